@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the configurator. Arguments go to trovik, e.g. --simulate.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh >/dev/null
+exec build/src/trovik "$@"

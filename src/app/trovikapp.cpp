@@ -1,0 +1,15 @@
+#include "trovikapp.h"
+
+#include <QMessageBox>
+#include <exception>
+
+bool TrovikApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), QString());
+    }
+    return false;
+}

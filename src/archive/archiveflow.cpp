@@ -1,0 +1,3 @@
+#include "archiveflow.h"
+
+void runArchiveDownload(QWidget*, DeviceLink&) {}

@@ -1,0 +1,5 @@
+#pragma once
+class DeviceLink;
+class QWidget;
+
+void runArchiveDownload(QWidget* owner, DeviceLink& link);

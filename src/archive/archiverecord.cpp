@@ -1,0 +1,100 @@
+#include "archiverecord.h"
+
+#include "device/bytes.h"
+#include "device/devicetime.h"
+
+uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length) {
+    uint16_t crc = 0xFFFF;
+    for (uint16_t i = 0; i < length; ++i) {
+        crc ^= uint16_t(bytes[i] << 8);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+    }
+    return crc;
+}
+
+uint32_t recordNumber(const uint8_t* record) { return le::u32(record, 0); }
+
+bool CheckArchiveRecord(const uint8_t* record) {
+    return recordNumber(record) != EmptyRecordNo && le::u32(record, 19) != 0 &&
+           RecordCrc16(record, 54) == le::u16(record, 54);
+}
+
+void sealArchiveRecord(uint8_t* record) { le::put16(record, 54, RecordCrc16(record, 54)); }
+
+namespace {
+
+const char* const FlagWords[7] = {" Serv1", " Serv2", " SMS1", " SMS2", " SMS3", " rSMS", " USSD"};
+
+struct ReasonWord {
+    int bit;
+    const char* word;
+};
+const ReasonWord ReasonWords[12] = {{0, " Interval"},  {1, " Move"},     {2, " Stop"},  {3, " Key"},
+                                    {4, " USB"},       {5, " Course"},   {8, " Distance"}, {6, " Velocity"},
+                                    {7, " Time"},      {9, " Reset"},    {14, " Temperature"}, {11, " Separate"}};
+
+const char* const ErrorWords[8] = {" GSM", " GPS", " BT", " IMU", " SIM1", " SIM2", nullptr, " Bat"};
+
+QString sentText(uint8_t sent) {
+    switch (sent) {
+    case 0x00: return QStringLiteral("1,2");
+    case 0x0F: return QStringLiteral("2");
+    case 0xF0: return QStringLiteral("1");
+    default: return {};
+    }
+}
+
+} // namespace
+
+QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
+    QStringList cells;
+    cells.reserve(ArchiveColumns);
+    const uint8_t flags = r[46], errors = r[49];
+    const uint16_t reasons = le::u16(r, 47);
+
+    cells << QString::number(recordNumber(r));
+    cells << FormatDeviceTime(le::u32(r, 19));
+    cells << QString::asprintf("%2.2f V", le::u16(r, 39) * 0.001);
+    cells << QString::number(le::s8(r, 45)) + QStringLiteral(" °C");
+    cells << QString::asprintf("%3d s", int(le::u16(r, 43)));
+
+    QString flagText = QLatin1String((errors & 0x40) ? "UseSIM2" : "UseSIM1");
+    for (int bit = 0; bit < 7; ++bit)
+        if (flags & (1 << bit)) flagText += QLatin1String(FlagWords[bit]);
+    cells << flagText;
+
+    QString reasonText;
+    for (const ReasonWord& w : ReasonWords)
+        if (reasons & (1 << w.bit)) reasonText += QLatin1String(w.word);
+    if (reasons & (1 << 12)) reasonText += QLatin1String((reasons & 0x8000) ? " ChargeOn" : " ChargeOff");
+    cells << reasonText;
+
+    QString errorText;
+    for (int bit = 0; bit < 8; ++bit)
+        if ((errors & (1 << bit)) && ErrorWords[bit]) errorText += QLatin1String(ErrorWords[bit]);
+    cells << errorText;
+
+    if (!(errors & 0x02)) {
+        const int sats = r[18];
+        cells << QString::asprintf("%2.6f", double(le::f32(r, 4))) << QString::asprintf("%3.6f", double(le::f32(r, 8)))
+              << QString::asprintf("%4d", int(le::s16(r, 12))) << QString::asprintf("%3.1f", le::u16(r, 14) * 0.1)
+              << QString::asprintf("%3.1f", le::u16(r, 16) * 0.1)
+              << QString::asprintf("%2d (%d)", (sats & 0x0F) + (sats >> 4), sats >> 4);
+    } else {
+        for (int i = 0; i < 6; ++i) cells << QString();
+    }
+    if (!(errors & 0x10)) {
+        cells << QString::number(r[23]) << QString::asprintf("%03d,%02d", int(le::u16(r, 24)), int(r[26]))
+              << QString::asprintf("%04x,%04x", unsigned(le::u16(r, 27)), unsigned(le::u16(r, 29)));
+    } else {
+        for (int i = 0; i < 3; ++i) cells << QString();
+    }
+    if (!(errors & 0x20) && sim2InUse) {
+        cells << QString::number(r[31]) << QString::asprintf("%03d,%02d", int(le::u16(r, 32)), int(r[34]))
+              << QString::asprintf("%04x,%04x", unsigned(le::u16(r, 35)), unsigned(le::u16(r, 37)));
+    } else {
+        for (int i = 0; i < 3; ++i) cells << QString();
+    }
+    cells << sentText(r[56]);
+    return cells;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Archive records (57 bytes) and flash blocks (1024 bytes, 17 record slots).
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+constexpr int ArchiveRecordSize = 57;
+constexpr int ArchiveBlockSize = 1024;
+constexpr int ArchiveSlotsPerBlock = 17;
+constexpr int ArchiveColumns = 21;
+constexpr uint32_t EmptyRecordNo = 0xFFFFFFFF;
+
+using ArchiveRecord = std::array<uint8_t, ArchiveRecordSize>;
+
+// CRC-16/CCITT-FALSE: polynomial 0x1021, initial 0xFFFF, no reflection, no final XOR.
+uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length);
+// Not an erased slot, a time set, and the stored CRC over bytes 0..53 right.
+bool CheckArchiveRecord(const uint8_t* record);
+uint32_t recordNumber(const uint8_t* record);
+// Stores the CRC of bytes 0..53 into bytes 54..55 (the simulated tracker and tests build records).
+void sealArchiveRecord(uint8_t* record);
+
+// The 21 cell texts of one table row. sim2InUse: the held settings' SIM2 mode is not "not used".
+QStringList FormatArchiveRow(const uint8_t* record, bool sim2InUse);

@@ -1,0 +1,61 @@
+#include "devicetime.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+int32_t systemOffset() {
+    const bool tzSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray tz = qgetenv("TZ");
+    const int32_t east = QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTimeUtc());
+    return computeStandardTimeOffset(tzSet ? &tz : nullptr, east);
+}
+
+int32_t& offsetStore() {
+    static int32_t offset = systemOffset();
+    return offset;
+}
+
+struct DisplayFormats {
+    QLocale locale = QLocale::system();
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    QString time = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+};
+
+} // namespace
+
+int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast) {
+    if (tz && tz->size() > 3) {
+        const char* s = tz->constData();
+        const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (letter(s[0]) && letter(s[1]) && letter(s[2]) && (s[3] == '+' || s[3] == '-' || digit(s[3])) &&
+            (digit(s[3]) || digit(s[4])))
+            return int32_t(std::atol(s + 3) * 3600);
+    }
+    return -systemStandardSecondsEast;
+}
+
+int32_t StandardTimeOffset() { return offsetStore(); }
+
+void setStandardTimeOffset(int32_t secondsWest) { offsetStore() = secondsWest; }
+
+QString timeFormatWithoutZone(const QString& longTimeFormat) {
+    static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])\\s*"));
+    QString f = longTimeFormat;
+    f.replace(zone, QStringLiteral(" "));
+    return f.trimmed();
+}
+
+QString FormatDeviceTime(uint32_t deviceTime) {
+    static const DisplayFormats formats;
+    const uint32_t shifted = deviceTime - uint32_t(StandardTimeOffset());
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(qint64(shifted), Qt::UTC);
+    return formats.locale.toString(dt.date(), formats.date) + QLatin1Char(' ') +
+           formats.locale.toString(dt.time(), formats.time);
+}

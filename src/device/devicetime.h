@@ -1,0 +1,19 @@
+#pragma once
+// Device times are seconds since 1970-01-01 UTC; they are shown shifted by the local
+// standard-time offset (daylight saving never applied).
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// Seconds west of UTC of local standard time, fixed at start-up.
+int32_t StandardTimeOffset();
+// Computes the offset from a TZ value (null when TZ is unset) and the system zone's
+// standard offset in seconds east of UTC. Exposed for tests.
+int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast);
+// Overrides the offset (tests and the command line); the configurator never changes it.
+void setStandardTimeOffset(int32_t secondsWest);
+
+// The system's short date, a blank and its long time (hours, minutes, seconds, no zone name).
+QString FormatDeviceTime(uint32_t deviceTime);
+// The long time format of a locale without its time-zone token.
+QString timeFormatWithoutZone(const QString& longTimeFormat);

@@ -1,0 +1,59 @@
+#include "eventlog.h"
+
+#include "cp1251.h"
+
+bool EventLog::appendTextReport(const uint8_t* report, int length, QString* eventHint) {
+    bool hintChanged = false;
+    for (int i = 1; i < length; ++i) {
+        const uint8_t b = report[i];
+        if (b == 0) break;
+        switch (b) {
+        case 13: {
+            const QString line = fromCp1251(pendingLine_);
+            addLine(line);
+            if (line.contains(QLatin1String("Event:"))) {
+                hintChanged = true;
+                if (eventHint) *eventHint = line;
+            }
+            pendingLine_.clear();
+            break;
+        }
+        case 10: break;
+        case '~':
+        case '^': addMark(QChar(b)); break;
+        default: pendingLine_.append(char(b));
+        }
+    }
+    return hintChanged;
+}
+
+void EventLog::addLine(const QString& line) {
+    sink_.addLine(line);
+    ++lines_;
+    // A line added after a mark follows a CR LF and leaves the text open, except that an
+    // empty line then also closes it.
+    if (midLine_ && line.isEmpty()) midLine_ = false;
+}
+
+void EventLog::addMark(QChar mark) {
+    if (midLine_) {
+        sink_.extendLastLine(QString(mark));
+    } else {
+        sink_.addLine(QString(mark));
+        ++lines_;
+        midLine_ = true;
+    }
+}
+
+void EventLog::clear() {
+    sink_.clearLines();
+    lines_ = 0;
+    midLine_ = false;
+}
+
+QString EventLog::fileText(const QStringList& shownLines) const {
+    if (shownLines.isEmpty()) return {};
+    QString text = shownLines.join(QLatin1String("\r\n"));
+    if (!midLine_) text += QLatin1String("\r\n");
+    return text;
+}

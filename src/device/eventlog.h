@@ -1,0 +1,54 @@
+#pragma once
+// Assembles the tracker's text stream (input report 1) into log lines.
+//
+// The log's text grows by two rules: a completed line starts a new line (CR LF separated),
+// and a progress mark ("~" or "^") goes straight to the end of the text. The shown lines
+// are kept by a sink, so that appending never re-reads the whole log.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void addLine(const QString& line) = 0;       // a new last line
+    virtual void extendLastLine(const QString& text) = 0; // appended to the last line
+    virtual void clearLines() = 0;
+};
+
+class EventLog {
+public:
+    explicit EventLog(LogSink& sink) : sink_(sink) {}
+
+    // Handles one text report of `length` bytes (byte 0 the report ID). Returns true and sets
+    // `eventHint` when a completed line contains "Event:".
+    bool appendTextReport(const uint8_t* report, int length, QString* eventHint = nullptr);
+    // Empties the log; a half-received line is kept and completed later.
+    void clear();
+
+    const QByteArray& pendingLine() const { return pendingLine_; }
+    int lineCount() const { return lines_; }
+    // True when the text ends with a line break (or is empty); false once a mark has opened a line.
+    bool endsWithLineBreak() const { return !midLine_; }
+    // The log's text as a file holds it: lines joined by CR LF, a final CR LF unless the text
+    // ends in the middle of a line.
+    QString fileText(const QStringList& shownLines) const;
+
+private:
+    void addLine(const QString& line);
+    void addMark(QChar mark);
+
+    LogSink& sink_;
+    QByteArray pendingLine_;
+    int lines_ = 0;
+    bool midLine_ = false;
+};
+
+// A sink that keeps the lines in memory (tests, the command-line tool).
+class StringListLogSink : public LogSink {
+public:
+    void addLine(const QString& line) override { lines.append(line); }
+    void extendLastLine(const QString& text) override { lines.last() += text; }
+    void clearLines() override { lines.clear(); }
+    QStringList lines;
+};

@@ -1,0 +1,39 @@
+#include "hidapitransport.h"
+
+#include <hidapi.h>
+
+HidapiTransport::~HidapiTransport() { close(); }
+
+int HidapiTransport::init() { return hid_init(); }
+
+std::vector<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_t productId) {
+    std::vector<HidDeviceInfo> found;
+    hid_device_info* list = hid_enumerate(vendorId, productId);
+    for (hid_device_info* d = list; d; d = d->next)
+        found.push_back({d->vendor_id, d->product_id, d->path ? d->path : ""});
+    hid_free_enumeration(list);
+    return found;
+}
+
+bool HidapiTransport::open(const std::string& path) {
+    close();
+    device_ = hid_open_path(path.c_str());
+    return device_ != nullptr;
+}
+
+int HidapiTransport::setNonblocking(bool on) { return device_ ? hid_set_nonblocking(device_, on ? 1 : 0) : -1; }
+
+int HidapiTransport::read(uint8_t* buffer, size_t length) { return device_ ? hid_read(device_, buffer, length) : -1; }
+
+int HidapiTransport::sendFeatureReport(const uint8_t* buffer, size_t length) {
+    return device_ ? hid_send_feature_report(device_, buffer, length) : -1;
+}
+
+int HidapiTransport::getFeatureReport(uint8_t* buffer, size_t length) {
+    return device_ ? hid_get_feature_report(device_, buffer, length) : -1;
+}
+
+void HidapiTransport::close() {
+    if (device_) hid_close(device_);
+    device_ = nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "hidtransport.h"
+
+struct hid_device_;
+
+// HidTransport over the hidapi library (hidraw backend on Linux).
+class HidapiTransport : public HidTransport {
+public:
+    ~HidapiTransport() override;
+    int init() override;
+    std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
+    bool open(const std::string& path) override;
+    bool isOpen() const override { return device_ != nullptr; }
+    int setNonblocking(bool on) override;
+    int read(uint8_t* buffer, size_t length) override;
+    int sendFeatureReport(const uint8_t* buffer, size_t length) override;
+    int getFeatureReport(uint8_t* buffer, size_t length) override;
+    void close() override;
+
+private:
+    hid_device_* device_ = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The one door to a device. Results follow hidapi: byte counts, 0 from a read with
+// nothing waiting, -1 on failure, report ID in byte 0 of every buffer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HidDeviceInfo {
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    std::string path;
+};
+
+class HidTransport {
+public:
+    virtual ~HidTransport() = default;
+
+    // Starts the HID access; the result is informative only.
+    virtual int init() = 0;
+    // Devices matching the IDs as the backend enumerates them. Backends may return more
+    // than asked (hidapi treats vendor 0 as "any vendor"): callers filter.
+    virtual std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) = 0;
+    virtual bool open(const std::string& path) = 0;
+    virtual bool isOpen() const = 0;
+    virtual int setNonblocking(bool on) = 0;
+    virtual int read(uint8_t* buffer, size_t length) = 0;
+    virtual int sendFeatureReport(const uint8_t* buffer, size_t length) = 0;
+    virtual int getFeatureReport(uint8_t* buffer, size_t length) = 0;
+    virtual void close() = 0;
+};

@@ -1,0 +1,120 @@
+#include "statusreport.h"
+
+#include "bytes.h"
+#include "devicetime.h"
+#include "operatortable.h"
+#include "ui/uilanguage.h"
+
+uint16_t DeviceVersion = 0;
+
+StatusFields parseStatusReport(const uint8_t* p) {
+    StatusFields f;
+    f.fwMajor = le::u8(p, 1);
+    f.fwMinor = le::u8(p, 2);
+    f.temperature = le::s8(p, 3);
+    f.batteryMv = le::u16(p, 4);
+    f.flags0 = p[8];
+    f.flags1 = p[9];
+    f.flags2 = p[10];
+    f.latitude = le::f32(p, 12);
+    f.longitude = le::f32(p, 16);
+    f.satView = p[20];
+    f.hdop = le::u16(p, 21);
+    f.speed = le::u16(p, 23);
+    f.course = le::u16(p, 25);
+    f.altitude = le::s32(p, 27);
+    f.csq1 = le::s8(p, 31);
+    f.csq2 = le::s8(p, 32);
+    f.mcc1 = le::u16(p, 33);
+    f.mcc2 = le::u16(p, 35);
+    f.mnc1 = p[37];
+    f.mnc2 = p[38];
+    f.imei = le::s64(p, 39);
+    f.deviceTime = le::u32(p, 47);
+    f.sessionTime = le::u32(p, 51);
+    f.serverId = le::s32(p, 55);
+    f.psmCode = p[59];
+    f.psmPercent = p[60];
+    return f;
+}
+
+int signalLevelPicture(int csq, bool roaming) {
+    const int bars = (csq >= -9 && csq <= 31) ? (csq + 4) / 6 : 0;
+    return bars + (roaming ? 6 : 0);
+}
+
+namespace {
+
+int sendingPicture(const StatusFields& f) {
+    if (f.sending()) return 4;
+    if (f.messageSent()) return 1;
+    if (f.sendError()) return 3;
+    if (f.positionValid()) return 2;
+    return 0;
+}
+
+int buttonPicture(const StatusFields& f) {
+    const bool olderThan1015 = f.fwMajor < 10 || (f.fwMajor == 10 && f.fwMinor < 15);
+    if (f.buttonFitted() || olderThan1015) return f.buttonPressed() ? 1 : 0;
+    return 2;
+}
+
+int precisionRow(const StatusFields& f, bool english) {
+    if (!f.positionValid()) return 1;
+    if (english) return 2;
+    return f.hdop > 90 ? 7 : f.hdop / 20 + 3;
+}
+
+} // namespace
+
+StatusView decodeStatus(const StatusFields& f, bool english) {
+    StatusView v;
+    v.deviceVersion = f.deviceVersion();
+    v.firmware = QString::number(f.fwMajor) + QLatin1Char('.') + QString::number(f.fwMinor);
+    v.battery = QString::asprintf("%2.2f V", f.batteryMv / 1000.0);
+    v.temperature = QString::asprintf("%d", int(f.temperature)) + QStringLiteral(" °C");
+    v.deviceTime = FormatDeviceTime(f.deviceTime);
+    v.sessionTime = FormatDeviceTime(f.sessionTime);
+    v.serverId = QString::number(f.serverId);
+    v.imei = QString::number(f.imei);
+    v.latitude = QString::asprintf("%2.6f", double(f.latitude));
+    v.longitude = QString::asprintf("%3.6f", double(f.longitude));
+    v.altitude = QString::asprintf("%4.3f", f.altitude * 0.001);
+    v.speed = QString::asprintf("%4.2f", f.speed * 0.01);
+    v.course = QString::asprintf("%3.1f", f.course * 0.1);
+    const int gps = f.satView & 0x0F, glonass = f.satView >> 4;
+    v.satellites = QString::asprintf("%d (%d)", gps + glonass, glonass);
+    v.operator1 = QString::fromLatin1(OperatorName(int32_t(f.mcc1) * 100 + f.mnc1));
+    v.operator2 = QString::fromLatin1(OperatorName(int32_t(f.mcc2) * 100 + f.mnc2));
+
+    v.gsm = f.gsmOn() ? 1 : 0;
+    v.gsmWord = words::Gsm[v.gsm].text(english);
+    v.sending = sendingPicture(f);
+    v.sendingWord = words::Sending[v.sending].text(english);
+    v.precisionWord = words::Precision[precisionRow(f, english)].text(english);
+
+    v.usbHint = QStringLiteral("Тип ") + QString::number(v.deviceVersion);
+    v.level1Hint = QString::asprintf("CSQ:%d", int(f.csq1));
+    v.level2Hint = QString::asprintf("CSQ:%d", int(f.csq2));
+    v.mapHint = QString::asprintf("HDOP: %.1f", f.hdop / 10.0);
+    v.psmHint = QString::asprintf("PSM %c (%d%%)", f.psmCode >= 20 ? '+' : '-', int(f.psmPercent));
+
+    v.level1 = signalLevelPicture(f.csq1, f.roaming1());
+    v.level2 = signalLevelPicture(f.csq2, f.roaming2());
+    v.level1Visible = f.level1Shown();
+    v.level2Visible = f.level2Shown();
+    v.operator1Visible = f.sim1Present();
+    v.operator2Visible = f.sim2Present();
+    v.sim1 = !f.sim1Present() ? 0 : (f.sim2Active() ? 2 : 1);
+    v.sim2 = !f.sim2Present() ? 0 : (f.sim2Active() ? 2 : 1);
+    v.gsmImagesInColour = f.gsmOn();
+    v.positionValid = f.positionValid();
+    v.map = f.positionValid() ? 1 : 0;
+    v.motion = !f.motionOk() ? 3 : (f.motionActive() ? 1 : (f.motionMove() ? 2 : 0));
+    v.button = buttonPicture(f);
+    v.alarm = f.alarmActive() ? 1 : 0;
+    v.motionHint = words::Motion[v.motion].text(english);
+    v.buttonHint = words::Button[v.button].text(english);
+    v.alarmHint = words::Alarm[v.alarm].text(english);
+    return v;
+}

@@ -1,0 +1,3 @@
+#include "firmwareflow.h"
+
+void runFirmwareUpload(QWidget*, DeviceLink&) {}

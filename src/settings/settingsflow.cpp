@@ -1,0 +1,3 @@
+#include "settingsflow.h"
+
+void runSettingsCommand(QWidget*, DeviceLink&) {}

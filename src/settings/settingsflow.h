@@ -1,0 +1,5 @@
+#pragma once
+class DeviceLink;
+class QWidget;
+
+void runSettingsCommand(QWidget* owner, DeviceLink& link);

@@ -1,0 +1,17 @@
+#pragma once
+// Realistic starting data for the simulated tracker.
+#include "simtracker.h"
+
+#include <QString>
+
+// A plausible configuration: two servers, a phone, both SIMs on Russian networks, motion
+// sensor on. With a non-empty password the record asks for it.
+std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray& controlPassword = {});
+
+// A record of session `number` at `time` (valid CRC, plausible values).
+SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed);
+// The recent-record window: `count` valid records, the newest numbered `newest`, with every
+// seventh one damaged (bad CRC) the way a tracker's half-written slot looks.
+std::vector<SimRecord> makeRecentRecords(int count, uint32_t newest);
+// `blocks` flash blocks of 17 records each, oldest first; the last block may be part-filled.
+std::vector<SimBlock> makeFlashArchive(int blocks, int recordsInLastBlock = 17);

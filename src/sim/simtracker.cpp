@@ -1,0 +1,283 @@
+#include "simtracker.h"
+
+#include "device/bytes.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int RecentSlots = reports::RecentRecordRequests;
+constexpr qint64 SimImei = 356938035643809LL;
+} // namespace
+
+SimTracker::SimTracker(const SimOptions& options) : options_(options) {
+    clock_.start();
+    settings_[0] = reports::Settings;
+}
+
+bool SimTracker::plugged() const {
+    if (vanished_) return false;
+    if (manualPlug_) return manualPlugged_;
+    const qint64 t = elapsed();
+    if (t < options_.appearAfterMs) return false;
+    if (options_.unplugAfterMs >= 0 && t >= options_.unplugAfterMs)
+        return options_.replugAfterMs >= 0 && t >= options_.replugAfterMs;
+    return true;
+}
+
+void SimTracker::plug() {
+    manualPlug_ = true;
+    manualPlugged_ = true;
+    vanished_ = false;
+}
+
+void SimTracker::unplug() {
+    manualPlug_ = true;
+    manualPlugged_ = false;
+}
+
+void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
+    options_.fwMajor = major;
+    options_.fwMinor = minor;
+}
+
+std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t productId) {
+    // Like hidapi, vendor 0 and product 0 match anything.
+    std::vector<HidDeviceInfo> all = others_;
+    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath});
+    std::vector<HidDeviceInfo> found;
+    for (const auto& d : all)
+        if ((vendorId == 0 || d.vendorId == vendorId) && (productId == 0 || d.productId == productId))
+            found.push_back(d);
+    return found;
+}
+
+bool SimTracker::open(const std::string& path) {
+    if (path != TrackerPath || !plugged()) return false;
+    open_ = true;
+    ++opens_;
+    return true;
+}
+
+void SimTracker::close() { open_ = false; }
+
+int SimTracker::setNonblocking(bool) { return open_ && plugged() ? 0 : -1; }
+
+bool SimTracker::exchange() {
+    if (!open_ || !plugged()) return false;
+    if (vanishAt_ == 0) {
+        vanished_ = true;
+        vanishAt_ = -1;
+        return false;
+    }
+    if (vanishAt_ > 0) --vanishAt_;
+    return true;
+}
+
+int SimTracker::countSent(uint8_t id) const {
+    return int(std::count_if(sent_.begin(), sent_.end(), [id](const Sent& s) { return s.id == id; }));
+}
+
+void SimTracker::queueInput(std::vector<uint8_t> report) { input_.push_back(std::move(report)); }
+
+void SimTracker::queueStatus(const std::array<uint8_t, 64>& report) {
+    input_.emplace_back(report.begin(), report.end());
+}
+
+int SimTracker::read(uint8_t* buffer, size_t length) {
+    if (!open_ || !plugged()) return -1;
+    if (options_.autoReports) generateReports();
+    if (input_.empty()) return 0;
+    const std::vector<uint8_t> report = std::move(input_.front());
+    input_.pop_front();
+    const size_t n = std::min(length, report.size());
+    std::copy_n(report.begin(), n, buffer);
+    return int(n);
+}
+
+int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
+    if (length == 0 || !exchange()) return -1;
+    const uint8_t id = buffer[0];
+    sent_.push_back({id, std::vector<uint8_t>(buffer, buffer + length)});
+    switch (id) {
+    case reports::Clock:
+        if (length >= 5) {
+            lastClock_ = le::u32(buffer, 1);
+            clockSetAt_ = elapsed();
+        }
+        break;
+    case reports::Control:
+        if (length >= 2 && buffer[1] == reports::ControlStart && options_.refuseStart) return -1;
+        break;
+    case reports::Settings:
+        std::copy_n(buffer, std::min<size_t>(length, settings_.size()), settings_.begin());
+        lastSettingsWriteLength_ = int(length);
+        ++settingsWrites_;
+        break;
+    case reports::Firmware:
+        if (failFirmwareAt_ == firmwareBlocks_) {
+            failFirmwareAt_ = -1;
+            return -1;
+        }
+        receiveFirmware(buffer, length);
+        break;
+    default: break;
+    }
+    return int(length);
+}
+
+void SimTracker::receiveFirmware(const uint8_t* buffer, size_t length) {
+    if (length != size_t(reports::FirmwareLength)) {
+        firmwareProblems_ << QString("block %1: length %2").arg(firmwareBlocks_).arg(length);
+        return;
+    }
+    if (firmwareComplete_ && buffer[1] == 0) { // a new image starts
+        firmware_.clear();
+        firmwareBlocks_ = 0;
+        firmwareComplete_ = false;
+    }
+    if (buffer[1] != uint8_t(firmwareBlocks_ % 256))
+        firmwareProblems_ << QString("block %1: numbered %2").arg(firmwareBlocks_).arg(buffer[1]);
+    if (firmwareComplete_) firmwareProblems_ << QString("block %1: after the last block").arg(firmwareBlocks_);
+    firmware_.append(reinterpret_cast<const char*>(buffer + reports::FirmwareDataOffset),
+                     reports::FirmwareBlockSize);
+    ++firmwareBlocks_;
+    if (buffer[2] == 1) firmwareComplete_ = true;
+    else if (buffer[2] != 0) firmwareProblems_ << QString("block %1: flag %2").arg(firmwareBlocks_).arg(buffer[2]);
+}
+
+int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
+    if (length == 0 || !exchange()) return -1;
+    const uint8_t id = buffer[0];
+    switch (id) {
+    case reports::Settings: {
+        int n = std::min<int>(int(length), reports::SettingsLength);
+        if (settingsReplyLength_ >= 0) n = std::min(n, settingsReplyLength_);
+        std::copy_n(settings_.begin(), n, buffer);
+        return n;
+    }
+    case reports::RecentRecord: {
+        const int k = recentRequests_++;
+        flashCursor_ = 0;
+        if (k == failRecentAt_) {
+            failRecentAt_ = -1;
+            recentCursor_ = 0;
+            return -1;
+        }
+        if (length < size_t(reports::RecentRecordLength)) return -1;
+        buffer[0] = id;
+        if (recentCursor_ < int(recent_.size())) std::copy(recent_[recentCursor_].begin(), recent_[recentCursor_].end(), buffer + 1);
+        else std::fill_n(buffer + 1, 57, 0xFF);
+        recentCursor_ = (recentCursor_ + 1) % RecentSlots;
+        return reports::RecentRecordLength;
+    }
+    case reports::FlashBlock: {
+        const int k = flashRequests_++;
+        if (k == failFlashAt_) {
+            failFlashAt_ = -1;
+            return -1;
+        }
+        if (length < size_t(reports::FlashBlockLength)) return -1;
+        buffer[0] = id;
+        if (flashCursor_ < int(flash_.size())) std::copy(flash_[flashCursor_].begin(), flash_[flashCursor_].end(), buffer + 1);
+        else std::fill_n(buffer + 1, 1024, 0xFF);
+        flashCursor_ = (flashCursor_ + 1) % reports::FlashBlockCount;
+        return reports::FlashBlockLength;
+    }
+    default: return -1;
+    }
+}
+
+std::array<uint8_t, 64> SimTracker::makeStatusReport() {
+    std::array<uint8_t, 64> r{};
+    uint8_t* p = r.data();
+    const double t = elapsed() / 1000.0;
+    const auto jitter = [this](int span) { return int(random_.bounded(span)); };
+
+    course_ = std::fmod(course_ + jitter(21) - 10 + 360.0, 360.0);
+    const double speedKmh = 18.0 + jitter(80) / 10.0;
+    const double step = speedKmh / 3600.0 / 111.0;
+    latitude_ += step * std::cos(course_ * M_PI / 180.0);
+    longitude_ += step * std::sin(course_ * M_PI / 180.0) / std::cos(latitude_ * M_PI / 180.0);
+    if (batteryMv_ > 3400 && jitter(4) == 0) --batteryMv_;
+
+    const bool gsmOn = std::fmod(t, 120.0) < 90.0;
+    const bool sending = gsmOn && std::fmod(t, 30.0) < 3.0;
+    const bool sent = gsmOn && !sending && std::fmod(t, 30.0) < 8.0;
+    const int hdop = 8 + jitter(25);
+
+    p[0] = reports::Status;
+    p[1] = options_.fwMajor;
+    p[2] = options_.fwMinor;
+    p[3] = uint8_t(int8_t(21 + jitter(3)));
+    le::put16(p, 4, uint16_t(batteryMv_));
+    p[8] = uint8_t((gsmOn ? 0x02 : 0) | 0x04 | (gsmOn ? 0x18 : 0) | 0x80);
+    p[9] = uint8_t(0x01 | 0x08 | 0x10 | (sending ? 0x40 : 0) | (sent ? 0x80 : 0));
+    p[10] = 0x04;
+    le::putf32(p, 12, float(latitude_));
+    le::putf32(p, 16, float(longitude_));
+    p[20] = uint8_t((6 + jitter(4)) | (4 + jitter(4)) << 4);
+    le::put16(p, 21, uint16_t(hdop));
+    le::put16(p, 23, uint16_t(speedKmh * 100));
+    le::put16(p, 25, uint16_t(course_ * 10));
+    le::put32(p, 27, uint32_t(int32_t(156000 + jitter(4000))));
+    p[31] = uint8_t(int8_t(17 + jitter(9)));
+    p[32] = uint8_t(int8_t(11 + jitter(9)));
+    le::put16(p, 33, 250);
+    le::put16(p, 35, 250);
+    p[37] = 1;  // MTS
+    p[38] = 99; // BeeLine
+    le::put64(p, 39, uint64_t(SimImei));
+    const uint32_t base = lastClock_ ? lastClock_ : uint32_t(QDateTime::currentSecsSinceEpoch());
+    const uint32_t now = base + uint32_t((elapsed() - clockSetAt_) / 1000);
+    le::put32(p, 47, now);
+    le::put32(p, 51, (now / 3600 + 1) * 3600);
+    le::put32(p, 55, uint32_t(int32_t(10234)));
+    p[59] = 25;
+    p[60] = 57;
+    return r;
+}
+
+std::vector<std::vector<uint8_t>> SimTracker::makeTextReports(const QByteArray& text) {
+    std::vector<std::vector<uint8_t>> out;
+    for (qsizetype at = 0; at < text.size(); at += 63) {
+        const QByteArray part = text.mid(at, 63);
+        std::vector<uint8_t> r(64, 0);
+        r[0] = reports::Text;
+        std::copy(part.begin(), part.end(), r.begin() + 1);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+void SimTracker::generateReports() {
+    const qint64 t = elapsed();
+    if (t >= nextStatusAt_) {
+        nextStatusAt_ = t + options_.statusIntervalMs;
+        queueStatus(makeStatusReport());
+    }
+    if (t >= nextTextAt_) {
+        nextTextAt_ = t + options_.textIntervalMs;
+        static const char* const script[] = {
+            "GNSS: search ~~~",
+            "GNSS: fix, 11 sat, HDOP 0.9",
+            "Event: interval",
+            "GSM: power on",
+            "GSM: registered, MTS, CSQ 21",
+            "Event: GSM on",
+            "Server 1: connect ~~",
+            "Server 1: packet sent, 412 bytes",
+            "Balance: 154.20 RUB",
+            "Event: message sent",
+            "Motion: activity",
+            "GSM: power off",
+        };
+        const int count = int(sizeof script / sizeof *script);
+        const QString stamp = QDateTime::currentDateTime().toString("hh:mm:ss ");
+        QByteArray line = stamp.toLatin1() + script[textStep_++ % count];
+        // Progress marks come as the work goes on: the first part of the line, the marks, then the rest.
+        QByteArray text = line + "\r\n";
+        for (auto& r : makeTextReports(text)) input_.push_back(std::move(r));
+    }
+}

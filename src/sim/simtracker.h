@@ -1,0 +1,146 @@
+#pragma once
+// A simulated Norvel tracker behind the same door as a real one. It serves the tests, the
+// benchmarks and `--simulate`: status and text reports on its own clock, the settings
+// record, recent records and flash blocks in sequence, firmware blocks, and faults on demand.
+#include "device/hidtransport.h"
+#include "device/reports.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <deque>
+#include <vector>
+
+using SimRecord = std::array<uint8_t, 57>;
+using SimBlock = std::array<uint8_t, 1024>;
+
+struct SimOptions {
+    int appearAfterMs = 0;          // the tracker is plugged in this long after creation
+    bool autoReports = true;        // status and text reports on the tracker's own clock
+    int statusIntervalMs = 1000;
+    int textIntervalMs = 700;
+    uint8_t fwMajor = 10;
+    uint8_t fwMinor = 16;
+    bool refuseStart = false;
+    int unplugAfterMs = -1;         // unplugs itself this long after creation (-1: never)
+    int replugAfterMs = -1;         // and plugs in again this long after creation
+};
+
+class SimTracker : public HidTransport {
+public:
+    static constexpr const char* TrackerPath = "sim:norvel";
+
+    explicit SimTracker(const SimOptions& options = {});
+
+    // HidTransport
+    int init() override { return 0; }
+    std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
+    bool open(const std::string& path) override;
+    bool isOpen() const override { return open_; }
+    int setNonblocking(bool on) override;
+    int read(uint8_t* buffer, size_t length) override;
+    int sendFeatureReport(const uint8_t* buffer, size_t length) override;
+    int getFeatureReport(uint8_t* buffer, size_t length) override;
+    void close() override;
+
+    // Presence and the bus.
+    void plug();
+    void unplug();
+    bool plugged() const;
+    // Other HID devices on the bus, enumerated before the tracker.
+    void setOtherDevices(std::vector<HidDeviceInfo> devices) { others_ = std::move(devices); }
+    void setRefuseStart(bool refuse) { options_.refuseStart = refuse; }
+    void setAutoReports(bool on) { options_.autoReports = on; }
+    void setFirmwareVersion(uint8_t major, uint8_t minor);
+    const SimOptions& options() const { return options_; }
+
+    // Input reports waiting to be read, in order.
+    void queueInput(std::vector<uint8_t> report);
+    void queueStatus(const std::array<uint8_t, 64>& report);
+    std::array<uint8_t, 64> makeStatusReport();
+    std::vector<std::vector<uint8_t>> makeTextReports(const QByteArray& text);
+
+    // Settings record (feature report 10).
+    std::array<uint8_t, reports::SettingsLength>& settings() { return settings_; }
+    void setSettingsReplyLength(int count) { settingsReplyLength_ = count; } // -1: complete
+    int lastSettingsWriteLength() const { return lastSettingsWriteLength_; }
+    int settingsWrites() const { return settingsWrites_; }
+
+    // Archive (feature reports 8 and 11).
+    void setRecentRecords(std::vector<SimRecord> records) { recent_ = std::move(records); }
+    void setFlashBlocks(std::vector<SimBlock> blocks) { flash_ = std::move(blocks); }
+    int recentRequests() const { return recentRequests_; }
+    int flashRequests() const { return flashRequests_; }
+
+    // Firmware (feature report 9).
+    const QByteArray& firmwareImage() const { return firmware_; }
+    const QStringList& firmwareProblems() const { return firmwareProblems_; }
+    int firmwareBlocks() const { return firmwareBlocks_; }
+    bool firmwareComplete() const { return firmwareComplete_; }
+
+    // Faults: the k-th request of a kind (counted from 0) fails with -1.
+    void failRecentRecordAt(int k) { failRecentAt_ = k; }
+    void failFlashBlockAt(int k) { failFlashAt_ = k; }
+    void failFirmwareBlockAt(int k) { failFirmwareAt_ = k; }
+    // The tracker vanishes (as if unplugged) at its n-th exchange from now, counted from 0.
+    void vanishAtExchange(int n) { vanishAt_ = n; }
+
+    // What the configurator sent, for tests: every feature report set, in order.
+    struct Sent {
+        uint8_t id;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Sent>& sent() const { return sent_; }
+    void clearSent() { sent_.clear(); }
+    int countSent(uint8_t id) const;
+    uint32_t lastClock() const { return lastClock_; }
+    int opens() const { return opens_; }
+
+private:
+    bool exchange(); // counts an exchange; false when the tracker is gone
+    void generateReports();
+    void receiveFirmware(const uint8_t* buffer, size_t length);
+    qint64 elapsed() const { return clock_.elapsed(); }
+
+    SimOptions options_;
+    QElapsedTimer clock_;
+    QRandomGenerator random_{20260921};
+    bool manualPlug_ = false;
+    bool manualPlugged_ = false;
+    bool open_ = false;
+    std::vector<HidDeviceInfo> others_;
+    std::deque<std::vector<uint8_t>> input_;
+    std::vector<Sent> sent_;
+    uint32_t lastClock_ = 0;
+    qint64 clockSetAt_ = 0;
+    int opens_ = 0;
+    int vanishAt_ = -1;
+    bool vanished_ = false;
+
+    // Own clock for the automatic reports.
+    qint64 nextStatusAt_ = 0;
+    qint64 nextTextAt_ = 0;
+    int textStep_ = 0;
+    double latitude_ = 55.751244, longitude_ = 37.618423;
+    double course_ = 45.0;
+    int batteryMv_ = 4050;
+
+    std::array<uint8_t, reports::SettingsLength> settings_{};
+    int settingsReplyLength_ = -1;
+    int lastSettingsWriteLength_ = 0;
+    int settingsWrites_ = 0;
+
+    std::vector<SimRecord> recent_;
+    std::vector<SimBlock> flash_;
+    int recentCursor_ = 0, flashCursor_ = 0;
+    int recentRequests_ = 0, flashRequests_ = 0;
+    int failRecentAt_ = -1, failFlashAt_ = -1, failFirmwareAt_ = -1;
+
+    QByteArray firmware_;
+    QStringList firmwareProblems_;
+    int firmwareBlocks_ = 0;
+    bool firmwareComplete_ = false;
+};

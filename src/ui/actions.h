@@ -1,0 +1,19 @@
+#pragma once
+// The main window's small actions: copying the IMEI and opening the position on a web map.
+#include <QString>
+
+class QWidget;
+
+// Puts the text on the clipboard, retrying every 50 ms while another program holds it,
+// with window messages processed meanwhile.
+void copyToClipboard(const QString& text);
+
+// The web map service's scheme and host, a user setting ("map/service"). Only http and
+// https services are used; anything else falls back to the default.
+QString mapService();
+void setMapService(const QString& service);
+constexpr const char* DefaultMapService = "https://maps.google.com";
+
+// The address that shows the position: service, "/maps?f=q&hl=en&q=", latitude, ",", longitude.
+QString webMapAddress(const QString& service, const QString& latitude, const QString& longitude);
+void openWebMap(const QString& latitude, const QString& longitude);

@@ -1,0 +1,10 @@
+#pragma once
+// Run-time language switching with Qt's translation system: the built-in texts are Russian,
+// English comes from the translation shipped inside the program.
+
+// Called once at start-up.
+void installLanguageSupport();
+// Installs the English translation (english) or removes it. False when it cannot be loaded.
+bool loadLanguage(bool english);
+// Where translations are looked up (tests point it elsewhere to make loading fail).
+void setTranslationPath(const char* resourcePath);

@@ -1,0 +1,38 @@
+#include "password.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TPasswordDlg* PasswordDlg = nullptr;
+
+TPasswordDlg::TPasswordDlg(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("TPasswordDlg"));
+    setFixedSize(354, 131);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(21);
+    setFont(f);
+    sLabel1 = new QLabel(this);
+    sLabel1->setObjectName(QStringLiteral("sLabel1"));
+    sLabel1->setGeometry(8, 8, 337, 28);
+    sEdit1 = new QLineEdit(this);
+    sEdit1->setObjectName(QStringLiteral("sEdit1"));
+    sEdit1->setGeometry(8, 40, 337, 32);
+    sEdit1->setEchoMode(QLineEdit::Password);
+    sEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    sButton1 = new QPushButton(this);
+    sButton1->setObjectName(QStringLiteral("sButton1"));
+    sButton1->setGeometry(245, 86, 100, 36);
+    sButton1->setDefault(true);
+    connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
+    retranslateUi();
+    sEdit1->setFocus();
+}
+
+void TPasswordDlg::retranslateUi() {
+    setWindowTitle(tr("Аутентификация"));
+    sLabel1->setText(tr("Введите пароль:"));
+    sButton1->setText(tr("OK"));
+}

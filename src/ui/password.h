@@ -1,0 +1,20 @@
+#pragma once
+// The password dialog: asks for the device's control password before the settings open.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TPasswordDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPasswordDlg(QWidget* owner);
+    Q_INVOKABLE void retranslateUi();
+
+    QLabel* sLabel1;
+    QLineEdit* sEdit1;
+    QPushButton* sButton1;
+};
+
+extern TPasswordDlg* PasswordDlg;

@@ -1,0 +1,44 @@
+#include "progress.h"
+
+#include "gauge.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TReprogramm* ReadFlash = nullptr;
+TReprogramm* Reprogramm = nullptr;
+
+TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("TReprogramm"));
+    setModal(false);
+    setFixedSize(327 + 4, 76 + 4);
+    setStyleSheet(QStringLiteral("TReprogramm { border: 2px solid #505050; background: #f0f0f0; }"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    CGauge1 = new Gauge(this);
+    CGauge1->setObjectName(QStringLiteral("CGauge1"));
+    CGauge1->setFixedHeight(36);
+    sStatusBar1 = new QLabel(this);
+    sStatusBar1->setObjectName(QStringLiteral("sStatusBar1"));
+    sStatusBar1->setFixedHeight(40);
+    sStatusBar1->setContentsMargins(6, 0, 6, 0);
+    layout->addWidget(CGauge1);
+    layout->addWidget(sStatusBar1);
+    retranslateUi();
+    if (owner) move(owner->geometry().center() - rect().center());
+}
+
+void TReprogramm::retranslateUi() { setWindowTitle(tr("Прошивка")); }
+
+void TReprogramm::setProgress(int percent) { CGauge1->setProgress(percent); }
+
+void TReprogramm::setStatus(const QString& text) {
+    if (sStatusBar1->text() == text) return;
+    sStatusBar1->setText(text);
+    if (isVisible()) sStatusBar1->repaint();
+}
+
+int TReprogramm::progress() const { return CGauge1->progress(); }
+QString TReprogramm::status() const { return sStatusBar1->text(); }

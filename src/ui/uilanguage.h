@@ -1,0 +1,23 @@
+#pragma once
+// The program-wide language switch and the main window's bilingual word tables.
+// Row 0 of a table is Russian, row 1 English; an entry is looked up as row UiLanguage.
+#include <QString>
+
+extern bool UiLanguage; // false: Russian (the default), true: English
+
+struct BiText {
+    const char* ru;
+    const char* en;
+    QString text(bool english) const { return QString::fromUtf8(english ? en : ru); }
+    QString text() const { return text(UiLanguage); }
+};
+
+namespace words {
+extern const BiText Motion[4];       // hint of the motion sensor picture
+extern const BiText Button[3];       // hint of the button picture; row 2 is the magnet
+extern const BiText Alarm[2];        // hint of the alarm clock picture
+extern const BiText Connection[2];   // connection caption: not connected, connected
+extern const BiText Sending[5];      // message sending state
+extern const BiText Gsm[2];          // GSM modem state
+extern const BiText Precision[8];    // navigation and position quality
+} // namespace words

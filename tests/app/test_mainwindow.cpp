@@ -1,0 +1,99 @@
+#include "app/mainunit.h"
+#include "sim/simtracker.h"
+#include "ui/imageview.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QPushButton>
+#include <QtTest>
+
+// The main window's design state and RefreshState on the real widgets.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    static SimOptions quiet() {
+        SimOptions o;
+        o.autoReports = false;
+        return o;
+    }
+
+    static void checkState(TMainForm& w, bool connected) {
+        for (QPushButton* b : {w.Button2, w.sButton1, w.Button6}) QCOMPARE(b->isEnabled(), connected);
+        QCOMPARE(w.sImage3->greyed(), !connected);
+        QCOMPARE(w.sImage3->pictureIndex(), connected ? 1 : 0);
+        for (ImageView* v : {w.sImage5, w.sImage8, w.SIM1, w.Level2, w.sImage20, w.sImage12}) QCOMPARE(v->greyed(), !connected);
+        // The flag and the floppy icon never follow the connection.
+        QVERIFY(!w.sImage1->greyed());
+        QVERIFY(w.sImage19->greyed());
+    }
+
+private slots:
+    void designStateThenConnectThenLoss() {
+        SimTracker sim(quiet());
+        sim.unplug();
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        checkState(w, false);
+        QCOMPARE(w.sLabel10->text(), QString());
+        QVERIFY(w.SaveButton->isEnabled() && w.sButton2->isEnabled());
+
+        sim.plug();
+        w.Timer1Timer();
+        checkState(w, true);
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+
+        sim.unplug();
+        w.Timer1Timer();
+        checkState(w, false);
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
+    void timerDrivesTheCycle() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        QCOMPARE(w.Timer1->interval(), 10);
+        QTRY_VERIFY(w.link().connected());
+        QTRY_COMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+    }
+
+    void closeSendsStopOnlyWhileConnected() {
+        SimTracker sim(quiet());
+        {
+            TMainForm w(sim);
+            w.Timer1->stop();
+            w.Timer1Timer();
+            sim.clearSent();
+            w.close();
+            QCOMPARE(sim.countSent(reports::Control), 1);
+            QCOMPARE(sim.sent().back().bytes, (std::vector<uint8_t>{6, 0}));
+        }
+        sim.clearSent();
+        sim.unplug();
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        w.close();
+        QVERIFY(sim.sent().empty());
+    }
+
+    void logGroupGrowsWithTheWindow() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.show();
+        const QRect log = w.sGroupBox3->geometry();
+        const QPoint save = w.SaveButton->pos();
+        const int commandsY = w.sGroupBox5->y();
+        w.resize(w.width() + 100, w.height() + 50);
+        QCOMPARE(w.sGroupBox3->width(), log.width() + 100);
+        QCOMPARE(w.sGroupBox3->height(), log.height() + 50);
+        QCOMPARE(w.SaveButton->x(), save.x() + 100);
+        QCOMPARE(w.sGroupBox5->y(), commandsY + 50);
+        QCOMPARE(w.sGroupBox6->geometry().topLeft(), QPoint(0, 85));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,150 @@
+#include "device/bytes.h"
+#include "device/devicelink.h"
+#include "sim/simtracker.h"
+
+#include <QtTest>
+
+// The polling cycle's state machine against the simulated tracker.
+class TestDeviceLink : public QObject {
+    Q_OBJECT
+
+    static SimOptions quiet() {
+        SimOptions o;
+        o.autoReports = false;
+        return o;
+    }
+
+private slots:
+    void connectsOnFirstTickWithClockThenStart() {
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        const uint32_t before = currentUtcSeconds();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+        QVERIFY(link.connected());
+        QCOMPARE(link.state(), DeviceLink::State::Connected);
+        QCOMPARE(sim.sent().size(), size_t(2));
+        QCOMPARE(sim.sent()[0].id, reports::Clock);
+        QCOMPARE(sim.sent()[0].bytes.size(), size_t(5));
+        QVERIFY(sim.lastClock() >= before && sim.lastClock() <= currentUtcSeconds());
+        QCOMPARE(sim.sent()[1].bytes, (std::vector<uint8_t>{6, 3}));
+        // The first read comes with the next tick.
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+    }
+
+    void searchesSilentlyWhileNoDevice() {
+        SimTracker sim(quiet());
+        sim.unplug();
+        DeviceLink link(sim);
+        for (int i = 0; i < 5; ++i) QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(link.state(), DeviceLink::State::Searching);
+        QVERIFY(sim.sent().empty());
+    }
+
+    void opensOnlyTheExactVendorAndProduct() {
+        SimTracker sim(quiet());
+        // hidapi enumerates vendor 0 as "any vendor": a foreign device with the same product
+        // comes first and must be passed over.
+        sim.setOtherDevices({{0x1234, reports::ProductId, "sim:foreign"}, {0x0000, 0x0334, "sim:other-product"}});
+        sim.unplug();
+        DeviceLink link(sim);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QVERIFY(!sim.isOpen());
+        sim.plug();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(sim.opens(), 1);
+    }
+
+    void dispatchesByReportId_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("event");
+        QTest::newRow("text") << 1 << int(DeviceLink::TickEvent::TextReport);
+        QTest::newRow("status") << 2 << int(DeviceLink::TickEvent::StatusReport);
+        QTest::newRow("id 3 dropped") << 3 << int(DeviceLink::TickEvent::Dropped);
+        QTest::newRow("id 5 dropped") << 5 << int(DeviceLink::TickEvent::Dropped);
+    }
+    void dispatchesByReportId() {
+        QFETCH(int, id);
+        QFETCH(int, event);
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        link.tick();
+        sim.queueInput({uint8_t(id), 65, 0});
+        sim.queueInput({1, 66, 0});
+        QCOMPARE(int(link.tick()), event);
+        QCOMPARE(link.reportBuffer()[0], uint8_t(id));
+        // The next tick reads the next report.
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::TextReport);
+        QCOMPARE(link.reportBuffer()[1], uint8_t(66));
+        QVERIFY(link.connected());
+    }
+
+    void unplugClosesClearsFlagsAndReconnectsWithNewClock() {
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        link.tick();
+        link.setPasswordAccepted();
+        sim.unplug();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Lost);
+        QVERIFY(!link.connected());
+        QVERIFY(!link.passwordAccepted());
+        QVERIFY(!sim.isOpen());
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        sim.clearSent();
+        sim.plug();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(sim.countSent(reports::Clock), 1);
+        QVERIFY(!link.passwordAccepted());
+    }
+
+    void refusedStartRepeatsHandshakeEveryTick() {
+        SimTracker sim(quiet());
+        sim.setRefuseStart(true);
+        DeviceLink link(sim);
+        for (int i = 0; i < 3; ++i) QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QVERIFY(!link.connected());
+        QCOMPARE(sim.countSent(reports::Clock), 3);
+        QCOMPARE(sim.countSent(reports::Control), 3);
+        sim.setRefuseStart(false);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+    }
+
+    void deviceDyingDuringHandshakeIsDropped() {
+        SimTracker sim(quiet());
+        sim.setRefuseStart(true);
+        DeviceLink link(sim);
+        link.tick();
+        sim.unplug();
+        // A refused start closes the device, so a dead one is not retried forever.
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(link.state(), DeviceLink::State::Searching);
+        QVERIFY(!sim.isOpen());
+    }
+
+    void stopOnlyWhileConnected() {
+        SimTracker sim(quiet());
+        sim.unplug();
+        DeviceLink link(sim);
+        link.tick();
+        link.sendStop();
+        QVERIFY(sim.sent().empty());
+        sim.plug();
+        link.tick();
+        sim.clearSent();
+        link.sendStop();
+        QCOMPARE(sim.sent().size(), size_t(1));
+        QCOMPARE(sim.sent()[0].bytes, (std::vector<uint8_t>{6, 0}));
+    }
+
+    void heldCycleDoesNothing() {
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        link.hold();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QVERIFY(sim.sent().empty());
+        link.release();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceLink)
+#include "test_devicelink.moc"

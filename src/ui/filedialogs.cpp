@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 
@@ -39,6 +40,16 @@ void showFileError(QWidget* parent, const QString& path, const QString& reason) 
 }
 
 bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        // A device or a pipe: there is no old file to keep, and renaming over it would replace it.
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush()) {
+            showFileError(parent, path, device.errorString());
+            return false;
+        }
+        return true;
+    }
     QSaveFile file(path);
     // Never fall back to writing in place: a failed write must leave the old file intact.
     file.setDirectWriteFallback(false);

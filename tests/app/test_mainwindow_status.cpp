@@ -1,0 +1,231 @@
+#include "app/mainunit.h"
+#include "device/bytes.h"
+#include "device/devicetime.h"
+#include "modal.h"
+#include "sim/simtracker.h"
+#include "ui/actions.h"
+#include "ui/clicklabel.h"
+#include "ui/filedialogs.h"
+#include "ui/imageview.h"
+#include "ui/password.h"
+#include "ui/progress.h"
+#include "ui/gauge.h"
+#include "ui/uilanguage.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Live status, the event log and the small windows on the real widgets.
+class TestMainWindowStatus : public QObject {
+    Q_OBJECT
+
+    static SimOptions quiet() {
+        SimOptions o;
+        o.autoReports = false;
+        return o;
+    }
+
+    struct Connected {
+        SimTracker sim{quiet()};
+        TMainForm w{sim};
+        Connected() {
+            w.Timer1->stop();
+            w.Timer1Timer();
+        }
+        void tick() { w.Timer1Timer(); }
+    };
+
+private slots:
+    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+
+    void statusReportFillsTheWindow() {
+        Connected c;
+        std::array<uint8_t, 64> r{};
+        r[0] = 2;
+        r[1] = 10;
+        r[2] = 16;
+        le::put16(r.data(), 4, 3712);
+        r[8] = 0x04 | 0x08 | 0x80 | 0x02; // position, level 1, SIM1, GSM on
+        r[9] = 0x10;
+        r[31] = 31;
+        le::put16(r.data(), 33, 250);
+        r[37] = 1;
+        le::putf32(r.data(), 12, 55.5f);
+        c.sim.queueStatus(r);
+        c.tick();
+        QCOMPARE(DeviceVersion, uint16_t(1016));
+        QCOMPARE(c.w.StaticText1->text(), QStringLiteral("10.16"));
+        QCOMPARE(c.w.StaticText2->text(), QStringLiteral("3.71 V"));
+        QCOMPARE(c.w.OpName1->text(), QStringLiteral("MTS"));
+        QVERIFY(!c.w.OpName1->isHidden());
+        QVERIFY(c.w.OpName2->isHidden());
+        QCOMPARE(c.w.Level1->pictureIndex(), 5);
+        QVERIFY(c.w.Level2->isHidden());
+        QCOMPARE(c.w.sImage3->toolTip(), QStringLiteral("Тип 1016"));
+        QCOMPARE(c.w.StaticText15->text(), QStringLiteral("Отличная точность"));
+        QCOMPARE(c.w.GroupBox1->palette().color(QPalette::Window), QColor(0, 255, 0));
+        QVERIFY(!c.w.SIM1->greyed());
+
+        r[8] = 0; // GSM off, no position
+        c.sim.queueStatus(r);
+        c.tick();
+        QVERIFY(c.w.SIM1->greyed() && c.w.SIM2->greyed() && c.w.sImage4->greyed());
+        QCOMPARE(c.w.GroupBox1->palette().color(QPalette::Window), QColor(255, 0, 0));
+
+        // A loss keeps the shown values; only RefreshState's greying changes.
+        c.sim.unplug();
+        c.tick();
+        QCOMPARE(c.w.StaticText1->text(), QStringLiteral("10.16"));
+        QCOMPARE(DeviceVersion, uint16_t(1016));
+    }
+
+    void logLinesAndHintInTheMemo() {
+        Connected c;
+        for (auto& r : c.sim.makeTextReports("boot\r\n~~12:00 Event: GSM on\r\nnext")) c.sim.queueInput(r);
+        for (int i = 0; i < 5; ++i) c.tick();
+        QCOMPARE(c.w.Memo->toPlainText(), QStringLiteral("boot\n~~\n12:00 Event: GSM on"));
+        QCOMPARE(c.w.sImage4->toolTip(), QStringLiteral("12:00 Event: GSM on"));
+        QCOMPARE(c.w.logText(), QStringLiteral("boot\r\n~~\r\n12:00 Event: GSM on"));
+        c.w.sButton2Click();
+        QCOMPARE(c.w.Memo->toPlainText(), QString());
+        QCOMPARE(c.w.sImage4->toolTip(), QStringLiteral("12:00 Event: GSM on"));
+        QCOMPARE(c.w.eventLog().pendingLine(), QByteArray("next"));
+    }
+
+    void saveLogWritesWindows1251WithCrLf() {
+        Connected c;
+        QTemporaryDir dir;
+        for (auto& r : c.sim.makeTextReports("\xCF\xF0\xE8\r\n~")) c.sim.queueInput(r);
+        c.tick();
+        const QString path = dir.filePath("events");
+        ModalScript script;
+        script.file(path);
+        c.w.SaveButtonClick();
+        QVERIFY(script.done());
+        QFile f(path + ".log");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("\xCF\xF0\xE8\r\n~"));
+    }
+
+    void saveEmptyLogAndCancel() {
+        Connected c;
+        QTemporaryDir dir;
+        ModalScript script;
+        script.file(dir.filePath("empty.log")).file(QString());
+        c.w.SaveButtonClick();
+        QFile f(dir.filePath("empty.log"));
+        QVERIFY(f.exists());
+        QCOMPARE(f.size(), 0);
+        c.w.SaveButtonClick(); // cancelled: nothing happens
+        QVERIFY(script.done());
+    }
+
+    void failedSaveKeepsTheOldFileAndNamesIt() {
+        if (geteuid() == 0) QSKIP("root writes into read-only folders");
+        Connected c;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.log");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        for (auto& r : c.sim.makeTextReports("new\r\n")) c.sim.queueInput(r);
+        c.tick();
+        QString message;
+        ModalScript script;
+        script.file(path).message(&message);
+        c.w.SaveButtonClick();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(script.done());
+        QVERIFY2(message.contains("old.log"), qPrintable(message));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old contents"));
+    }
+
+    void fileFaultsShowTheErrorBox_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing folder") << QDir::temp().filePath("trovik-no-such-folder/x.log");
+        QTest::newRow("full device") << QStringLiteral("/dev/full");
+    }
+    void fileFaultsShowTheErrorBox() {
+        QFETCH(QString, path);
+        QString message;
+        ModalScript script;
+        script.message(&message);
+        QVERIFY(!writeFileOrReport(nullptr, path, QByteArray("data")));
+        QVERIFY(script.done());
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY(!QFile::exists(QDir::temp().filePath("trovik-no-such-folder")));
+    }
+
+    void passwordDialog() {
+        TPasswordDlg dlg(nullptr);
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Аутентификация"));
+        QCOMPARE(dlg.sEdit1->echoMode(), QLineEdit::Password);
+        QCOMPARE(dlg.sEdit1->text(), QString());
+        QVERIFY(dlg.sButton1->isDefault());
+        QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+        ModalScript script;
+        script.then("TPasswordDlg", [](QWidget* w) {
+            auto* d = static_cast<TPasswordDlg*>(w);
+            QTest::keyClicks(d->sEdit1, "s3cret");
+            QCOMPARE(d->sEdit1->displayText(), QStringLiteral("******"));
+            QTest::keyClick(d->sEdit1, Qt::Key_Return);
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+        QCOMPARE(dlg.sEdit1->text(), QStringLiteral("s3cret"));
+
+        TPasswordDlg closed(nullptr);
+        ModalScript close;
+        close.then("TPasswordDlg", [](QWidget* w) { w->close(); });
+        QVERIFY(closed.exec() != QDialog::Accepted);
+    }
+
+    void progressWindowClamps() {
+        TReprogramm p(nullptr);
+        p.show();
+        p.setProgress(100);
+        QCOMPARE(p.CGauge1->text(), QStringLiteral("100%"));
+        p.setProgress(250);
+        QCOMPARE(p.progress(), 100);
+        p.setStatus("Read Flash Block 7");
+        QCOMPARE(p.status(), QStringLiteral("Read Flash Block 7"));
+        QVERIFY(p.windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    void webMapAddress() {
+        QCOMPARE(::webMapAddress("https://maps.example", "55.123456", "37.654321"),
+                 QStringLiteral("https://maps.example/maps?f=q&hl=en&q=55.123456,37.654321"));
+        QCOMPARE(::webMapAddress("https://maps.example", "", ""), QStringLiteral("https://maps.example/maps?f=q&hl=en&q=,"));
+        QSettings().remove("map/service");
+        QCOMPARE(mapService(), QString(DefaultMapService));
+        setMapService("file:///etc");
+        QCOMPARE(mapService(), QString(DefaultMapService));
+        setMapService("https://osm.example/");
+        QCOMPARE(mapService(), QStringLiteral("https://osm.example"));
+        QSettings().remove("map/service");
+    }
+
+    void copyImei() {
+        Connected c;
+        c.w.IMEI->setText("356938035643809");
+        c.w.IMEIDblClick();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("356938035643809"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("TrovikTest");
+    QCoreApplication::setApplicationName("test_mainwindow_status");
+    TestMainWindowStatus t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "test_mainwindow_status.moc"

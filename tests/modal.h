@@ -1,0 +1,67 @@
+#pragma once
+// Scripts modal windows in tests: each step waits for a modal widget of the given class to be
+// active (polling every few ms), then acts on it. Steps run in order.
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class ModalScript : public QObject {
+public:
+    using Step = std::function<void(QWidget*)>;
+
+    ModalScript() {
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, &ModalScript::poll);
+        timer_.start();
+    }
+
+    ModalScript& then(const char* className, Step step) {
+        steps_.push_back({className, std::move(step)});
+        return *this;
+    }
+    // Picks a file in the next file dialog (an empty path cancels it).
+    ModalScript& file(const QString& path) {
+        return then("QFileDialog", [path](QWidget* w) {
+            auto* d = static_cast<QFileDialog*>(w);
+            if (path.isEmpty()) return d->reject();
+            d->selectFile(path);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    }
+    // Notes the next message box's text and presses its default button.
+    ModalScript& message(QString* text = nullptr) {
+        return then("QMessageBox", [text](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            if (text) *text = box->text();
+            box->accept();
+            box->done(QMessageBox::Ok);
+        });
+    }
+    bool done() const { return steps_.empty(); }
+    int remaining() const { return int(steps_.size()); }
+
+private:
+    void poll() {
+        if (steps_.empty()) return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || !w->inherits(steps_.front().className) || w == last_) return;
+        last_ = w;
+        const Step step = std::move(steps_.front().step);
+        steps_.pop_front();
+        step(w);
+    }
+
+    struct Pending {
+        const char* className;
+        Step step;
+    };
+    std::deque<Pending> steps_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};

@@ -457,7 +457,7 @@ void TMainForm::IMEIDblClick() { copyToClipboard(IMEI->text()); }
 
 void TMainForm::StaticText15DblClick() { openWebMap(StaticText8->text(), StaticText9->text()); }
 
-void TMainForm::Button2Click() { runSettingsCommand(this, link_); }
+void TMainForm::Button2Click() { runSettingsCommand(this, link_, [this] { RefreshState(); }); }
 
 void TMainForm::sButton3Click() { runFirmwareUpload(this, link_); }
 

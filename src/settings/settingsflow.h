@@ -1,5 +1,26 @@
 #pragma once
-class DeviceLink;
+// The settings command behind the main window's "Настройки" button.
+#include "settingscommand.h"
+
+#include <functional>
+
 class QWidget;
 
-void runSettingsCommand(QWidget* owner, DeviceLink& link);
+// The configurator's windows as the settings command's prompts.
+class WindowSettingsPrompts : public SettingsPrompts {
+public:
+    explicit WindowSettingsPrompts(QWidget* owner, std::function<void()> refreshState)
+        : owner_(owner), refreshState_(std::move(refreshState)) {}
+    std::optional<QString> askPassword() override;
+    void passwordRejected() override;
+    bool editSettings(SettingsRecord& record, uint16_t deviceVersion) override;
+    void settingsWritten() override {
+        if (refreshState_) refreshState_();
+    }
+
+private:
+    QWidget* owner_;
+    std::function<void()> refreshState_;
+};
+
+SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, std::function<void()> refreshState);

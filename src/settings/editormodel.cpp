@@ -1,0 +1,406 @@
+#include "editormodel.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace editor {
+
+#define T(text) QT_TRANSLATE_NOOP("TSettingsForm", text)
+
+const char* const PageTitles[7] = {T("Системные настройки"), T("Расписание"),       T("Режим работы"),
+                                   T("Передача данных"),     T("Настройки симкарт"), T("BlueTooth (BLE) датчики"),
+                                   T("Команды")};
+
+static const char* const LedList[] = {T("не использовать"), T("индикация старта"), T("индикация работы")};
+static const char* const LocationList[] = {T("всегда по GSM"),
+                                           T("всегда по спутникам"),
+                                           T("по спутникам каждый 2 раз"),
+                                           T("по спутникам каждый 3 раз"),
+                                           T("по спутникам каждый 4 раз"),
+                                           T("по спутникам каждый 5 раз"),
+                                           T("по спутникам каждый 6 раз"),
+                                           T("по спутникам каждый 7 раз"),
+                                           T("по спутникам каждый 8 раз"),
+                                           T("по спутникам каждый 9 раз"),
+                                           T("по спутникам каждый 10 раз")};
+static const char* const EphemerisList[] = {T("не использовать"), T("при каждом старте")};
+static const char* const FrequencyList[] = {T("не использовать"), T("при каждом старте"), T("раз в сутки"),
+                                            T("раз в неделю"),    T("раз в месяц"),       T("раз в год")};
+static const char* const VoltageList[] = {T("не использовать"), T("3000 мВ"), T("3100 мВ"), T("3200 мВ"),
+                                          T("3300 мВ"),         T("3400 мВ"), T("3500 мВ")};
+static const char* const ScheduleList[] = {T("часовой"), T("суточный")};
+const char* const MotionFixedEntries[5] = {T("всегда выключен"), T("всегда"), T("только в интервале 1"),
+                                           T("только в интервале 2"), T("в интервалах 1 и 2")};
+static const char* const SimModeList[] = {T("не использовать"), T("домашняя сеть"), T("роуминг"),
+                                          T("домашняя и роуминг")};
+static const char* const PriorityList[] = {T("не использовать"), T("SIM1"), T("SIM2"), T("домашняя сеть")};
+static const char* const BluetoothList[] = {T("не использовать"), T("Bluetooth (BLE) датчики")};
+static const char* const CommandList[] = {T("не использовать"), T("очистить память после передачи данных"),
+                                          T("включить режим склад")};
+static const char* const UseList[] = {T("не использовать"), T("использовать")};
+
+#define LIST(l) l, int(sizeof l / sizeof *l)
+
+const std::vector<GroupSpec> Groups = {
+    {"sGroupBox1", 0, T("Служебное")},
+    {"sGroupBox2", 0, T("Определение местоположения")},
+    {"sGroupBox3", 0, T("Синхронизация с WEB")},
+    {"VoltageGroup", 0, nullptr},
+    {"DepassivationGroup", 0, nullptr},
+    {"sGroupBox4", 1, T("Интервал")},
+    {"TemperatureGroup", 1, T("Контроль температурного диапазона")},
+    {"sGroupBox5", 2, T("Датчик движения")},
+    {"sGroupBox6", 2, T("Отработка траектории в онлайн")},
+    {"sGroupBox7", 2, T("Интервал 1")},
+    {"sGroupBox8", 2, T("Интервал 2")},
+    {"sGroupBox9", 2, T("Режим по датчику движениия")},
+    {"sGroupBox10", 3, T("Сервер 1")},
+    {"sGroupBox11", 3, T("Сервер 2")},
+    {"sGroupBox12", 3, T("Телефоны")},
+    {"sGroupBox13", 4, T("SIM1")},
+    {"sGroupBox14", 4, T("SIM2")},
+    {"sGroupBox15", 4, T("Приоритет сим карт")},
+    {"sGroupBox16", 5, T("Настройки модуля")},
+    {"sGroupBox17", 5, T("Bluetooth (BLE) датчики")},
+    {"sGroupBox18", 6, T("Выполнить команду")},
+};
+
+using K = ControlKind;
+const std::vector<ControlSpec> Controls = {
+    {"sEdit3", K::Masked, 0, "sGroupBox1", T("Пароль для управления")},
+    {"sSpinEdit18", K::Spin, 0, "sGroupBox1", T("Часовой пояс"), -12, 12},
+    {"sComboBox6", K::List, 0, "sGroupBox1", T("Светодиод индикации"), 0, 0, LIST(LedList)},
+    {"sComboBox7", K::List, 0, "sGroupBox2", T("Определение местоположение"), 0, 0, LIST(LocationList)},
+    {"SpinEdit7", K::Spin, 0, "sGroupBox2", T("Максимальное время активности, мин"), 1, 59},
+    {"sComboBox12", K::List, 0, "sGroupBox2", T("Система подкачки эфемерид"), 0, 0, LIST(EphemerisList)},
+    {"sComboBox4", K::List, 0, "sGroupBox3", T("Настройки"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox5", K::List, 0, "sGroupBox3", T("ПО (прошивка)"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox9", K::List, 0, "VoltageGroup", T("Минимальное напряжение включения (кроме расписания)"), 0, 0,
+     LIST(VoltageList)},
+    {"sComboBox10", K::List, 0, "VoltageGroup", T("Минимальное напряжение включения"), 0, 0, LIST(VoltageList)},
+    {"sSpinEdit10", K::Spin, 0, "DepassivationGroup", nullptr, 1, 59, nullptr, 0, false, false, "sLabel20"},
+
+    {"sComboBox24", K::List, 1, "sGroupBox4", T("Режим выхода на связь"), 0, 0, LIST(ScheduleList)},
+    {"sSpinEdit23", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel19", "sLabel24"},
+    {"sSpinEdit24", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel18", "sLabel25"},
+    {"sSpinEdit20", K::Spin, 1, "TemperatureGroup", T("Верхняя граница диапазона"), -55, 125},
+    {"sSpinEdit19", K::Spin, 1, "TemperatureGroup", T("Нижняя граница диапазона"), -55, 125},
+
+    {"sComboBox3", K::List, 2, "sGroupBox5", T("Режим датчика движения"), 0, 0, LIST(MotionFixedEntries)},
+    {"sSpinEdit2", K::Spin, 2, "sGroupBox5", T("Чувствительность датчика движения"), 1, 10},
+    {"sSpinEdit1", K::Spin, 2, "sGroupBox5", T("Время активности при движении"), 0, 59},
+    {"sSpinEdit3", K::Spin, 2, "sGroupBox5", T("Время активности при остановке"), 1, 65535},
+    {"sSpinEdit21", K::Spin, 2, "sGroupBox5", T("Старт"), 0, 65535, nullptr, 0, false, false, "sLabel21"},
+    {"sSpinEdit22", K::Spin, 2, "sGroupBox5", T("Стоп"), 0, 65535, nullptr, 0, false, false, "sLabel22"},
+    {"sSpinEdit11", K::Spin, 2, "sGroupBox6", T("Отработка по углу"), 0, 255},
+    {"sSpinEdit12", K::Spin, 2, "sGroupBox6", T("Отработка по скорости"), 0, 255},
+    {"sSpinEdit13", K::Spin, 2, "sGroupBox6", T("Отработка по времени"), 0, 65535},
+    {"sSpinEdit14", K::Spin, 2, "sGroupBox6", T("Отработка по расстоянию"), 0, 65535},
+    {"SpinEdit2", K::Spin, 2, "sGroupBox7", T("Интервал 1 с"), 0, 23},
+    {"SpinEdit5", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit5", K::Spin, 2, "sGroupBox7", T("до"), 0, 23},
+    {"sSpinEdit4", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit7", K::Spin, 2, "sGroupBox8", T("Интервал 2 с"), 0, 23},
+    {"sSpinEdit6", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit9", K::Spin, 2, "sGroupBox8", T("до"), 0, 23},
+    {"sSpinEdit8", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit16", K::Spin, 2, "sGroupBox9", T("Промежуточные точки каждые Х минут"), 0, 65535},
+
+    {"sEdit4", K::Text, 3, "sGroupBox10", T("DNS/IP")},
+    {"sEdit5", K::Digits, 3, "sGroupBox10", T("Порт")},
+    {"sComboBox19", K::List, 3, "sGroupBox10", T("Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sEdit9", K::Text, 3, "sGroupBox11", T("DNS/IP")},
+    {"sEdit10", K::Digits, 3, "sGroupBox11", T("Порт")},
+    {"sComboBox20", K::List, 3, "sGroupBox11", T("Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sEdit6", K::Text, 3, "sGroupBox12", T("Телефонный номер 1")},
+    {"sEdit7", K::Text, 3, "sGroupBox12", T("Телефонный номер 2")},
+    {"sEdit8", K::Text, 3, "sGroupBox12", T("Телефонный номер 3")},
+    {"sComboBox21", K::List, 3, "sGroupBox12", T("Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox22", K::List, 3, "sGroupBox12", T("Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox23", K::List, 3, "sGroupBox12", T("Передача данных"), 0, 0, LIST(UseList), false, true},
+
+    {"sComboBox13", K::List, 4, "sGroupBox13", T("Режим"), 0, 0, LIST(SimModeList)},
+    {"Edit1", K::Text, 4, "sGroupBox13", T("APN оператора")},
+    {"Edit2", K::Text, 4, "sGroupBox13", T("APN логин")},
+    {"Edit3", K::Text, 4, "sGroupBox13", T("APN пароль")},
+    {"Edit4", K::Digits, 4, "sGroupBox13", T("PIN код")},
+    {"Edit5", K::Text, 4, "sGroupBox13", T("USSD запрос баланса")},
+    {"sComboBox1", K::List, 4, "sGroupBox13", T("Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sEdit1", K::Text, 4, "sGroupBox13", T("USSD резервного канала")},
+    {"sComboBox14", K::List, 4, "sGroupBox13", T("Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox15", K::List, 4, "sGroupBox14", T("Режим"), 0, 0, LIST(SimModeList)},
+    {"Edit6", K::Text, 4, "sGroupBox14", T("APN оператора")},
+    {"Edit7", K::Text, 4, "sGroupBox14", T("APN логин")},
+    {"Edit8", K::Text, 4, "sGroupBox14", T("APN пароль")},
+    {"Edit9", K::Digits, 4, "sGroupBox14", T("PIN код")},
+    {"Edit10", K::Text, 4, "sGroupBox14", T("USSD запрос баланса")},
+    {"sComboBox2", K::List, 4, "sGroupBox14", T("Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sEdit2", K::Text, 4, "sGroupBox14", T("USSD резервного канала")},
+    {"sComboBox16", K::List, 4, "sGroupBox14", T("Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox11", K::List, 4, "sGroupBox15", nullptr, 0, 0, LIST(PriorityList)},
+
+    {"sComboBox8", K::List, 5, "sGroupBox16", T("Режим работы модуля BlueTooth"), 0, 0, LIST(BluetoothList)},
+    {"sComboBox17", K::List, 5, "sGroupBox16", T("Адрес BLE как идентификатор "), 0, 0, LIST(UseList), false, true},
+    {"Edit11", K::Text, 5, "sGroupBox16", T("Адрес BLE "), 0, 0, nullptr, 0, false, true},
+    {"Edit12", K::Text, 5, "sGroupBox17", T("MAC адрес1")},
+    {"Edit13", K::Text, 5, "sGroupBox17", T("MAC адрес 2")},
+
+    {"sComboBox18", K::List, 6, "sGroupBox18", T("Выбор команды"), 0, 0, LIST(CommandList)},
+    {"sCheckBox9", K::Check, 6, "sGroupBox18", T("Режим склад "), 0, 1, nullptr, 0, false, true},
+    {"sCheckBox1", K::Check, 6, "sGroupBox18", T("Очистить память после передачи данных"), 0, 1, nullptr, 0, false, true},
+};
+
+#undef LIST
+#undef T
+
+const ControlSpec* control(const QString& name) {
+    for (const ControlSpec& c : Controls)
+        if (name == QLatin1String(c.name)) return &c;
+    return nullptr;
+}
+
+} // namespace editor
+
+int FeatureClass(const SettingsRecord& r, uint16_t v) {
+    if (v < 160) return 1;
+    if (v < 1015) return 0;
+    return (r.u16(field::MotionStart) == 0 && r.u16(field::MotionStop) == 0) ? 2 : 3;
+}
+
+int motionListRows(int featureClass) { return featureClass == 3 ? 7 : (featureClass == 2 ? 6 : 5); }
+
+QStringList motionClassEntries(int featureClass, bool english) {
+    QStringList entries;
+    if (featureClass >= 2) entries << (english ? QStringLiteral("online") : QStringLiteral("онлайн"));
+    if (featureClass == 3)
+        entries << (english ? QStringLiteral("online with accumulation") : QStringLiteral("онлайн с накоплением"));
+    return entries;
+}
+
+QString classCaption(const char* labelName, int featureClass, bool english) {
+    const bool newer = featureClass >= 2;
+    const QLatin1String name(labelName);
+    if (name == QLatin1String("sLabel20"))
+        return newer ? QStringLiteral("Депассивация каждый интервал") : QStringLiteral("Коррекция термодатчика, градусы");
+    if (name == QLatin1String("sLabel19")) {
+        if (newer) return english ? QStringLiteral("hourly mode: every X hours") : QStringLiteral("режим часовой: каждые Х часов");
+        return english ? QStringLiteral("Every Х minutes/hours/days") : QStringLiteral("Каждые Х минут/часов/суток");
+    }
+    if (name == QLatin1String("sLabel18")) {
+        if (newer)
+            return english ? QStringLiteral("hourly mode: offset relative to the beginning of the day")
+                           : QStringLiteral("режим часовой: смещение относительно начала суток");
+        return english ? QStringLiteral("on Х seconds/minuyes/hours") : QStringLiteral("В Х секунд/минут/часов");
+    }
+    if (!newer) return {};
+    if (name == QLatin1String("sLabel24"))
+        return english ? QStringLiteral("daily mode: every X days") : QStringLiteral("режим суточный: каждые Х суток");
+    if (name == QLatin1String("sLabel25"))
+        return english ? QStringLiteral("daily mode: in X hours") : QStringLiteral("режим суточный: в Х часов");
+    return {};
+}
+
+namespace {
+
+struct Filler {
+    EditorValues& v;
+    void text(const char* name, const QString& t) { v.texts.insert(QLatin1String(name), t); }
+    void spin(const char* name, int value) {
+        const ControlSpec* c = editor::control(QLatin1String(name));
+        v.numbers.insert(QLatin1String(name), std::clamp(value, c->minimum, c->maximum));
+    }
+    void list(const char* name, int code, int entries = -1) {
+        if (entries < 0) entries = editor::control(QLatin1String(name))->entryCount;
+        v.numbers.insert(QLatin1String(name), code >= 0 && code < entries ? code : -1);
+    }
+    void check(const char* name, bool on) { v.numbers.insert(QLatin1String(name), on ? 1 : 0); }
+};
+
+} // namespace
+
+EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
+    using namespace field;
+    EditorValues v;
+    Filler f{v};
+
+    f.text("sEdit3", r.text(ControlPassword, PasswordWidth));
+    f.spin("sSpinEdit18", r.s8(TimeZone));
+    f.list("sComboBox6", r.u8(LedIndication));
+    f.list("sComboBox7", r.u8(LocationMethod));
+    f.spin("SpinEdit7", r.u8(MaxActiveMinutes));
+    f.list("sComboBox12", r.bits(CommFlags, 2, 1));
+    f.list("sComboBox4", r.u8(WebSyncSettings));
+    f.list("sComboBox5", r.u8(WebSyncFirmware));
+    f.list("sComboBox9", r.bits(PowerFlags, 0, 3));
+    f.list("sComboBox10", r.bits(PowerFlags, 3, 3));
+    f.spin("sSpinEdit10", r.s8(CorrectionOrDepassivation));
+
+    const int mode = r.u8(ScheduleMode);
+    const int schedule = mode >= 2 ? mode - 2 : 0;
+    f.list("sComboBox24", schedule);
+    f.spin("sSpinEdit23", r.u8(SchedulePeriod));
+    const int hour = r.u8(ScheduleHour);
+    f.spin("sSpinEdit24", v.number("sComboBox24") == 1 ? dailyHourShown(hour, r.s8(TimeZone)) : hour);
+    f.spin("sSpinEdit20", r.s8(TempUpperLimit));
+    f.spin("sSpinEdit19", r.s8(TempLowerLimit));
+
+    v.motionEntries = 5 + int(motionClassEntries(featureClass, false).size());
+    f.list("sComboBox3", r.u8(MotionMode), v.motionEntries);
+    f.spin("sSpinEdit2", r.u8(MotionSensitivity));
+    f.spin("sSpinEdit1", r.u8(MotionActiveTime));
+    f.spin("sSpinEdit3", r.u16(StopActiveTime));
+    f.spin("sSpinEdit21", r.u16(MotionStart));
+    f.spin("sSpinEdit22", r.u16(MotionStop));
+    f.spin("sSpinEdit11", r.u8(TrackAngle));
+    f.spin("sSpinEdit12", r.u8(TrackSpeed));
+    f.spin("sSpinEdit13", r.u16(TrackTime));
+    f.spin("sSpinEdit14", r.u16(TrackDistance));
+    const auto interval = [&](const char* hours, const char* minutes, int offset) {
+        f.spin(hours, r.u16(offset) / 60);
+        f.spin(minutes, r.u16(offset) % 60);
+    };
+    interval("SpinEdit2", "SpinEdit5", Interval1From);
+    interval("sSpinEdit5", "sSpinEdit4", Interval1To);
+    interval("sSpinEdit7", "sSpinEdit6", Interval2From);
+    interval("sSpinEdit9", "sSpinEdit8", Interval2To);
+    f.spin("sSpinEdit16", r.u16(IntermediatePoints));
+
+    f.text("sEdit4", r.text(Server1Host, HostWidth));
+    f.text("sEdit5", r.portText(Server1Port));
+    f.text("sEdit9", r.text(Server2Host, HostWidth));
+    f.text("sEdit10", r.portText(Server2Port));
+    f.text("sEdit6", r.text(Phone1, PhoneWidth));
+    f.text("sEdit7", r.text(Phone2, PhoneWidth));
+    f.text("sEdit8", r.text(Phone3, PhoneWidth));
+
+    const auto sim = [&](int flags, int apn, int login, int password, int pin, int balance, int frequency, int reserve,
+                         const char* modeList, const char* apnEdit, const char* loginEdit, const char* passwordEdit,
+                         const char* pinEdit, const char* balanceEdit, const char* frequencyList, const char* reserveEdit) {
+        f.list(modeList, r.bits(flags, 2, 1) * 2 + r.bits(flags, 0, 1));
+        f.text(apnEdit, r.text(apn, ApnWidth));
+        f.text(loginEdit, r.text(login, ShortTextWidth));
+        f.text(passwordEdit, r.text(password, ShortTextWidth));
+        f.text(pinEdit, r.pinText(pin));
+        f.text(balanceEdit, r.text(balance, ShortTextWidth));
+        f.list(frequencyList, r.u8(frequency));
+        f.text(reserveEdit, r.text(reserve, ShortTextWidth));
+    };
+    sim(Sim1Flags, Sim1Apn, Sim1ApnLogin, Sim1ApnPassword, Sim1Pin, Sim1UssdBalance, Sim1BalanceFrequency,
+        Sim1UssdReserve, "sComboBox13", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "sComboBox1", "sEdit1");
+    sim(Sim2Flags, Sim2Apn, Sim2ApnLogin, Sim2ApnPassword, Sim2Pin, Sim2UssdBalance, Sim2BalanceFrequency,
+        Sim2UssdReserve, "sComboBox15", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "sComboBox2", "sEdit2");
+    f.list("sComboBox11", r.bits(ModeFlags, 2, 2));
+
+    f.list("sComboBox8", r.bits(DeviceFlags, 1, 2));
+    f.text("Edit12", r.addressPlainText(BleSensor1Mac));
+    f.text("Edit13", r.addressPlainText(BleSensor2Mac));
+
+    // Hidden controls.
+    f.list("sComboBox19", !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
+    f.list("sComboBox20", !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
+    f.list("sComboBox21", !r.textEmpty(Phone1));
+    f.list("sComboBox22", !r.textEmpty(Phone2));
+    f.list("sComboBox23", !r.textEmpty(Phone3));
+    f.list("sComboBox14", !r.textEmpty(Sim1Apn));
+    f.list("sComboBox16", !r.textEmpty(Sim2Apn));
+    f.list("sComboBox17", r.bits(PowerFlags, 6, 2));
+    f.text("Edit11", r.addressColonText(BleOwnAddress));
+    f.check("sCheckBox9", r.bits(ModeFlags, 0, 2) == 1);
+    f.check("sCheckBox1", r.bits(DeviceFlags, 3, 1) == 1);
+
+    f.list("sComboBox18", 0);
+    return v;
+}
+
+void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
+    using namespace field;
+    const auto n = [&](const char* name) { return v.number(name); };
+    const auto t = [&](const char* name) { return v.text(name); };
+
+    // 1. Telephones, then whether each is used.
+    r.setText(Phone1, PhoneWidth, t("sEdit6"));
+    r.setText(Phone2, PhoneWidth, t("sEdit7"));
+    r.setText(Phone3, PhoneWidth, t("sEdit8"));
+    r.setU8(Phone1Used, !r.textEmpty(Phone1));
+    r.setU8(Phone2Used, !r.textEmpty(Phone2));
+    r.setU8(Phone3Used, !r.textEmpty(Phone3));
+    // 2. Servers and their in-use bits.
+    r.setText(Server1Host, HostWidth, t("sEdit4"));
+    r.setNumberFromText(Server1Port, t("sEdit5"));
+    r.setBits(CommFlags, 0, 1, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
+    r.setText(Server2Host, HostWidth, t("sEdit9"));
+    r.setNumberFromText(Server2Port, t("sEdit10"));
+    r.setBits(CommFlags, 1, 1, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
+    // 3. Ephemeris.
+    r.setBits(CommFlags, 2, 1, n("sComboBox12") & 1);
+    // 4, 5.
+    r.setText(ControlPassword, PasswordWidth, t("sEdit3"));
+    r.setU8(LocationMethod, n("sComboBox7"));
+    // 6. Schedule; the daily hour goes back by the time zone the record holds now.
+    const int schedule = n("sComboBox24");
+    r.setU8(ScheduleMode, schedule + 2);
+    r.setU8(SchedulePeriod, n("sSpinEdit23"));
+    r.setU8(ScheduleHour, schedule == 1 ? dailyHourStored(n("sSpinEdit24"), r.s8(TimeZone)) : n("sSpinEdit24"));
+    // 7.
+    r.setU8(MaxActiveMinutes, n("SpinEdit7"));
+    // 8. SIM modes.
+    r.setBits(Sim1Flags, 0, 1, n("sComboBox13") & 1);
+    r.setBits(Sim1Flags, 2, 1, (n("sComboBox13") >> 1) & 1);
+    r.setBits(Sim2Flags, 0, 1, n("sComboBox15") & 1);
+    r.setBits(Sim2Flags, 2, 1, (n("sComboBox15") >> 1) & 1);
+    // 9. SIM texts.
+    r.setText(Sim1Apn, ApnWidth, t("Edit1"));
+    r.setText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
+    r.setText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
+    r.setNumberFromText(Sim1Pin, t("Edit4"));
+    r.setText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
+    r.setText(Sim2Apn, ApnWidth, t("Edit6"));
+    r.setText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
+    r.setText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
+    r.setNumberFromText(Sim2Pin, t("Edit9"));
+    r.setText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
+    // 10. APN given.
+    r.setBits(Sim1Flags, 1, 1, !r.textEmpty(Sim1Apn));
+    r.setBits(Sim2Flags, 1, 1, !r.textEmpty(Sim2Apn));
+    // 11.
+    r.setU8(Sim1BalanceFrequency, n("sComboBox1"));
+    r.setU8(Sim2BalanceFrequency, n("sComboBox2"));
+    r.setText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
+    r.setText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
+    // 12.
+    r.setU8(TimeZone, n("sSpinEdit18"));
+    r.setU8(CorrectionOrDepassivation, n("sSpinEdit10"));
+    r.setU8(WebSyncSettings, n("sComboBox4"));
+    r.setU8(WebSyncFirmware, n("sComboBox5"));
+    r.setU8(LedIndication, n("sComboBox6"));
+    // 13. Power, Bluetooth, the clear-memory command, the address as identifier.
+    r.setBits(PowerFlags, 0, 3, n("sComboBox9"));
+    r.setBits(PowerFlags, 3, 3, n("sComboBox10"));
+    r.setBits(DeviceFlags, 1, 2, n("sComboBox8"));
+    r.setBits(DeviceFlags, 3, 1, n("sComboBox18") == 1);
+    r.setBits(PowerFlags, 6, 2, n("sComboBox17"));
+    // 14. Motion sensor, intervals, tracking, temperature range.
+    r.setU8(MotionMode, n("sComboBox3"));
+    r.setU8(MotionSensitivity, n("sSpinEdit2"));
+    r.setU8(MotionActiveTime, n("sSpinEdit1"));
+    r.setU16(StopActiveTime, n("sSpinEdit3"));
+    r.setU16(Interval1From, n("SpinEdit2") * 60 + n("SpinEdit5"));
+    r.setU16(Interval1To, n("sSpinEdit5") * 60 + n("sSpinEdit4"));
+    r.setU16(Interval2From, n("sSpinEdit7") * 60 + n("sSpinEdit6"));
+    r.setU16(Interval2To, n("sSpinEdit9") * 60 + n("sSpinEdit8"));
+    r.setU8(TrackAngle, n("sSpinEdit11"));
+    r.setU8(TrackSpeed, n("sSpinEdit12"));
+    r.setU16(TrackTime, n("sSpinEdit13"));
+    r.setU16(TrackDistance, n("sSpinEdit14"));
+    r.setU16(IntermediatePoints, n("sSpinEdit16"));
+    r.setU8(TempLowerLimit, n("sSpinEdit19"));
+    r.setU8(TempUpperLimit, n("sSpinEdit20"));
+    r.setU16(MotionStart, n("sSpinEdit21"));
+    r.setU16(MotionStop, n("sSpinEdit22"));
+    // 15. Warehouse: only from state 0, and only by the command; then SIM priority.
+    if (r.bits(ModeFlags, 0, 2) == 0 && n("sComboBox18") == 2) r.setBits(ModeFlags, 0, 2, 1);
+    r.setBits(ModeFlags, 2, 2, n("sComboBox11"));
+    // 16. Sensor addresses, only from twelve-character texts.
+    r.setAddressFromText(BleSensor1Mac, t("Edit12"));
+    r.setAddressFromText(BleSensor2Mac, t("Edit13"));
+}

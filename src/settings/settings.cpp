@@ -1,0 +1,338 @@
+#include "settings.h"
+
+#include "device/statusreport.h"
+#include "settingsfile.h"
+#include "ui/filedialogs.h"
+#include "ui/uilanguage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TSettingsForm* SettingsForm = nullptr;
+
+QString configurationFilter() { return TSettingsForm::tr("Trovik configuration (*.tcfg)"); }
+
+TSettingsForm::TSettingsForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("TSettingsForm"));
+    setFixedSize(954, 541);
+    build();
+    retranslateUi();
+    if (owner) move(owner->geometry().center() - rect().center());
+}
+
+void TSettingsForm::build() {
+    auto* outer = new QHBoxLayout(this);
+    sPageControl1 = new QTabWidget(this);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    outer->addWidget(sPageControl1, 1);
+
+    QList<QVBoxLayout*> columns;
+    for (int page = 0; page < 7; ++page) {
+        auto* pageWidget = new QWidget;
+        pageWidget->setObjectName(QStringLiteral("sTabSheet%1").arg(page + 1));
+        auto* row = new QHBoxLayout(pageWidget);
+        for (int c = 0; c < 2; ++c) {
+            auto* column = new QVBoxLayout;
+            row->addLayout(column, 1);
+            columns << column;
+        }
+        sPageControl1->addTab(pageWidget, QString());
+    }
+
+    // Groups fill the two columns of their page in turn.
+    QHash<QString, QGridLayout*> grids;
+    QHash<int, int> groupsOnPage;
+    for (const GroupSpec& g : editor::Groups) {
+        auto* box = new QGroupBox;
+        box->setObjectName(QLatin1String(g.name));
+        auto* grid = new QGridLayout(box);
+        grid->setColumnStretch(1, 1);
+        grids.insert(QLatin1String(g.name), grid);
+        groups_.insert(QLatin1String(g.name), box);
+        columns[g.page * 2 + groupsOnPage[g.page]++ % 2]->addWidget(box);
+    }
+    for (QVBoxLayout* column : columns) column->addStretch(1);
+
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    QHash<QString, int> rows;
+    for (const ControlSpec& c : editor::Controls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
+        case ControlKind::Digits: {
+            auto* e = new QLineEdit;
+            if (c.kind == ControlKind::Masked) e->setEchoMode(QLineEdit::Password);
+            if (c.kind == ControlKind::Digits) e->setValidator(digits);
+            w = e;
+            break;
+        }
+        case ControlKind::Spin: {
+            auto* s = new QSpinBox;
+            s->setRange(c.minimum, c.maximum);
+            s->setMinimumWidth(90);
+            w = s;
+            break;
+        }
+        case ControlKind::List: {
+            auto* l = new QComboBox;
+            for (int i = 0; i < c.entryCount; ++i) l->addItem(QString());
+            w = l;
+            break;
+        }
+        case ControlKind::Check: w = new QCheckBox; break;
+        }
+        w->setObjectName(QLatin1String(c.name));
+        controls_.insert(QLatin1String(c.name), w);
+        QGridLayout* grid = grids.value(QLatin1String(c.group));
+        int& row = rows[QLatin1String(c.group)];
+
+        const QString labelName = c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label";
+        QLabel* caption = nullptr;
+        if (c.caption || c.captionLabel) {
+            caption = new QLabel;
+            caption->setObjectName(labelName);
+            caption->setWordWrap(true);
+            labels_.insert(labelName, caption);
+        }
+
+        if (c.sameRow) {
+            // Minutes after hours: ":" and the second editor on the same row.
+            grid->addWidget(caption, row - 1, 2);
+            grid->addWidget(w, row - 1, 3);
+        } else if (c.belowLabel) {
+            grid->addWidget(caption, row++, 0, 1, 2);
+            grid->addWidget(w, row++, 1);
+            auto* below = new QLabel;
+            below->setObjectName(QLatin1String(c.belowLabel));
+            below->setWordWrap(true);
+            labels_.insert(QLatin1String(c.belowLabel), below);
+            grid->addWidget(below, row++, 0, 1, 2);
+        } else if (c.captionLabel && !c.caption) {
+            grid->addWidget(caption, row, 0);
+            grid->addWidget(w, row++, 1);
+        } else {
+            if (caption) grid->addWidget(caption, row, 0);
+            grid->addWidget(w, row++, caption ? 1 : 0, 1, caption ? 1 : 2);
+        }
+        if (c.hidden) {
+            w->hide();
+            if (caption) caption->hide();
+        }
+    }
+
+    auto* buttons = new QVBoxLayout;
+    outer->addLayout(buttons);
+    const auto makeButton = [&](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumWidth(190);
+        buttons->addWidget(b);
+        return b;
+    };
+    Button1 = makeButton("Button1");
+    Button4 = makeButton("Button4");
+    Button2 = makeButton("Button2");
+    Button3 = makeButton("Button3");
+    buttons->addStretch(1);
+    // A note about an odd configuration file; loading goes on regardless.
+    StatusNote = new QLabel(this);
+    StatusNote->setObjectName(QStringLiteral("StatusNote"));
+    StatusNote->setWordWrap(true);
+    StatusNote->setMaximumWidth(190);
+    buttons->addWidget(StatusNote);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, &TSettingsForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TSettingsForm::Button3Click);
+
+    // The dependent rules.
+    connect(list("sComboBox3"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox3Change);
+    for (const char* name : {"sComboBox1", "sComboBox13", "sComboBox15"})
+        connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox1Change);
+    for (const char* name : {"sComboBox2", "sComboBox11"})
+        connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox2Change);
+    for (const char* name : {"sComboBox8", "sComboBox18"})
+        connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox8Change);
+    for (const char* name : {"sSpinEdit19", "sSpinEdit23", "sSpinEdit24"})
+        connect(spin(name), &QSpinBox::valueChanged, this, &TSettingsForm::sSpinEdit19Change);
+    connect(spin("sSpinEdit20"), &QSpinBox::valueChanged, this, &TSettingsForm::sSpinEdit20Change);
+    for (const char* name : {"sSpinEdit1", "sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14", "sSpinEdit16",
+                             "sSpinEdit21", "sSpinEdit22"}) {
+        QSpinBox* s = spin(name);
+        connect(s, &QSpinBox::valueChanged, this, [s](int v) {
+            if (v < 0) s->setValue(0);
+        });
+    }
+}
+
+QSpinBox* TSettingsForm::spin(const char* name) const { return qobject_cast<QSpinBox*>(widget(name)); }
+QComboBox* TSettingsForm::list(const char* name) const { return qobject_cast<QComboBox*>(widget(name)); }
+QLineEdit* TSettingsForm::edit(const char* name) const { return qobject_cast<QLineEdit*>(widget(name)); }
+QCheckBox* TSettingsForm::check(const char* name) const { return qobject_cast<QCheckBox*>(widget(name)); }
+
+void TSettingsForm::retranslateUi() {
+    setWindowTitle(tr("Настройки"));
+    for (int page = 0; page < 7; ++page) sPageControl1->setTabText(page, tr(editor::PageTitles[page]));
+    for (const GroupSpec& g : editor::Groups)
+        if (g.title) group(g.name)->setTitle(tr(g.title));
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.caption && c.kind == ControlKind::Check) check(c.name)->setText(tr(c.caption));
+        else if (c.caption) labels_.value(c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label")->setText(tr(c.caption));
+        if (c.kind == ControlKind::List) {
+            QComboBox* l = list(c.name);
+            for (int i = 0; i < c.entryCount && i < l->count(); ++i) l->setItemText(i, tr(c.entries[i]));
+        }
+    }
+    Button1->setText(tr("Записать в устройство"));
+    Button4->setText(tr("Отмена"));
+    Button2->setText(tr("Считать из файла"));
+    Button3->setText(tr("Сохранить в файл"));
+}
+
+void TSettingsForm::applyVersionRules(uint16_t v) {
+    for (const char* name : {"sSpinEdit19", "sSpinEdit20"}) widget(name)->setEnabled(v > 900);
+    for (const char* name : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9", "sComboBox10",
+                             "sSpinEdit21", "sSpinEdit22"})
+        widget(name)->setEnabled(v > 1015);
+}
+
+void TSettingsForm::setMotionEntries(int featureClass) {
+    QComboBox* motion = list("sComboBox3");
+    const QSignalBlocker block(motion);
+    motion->clear();
+    for (const char* entry : editor::MotionFixedEntries) motion->addItem(tr(entry));
+    motion->addItems(motionClassEntries(featureClass, UiLanguage));
+}
+
+void TSettingsForm::setValues(const EditorValues& v) {
+    for (const ControlSpec& c : editor::Controls) {
+        QWidget* w = widget(c.name);
+        const QSignalBlocker block(w);
+        switch (c.kind) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
+        case ControlKind::Digits: static_cast<QLineEdit*>(w)->setText(v.text(c.name)); break;
+        case ControlKind::Spin: static_cast<QSpinBox*>(w)->setValue(v.number(c.name)); break;
+        case ControlKind::List: static_cast<QComboBox*>(w)->setCurrentIndex(v.number(c.name)); break;
+        case ControlKind::Check: static_cast<QCheckBox*>(w)->setChecked(v.number(c.name) == 1); break;
+        }
+    }
+}
+
+EditorValues TSettingsForm::values() const {
+    EditorValues v;
+    for (const ControlSpec& c : editor::Controls) {
+        const QString name = QLatin1String(c.name);
+        QWidget* w = widget(c.name);
+        switch (c.kind) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
+        case ControlKind::Digits: v.texts.insert(name, static_cast<QLineEdit*>(w)->text()); break;
+        case ControlKind::Spin: v.numbers.insert(name, static_cast<QSpinBox*>(w)->value()); break;
+        case ControlKind::List: v.numbers.insert(name, static_cast<QComboBox*>(w)->currentIndex()); break;
+        case ControlKind::Check: v.numbers.insert(name, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
+        }
+    }
+    v.motionEntries = list("sComboBox3")->count();
+    return v;
+}
+
+void TSettingsForm::FillEditor() {
+    const int featureClass = FeatureClass(SettingsBlock, DeviceVersion);
+    setMotionEntries(featureClass);
+    setValues(editorValuesFromRecord(SettingsBlock, featureClass));
+}
+
+void TSettingsForm::ReadEditor() { writeEditorValues(values(), SettingsBlock); }
+
+void TSettingsForm::FormActivate() {
+    sComboBox3Change();
+    sComboBox1Change();
+    sComboBox2Change();
+    sComboBox8Change();
+}
+
+void TSettingsForm::sComboBox3Change() {
+    QComboBox* motion = list("sComboBox3");
+    const int featureClass = FeatureClass(SettingsBlock, DeviceVersion);
+    const int rows = motionListRows(featureClass);
+    motion->setMaxVisibleItems(rows);
+    int m = motion->currentIndex();
+    if (m >= rows) {
+        const QSignalBlocker block(motion);
+        const int stored = SettingsBlock.u8(field::MotionMode);
+        motion->setCurrentIndex(stored < motion->count() ? stored : -1);
+        m = motion->currentIndex();
+    }
+    for (const char* name : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"}) widget(name)->setEnabled(m != 0);
+    for (const char* name : {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4"}) widget(name)->setEnabled(m == 2 || m == 4);
+    for (const char* name : {"sSpinEdit7", "sSpinEdit6", "sSpinEdit9", "sSpinEdit8"}) widget(name)->setEnabled(m == 3 || m == 4);
+    for (const char* name : {"sSpinEdit21", "sSpinEdit22"}) widget(name)->setEnabled(m == 6);
+    for (const char* name : {"sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14"}) widget(name)->setEnabled(m == 5 || m == 6);
+    widget("sSpinEdit16")->setEnabled(m >= 1 && m <= 4);
+    widget("sComboBox12")->setEnabled(m != 6);
+
+    const bool class3 = featureClass == 3;
+    group("VoltageGroup")->setVisible(class3);
+    group("DepassivationGroup")->setVisible(class3);
+    for (const char* name : {"sSpinEdit21", "sSpinEdit22"}) widget(name)->setVisible(class3);
+    for (const char* name : {"sLabel21", "sLabel22"}) label(name)->setVisible(class3);
+    group("TemperatureGroup")->setVisible(featureClass >= 2);
+    for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
+        label(name)->setText(classCaption(name, featureClass, UiLanguage));
+}
+
+void TSettingsForm::sComboBox1Change() { widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() != 0); }
+
+void TSettingsForm::sComboBox2Change() { widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() != 0); }
+
+void TSettingsForm::sComboBox8Change() { edit("Edit11")->setText(SettingsBlock.addressColonText(field::BleOwnAddress)); }
+
+void TSettingsForm::sSpinEdit19Change() {
+    QSpinBox* lower = spin("sSpinEdit19");
+    lower->setValue(std::clamp(lower->value(), -55, 125));
+}
+
+void TSettingsForm::sSpinEdit20Change() {
+    QSpinBox* upper = spin("sSpinEdit20");
+    upper->setValue(std::clamp(upper->value(), -55, 125));
+}
+
+bool TSettingsForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(e);
+}
+
+void TSettingsForm::Button3Click() {
+    const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
+    if (path.isEmpty()) return;
+    // The record takes the dialog's values only once the file is written whole.
+    SettingsRecord edited = SettingsBlock;
+    writeEditorValues(values(), edited);
+    if (writeFileOrReport(this, path, configurationFileBytes(edited))) SettingsBlock = edited;
+}
+
+void TSettingsForm::Button2Click() {
+    const QString path = askOpenFile(this, configurationFilter(), QStringLiteral("tcfg"), QStringLiteral("*.tcfg"));
+    if (path.isEmpty()) return;
+    QByteArray bytes;
+    if (!readFileOrReport(this, path, SettingsRecord::Size, &bytes)) return;
+    StatusNote->setText(configurationFileNote(loadConfigurationBytes(bytes, QFileInfo(path).size(), SettingsBlock),
+                                              QFileInfo(path).fileName()));
+    FillEditor();
+    FormActivate();
+}

@@ -1,0 +1,33 @@
+#include "settingsfile.h"
+
+#include <QCoreApplication>
+
+QByteArray configurationFileBytes(const SettingsRecord& record) {
+    QByteArray bytes(reinterpret_cast<const char*>(record.data()), SettingsRecord::Size);
+    bytes[0] = char(reports::Settings);
+    return bytes;
+}
+
+ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record) {
+    const int n = int(std::min<qsizetype>(start.size(), SettingsRecord::Size));
+    const bool wrongId = n > 0 && uint8_t(start[0]) != reports::Settings;
+    record.replace(reinterpret_cast<const uint8_t*>(start.constData()), n);
+    record.resetForRead();
+    if (fileSize < SettingsRecord::Size) return ConfigurationShape::Short;
+    if (fileSize > SettingsRecord::Size) return ConfigurationShape::Long;
+    return wrongId ? ConfigurationShape::WrongId : ConfigurationShape::Exact;
+}
+
+QString configurationFileNote(ConfigurationShape shape, const QString& fileName) {
+    const char* context = "TSettingsForm";
+    switch (shape) {
+    case ConfigurationShape::Exact: return {};
+    case ConfigurationShape::Short:
+        return QCoreApplication::translate(context, "%1 is shorter than a settings record: only its bytes were loaded.").arg(fileName);
+    case ConfigurationShape::Long:
+        return QCoreApplication::translate(context, "%1 is longer than a settings record: its first 505 bytes were loaded.").arg(fileName);
+    case ConfigurationShape::WrongId:
+        return QCoreApplication::translate(context, "%1 does not begin with the settings report ID.").arg(fileName);
+    }
+    return {};
+}

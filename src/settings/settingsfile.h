@@ -1,0 +1,16 @@
+#pragma once
+// Configuration files (.tcfg): exactly the 505 bytes of the settings record, no header.
+#include "settingsrecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What a saved file holds: the record's 505 bytes, byte 0 always the report ID 10.
+QByteArray configurationFileBytes(const SettingsRecord& record);
+
+enum class ConfigurationShape { Exact, Short, Long, WrongId };
+// Loads up to 505 bytes from the start of a file into the record (the rest keeps its values)
+// and sets byte 0 to 10 again. `fileSize` is the whole file's size.
+ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record);
+// A short note for a technician about an odd file; empty for a regular one.
+QString configurationFileNote(ConfigurationShape shape, const QString& fileName);

@@ -1,0 +1,102 @@
+#include "settingsrecord.h"
+
+#include "device/cp1251.h"
+
+#include <algorithm>
+#include <cstring>
+
+SettingsRecord SettingsBlock;
+
+void SettingsRecord::replace(const uint8_t* source, int count) {
+    std::copy_n(source, std::clamp(count, 0, Size), bytes_.begin());
+}
+
+void SettingsRecord::setU16(int offset, int value) {
+    bytes_[offset] = uint8_t(value);
+    bytes_[offset + 1] = uint8_t(value >> 8);
+}
+
+void SettingsRecord::setBits(int offset, int shift, int count, int value) {
+    const int mask = ((1 << count) - 1) << shift;
+    bytes_[offset] = uint8_t((bytes_[offset] & ~mask) | ((value << shift) & mask));
+}
+
+QString SettingsRecord::text(int offset, int width) const {
+    const char* start = reinterpret_cast<const char*>(bytes_.data() + offset);
+    const char* end = static_cast<const char*>(std::memchr(start, 0, width));
+    return fromCp1251(start, end ? end - start : width);
+}
+
+namespace {
+
+QString trimControl(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text.at(from).unicode() <= 32) ++from;
+    while (to > from && text.at(to - 1).unicode() <= 32) --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+void SettingsRecord::setText(int offset, int width, const QString& text) {
+    const QByteArray encoded = toCp1251(trimControl(text));
+    const int n = int(std::min<qsizetype>(encoded.size(), width - 1));
+    std::copy_n(encoded.constData(), n, bytes_.begin() + offset);
+    bytes_[offset + n] = 0;
+}
+
+QString SettingsRecord::pinText(int offset) const {
+    const int pin = u16(offset);
+    return pin ? QString::asprintf("%04d", pin) : QString();
+}
+
+long long numberFromText(const QString& text) {
+    bool ok = false;
+    const long long n = trimControl(text).toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+void SettingsRecord::setNumberFromText(int offset, const QString& text) { setU16(offset, int(numberFromText(text))); }
+
+QString SettingsRecord::addressColonText(int offset) const {
+    const uint8_t* a = bytes_.data() + offset;
+    if (a[0] == 0) return {};
+    return QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+QString SettingsRecord::addressPlainText(int offset) const {
+    const uint8_t* a = bytes_.data() + offset;
+    if (a[0] == 0) return {};
+    return QString::asprintf("%02X%02X%02X%02X%02X%02X", a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+void SettingsRecord::setAddressFromText(int offset, const QString& text) {
+    if (text.size() != 12) return;
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace()) ++i;
+    uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = QChar(text.at(i)).isDigit() && text.at(i).unicode() < 128
+                              ? text.at(i).unicode() - '0'
+                              : (text.at(i).toLower() >= 'a' && text.at(i).toLower() <= 'f'
+                                     ? text.at(i).toLower().unicode() - 'a' + 10
+                                     : -1);
+        if (digit < 0) break;
+        value = value << 4 | uint64_t(digit);
+    }
+    for (int k = 0; k < 6; ++k) bytes_[offset + k] = uint8_t(value >> (8 * (5 - k)));
+}
+
+int dailyHourShown(int stored, int timeZone) {
+    int shown = stored + timeZone;
+    if (shown > 23) shown -= 24;
+    else if (shown < 0) shown += 24;
+    return shown;
+}
+
+int dailyHourStored(int shown, int timeZone) {
+    int stored = shown - timeZone;
+    if (stored > 23) stored -= 24;
+    else if (stored < 0) stored += 24;
+    return stored;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Scripts modal windows in tests: each step waits for a modal widget of the given class to be
 // active (polling every few ms), then acts on it. Steps run in order.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -44,17 +45,30 @@ public:
         });
     }
     bool done() const { return steps_.empty(); }
+    // Clicks a button after the current step has returned, so a window it opens can be scripted.
+    static void clickLater(QAbstractButton* button) { QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection); }
     int remaining() const { return int(steps_.size()); }
 
 private:
     void poll() {
         if (steps_.empty()) return;
         QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || !w->inherits(steps_.front().className) || w == last_) return;
+        if (w != last_) otherSince_ = true;
+        if (!w || !w->isVisible() || !w->inherits(steps_.front().className)) return;
+        // The same window is handled again only after another one was in front of it.
+        if (w == last_ && !otherSince_) return;
+        const bool again = w == last_;
         last_ = w;
-        const Step step = std::move(steps_.front().step);
+        otherSince_ = false;
+        Step step = std::move(steps_.front().step);
         steps_.pop_front();
-        step(w);
+        if (!again) return step(w);
+        // Back to a window after another closed in front of it: act from the event loop, once
+        // the code that opened the other window has finished with its result.
+        QPointer<QWidget> target = w;
+        QTimer::singleShot(10, this, [target, step] {
+            if (target) step(target);
+        });
     }
 
     struct Pending {
@@ -64,4 +78,5 @@ private:
     std::deque<Pending> steps_;
     QTimer timer_;
     QPointer<QWidget> last_;
+    bool otherSince_ = true;
 };

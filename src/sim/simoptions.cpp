@@ -2,6 +2,8 @@
 
 #include "simdata.h"
 
+#include "device/cp1251.h"
+
 #include <QFile>
 
 void addSimulatorOptions(QCommandLineParser& parser) {
@@ -59,7 +61,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     }
     auto sim = std::make_unique<SimTracker>(o);
 
-    sim->settings() = defaultSimSettings(p.value(QStringLiteral("sim-password")).toLatin1());
+    sim->settings() = defaultSimSettings(toCp1251(p.value(QStringLiteral("sim-password"))));
     if (p.isSet(QStringLiteral("sim-settings"))) {
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-settings")), &bytes, error)) return nullptr;

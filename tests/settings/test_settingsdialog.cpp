@@ -1,0 +1,345 @@
+#include "device/statusreport.h"
+#include "settings/settings.h"
+#include "settings/settingsrecord.h"
+#include "sim/simdata.h"
+#include "ui/uilanguage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+#include <functional>
+
+using namespace field;
+
+namespace {
+
+SettingsRecord plausible() {
+    SettingsRecord r;
+    r.replace(defaultSimSettings().data(), SettingsRecord::Size);
+    return r;
+}
+
+// Opens the dialog on the held record as the settings command does.
+struct Dialog {
+    TSettingsForm form{nullptr};
+    explicit Dialog(uint16_t version) {
+        DeviceVersion = version;
+        form.applyVersionRules(version);
+        form.FillEditor();
+        form.FormActivate();
+    }
+};
+
+struct RoundTrip {
+    const char* name;
+    uint16_t version;
+    std::function<void(SettingsRecord&)> setup;
+    std::function<void(SettingsRecord&)> expect; // changes ReadEditor makes to the setup record
+    std::function<void(TSettingsForm&)> shown = nullptr;
+};
+
+} // namespace
+
+class TestSettingsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void untouchedDialogWritesBackThePredictedBytes() {
+        const std::vector<RoundTrip> cases = {
+            {"plausible record unchanged", 1016, [](SettingsRecord&) {}, [](SettingsRecord&) {}},
+            {"carried bits and reserved ranges", 1016,
+             [](SettingsRecord& r) {
+                 r.setU8(CommFlags, r.u8(CommFlags) | 0xF8);
+                 r.setU8(Sim1Flags, r.u8(Sim1Flags) | 0xF8);
+                 r.setU8(DeviceFlags, r.u8(DeviceFlags) | 0xF1);
+                 r.setU8(ModeFlags, r.u8(ModeFlags) | 0xF0);
+             },
+             [](SettingsRecord&) {}},
+            {"schedule 4 has no selection and becomes 1", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 4); },
+             [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
+             [](TSettingsForm& f) { QCOMPARE(f.list("sComboBox24")->currentIndex(), -1); }},
+            {"schedule 0 shows hourly and becomes 2", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 0); },
+             [](SettingsRecord& r) { r.setU8(ScheduleMode, 2); }},
+            {"schedule 1 becomes 2", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
+             [](SettingsRecord& r) { r.setU8(ScheduleMode, 2); }},
+            {"daily hour, zone +3", 1016,
+             [](SettingsRecord& r) {
+                 r.setU8(ScheduleMode, 3);
+                 r.setU8(TimeZone, 3);
+                 r.setU8(ScheduleHour, 22);
+             },
+             [](SettingsRecord&) {}, [](TSettingsForm& f) { QCOMPARE(f.spin("sSpinEdit24")->value(), 1); }},
+            {"daily hour, zone -3", 1016,
+             [](SettingsRecord& r) {
+                 r.setU8(ScheduleMode, 3);
+                 r.setU8(TimeZone, -3);
+                 r.setU8(ScheduleHour, 1);
+             },
+             [](SettingsRecord&) {}, [](TSettingsForm& f) { QCOMPARE(f.spin("sSpinEdit24")->value(), 22); }},
+            {"out of range values at their bounds", 1016,
+             [](SettingsRecord& r) {
+                 r.setU16(StopActiveTime, 0);
+                 r.setU8(CorrectionOrDepassivation, -3);
+                 r.setU8(TimeZone, 14);
+                 r.setU8(MotionSensitivity, 0);
+                 r.setU8(SchedulePeriod, 200);
+                 r.setU16(Interval1From, 25 * 60 + 70);
+             },
+             [](SettingsRecord& r) {
+                 r.setU16(StopActiveTime, 1);
+                 r.setU8(CorrectionOrDepassivation, 1);
+                 r.setU8(TimeZone, 12);
+                 r.setU8(MotionSensitivity, 1);
+                 r.setU8(SchedulePeriod, 125);
+                 r.setU16(Interval1From, 23 * 60 + 10); // 26 h 10 min: hours at their bound
+             }},
+            {"lists without selection", 1016,
+             [](SettingsRecord& r) {
+                 r.setU8(LocationMethod, 11);
+                 r.setU8(LedIndication, 3);
+                 r.setU8(WebSyncSettings, 9);
+                 r.setBits(PowerFlags, 6, 2, 2);
+                 r.setBits(PowerFlags, 0, 3, 7);
+                 r.setBits(DeviceFlags, 1, 2, 2);
+                 r.setU8(MotionMode, 6);
+                 r.setU16(MotionStart, 0);
+                 r.setU16(MotionStop, 0);
+             },
+             [](SettingsRecord& r) {
+                 r.setU8(LocationMethod, 255);
+                 r.setU8(LedIndication, 255);
+                 r.setU8(WebSyncSettings, 255);
+                 r.setBits(PowerFlags, 6, 2, 3);
+                 r.setBits(DeviceFlags, 1, 2, 3);
+                 r.setU8(MotionMode, 255);
+             },
+             [](TSettingsForm& f) {
+                 QCOMPARE(f.list("sComboBox3")->count(), 6);
+                 QCOMPARE(f.list("sComboBox3")->currentIndex(), -1);
+             }},
+            {"warehouse and clear-memory commands", 1016,
+             [](SettingsRecord& r) {
+                 r.setBits(ModeFlags, 0, 2, 2);
+                 r.setBits(DeviceFlags, 3, 1, 1);
+             },
+             [](SettingsRecord& r) { r.setBits(DeviceFlags, 3, 1, 0); },
+             [](TSettingsForm& f) {
+                 QCOMPARE(f.list("sComboBox18")->currentIndex(), 0);
+                 QVERIFY(f.check("sCheckBox1")->isChecked());
+                 QVERIFY(!f.check("sCheckBox9")->isChecked());
+             }},
+            {"PIN, port and address forms", 1016,
+             [](SettingsRecord& r) {
+                 r.setU16(Sim1Pin, 7);
+                 r.setU16(Sim2Pin, 12345);
+                 r.setU16(Server2Port, 0);
+                 r.data()[BleSensor2Mac] = 0;
+                 r.data()[BleSensor2Mac + 1] = 0x55;
+             },
+             [](SettingsRecord& r) { r.setBits(CommFlags, 1, 1, 0); },
+             [](TSettingsForm& f) {
+                 QCOMPARE(f.edit("Edit4")->text(), QStringLiteral("0007"));
+                 QCOMPARE(f.edit("Edit9")->text(), QStringLiteral("12345"));
+                 QCOMPARE(f.edit("sEdit10")->text(), QStringLiteral("0"));
+                 QCOMPARE(f.edit("Edit13")->text(), QString());
+                 QCOMPARE(f.edit("Edit11")->text(), QStringLiteral("C4:7F:51:90:12:3A"));
+                 QCOMPARE(f.edit("Edit12")->text(), QStringLiteral("E211045A7C01"));
+             }},
+            {"text without zero is cut to width - 1", 1016,
+             [](SettingsRecord& r) { std::fill_n(r.data() + Server1Host, HostWidth, 'h'); },
+             [](SettingsRecord& r) { r.setU8(Server1Host + 39, 0); }},
+        };
+        for (const RoundTrip& c : cases) {
+            SettingsBlock = plausible();
+            c.setup(SettingsBlock);
+            SettingsRecord expected = SettingsBlock;
+            c.expect(expected);
+            Dialog d(c.version);
+            if (c.shown) c.shown(d.form);
+            d.form.ReadEditor();
+            for (int i = 0; i < SettingsRecord::Size; ++i)
+                QVERIFY2(SettingsBlock.u8(i) == expected.u8(i),
+                         qPrintable(QString("%1: byte %2 is %3, expected %4")
+                                        .arg(c.name).arg(i).arg(SettingsBlock.u8(i)).arg(expected.u8(i))));
+        }
+    }
+
+    void editedTextLeavesTheOldTail() {
+        SettingsBlock = plausible();
+        Dialog d(1016);
+        d.form.edit("Edit1")->setText("abc"); // was internet.mts.ru
+        d.form.ReadEditor();
+        QCOMPARE(SettingsBlock.text(Sim1Apn, ApnWidth), QStringLiteral("abc"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + Sim1Apn + 4), 11), QByteArray("rnet.mts.ru"));
+    }
+
+    void versionRules_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("temperatureEnabled");
+        QTest::addColumn<bool>("bluetoothEnabled");
+        QTest::addColumn<int>("motionEntries");
+        QTest::addColumn<bool>("class3Visible");
+        QTest::addColumn<bool>("temperatureVisible");
+        QTest::newRow("0") << 0 << 5 << false << false << 5 << false << false;
+        QTest::newRow("159") << 159 << 5 << false << false << 5 << false << false;
+        QTest::newRow("160") << 160 << 5 << false << false << 5 << false << false;
+        QTest::newRow("900") << 900 << 5 << false << false << 5 << false << false;
+        QTest::newRow("901") << 901 << 5 << true << false << 5 << false << false;
+        QTest::newRow("1014") << 1014 << 5 << true << false << 5 << false << false;
+        QTest::newRow("1015 class 2") << 1015 << 0 << true << false << 6 << false << true;
+        QTest::newRow("1015 class 3") << 1015 << 5 << true << false << 7 << true << true;
+        QTest::newRow("1016 class 3") << 1016 << 5 << true << true << 7 << true << true;
+        QTest::newRow("1016 class 2") << 1016 << 0 << true << true << 6 << false << true;
+    }
+    void versionRules() {
+        QFETCH(int, version);
+        QFETCH(int, start);
+        QFETCH(bool, temperatureEnabled);
+        QFETCH(bool, bluetoothEnabled);
+        QFETCH(int, motionEntries);
+        QFETCH(bool, class3Visible);
+        QFETCH(bool, temperatureVisible);
+        for (bool english : {false, true}) {
+            UiLanguage = english;
+            SettingsBlock = plausible();
+            SettingsBlock.setU16(MotionStart, start);
+            SettingsBlock.setU16(MotionStop, 0);
+            SettingsBlock.setU8(MotionMode, 1);
+            Dialog d{uint16_t(version)};
+            for (const char* n : {"sSpinEdit19", "sSpinEdit20"}) QCOMPARE(d.form.widget(n)->isEnabled(), temperatureEnabled);
+            for (const char* n : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9", "sComboBox10"})
+                QCOMPARE(d.form.widget(n)->isEnabled(), bluetoothEnabled);
+            QComboBox* motion = d.form.list("sComboBox3");
+            QCOMPARE(motion->count(), motionEntries);
+            QCOMPARE(motion->maxVisibleItems(), motionEntries);
+            if (motionEntries >= 6) QCOMPARE(motion->itemText(5), QString(english ? "online" : "онлайн"));
+            if (motionEntries == 7)
+                QCOMPARE(motion->itemText(6), QString(english ? "online with accumulation" : "онлайн с накоплением"));
+            QCOMPARE(!d.form.group("VoltageGroup")->isHidden(), class3Visible);
+            QCOMPARE(!d.form.group("DepassivationGroup")->isHidden(), class3Visible);
+            QCOMPARE(!d.form.widget("sSpinEdit21")->isHidden(), class3Visible);
+            QCOMPARE(!d.form.label("sLabel22")->isHidden(), class3Visible);
+            QCOMPARE(!d.form.group("TemperatureGroup")->isHidden(), temperatureVisible);
+            const bool newer = motionEntries > 5;
+            QCOMPARE(d.form.label("sLabel20")->text(),
+                     QString(newer ? "Депассивация каждый интервал" : "Коррекция термодатчика, градусы"));
+            if (english)
+                QCOMPARE(d.form.label("sLabel19")->text(),
+                         QString(newer ? "hourly mode: every X hours" : "Every Х minutes/hours/days"));
+            else
+                QCOMPARE(d.form.label("sLabel25")->text(), QString(newer ? "режим суточный: в Х часов" : ""));
+        }
+        UiLanguage = false;
+    }
+
+    void motionModeRule_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::addColumn<QStringList>("disabled");
+        QTest::newRow("0") << 0 << QStringList{"sComboBox12"} << QStringList{"sSpinEdit16", "sSpinEdit2", "sSpinEdit1", "sSpinEdit3", "SpinEdit2", "sSpinEdit7", "sSpinEdit11"};
+        QTest::newRow("1") << 1 << QStringList{"sSpinEdit2", "sSpinEdit16"} << QStringList{"SpinEdit2", "sSpinEdit9", "sSpinEdit13", "sSpinEdit21"};
+        QTest::newRow("2") << 2 << QStringList{"SpinEdit2", "sSpinEdit4", "sSpinEdit16"} << QStringList{"sSpinEdit7", "sSpinEdit14"};
+        QTest::newRow("3") << 3 << QStringList{"sSpinEdit7", "sSpinEdit8"} << QStringList{"SpinEdit5"};
+        QTest::newRow("4") << 4 << QStringList{"SpinEdit2", "sSpinEdit9"} << QStringList{"sSpinEdit12"};
+        QTest::newRow("5") << 5 << QStringList{"sSpinEdit11", "sSpinEdit14", "sComboBox12"} << QStringList{"sSpinEdit16", "sSpinEdit21"};
+        QTest::newRow("6") << 6 << QStringList{"sSpinEdit11", "sSpinEdit21", "sSpinEdit22"} << QStringList{"sComboBox12", "sSpinEdit16", "SpinEdit2"};
+    }
+    void motionModeRule() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, enabled);
+        QFETCH(QStringList, disabled);
+        SettingsBlock = plausible(); // class 3 at 10.16
+        Dialog d(1016);
+        d.form.list("sComboBox3")->setCurrentIndex(mode);
+        for (const QString& n : enabled) QVERIFY2(d.form.widget(n.toLatin1())->isEnabled(), qPrintable(n));
+        for (const QString& n : disabled) QVERIFY2(!d.form.widget(n.toLatin1())->isEnabled(), qPrintable(n));
+    }
+
+    void classTwoRecordWithModeSix() {
+        SettingsBlock = plausible();
+        SettingsBlock.setU8(MotionMode, 6);
+        SettingsBlock.setU16(MotionStart, 0);
+        SettingsBlock.setU16(MotionStop, 0);
+        Dialog d(1015);
+        QCOMPARE(d.form.list("sComboBox3")->currentIndex(), -1);
+        for (const char* n : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"}) QVERIFY(d.form.widget(n)->isEnabled());
+        for (const char* n : {"SpinEdit2", "sSpinEdit7", "sSpinEdit11", "sSpinEdit21", "sSpinEdit16"})
+            QVERIFY(!d.form.widget(n)->isEnabled());
+    }
+
+    void balanceRulesAndClamps() {
+        SettingsBlock = plausible();
+        Dialog d(1016);
+        d.form.list("sComboBox1")->setCurrentIndex(0);
+        QVERIFY(!d.form.widget("Edit5")->isEnabled());
+        d.form.list("sComboBox1")->setCurrentIndex(2);
+        QVERIFY(d.form.widget("Edit5")->isEnabled());
+        d.form.list("sComboBox2")->setCurrentIndex(0);
+        QVERIFY(!d.form.widget("Edit10")->isEnabled());
+        // A disabled editor's text is still written back.
+        d.form.list("sComboBox1")->setCurrentIndex(0);
+        d.form.edit("Edit5")->setText("*105#");
+        d.form.ReadEditor();
+        QCOMPARE(SettingsBlock.text(Sim1UssdBalance, 20), QStringLiteral("*105#"));
+
+        QSpinBox* angle = d.form.spin("sSpinEdit11");
+        angle->clear();
+        QTest::keyClicks(angle, "-5");
+        angle->interpretText();
+        QVERIFY(angle->value() >= 0);
+        QSpinBox* lower = d.form.spin("sSpinEdit19");
+        lower->setValue(-60);
+        QCOMPARE(lower->value(), -55);
+        d.form.spin("sSpinEdit20")->setValue(130);
+        QCOMPARE(d.form.spin("sSpinEdit20")->value(), 125);
+        // Digits-only editors take only digits.
+        QLineEdit* port = d.form.edit("sEdit5");
+        port->clear();
+        QTest::keyClicks(port, "8a0-8");
+        QCOMPARE(port->text(), QStringLiteral("808"));
+    }
+
+    void fileLoadMovesBetweenClasses() {
+        SettingsBlock = plausible(); // start 3: class 3
+        Dialog d(1016);
+        QCOMPARE(d.form.list("sComboBox3")->count(), 7);
+        SettingsBlock.setU16(MotionStart, 0);
+        SettingsBlock.setU16(MotionStop, 0);
+        d.form.FillEditor();
+        d.form.FormActivate();
+        QCOMPARE(d.form.list("sComboBox3")->count(), 6);
+        d.form.FillEditor();
+        QCOMPARE(d.form.list("sComboBox3")->count(), 6);
+        QVERIFY(d.form.group("VoltageGroup")->isHidden());
+    }
+
+    void layout() {
+        SettingsBlock = plausible();
+        Dialog d(1016);
+        QCOMPARE(d.form.size(), QSize(954, 541));
+        QCOMPARE(d.form.sPageControl1->count(), 7);
+        QCOMPARE(d.form.sPageControl1->currentIndex(), 0);
+        QCOMPARE(d.form.windowTitle(), QStringLiteral("Настройки"));
+        QCOMPARE(d.form.Button1->text(), QStringLiteral("Записать в устройство"));
+        for (const char* n : {"sComboBox19", "sComboBox14", "sComboBox17", "Edit11", "sCheckBox9", "sCheckBox1"})
+            QVERIFY(d.form.widget(n)->isHidden());
+        QCOMPARE(d.form.edit("sEdit3")->echoMode(), QLineEdit::Password);
+        const QString shots = qEnvironmentVariable("TROVIK_SHOTS");
+        if (!shots.isEmpty()) {
+            d.form.show();
+            for (int page = 0; page < 7; ++page) {
+                d.form.sPageControl1->setCurrentIndex(page);
+                d.form.grab().save(QString("%1/settings-%2%3.png").arg(shots).arg(UiLanguage ? "en-" : "").arg(page + 1));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestSettingsDialog)
+#include "test_settingsdialog.moc"

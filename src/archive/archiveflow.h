@@ -1,5 +1,7 @@
 #pragma once
-class DeviceLink;
+// The archive download behind the main window's "Архив" button.
+#include "archivedownload.h"
+
 class QWidget;
 
-void runArchiveDownload(QWidget* owner, DeviceLink& link);
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link);

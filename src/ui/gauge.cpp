@@ -12,7 +12,7 @@ void Gauge::setProgress(int percent) {
     percent = qBound(0, percent, 100);
     if (percent == progress_) return;
     progress_ = percent;
-    if (isVisible()) repaint();
+    update();
 }
 
 void Gauge::paintEvent(QPaintEvent*) {

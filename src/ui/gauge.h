@@ -1,6 +1,5 @@
 #pragma once
-// A horizontal bar gauge with the percentage drawn as text; it repaints at once on change,
-// so it stays current while a long run keeps the thread busy.
+// A horizontal bar gauge with the percentage drawn as text.
 #include <QWidget>
 
 class Gauge : public QWidget {

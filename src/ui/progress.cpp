@@ -37,7 +37,6 @@ void TReprogramm::setProgress(int percent) { CGauge1->setProgress(percent); }
 void TReprogramm::setStatus(const QString& text) {
     if (sStatusBar1->text() == text) return;
     sStatusBar1->setText(text);
-    if (isVisible()) sStatusBar1->repaint();
 }
 
 int TReprogramm::progress() const { return CGauge1->progress(); }

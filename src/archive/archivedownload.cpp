@@ -1,0 +1,129 @@
+#include "archivedownload.h"
+
+#include "device/bytes.h"
+#include "device/cp1251.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int EmptyBlockLimit = 10; // reading stops when more than this many were empty
+
+// Holds the polling cycle for the whole run, whichever way it ends.
+struct CycleHold {
+    DeviceLink& link;
+    explicit CycleHold(DeviceLink& l) : link(l) { link.hold(); }
+    ~CycleHold() { link.release(); }
+};
+
+QString blockStatus(int block) { return QStringLiteral("Read Flash Block ") + QString::number(block); }
+
+} // namespace
+
+bool sim2InUse(const uint8_t* settingsRecord) { return (settingsRecord[299] & 0x05) != 0; }
+
+QStringList ArchiveTable::rowTexts(int row) const {
+    if (row < int(records.size())) return FormatArchiveRow(records[size_t(row)].data(), sim2InUse);
+    return QStringList(ArchiveColumns, QString());
+}
+
+ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, ArchiveProgress& progress, ArchiveTable& table) {
+    table = ArchiveTable();
+    table.sim2InUse = sim2;
+    if (!link.connected()) return ArchiveOutcome::NotConnected;
+    CycleHold hold(link);
+    HidTransport& device = link.transport();
+
+    // Recent records: the reply keeps the report ID, so it is set once.
+    std::vector<ArchiveRecord> recent;
+    recent.reserve(reports::RecentRecordRequests);
+    ReportBufferType& buffer = link.reportBuffer();
+    buffer[0] = reports::RecentRecord;
+    for (int i = 0; i < reports::RecentRecordRequests; ++i) {
+        if (device.getFeatureReport(buffer.data(), reports::RecentRecordLength) == -1) return ArchiveOutcome::RecentFailed;
+        ArchiveRecord record;
+        std::copy_n(buffer.begin() + 1, ArchiveRecordSize, record.begin());
+        if (CheckArchiveRecord(record.data())) recent.push_back(record);
+    }
+    if (recent.empty()) return ArchiveOutcome::NoRecentRecords;
+    std::stable_sort(recent.begin(), recent.end(), [](const ArchiveRecord& a, const ArchiveRecord& b) {
+        return recordNumber(a.data()) > recordNumber(b.data());
+    });
+    table.records = std::move(recent);
+    table.records.reserve(table.records.size() + size_t(reports::FlashBlockCount) * ArchiveSlotsPerBlock / 8);
+
+    progress.begin();
+    std::vector<uint8_t> block(reports::FlashBlockLength);
+    int emptyBlocks = 0;
+    int j = 0;
+    for (; j < reports::FlashBlockCount; ++j) {
+        progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
+        block[0] = reports::FlashBlock;
+        if (device.getFeatureReport(block.data(), block.size()) == -1) {
+            progress.end();
+            table = ArchiveTable();
+            return ArchiveOutcome::BlockFailed;
+        }
+        const uint8_t* data = block.data() + 1;
+        if (le::u32(data, 0) == EmptyRecordNo) {
+            if (++emptyBlocks > EmptyBlockLimit) break;
+            continue;
+        }
+        int filled = 0;
+        for (int slot = ArchiveSlotsPerBlock - 1; slot >= 0; --slot) {
+            const uint8_t* record = data + slot * ArchiveRecordSize;
+            if (recordNumber(record) == EmptyRecordNo) break;
+            ArchiveRecord r;
+            std::copy_n(record, ArchiveRecordSize, r.begin());
+            table.records.push_back(r);
+            ++filled;
+        }
+        table.emptyRows += ArchiveSlotsPerBlock - filled;
+    }
+    // After an early stop the display counts on to the last block number.
+    for (; j < reports::FlashBlockCount; ++j) progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
+    progress.end();
+    return ArchiveOutcome::Done;
+}
+
+QStringList archiveTitles(bool english) {
+    if (english)
+        return {"Record",   "Date/time", "Ubat",      "Temp.",    "Session", "Flags",    "Reason of record",
+                "Errors",   "Lottitude", "Longitude", "Altitude", "Velocity", "Course",  "SatView",
+                "CSQ1",     "Mcc,Mnc1",  "LAC,CID1",  "CSQ2",     "Mcc,Mnc2", "LAC,CID2", "Sent"};
+    return {QStringLiteral("Запись"),  QStringLiteral("Дата/время "), "Ubat",
+            QStringLiteral("Темп."),   QStringLiteral("Сессия"),      QStringLiteral("Флаги"),
+            QStringLiteral("Причина записи"), QStringLiteral("Ошибки"), QStringLiteral("Широта"),
+            QStringLiteral("Долгота"), QStringLiteral("Высота"),      QStringLiteral("Скорость"),
+            QStringLiteral("Курс"),    "SatView", "CSQ1", "Mcc,Mnc1", "LAC,CID1", "CSQ2", "Mcc,Mnc2", "LAC,CID2",
+            QStringLiteral("Передан")};
+}
+
+const int ArchiveColumnWidths[ArchiveColumns] = {70, 170, 70, 70, 70, 200, 200, 200, 70, 70, 70,
+                                                 70, 70,  70, 70, 70, 70,  70,  70,  70, 70};
+
+QString csvCell(const QString& cell) {
+    const bool quote = std::any_of(cell.begin(), cell.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == ' ' || (u >= 1 && u <= 31) || u == '"' || u == ',';
+    });
+    if (!quote) return cell;
+    QString quoted = cell;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
+    QString text;
+    text.reserve((table.rowCount() + 1) * 160);
+    const auto line = [&text](const QStringList& cells) {
+        for (int i = 0; i < cells.size(); ++i) {
+            if (i) text += QLatin1Char(',');
+            text += csvCell(cells.at(i));
+        }
+        text += QLatin1String("\r\n");
+    };
+    line(titles);
+    for (int row = 0; row < table.rowCount(); ++row) line(table.rowTexts(row));
+    return toCp1251(text);
+}

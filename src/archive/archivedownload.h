@@ -1,0 +1,45 @@
+#pragma once
+// The archive download: 119 recent records, then the flash archive block by block, into a
+// table of records. The person sees it through ArchiveProgress.
+#include "archiverecord.h"
+#include "device/devicelink.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The table's rows below the titles: the records in table order, then the rows that were
+// added for a block but not filled, which gather at the bottom.
+struct ArchiveTable {
+    std::vector<ArchiveRecord> records;
+    int emptyRows = 0;
+    bool sim2InUse = false;
+
+    int rowCount() const { return int(records.size()) + emptyRows; }
+    // The 21 texts of table row `row` (0 is the first row under the titles).
+    QStringList rowTexts(int row) const;
+};
+
+class ArchiveProgress {
+public:
+    virtual ~ArchiveProgress() = default;
+    virtual void begin() = 0;                                  // the progress window appears
+    virtual void step(int percent, const QString& status) = 0; // gauge and status line
+    virtual void end() = 0;                                    // it closes
+};
+
+enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFailed, Done };
+
+// The SIM2 columns are filled only when the held settings use SIM2 (home network or roaming).
+bool sim2InUse(const uint8_t* settingsRecord);
+
+ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, ArchiveProgress& progress, ArchiveTable& table);
+
+// Column titles in the given language, and their widths.
+QStringList archiveTitles(bool english);
+extern const int ArchiveColumnWidths[ArchiveColumns];
+
+// The CSV export: titles and every row, cells quoted when they hold a space, a control
+// character, a quote or a comma; CR LF after each line; Windows-1251.
+QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table);
+QString csvCell(const QString& cell);

@@ -1,0 +1,23 @@
+#include "archivemodel.h"
+
+ArchiveTableModel::ArchiveTableModel(ArchiveTable table, QStringList titles, QObject* parent)
+    : QAbstractTableModel(parent), table_(std::move(table)), titles_(std::move(titles)) {}
+
+const QStringList& ArchiveTableModel::row(int r) const {
+    if (r != cachedRow_) {
+        cachedTexts_ = table_.rowTexts(r);
+        cachedRow_ = r;
+    }
+    return cachedTexts_;
+}
+
+QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    return row(index.row()).value(index.column());
+}
+
+QVariant ArchiveTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return titles_.value(section);
+    return section + 1;
+}

@@ -1,0 +1,229 @@
+#include "app/mainunit.h"
+#include "archive/archivdlg.h"
+#include "archive/archivedownload.h"
+#include "device/devicetime.h"
+#include "modal.h"
+#include "settings/settingsrecord.h"
+#include "sim/simdata.h"
+#include "ui/uilanguage.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct RecordingProgress : ArchiveProgress {
+    int begins = 0, ends = 0;
+    std::vector<std::pair<int, QString>> steps;
+    void begin() override { ++begins; }
+    void step(int percent, const QString& status) override { steps.emplace_back(percent, status); }
+    void end() override { ++ends; }
+};
+
+SimOptions quiet() {
+    SimOptions o;
+    o.autoReports = false;
+    return o;
+}
+
+SimBlock emptyBlock() {
+    SimBlock b;
+    b.fill(0xFF);
+    return b;
+}
+
+struct Bench {
+    SimTracker sim{quiet()};
+    DeviceLink link{sim};
+    RecordingProgress progress;
+    ArchiveTable table;
+    Bench() {
+        link.tick();
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+    }
+    ArchiveOutcome run() { return downloadArchive(link, true, progress, table); }
+};
+
+std::vector<uint32_t> numbers(const ArchiveTable& t) {
+    std::vector<uint32_t> out;
+    for (const auto& r : t.records) out.push_back(recordNumber(r.data()));
+    return out;
+}
+
+} // namespace
+
+class TestArchiveFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+
+    void noDeviceDoesNothing() {
+        Bench b;
+        b.sim.unplug();
+        b.link.tick();
+        QCOMPARE(b.run(), ArchiveOutcome::NotConnected);
+        QCOMPARE(b.sim.recentRequests(), 0);
+    }
+
+    void badRecentRecordsShowNothing() {
+        Bench b;
+        std::vector<SimRecord> bad = makeRecentRecords(119, 500);
+        for (auto& r : bad) r[3] ^= 0x10;
+        b.sim.setRecentRecords(bad);
+        b.sim.setFlashBlocks(makeFlashArchive(3));
+        QCOMPARE(b.run(), ArchiveOutcome::NoRecentRecords);
+        QCOMPARE(b.sim.recentRequests(), 119);
+        QCOMPARE(b.sim.flashRequests(), 0);
+        QCOMPARE(b.progress.begins, 0);
+    }
+
+    void recentRecordsSortedHighestFirst() {
+        Bench b;
+        b.sim.setRecentRecords({makeSimRecord(5, 1700000000, 1), makeSimRecord(9, 1700000100, 2),
+                                makeSimRecord(7, 1700000200, 3)});
+        QCOMPARE(b.run(), ArchiveOutcome::Done);
+        QCOMPARE(b.sim.recentRequests(), 119);
+        QCOMPARE(numbers(b.table), (std::vector<uint32_t>{9, 7, 5}));
+        QCOMPARE(b.table.emptyRows, 0);
+    }
+
+    void elevenEmptyBlocksAtTheStart() {
+        Bench b;
+        QCOMPARE(b.run(), ArchiveOutcome::Done);
+        QCOMPARE(b.sim.flashRequests(), 11);
+        // Every block number is shown, the last ones without a request.
+        // Block 10 is shown when read, then again as the count goes on from where it stopped.
+        QCOMPARE(int(b.progress.steps.size()), 4097);
+        QCOMPARE(b.progress.steps[10], std::make_pair(0, QStringLiteral("Read Flash Block 10")));
+        QCOMPARE(b.progress.steps[11], std::make_pair(0, QStringLiteral("Read Flash Block 10")));
+        QCOMPARE(b.progress.steps[2049], std::make_pair(50, QStringLiteral("Read Flash Block 2048")));
+        QCOMPARE(b.progress.steps.back(), std::make_pair(99, QStringLiteral("Read Flash Block 4095")));
+        QCOMPARE(b.progress.begins, 1);
+        QCOMPARE(b.progress.ends, 1);
+    }
+
+    void fullBlocksThenEmptyOnes() {
+        Bench b;
+        b.sim.setFlashBlocks(makeFlashArchive(2));
+        QCOMPARE(b.run(), ArchiveOutcome::Done);
+        QCOMPARE(b.sim.flashRequests(), 13);
+        QCOMPARE(b.table.rowCount(), 5 + 34);
+        // Within a block, slot 16 comes first.
+        const std::vector<uint32_t> n = numbers(b.table);
+        QCOMPARE(n[size_t(b.table.records.size() - 34)], 17u);
+        QCOMPARE(n[size_t(b.table.records.size() - 34 + 16)], 1u);
+        QCOMPARE(n.back(), 18u);
+    }
+
+    void scatteredEmptyBlocksCountToo() {
+        Bench b;
+        std::vector<SimBlock> blocks;
+        const std::vector<SimBlock> full = makeFlashArchive(12);
+        for (int i = 0; i < 12; ++i) {
+            blocks.push_back(full[size_t(i)]);
+            if (i < 10) blocks.push_back(emptyBlock());
+        }
+        b.sim.setFlashBlocks(blocks);
+        QCOMPARE(b.run(), ArchiveOutcome::Done);
+        // Ten empty blocks are passed over; the eleventh empty one (after block 11) stops.
+        QCOMPARE(b.sim.flashRequests(), 10 * 2 + 2 + 1);
+        QCOMPARE(int(b.table.records.size()) - 5, 12 * 17);
+    }
+
+    void topSlotEmptyAddsEmptyRowsAtTheBottom() {
+        Bench b;
+        std::vector<SimBlock> blocks = makeFlashArchive(2);
+        std::fill_n(blocks[0].begin() + 16 * 57, 57, 0xFF); // slot 16 empty, slots 0..15 hold records
+        b.sim.setFlashBlocks(blocks);
+        QCOMPARE(b.run(), ArchiveOutcome::Done);
+        QCOMPARE(b.table.emptyRows, 17);
+        QCOMPARE(int(b.table.records.size()), 5 + 17);
+        QCOMPARE(b.table.rowCount(), 5 + 34);
+        QCOMPARE(b.table.rowTexts(b.table.rowCount() - 1), QStringList(21, QString()));
+    }
+
+    void flashRecordsAreNotChecked() {
+        Bench b;
+        std::vector<SimBlock> blocks = makeFlashArchive(1);
+        blocks[0][16 * 57 + 30] ^= 0xFF; // wrong CRC
+        b.sim.setFlashBlocks(blocks);
+        QCOMPARE(b.run(), ArchiveOutcome::Done);
+        QCOMPARE(int(b.table.records.size()), 5 + 17);
+    }
+
+    void failedRequests() {
+        Bench b;
+        b.sim.setFlashBlocks(makeFlashArchive(3));
+        b.sim.failFlashBlockAt(1);
+        QCOMPARE(b.run(), ArchiveOutcome::BlockFailed);
+        QCOMPARE(b.progress.ends, 1);
+        QCOMPARE(b.table.rowCount(), 0);
+        QVERIFY(b.link.connected());
+        QVERIFY(!b.link.isHeld());
+
+        Bench c;
+        c.sim.failRecentRecordAt(3);
+        QCOMPARE(c.run(), ArchiveOutcome::RecentFailed);
+        QCOMPARE(c.sim.recentRequests(), 4);
+        QCOMPARE(c.progress.begins, 0);
+    }
+
+    void windowTitlesWidthsAndExport() {
+        SimTracker sim(quiet());
+        std::vector<SimRecord> recent = {makeSimRecord(3, 1700000000, 3), makeSimRecord(2, 1699990000, 2)};
+        recent[0][49] = 0x02; // no position
+        sealArchiveRecord(recent[0].data());
+        recent[1][56] = 0x0E;
+        sim.setRecentRecords(recent);
+        std::vector<SimBlock> flash = makeFlashArchive(1, 1);
+        sim.setFlashBlocks(flash);
+        SettingsBlock = SettingsRecord();
+        SettingsBlock.setU8(299, 0x01);
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        QTemporaryDir dir;
+        for (bool english : {false, true}) {
+            UiLanguage = english;
+            const QString path = dir.filePath(english ? "en" : "ru");
+            ModalScript script;
+            script
+                .then("TArchive",
+                      [english](QWidget* d) {
+                          auto* a = static_cast<TArchive*>(d);
+                          QCOMPARE(a->windowTitle(), QStringLiteral("Архив"));
+                          QCOMPARE(a->model()->rowCount(), 2 + 17);
+                          QCOMPARE(a->model()->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                   QString(english ? "Lottitude" : "Широта"));
+                          QCOMPARE(a->StringGrid1->columnWidth(1), 170);
+                          QCOMPARE(a->StringGrid1->columnWidth(5), 200);
+                          QCOMPARE(a->StringGrid1->verticalHeader()->defaultSectionSize(), 24);
+                          QCOMPARE(a->Action1->text(), QStringLiteral("Записать в файл"));
+                          QVERIFY(!a->model()->flags(a->model()->index(1, 1)).testFlag(Qt::ItemIsEditable));
+                          QMetaObject::invokeMethod(a, "Action1Execute", Qt::QueuedConnection);
+                      })
+                .file(path)
+                .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+            w.Button6Click();
+            QVERIFY(script.done());
+            QVERIFY(!w.link().isHeld());
+            QFile csv(path + ".csv");
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            QFile fixture(QStringLiteral(TROVIK_TEST_DATA "/archive/fixtures/small-%1.csv").arg(english ? "en" : "ru"));
+            if (!fixture.exists() && qEnvironmentVariableIsSet("TROVIK_WRITE_FIXTURES")) {
+                QVERIFY(fixture.open(QIODevice::WriteOnly));
+                fixture.write(csv.readAll());
+                continue;
+            }
+            QVERIFY(fixture.open(QIODevice::ReadOnly));
+            QCOMPARE(csv.readAll(), fixture.readAll());
+        }
+        UiLanguage = false;
+    }
+};
+
+QTEST_MAIN(TestArchiveFlow)
+#include "test_archiveflow.moc"

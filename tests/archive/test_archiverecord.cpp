@@ -1,0 +1,161 @@
+#include "archive/archivedownload.h"
+#include "archive/archiverecord.h"
+#include "device/bytes.h"
+#include "device/devicetime.h"
+#include "sim/simdata.h"
+
+#include <QtTest>
+
+namespace {
+
+ArchiveRecord record(std::function<void(uint8_t*)> edit = nullptr) {
+    ArchiveRecord r{};
+    le::put32(r.data(), 0, 42);
+    le::put32(r.data(), 19, 1700000000);
+    if (edit) edit(r.data());
+    sealArchiveRecord(r.data());
+    return r;
+}
+
+QStringList row(std::function<void(uint8_t*)> edit, bool sim2 = true) { return FormatArchiveRow(record(edit).data(), sim2); }
+
+} // namespace
+
+class TestArchiveRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+
+    void crc() {
+        QCOMPARE(RecordCrc16(reinterpret_cast<const uint8_t*>("123456789"), 9), uint16_t(0x29B1));
+        QCOMPARE(RecordCrc16(nullptr, 0), uint16_t(0xFFFF));
+    }
+
+    void check() {
+        ArchiveRecord r = record();
+        QVERIFY(CheckArchiveRecord(r.data()));
+        for (int sent : {0x00, 0x0F, 0xFF}) {
+            r[56] = uint8_t(sent);
+            QVERIFY(CheckArchiveRecord(r.data()));
+        }
+        for (int i = 0; i < 54; ++i) {
+            ArchiveRecord damaged = r;
+            damaged[size_t(i)] ^= 0x01;
+            QVERIFY2(!CheckArchiveRecord(damaged.data()), qPrintable(QString::number(i)));
+        }
+        QVERIFY(!CheckArchiveRecord(record([](uint8_t* p) { le::put32(p, 0, 0xFFFFFFFF); }).data()));
+        QVERIFY(!CheckArchiveRecord(record([](uint8_t* p) { le::put32(p, 19, 0); }).data()));
+    }
+
+    void columns_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("temperature") << 45 << 1 << 0xF6u << 3 << "-10 °C";
+        QTest::newRow("ubat") << 39 << 2 << 3712u << 2 << "3.71 V";
+        QTest::newRow("session") << 43 << 2 << 7u << 4 << "  7 s";
+        QTest::newRow("flags none") << 46 << 1 << 0u << 5 << "UseSIM1";
+        QTest::newRow("flags all") << 46 << 1 << 0xFFu << 5 << "UseSIM1 Serv1 Serv2 SMS1 SMS2 SMS3 rSMS USSD";
+        QTest::newRow("errors GPS") << 49 << 1 << 0x02u << 7 << " GPS";
+        QTest::newRow("errors all words") << 49 << 1 << 0xBFu << 7 << " GSM GPS BT IMU SIM1 SIM2 Bat";
+        QTest::newRow("errors SIM bit only") << 49 << 1 << 0x40u << 7 << "";
+        QTest::newRow("charge off") << 47 << 2 << 0x1000u << 6 << " ChargeOff";
+        QTest::newRow("charge on") << 47 << 2 << 0x9000u << 6 << " ChargeOn";
+        QTest::newRow("bit 15 alone") << 47 << 2 << 0x8000u << 6 << "";
+        QTest::newRow("reason order") << 47 << 2 << 0x01C1u << 6 << " Interval Distance Velocity Time";
+        QTest::newRow("reasons all") << 47 << 2 << 0xDBFFu << 6
+                                     << " Interval Move Stop Key USB Course Distance Velocity Time Reset Temperature Separate ChargeOn";
+        QTest::newRow("satellites") << 18 << 1 << 0x35u << 13 << " 8 (3)";
+        QTest::newRow("altitude") << 12 << 2 << 15u << 10 << "  15";
+        QTest::newRow("altitude negative") << 12 << 2 << 0xFFFBu << 10 << "  -5";
+        QTest::newRow("velocity") << 14 << 2 << 1234u << 11 << "123.4";
+        QTest::newRow("course") << 16 << 2 << 5u << 12 << "0.5";
+        QTest::newRow("csq1") << 23 << 1 << 200u << 14 << "200";
+        QTest::newRow("lac cid 1") << 27 << 4 << 0x00FF1A2Bu << 16 << "1a2b,00ff";
+        QTest::newRow("sent both") << 56 << 1 << 0x00u << 20 << "1,2";
+        QTest::newRow("sent 2") << 56 << 1 << 0x0Fu << 20 << "2";
+        QTest::newRow("sent 1") << 56 << 1 << 0xF0u << 20 << "1";
+        QTest::newRow("sent FF") << 56 << 1 << 0xFFu << 20 << "";
+        QTest::newRow("sent 0E") << 56 << 1 << 0x0Eu << 20 << "";
+        QTest::newRow("record number") << 0 << 4 << 4000000000u << 0 << "4000000000";
+    }
+    void columns() {
+        QFETCH(int, offset);
+        QFETCH(int, width);
+        QFETCH(uint, value);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        ArchiveRecord r = record();
+        for (int i = 0; i < width; ++i) r[size_t(offset + i)] = uint8_t(value >> (8 * i));
+        const QStringList cells = FormatArchiveRow(r.data(), true);
+        QCOMPARE(cells.size(), 21);
+        QCOMPARE(cells.at(column), text);
+    }
+
+    void conditionsEmptyTheirColumns() {
+        QStringList cells = row([](uint8_t* p) { p[49] = 0x40; p[46] = 0x05; });
+        QCOMPARE(cells.at(5), QStringLiteral("UseSIM2 Serv1 SMS1"));
+        cells = row([](uint8_t* p) { p[49] = 0x02; le::putf32(p, 4, 55.5f); });
+        for (int c = 8; c <= 13; ++c) QCOMPARE(cells.at(c), QString());
+        QCOMPARE(cells.at(14), QStringLiteral("0"));
+        cells = row([](uint8_t* p) { p[49] = 0x10; });
+        for (int c = 14; c <= 16; ++c) QCOMPARE(cells.at(c), QString());
+        QCOMPARE(cells.at(17), QStringLiteral("0"));
+        cells = row([](uint8_t* p) { p[49] = 0x20; });
+        for (int c = 17; c <= 19; ++c) QCOMPARE(cells.at(c), QString());
+        cells = row([](uint8_t* p) { le::put16(p, 24, 250); p[26] = 1; le::put16(p, 32, 250); p[34] = 99; }, false);
+        QCOMPARE(cells.at(15), QStringLiteral("250,01"));
+        for (int c = 17; c <= 19; ++c) QCOMPARE(cells.at(c), QString());
+        cells = row([](uint8_t* p) { le::putf32(p, 4, 55.123456f); le::putf32(p, 8, -37.5f); });
+        QCOMPARE(cells.at(8), QStringLiteral("55.123455"));
+        QCOMPARE(cells.at(9), QStringLiteral("-37.500000"));
+        QVERIFY(!cells.at(1).isEmpty());
+    }
+
+    void sim2InUseFromTheSettings() {
+        uint8_t settings[505] = {};
+        QVERIFY(!sim2InUse(settings));
+        settings[299] = 0x02;
+        QVERIFY(!sim2InUse(settings));
+        settings[299] = 0x04;
+        QVERIFY(sim2InUse(settings));
+        settings[299] = 0x01;
+        QVERIFY(sim2InUse(settings));
+    }
+
+    void csvQuoting_data() {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("bare") << "55.123456" << "55.123456";
+        QTest::newRow("comma") << "1,2" << "\"1,2\"";
+        QTest::newRow("space") << "  15" << "\"  15\"";
+        QTest::newRow("quote") << "a\"b" << "\"a\"\"b\"";
+        QTest::newRow("tab") << "a\tb" << "\"a\tb\"";
+        QTest::newRow("semicolon") << "a;b" << "a;b";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("degree") << "21°C" << "21°C";
+    }
+    void csvQuoting() {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        QCOMPARE(csvCell(cell), written);
+    }
+
+    void csvTitlesAndEmptyRows() {
+        ArchiveTable table;
+        table.emptyRows = 2;
+        const QByteArray en = archiveCsv(archiveTitles(true), table);
+        QVERIFY(en.startsWith("Record,Date/time,Ubat,Temp.,Session,Flags,\"Reason of record\",Errors,Lottitude,"
+                              "Longitude,Altitude,Velocity,Course,SatView,CSQ1,\"Mcc,Mnc1\",\"LAC,CID1\",CSQ2,"
+                              "\"Mcc,Mnc2\",\"LAC,CID2\",Sent\r\n"));
+        QVERIFY(en.endsWith("\r\n" + QByteArray(20, ',') + "\r\n" + QByteArray(20, ',') + "\r\n"));
+        const QByteArray ru = archiveCsv(archiveTitles(false), table);
+        QVERIFY(ru.startsWith("\xC7\xE0\xEF\xE8\xF1\xFC,\"\xC4\xE0\xF2\xE0/\xE2\xF0\xE5\xEC\xFF \",Ubat,"));
+        QVERIFY(ru.contains(",\"\xCF\xF0\xE8\xF7\xE8\xED\xE0 \xE7\xE0\xEF\xE8\xF1\xE8\","));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveRecord)
+#include "test_archiverecord.moc"

@@ -1,5 +1,7 @@
 #pragma once
-class DeviceLink;
+// The firmware upload behind the main window's "Обновить ПО" button.
+#include "firmwareupload.h"
+
 class QWidget;
 
-void runFirmwareUpload(QWidget* owner, DeviceLink& link);
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link);

@@ -116,6 +116,11 @@ int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
         ++settingsWrites_;
         break;
     case reports::Firmware:
+        if (length > 1 && firmwareComplete_ && buffer[1] == 0) { // a new image starts
+            firmware_.clear();
+            firmwareBlocks_ = 0;
+            firmwareComplete_ = false;
+        }
         if (failFirmwareAt_ == firmwareBlocks_) {
             failFirmwareAt_ = -1;
             return -1;
@@ -131,11 +136,6 @@ void SimTracker::receiveFirmware(const uint8_t* buffer, size_t length) {
     if (length != size_t(reports::FirmwareLength)) {
         firmwareProblems_ << QString("block %1: length %2").arg(firmwareBlocks_).arg(length);
         return;
-    }
-    if (firmwareComplete_ && buffer[1] == 0) { // a new image starts
-        firmware_.clear();
-        firmwareBlocks_ = 0;
-        firmwareComplete_ = false;
     }
     if (buffer[1] != uint8_t(firmwareBlocks_ % 256))
         firmwareProblems_ << QString("block %1: numbered %2").arg(firmwareBlocks_).arg(buffer[1]);

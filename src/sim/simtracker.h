@@ -81,7 +81,7 @@ public:
     int firmwareBlocks() const { return firmwareBlocks_; }
     bool firmwareComplete() const { return firmwareComplete_; }
 
-    // Faults: the k-th request of a kind (counted from 0) fails with -1.
+    // Faults: the k-th request of a kind (counted from 0; firmware blocks within an image) fails with -1.
     void failRecentRecordAt(int k) { failRecentAt_ = k; }
     void failFlashBlockAt(int k) { failFlashAt_ = k; }
     void failFirmwareBlockAt(int k) { failFirmwareAt_ = k; }

@@ -1,0 +1,45 @@
+#include "firmwareupload.h"
+
+#include <QIODevice>
+#include <vector>
+
+FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, FirmwareProgress& progress) {
+    FirmwareResult result;
+    if (!link.connected()) return result;
+    link.hold();
+    progress.begin();
+
+    std::vector<uint8_t> report(reports::FirmwareLength, 0);
+    report[0] = reports::Firmware;
+    uint8_t counter = 0;
+    qint64 position = 0;
+    result.outcome = FirmwareOutcome::Written;
+    while (position < size) {
+        report[1] = counter++;
+        char* data = reinterpret_cast<char*>(report.data() + reports::FirmwareDataOffset);
+        const qint64 wanted = std::min<qint64>(reports::FirmwareBlockSize, size - position);
+        const qint64 got = image.read(data, wanted);
+        if (got <= 0) {
+            result.outcome = FirmwareOutcome::ReadFailed;
+            break;
+        }
+        // The rest of a short last block is sent as erased flash, not as the previous block's bytes.
+        std::fill(data + got, data + reports::FirmwareBlockSize, char(0xFF));
+        position += got;
+        const bool last = position >= size;
+        report[2] = last ? 1 : 0;
+        const int sent = link.transport().sendFeatureReport(report.data(), report.size());
+        ++result.blocks;
+        if (sent == -1 && !last) {
+            result.status = QStringLiteral("Err send firmware in block ") + QString::number(counter);
+            result.outcome = FirmwareOutcome::SendFailed;
+            progress.step(int(position * 100 / size), result.status);
+            break;
+        }
+        result.status = QStringLiteral("Firmware writen block ") + QString::number(counter);
+        progress.step(int(position * 100 / size), result.status);
+    }
+    progress.end();
+    link.release();
+    return result;
+}

@@ -1,0 +1,188 @@
+#include "app/mainunit.h"
+#include "firmware/firmwareupload.h"
+#include "modal.h"
+#include "sim/simtracker.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct RecordingProgress : FirmwareProgress {
+    int begins = 0, ends = 0;
+    std::vector<std::pair<int, QString>> steps;
+    void begin() override { ++begins; }
+    void step(int percent, const QString& status) override { steps.emplace_back(percent, status); }
+    void end() override { ++ends; }
+};
+
+SimOptions quiet() {
+    SimOptions o;
+    o.autoReports = false;
+    return o;
+}
+
+QByteArray image(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 1024) & 0xFF);
+    return bytes;
+}
+
+struct Bench {
+    SimTracker sim{quiet()};
+    DeviceLink link{sim};
+    RecordingProgress progress;
+    Bench() { link.tick(); sim.clearSent(); }
+    FirmwareResult upload(const QByteArray& bytes) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return uploadFirmware(link, buffer, bytes.size(), progress);
+    }
+    std::vector<std::vector<uint8_t>> reports() const {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& s : sim.sent()) if (s.id == 9) out.push_back(s.bytes);
+        return out;
+    }
+};
+
+} // namespace
+
+class TestFirmware : public QObject {
+    Q_OBJECT
+private slots:
+    void notConnected() {
+        Bench b;
+        b.sim.unplug();
+        b.link.tick();
+        QCOMPARE(b.upload(image(10)).outcome, FirmwareOutcome::NotConnected);
+        QCOMPARE(b.progress.begins, 0);
+    }
+
+    void emptyFileSendsNothing() {
+        Bench b;
+        QCOMPARE(b.upload(QByteArray()).outcome, FirmwareOutcome::Written);
+        QVERIFY(b.reports().empty());
+        QCOMPARE(b.progress.begins, 1);
+        QCOMPARE(b.progress.ends, 1);
+    }
+
+    void twoFullBlocks() {
+        Bench b;
+        const QByteArray bytes = image(2048);
+        QCOMPARE(b.upload(bytes).outcome, FirmwareOutcome::Written);
+        const auto r = b.reports();
+        QCOMPARE(int(r.size()), 2);
+        QCOMPARE(int(r[0].size()), 1033);
+        QCOMPARE(r[0][1], uint8_t(0));
+        QCOMPARE(r[0][2], uint8_t(0));
+        QCOMPARE(r[1][1], uint8_t(1));
+        QCOMPARE(r[1][2], uint8_t(1));
+        QCOMPARE(b.progress.steps, (std::vector<std::pair<int, QString>>{{50, "Firmware writen block 1"},
+                                                                         {100, "Firmware writen block 2"}}));
+        QCOMPARE(b.sim.firmwareImage(), bytes);
+        QVERIFY(b.sim.firmwareComplete());
+        QVERIFY(b.sim.firmwareProblems().isEmpty());
+    }
+
+    void shortLastBlockIsPaddedWithErasedFlash() {
+        Bench b;
+        const QByteArray bytes = image(1025);
+        QCOMPARE(b.upload(bytes).outcome, FirmwareOutcome::Written);
+        const auto r = b.reports();
+        QCOMPARE(int(r.size()), 2);
+        QCOMPARE(r[1][2], uint8_t(1));
+        QCOMPARE(r[1][4], uint8_t(bytes[1024]));
+        QVERIFY(std::all_of(r[1].begin() + 5, r[1].begin() + 1028, [](uint8_t v) { return v == 0xFF; }));
+        QCOMPARE(b.sim.firmwareImage().left(1025), bytes);
+    }
+
+    void threeHundredBlocksWrapTheNumbers() {
+        Bench b;
+        const QByteArray bytes = image(300 * 1024);
+        QCOMPARE(b.upload(bytes).outcome, FirmwareOutcome::Written);
+        const auto r = b.reports();
+        QCOMPARE(int(r.size()), 300);
+        QCOMPARE(r[255][1], uint8_t(255));
+        QCOMPARE(r[256][1], uint8_t(0));
+        QCOMPARE(r[299][1], uint8_t(43));
+        QCOMPARE(b.progress.steps[254].second, QStringLiteral("Firmware writen block 255"));
+        QCOMPARE(b.progress.steps[255].second, QStringLiteral("Firmware writen block 0"));
+        QCOMPARE(b.progress.steps[299].second, QStringLiteral("Firmware writen block 44"));
+        QCOMPARE(b.sim.firmwareImage(), bytes);
+        QVERIFY(b.sim.firmwareProblems().isEmpty());
+    }
+
+    void failureStopsTheUpload() {
+        Bench b;
+        b.sim.failFirmwareBlockAt(5);
+        const FirmwareResult result = b.upload(image(10 * 1024));
+        QCOMPARE(result.outcome, FirmwareOutcome::SendFailed);
+        QCOMPARE(result.status, QStringLiteral("Err send firmware in block 6"));
+        QCOMPARE(int(b.reports().size()), 6);
+        QCOMPARE(b.progress.ends, 1);
+        QVERIFY(!b.link.isHeld());
+        QVERIFY(b.link.connected());
+    }
+
+    void failedLastBlockCountsAsWritten() {
+        Bench b;
+        b.sim.failFirmwareBlockAt(2);
+        const FirmwareResult result = b.upload(image(3 * 1024 - 10));
+        QCOMPARE(result.outcome, FirmwareOutcome::Written);
+        QCOMPARE(result.status, QStringLiteral("Firmware writen block 3"));
+    }
+
+    void throughTheWindow() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fw.rom");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(image(5000));
+        f.close();
+
+        ModalScript cancel;
+        cancel.file(QString());
+        w.sButton3Click();
+        QVERIFY(cancel.done());
+        QCOMPARE(sim.countSent(9), 0);
+
+        ModalScript ok;
+        ok.file(path);
+        w.sButton3Click();
+        QVERIFY(ok.done());
+        QCOMPARE(sim.countSent(9), 5);
+        QCOMPARE(sim.firmwareImage().left(5000), image(5000));
+
+        // A failure is told after the progress window has closed.
+        sim.failFirmwareBlockAt(1);
+        QString message;
+        ModalScript failing;
+        failing.file(path).message(&message);
+        w.sButton3Click();
+        QVERIFY(failing.done());
+        QCOMPARE(message, QStringLiteral("Err send firmware in block 2"));
+
+        // An unreadable file: the error box names it and nothing is sent.
+        sim.clearSent();
+        const QString missing = dir.filePath("gone.rom");
+        QFile::copy(path, missing);
+        QFile::setPermissions(missing, QFileDevice::Permissions());
+        if (geteuid() != 0) {
+            ModalScript unreadable;
+            unreadable.file(missing).message(&message);
+            w.sButton3Click();
+            QVERIFY(unreadable.done());
+            QVERIFY(message.contains("gone.rom"));
+            QCOMPARE(sim.countSent(9), 0);
+        }
+    }
+};
+
+QTEST_MAIN(TestFirmware)
+#include "test_firmware.moc"

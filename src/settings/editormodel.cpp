@@ -5,153 +5,150 @@
 
 namespace editor {
 
-#define T(text) QT_TRANSLATE_NOOP("TSettingsForm", text)
+const char* const PageTitles[7] = {QT_TRANSLATE_NOOP("TSettingsForm", "Системные настройки"), QT_TRANSLATE_NOOP("TSettingsForm", "Расписание"),       QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"),     QT_TRANSLATE_NOOP("TSettingsForm", "Настройки симкарт"), QT_TRANSLATE_NOOP("TSettingsForm", "BlueTooth (BLE) датчики"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "Команды")};
 
-const char* const PageTitles[7] = {T("Системные настройки"), T("Расписание"),       T("Режим работы"),
-                                   T("Передача данных"),     T("Настройки симкарт"), T("BlueTooth (BLE) датчики"),
-                                   T("Команды")};
-
-static const char* const LedList[] = {T("не использовать"), T("индикация старта"), T("индикация работы")};
-static const char* const LocationList[] = {T("всегда по GSM"),
-                                           T("всегда по спутникам"),
-                                           T("по спутникам каждый 2 раз"),
-                                           T("по спутникам каждый 3 раз"),
-                                           T("по спутникам каждый 4 раз"),
-                                           T("по спутникам каждый 5 раз"),
-                                           T("по спутникам каждый 6 раз"),
-                                           T("по спутникам каждый 7 раз"),
-                                           T("по спутникам каждый 8 раз"),
-                                           T("по спутникам каждый 9 раз"),
-                                           T("по спутникам каждый 10 раз")};
-static const char* const EphemerisList[] = {T("не использовать"), T("при каждом старте")};
-static const char* const FrequencyList[] = {T("не использовать"), T("при каждом старте"), T("раз в сутки"),
-                                            T("раз в неделю"),    T("раз в месяц"),       T("раз в год")};
-static const char* const VoltageList[] = {T("не использовать"), T("3000 мВ"), T("3100 мВ"), T("3200 мВ"),
-                                          T("3300 мВ"),         T("3400 мВ"), T("3500 мВ")};
-static const char* const ScheduleList[] = {T("часовой"), T("суточный")};
-const char* const MotionFixedEntries[5] = {T("всегда выключен"), T("всегда"), T("только в интервале 1"),
-                                           T("только в интервале 2"), T("в интервалах 1 и 2")};
-static const char* const SimModeList[] = {T("не использовать"), T("домашняя сеть"), T("роуминг"),
-                                          T("домашняя и роуминг")};
-static const char* const PriorityList[] = {T("не использовать"), T("SIM1"), T("SIM2"), T("домашняя сеть")};
-static const char* const BluetoothList[] = {T("не использовать"), T("Bluetooth (BLE) датчики")};
-static const char* const CommandList[] = {T("не использовать"), T("очистить память после передачи данных"),
-                                          T("включить режим склад")};
-static const char* const UseList[] = {T("не использовать"), T("использовать")};
+static const char* const LedList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "индикация старта"), QT_TRANSLATE_NOOP("TSettingsForm", "индикация работы")};
+static const char* const LocationList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "всегда по GSM"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "всегда по спутникам"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 2 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 3 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 4 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 5 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 6 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 7 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 8 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 9 раз"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 10 раз")};
+static const char* const EphemerisList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "при каждом старте")};
+static const char* const FrequencyList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "при каждом старте"), QT_TRANSLATE_NOOP("TSettingsForm", "раз в сутки"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "раз в неделю"),    QT_TRANSLATE_NOOP("TSettingsForm", "раз в месяц"),       QT_TRANSLATE_NOOP("TSettingsForm", "раз в год")};
+static const char* const VoltageList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "3000 мВ"), QT_TRANSLATE_NOOP("TSettingsForm", "3100 мВ"), QT_TRANSLATE_NOOP("TSettingsForm", "3200 мВ"),
+                                          QT_TRANSLATE_NOOP("TSettingsForm", "3300 мВ"),         QT_TRANSLATE_NOOP("TSettingsForm", "3400 мВ"), QT_TRANSLATE_NOOP("TSettingsForm", "3500 мВ")};
+static const char* const ScheduleList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "часовой"), QT_TRANSLATE_NOOP("TSettingsForm", "суточный")};
+const char* const MotionFixedEntries[5] = {QT_TRANSLATE_NOOP("TSettingsForm", "всегда выключен"), QT_TRANSLATE_NOOP("TSettingsForm", "всегда"), QT_TRANSLATE_NOOP("TSettingsForm", "только в интервале 1"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "только в интервале 2"), QT_TRANSLATE_NOOP("TSettingsForm", "в интервалах 1 и 2")};
+static const char* const SimModeList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "домашняя сеть"), QT_TRANSLATE_NOOP("TSettingsForm", "роуминг"),
+                                          QT_TRANSLATE_NOOP("TSettingsForm", "домашняя и роуминг")};
+static const char* const PriorityList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "SIM1"), QT_TRANSLATE_NOOP("TSettingsForm", "SIM2"), QT_TRANSLATE_NOOP("TSettingsForm", "домашняя сеть")};
+static const char* const BluetoothList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "Bluetooth (BLE) датчики")};
+static const char* const CommandList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "очистить память после передачи данных"),
+                                          QT_TRANSLATE_NOOP("TSettingsForm", "включить режим склад")};
+static const char* const UseList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "использовать")};
 
 #define LIST(l) l, int(sizeof l / sizeof *l)
 
 const std::vector<GroupSpec> Groups = {
-    {"sGroupBox1", 0, T("Служебное")},
-    {"sGroupBox2", 0, T("Определение местоположения")},
-    {"sGroupBox3", 0, T("Синхронизация с WEB")},
+    {"sGroupBox1", 0, QT_TRANSLATE_NOOP("TSettingsForm", "Служебное")},
+    {"sGroupBox2", 0, QT_TRANSLATE_NOOP("TSettingsForm", "Определение местоположения")},
+    {"sGroupBox3", 0, QT_TRANSLATE_NOOP("TSettingsForm", "Синхронизация с WEB")},
     {"VoltageGroup", 0, nullptr},
     {"DepassivationGroup", 0, nullptr},
-    {"sGroupBox4", 1, T("Интервал")},
-    {"TemperatureGroup", 1, T("Контроль температурного диапазона")},
-    {"sGroupBox5", 2, T("Датчик движения")},
-    {"sGroupBox6", 2, T("Отработка траектории в онлайн")},
-    {"sGroupBox7", 2, T("Интервал 1")},
-    {"sGroupBox8", 2, T("Интервал 2")},
-    {"sGroupBox9", 2, T("Режим по датчику движениия")},
-    {"sGroupBox10", 3, T("Сервер 1")},
-    {"sGroupBox11", 3, T("Сервер 2")},
-    {"sGroupBox12", 3, T("Телефоны")},
-    {"sGroupBox13", 4, T("SIM1")},
-    {"sGroupBox14", 4, T("SIM2")},
-    {"sGroupBox15", 4, T("Приоритет сим карт")},
-    {"sGroupBox16", 5, T("Настройки модуля")},
-    {"sGroupBox17", 5, T("Bluetooth (BLE) датчики")},
-    {"sGroupBox18", 6, T("Выполнить команду")},
+    {"sGroupBox4", 1, QT_TRANSLATE_NOOP("TSettingsForm", "Интервал")},
+    {"TemperatureGroup", 1, QT_TRANSLATE_NOOP("TSettingsForm", "Контроль температурного диапазона")},
+    {"sGroupBox5", 2, QT_TRANSLATE_NOOP("TSettingsForm", "Датчик движения")},
+    {"sGroupBox6", 2, QT_TRANSLATE_NOOP("TSettingsForm", "Отработка траектории в онлайн")},
+    {"sGroupBox7", 2, QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1")},
+    {"sGroupBox8", 2, QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 2")},
+    {"sGroupBox9", 2, QT_TRANSLATE_NOOP("TSettingsForm", "Режим по датчику движениия")},
+    {"sGroupBox10", 3, QT_TRANSLATE_NOOP("TSettingsForm", "Сервер 1")},
+    {"sGroupBox11", 3, QT_TRANSLATE_NOOP("TSettingsForm", "Сервер 2")},
+    {"sGroupBox12", 3, QT_TRANSLATE_NOOP("TSettingsForm", "Телефоны")},
+    {"sGroupBox13", 4, QT_TRANSLATE_NOOP("TSettingsForm", "SIM1")},
+    {"sGroupBox14", 4, QT_TRANSLATE_NOOP("TSettingsForm", "SIM2")},
+    {"sGroupBox15", 4, QT_TRANSLATE_NOOP("TSettingsForm", "Приоритет сим карт")},
+    {"sGroupBox16", 5, QT_TRANSLATE_NOOP("TSettingsForm", "Настройки модуля")},
+    {"sGroupBox17", 5, QT_TRANSLATE_NOOP("TSettingsForm", "Bluetooth (BLE) датчики")},
+    {"sGroupBox18", 6, QT_TRANSLATE_NOOP("TSettingsForm", "Выполнить команду")},
 };
 
 using K = ControlKind;
 const std::vector<ControlSpec> Controls = {
-    {"sEdit3", K::Masked, 0, "sGroupBox1", T("Пароль для управления")},
-    {"sSpinEdit18", K::Spin, 0, "sGroupBox1", T("Часовой пояс"), -12, 12},
-    {"sComboBox6", K::List, 0, "sGroupBox1", T("Светодиод индикации"), 0, 0, LIST(LedList)},
-    {"sComboBox7", K::List, 0, "sGroupBox2", T("Определение местоположение"), 0, 0, LIST(LocationList)},
-    {"SpinEdit7", K::Spin, 0, "sGroupBox2", T("Максимальное время активности, мин"), 1, 59},
-    {"sComboBox12", K::List, 0, "sGroupBox2", T("Система подкачки эфемерид"), 0, 0, LIST(EphemerisList)},
-    {"sComboBox4", K::List, 0, "sGroupBox3", T("Настройки"), 0, 0, LIST(FrequencyList)},
-    {"sComboBox5", K::List, 0, "sGroupBox3", T("ПО (прошивка)"), 0, 0, LIST(FrequencyList)},
-    {"sComboBox9", K::List, 0, "VoltageGroup", T("Минимальное напряжение включения (кроме расписания)"), 0, 0,
+    {"sEdit3", K::Masked, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Пароль для управления")},
+    {"sSpinEdit18", K::Spin, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Часовой пояс"), -12, 12},
+    {"sComboBox6", K::List, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Светодиод индикации"), 0, 0, LIST(LedList)},
+    {"sComboBox7", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Определение местоположение"), 0, 0, LIST(LocationList)},
+    {"SpinEdit7", K::Spin, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Максимальное время активности, мин"), 1, 59},
+    {"sComboBox12", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Система подкачки эфемерид"), 0, 0, LIST(EphemerisList)},
+    {"sComboBox4", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "Настройки"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox5", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "ПО (прошивка)"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox9", K::List, 0, "VoltageGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения (кроме расписания)"), 0, 0,
      LIST(VoltageList)},
-    {"sComboBox10", K::List, 0, "VoltageGroup", T("Минимальное напряжение включения"), 0, 0, LIST(VoltageList)},
+    {"sComboBox10", K::List, 0, "VoltageGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения"), 0, 0, LIST(VoltageList)},
     {"sSpinEdit10", K::Spin, 0, "DepassivationGroup", nullptr, 1, 59, nullptr, 0, false, false, "sLabel20"},
 
-    {"sComboBox24", K::List, 1, "sGroupBox4", T("Режим выхода на связь"), 0, 0, LIST(ScheduleList)},
+    {"sComboBox24", K::List, 1, "sGroupBox4", QT_TRANSLATE_NOOP("TSettingsForm", "Режим выхода на связь"), 0, 0, LIST(ScheduleList)},
     {"sSpinEdit23", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel19", "sLabel24"},
     {"sSpinEdit24", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel18", "sLabel25"},
-    {"sSpinEdit20", K::Spin, 1, "TemperatureGroup", T("Верхняя граница диапазона"), -55, 125},
-    {"sSpinEdit19", K::Spin, 1, "TemperatureGroup", T("Нижняя граница диапазона"), -55, 125},
+    {"sSpinEdit20", K::Spin, 1, "TemperatureGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Верхняя граница диапазона"), -55, 125},
+    {"sSpinEdit19", K::Spin, 1, "TemperatureGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Нижняя граница диапазона"), -55, 125},
 
-    {"sComboBox3", K::List, 2, "sGroupBox5", T("Режим датчика движения"), 0, 0, LIST(MotionFixedEntries)},
-    {"sSpinEdit2", K::Spin, 2, "sGroupBox5", T("Чувствительность датчика движения"), 1, 10},
-    {"sSpinEdit1", K::Spin, 2, "sGroupBox5", T("Время активности при движении"), 0, 59},
-    {"sSpinEdit3", K::Spin, 2, "sGroupBox5", T("Время активности при остановке"), 1, 65535},
-    {"sSpinEdit21", K::Spin, 2, "sGroupBox5", T("Старт"), 0, 65535, nullptr, 0, false, false, "sLabel21"},
-    {"sSpinEdit22", K::Spin, 2, "sGroupBox5", T("Стоп"), 0, 65535, nullptr, 0, false, false, "sLabel22"},
-    {"sSpinEdit11", K::Spin, 2, "sGroupBox6", T("Отработка по углу"), 0, 255},
-    {"sSpinEdit12", K::Spin, 2, "sGroupBox6", T("Отработка по скорости"), 0, 255},
-    {"sSpinEdit13", K::Spin, 2, "sGroupBox6", T("Отработка по времени"), 0, 65535},
-    {"sSpinEdit14", K::Spin, 2, "sGroupBox6", T("Отработка по расстоянию"), 0, 65535},
-    {"SpinEdit2", K::Spin, 2, "sGroupBox7", T("Интервал 1 с"), 0, 23},
+    {"sComboBox3", K::List, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Режим датчика движения"), 0, 0, LIST(MotionFixedEntries)},
+    {"sSpinEdit2", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Чувствительность датчика движения"), 1, 10},
+    {"sSpinEdit1", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при движении"), 0, 59},
+    {"sSpinEdit3", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при остановке"), 1, 65535},
+    {"sSpinEdit21", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Старт"), 0, 65535, nullptr, 0, false, false, "sLabel21"},
+    {"sSpinEdit22", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Стоп"), 0, 65535, nullptr, 0, false, false, "sLabel22"},
+    {"sSpinEdit11", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по углу"), 0, 255},
+    {"sSpinEdit12", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по скорости"), 0, 255},
+    {"sSpinEdit13", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по времени"), 0, 65535},
+    {"sSpinEdit14", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"), 0, 65535},
+    {"SpinEdit2", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1 с"), 0, 23},
     {"SpinEdit5", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit5", K::Spin, 2, "sGroupBox7", T("до"), 0, 23},
+    {"sSpinEdit5", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "до"), 0, 23},
     {"sSpinEdit4", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit7", K::Spin, 2, "sGroupBox8", T("Интервал 2 с"), 0, 23},
+    {"sSpinEdit7", K::Spin, 2, "sGroupBox8", QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 2 с"), 0, 23},
     {"sSpinEdit6", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit9", K::Spin, 2, "sGroupBox8", T("до"), 0, 23},
+    {"sSpinEdit9", K::Spin, 2, "sGroupBox8", QT_TRANSLATE_NOOP("TSettingsForm", "до"), 0, 23},
     {"sSpinEdit8", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit16", K::Spin, 2, "sGroupBox9", T("Промежуточные точки каждые Х минут"), 0, 65535},
+    {"sSpinEdit16", K::Spin, 2, "sGroupBox9", QT_TRANSLATE_NOOP("TSettingsForm", "Промежуточные точки каждые Х минут"), 0, 65535},
 
-    {"sEdit4", K::Text, 3, "sGroupBox10", T("DNS/IP")},
-    {"sEdit5", K::Digits, 3, "sGroupBox10", T("Порт")},
-    {"sComboBox19", K::List, 3, "sGroupBox10", T("Передача данных"), 0, 0, LIST(UseList), false, true},
-    {"sEdit9", K::Text, 3, "sGroupBox11", T("DNS/IP")},
-    {"sEdit10", K::Digits, 3, "sGroupBox11", T("Порт")},
-    {"sComboBox20", K::List, 3, "sGroupBox11", T("Передача данных"), 0, 0, LIST(UseList), false, true},
-    {"sEdit6", K::Text, 3, "sGroupBox12", T("Телефонный номер 1")},
-    {"sEdit7", K::Text, 3, "sGroupBox12", T("Телефонный номер 2")},
-    {"sEdit8", K::Text, 3, "sGroupBox12", T("Телефонный номер 3")},
-    {"sComboBox21", K::List, 3, "sGroupBox12", T("Передача данных"), 0, 0, LIST(UseList), false, true},
-    {"sComboBox22", K::List, 3, "sGroupBox12", T("Передача данных"), 0, 0, LIST(UseList), false, true},
-    {"sComboBox23", K::List, 3, "sGroupBox12", T("Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sEdit4", K::Text, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
+    {"sEdit5", K::Digits, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
+    {"sComboBox19", K::List, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sEdit9", K::Text, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
+    {"sEdit10", K::Digits, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
+    {"sComboBox20", K::List, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sEdit6", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 1")},
+    {"sEdit7", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 2")},
+    {"sEdit8", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 3")},
+    {"sComboBox21", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox22", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox23", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
 
-    {"sComboBox13", K::List, 4, "sGroupBox13", T("Режим"), 0, 0, LIST(SimModeList)},
-    {"Edit1", K::Text, 4, "sGroupBox13", T("APN оператора")},
-    {"Edit2", K::Text, 4, "sGroupBox13", T("APN логин")},
-    {"Edit3", K::Text, 4, "sGroupBox13", T("APN пароль")},
-    {"Edit4", K::Digits, 4, "sGroupBox13", T("PIN код")},
-    {"Edit5", K::Text, 4, "sGroupBox13", T("USSD запрос баланса")},
-    {"sComboBox1", K::List, 4, "sGroupBox13", T("Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
-    {"sEdit1", K::Text, 4, "sGroupBox13", T("USSD резервного канала")},
-    {"sComboBox14", K::List, 4, "sGroupBox13", T("Автонастройка APN"), 0, 0, LIST(UseList), false, true},
-    {"sComboBox15", K::List, 4, "sGroupBox14", T("Режим"), 0, 0, LIST(SimModeList)},
-    {"Edit6", K::Text, 4, "sGroupBox14", T("APN оператора")},
-    {"Edit7", K::Text, 4, "sGroupBox14", T("APN логин")},
-    {"Edit8", K::Text, 4, "sGroupBox14", T("APN пароль")},
-    {"Edit9", K::Digits, 4, "sGroupBox14", T("PIN код")},
-    {"Edit10", K::Text, 4, "sGroupBox14", T("USSD запрос баланса")},
-    {"sComboBox2", K::List, 4, "sGroupBox14", T("Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
-    {"sEdit2", K::Text, 4, "sGroupBox14", T("USSD резервного канала")},
-    {"sComboBox16", K::List, 4, "sGroupBox14", T("Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox13", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0, LIST(SimModeList)},
+    {"Edit1", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
+    {"Edit2", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
+    {"Edit3", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
+    {"Edit4", K::Digits, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
+    {"Edit5", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
+    {"sComboBox1", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sEdit1", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
+    {"sComboBox14", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox15", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0, LIST(SimModeList)},
+    {"Edit6", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
+    {"Edit7", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
+    {"Edit8", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
+    {"Edit9", K::Digits, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
+    {"Edit10", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
+    {"sComboBox2", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sEdit2", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
+    {"sComboBox16", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
     {"sComboBox11", K::List, 4, "sGroupBox15", nullptr, 0, 0, LIST(PriorityList)},
 
-    {"sComboBox8", K::List, 5, "sGroupBox16", T("Режим работы модуля BlueTooth"), 0, 0, LIST(BluetoothList)},
-    {"sComboBox17", K::List, 5, "sGroupBox16", T("Адрес BLE как идентификатор "), 0, 0, LIST(UseList), false, true},
-    {"Edit11", K::Text, 5, "sGroupBox16", T("Адрес BLE "), 0, 0, nullptr, 0, false, true},
-    {"Edit12", K::Text, 5, "sGroupBox17", T("MAC адрес1")},
-    {"Edit13", K::Text, 5, "sGroupBox17", T("MAC адрес 2")},
+    {"sComboBox8", K::List, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы модуля BlueTooth"), 0, 0, LIST(BluetoothList)},
+    {"sComboBox17", K::List, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE как идентификатор "), 0, 0, LIST(UseList), false, true},
+    {"Edit11", K::Text, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE "), 0, 0, nullptr, 0, false, true},
+    {"Edit12", K::Text, 5, "sGroupBox17", QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес1")},
+    {"Edit13", K::Text, 5, "sGroupBox17", QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес 2")},
 
-    {"sComboBox18", K::List, 6, "sGroupBox18", T("Выбор команды"), 0, 0, LIST(CommandList)},
-    {"sCheckBox9", K::Check, 6, "sGroupBox18", T("Режим склад "), 0, 1, nullptr, 0, false, true},
-    {"sCheckBox1", K::Check, 6, "sGroupBox18", T("Очистить память после передачи данных"), 0, 1, nullptr, 0, false, true},
+    {"sComboBox18", K::List, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Выбор команды"), 0, 0, LIST(CommandList)},
+    {"sCheckBox9", K::Check, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Режим склад "), 0, 1, nullptr, 0, false, true},
+    {"sCheckBox1", K::Check, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Очистить память после передачи данных"), 0, 1, nullptr, 0, false, true},
 };
 
 #undef LIST
-#undef T
 
 const ControlSpec* control(const QString& name) {
     for (const ControlSpec& c : Controls)

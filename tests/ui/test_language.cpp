@@ -1,0 +1,205 @@
+#include "app/mainunit.h"
+#include "archive/archivdlg.h"
+#include "device/statusreport.h"
+#include "modal.h"
+#include "settings/settings.h"
+#include "settings/settingsrecord.h"
+#include "sim/simdata.h"
+#include "ui/imageview.h"
+#include "ui/language.h"
+#include "ui/password.h"
+#include "ui/progress.h"
+#include "ui/uilanguage.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+SimOptions quiet() {
+    SimOptions o;
+    o.autoReports = false;
+    return o;
+}
+
+bool cyrillic(const QString& text) {
+    static const QRegularExpression letters(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    return text.contains(letters);
+}
+
+// Every stored text of a window and its controls that is still Russian.
+QStringList russianTexts(QWidget* window, const QStringList& allowed) {
+    QStringList found;
+    const auto check = [&](QObject* o, const QString& what, const QString& text) {
+        if (cyrillic(text) && !allowed.contains(o->objectName())) found << o->objectName() + " " + what + ": " + text;
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        check(w, "title", w->windowTitle());
+        check(w, "hint", w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w)) check(w, "text", l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) check(w, "text", b->text());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) check(w, "title", g->title());
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i) check(w, "entry", c->itemText(i));
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i) check(w, "tab", t->tabText(i));
+    }
+    return found;
+}
+
+} // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+    struct Bench {
+        SimTracker sim{quiet()};
+        TMainForm w{sim};
+        Bench() {
+            w.setLanguageLoader(&loadLanguage);
+            w.Timer1->stop();
+            w.show();
+        }
+    };
+
+private slots:
+    void init() {
+        installLanguageSupport();
+        loadLanguage(false);
+        UiLanguage = false;
+    }
+
+    void twoSwitchesBringRussianBack() {
+        Bench b;
+        b.sim.unplug();
+        b.w.Timer1Timer();
+        b.w.sImage8Click();
+        QVERIFY(UiLanguage);
+        QCOMPARE(b.w.sImage1->pictureIndex(), 0);
+        QCOMPARE(b.w.Button2->text(), QStringLiteral("Settings"));
+        QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Device not connected"));
+        b.w.sImage8Click();
+        QVERIFY(!UiLanguage);
+        QCOMPARE(b.w.sImage1->pictureIndex(), 1);
+        QCOMPARE(b.w.sImage1->toolTip(), QStringLiteral("Переключение языка на Английский"));
+        QCOMPARE(b.w.Button2->text(), QStringLiteral("Настройки"));
+        QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+        QVERIFY(b.w.isVisible());
+    }
+
+    void switchWhileConnectedKeepsTheConnectedState() {
+        Bench b;
+        b.w.Timer1Timer();
+        std::array<uint8_t, 64> status = b.sim.makeStatusReport();
+        b.sim.queueStatus(status);
+        b.w.Timer1Timer();
+        QVERIFY(b.w.sImage3->toolTip().startsWith("Тип "));
+        b.w.sImage8Click();
+        QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Device connected"));
+        QVERIFY(b.w.Button2->isEnabled() && b.w.Button6->isEnabled());
+        QVERIFY(!b.w.sImage5->greyed());
+        // Stored hints and pictures are back until the next status report.
+        QCOMPARE(b.w.sImage3->toolTip(), QStringLiteral("Device connection over USB"));
+        QCOMPARE(b.w.sImage5->toolTip(), QStringLiteral("Sensor inactive"));
+        QCOMPARE(b.w.sImage2->pictureIndex(), 0);
+        QVERIFY(!b.w.GroupBox1->autoFillBackground());
+        QVERIFY(!b.w.StaticText1->text().isEmpty()); // value fields keep their texts
+        b.sim.queueStatus(status);
+        b.w.Timer1Timer();
+        QVERIFY(b.w.sImage3->toolTip().startsWith("Тип "));
+        QVERIFY(!cyrillic(b.w.StaticText13->text()));
+        b.w.sImage8Click();
+        QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+    }
+
+    void everyStoredTextIsEnglish() {
+        Bench b;
+        b.w.Timer1Timer();
+        b.w.sImage8Click();
+        QCOMPARE(russianTexts(&b.w, {}), QStringList());
+
+        SettingsBlock = SettingsRecord();
+        SettingsBlock.replace(defaultSimSettings().data(), SettingsRecord::Size);
+        DeviceVersion = 1016;
+        TSettingsForm settings(&b.w);
+        settings.applyVersionRules(1016);
+        settings.FillEditor();
+        settings.FormActivate();
+        // The depassivation caption has no English form.
+        QCOMPARE(russianTexts(&settings, {"sLabel20"}), QStringList());
+        QCOMPARE(settings.label("sLabel20")->text(), QStringLiteral("Депассивация каждый интервал"));
+        QCOMPARE(settings.list("sComboBox3")->itemText(6), QStringLiteral("online with accumulation"));
+        QCOMPARE(configurationFilter(), QStringLiteral("Trovik configuration (*.tcfg)"));
+
+        const QString shots = qEnvironmentVariable("TROVIK_SHOTS");
+        if (!shots.isEmpty()) {
+            b.w.grab().save(shots + "/main-en.png");
+            settings.show();
+            for (int page = 0; page < 7; ++page) {
+                settings.sPageControl1->setCurrentIndex(page);
+                settings.grab().save(QString("%1/settings-en-%2.png").arg(shots).arg(page + 1));
+            }
+        }
+
+        TPasswordDlg password(&b.w);
+        QCOMPARE(russianTexts(&password, {}), QStringList());
+        TReprogramm progress(&b.w);
+        QCOMPARE(russianTexts(&progress, {}), QStringList());
+        TArchive archive(&b.w, ArchiveTable());
+        QCOMPARE(russianTexts(&archive, {}), QStringList());
+        QCOMPARE(archive.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Date/time"));
+        b.w.sImage8Click();
+    }
+
+    void openWindowsAreReReadToo() {
+        Bench b;
+        TPasswordDlg password(&b.w);
+        b.w.sImage8Click();
+        QCOMPARE(password.windowTitle(), QStringLiteral("Authentication"));
+        b.w.sImage8Click();
+        QCOMPARE(password.windowTitle(), QStringLiteral("Аутентификация"));
+    }
+
+    void failedLoadChangesNoWindow() {
+        Bench b;
+        b.w.Timer1Timer();
+        setTranslationPath(":/i18n/missing");
+        b.w.sImage8Click();
+        setTranslationPath(":/i18n/trovik_en");
+        QVERIFY(UiLanguage); // code-made texts follow the target language meanwhile
+        QCOMPARE(b.w.Button2->text(), QStringLiteral("Настройки"));
+        QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+        QCOMPARE(b.w.sImage1->pictureIndex(), 1);
+        b.w.FormActivate(); // the next activation sets it back from the flag
+        QVERIFY(!UiLanguage);
+    }
+
+    void flagBlendCycle() {
+        Bench b;
+        ImageView* flag = b.w.sImage1;
+        std::vector<int> blends{flag->blend()};
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(flag, &enter);
+        blends.push_back(flag->blend());
+        b.w.setLanguageLoader([](bool) { return false; }); // the click itself is not under test here
+        QTest::mousePress(flag, Qt::LeftButton);
+        blends.push_back(flag->blend());
+        QTest::mouseRelease(flag, Qt::LeftButton);
+        blends.push_back(flag->blend());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(flag, &leave);
+        blends.push_back(flag->blend());
+        QCOMPARE(blends, (std::vector<int>{20, 10, 0, 10, 20}));
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"

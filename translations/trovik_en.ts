@@ -1,0 +1,716 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en" sourcelanguage="ru_RU">
+<context>
+    <name>FileError</name>
+    <message>
+        <source>Cannot write or read the file "%1".
+%2</source>
+        <translation>Cannot write or read the file "%1".
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>TArchive</name>
+    <message>
+        <source>Архив</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Записать в файл</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Конфигуратор Norvel v160921</source>
+        <translation>Norvel configurator v160921</translation>
+    </message>
+    <message>
+        <source>Подключение устройства по USB</source>
+        <translation>Device connection over USB</translation>
+    </message>
+    <message>
+        <source>Состояние кнопки на устройстве</source>
+        <translation>State of the device's button</translation>
+    </message>
+    <message>
+        <source>Событие - интервал</source>
+        <translation>Event - interval</translation>
+    </message>
+    <message>
+        <source>Датчик неактивен</source>
+        <translation>Sensor inactive</translation>
+    </message>
+    <message>
+        <source>Переключение языка на Английский</source>
+        <translation>Switch the language to Russian</translation>
+    </message>
+    <message>
+        <source>Change language</source>
+        <translation>Change language</translation>
+    </message>
+    <message>
+        <source>Версия ПО</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>ID устройства</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <source>Идентификатор устройства на сервере</source>
+        <translation>Device identifier on the server</translation>
+    </message>
+    <message>
+        <source>IMEI (BLE) </source>
+        <translation>IMEI (BLE) </translation>
+    </message>
+    <message>
+        <source>Двойной клик для копирования</source>
+        <translation>Double-click to copy</translation>
+    </message>
+    <message>
+        <source>Батарея</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>Напряжение батареи устройства</source>
+        <translation>Battery voltage of the device</translation>
+    </message>
+    <message>
+        <source>Время и дата</source>
+        <translation>Time and date</translation>
+    </message>
+    <message>
+        <source>Время в устройстве</source>
+        <translation>Time in the device</translation>
+    </message>
+    <message>
+        <source>Просыпается</source>
+        <translation>Wakes up</translation>
+    </message>
+    <message>
+        <source>Время сеанса связи</source>
+        <translation>Time of the communication session</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Температура устройства, °C</source>
+        <translation>Device temperature, °C</translation>
+    </message>
+    <message>
+        <source>Отправка пакета данных на сервер</source>
+        <translation>Sending a data packet to the server</translation>
+    </message>
+    <message>
+        <source>Текущие данные навигационного приёмника</source>
+        <translation>Current data of the navigation receiver</translation>
+    </message>
+    <message>
+        <source>Двойной клик для открытия карты</source>
+        <translation>Double-click to open the map</translation>
+    </message>
+    <message>
+        <source>Широта:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <source>Долгота:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <source>Спутники:</source>
+        <translation>Satellites:</translation>
+    </message>
+    <message>
+        <source>Всего спутников (из них ГЛОНАСС)</source>
+        <translation>Satellites in all (of them GLONASS)</translation>
+    </message>
+    <message>
+        <source>Скорость:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>Высота:</source>
+        <translation>Altitude:</translation>
+    </message>
+    <message>
+        <source>Курс:</source>
+        <translation>Course:</translation>
+    </message>
+    <message>
+        <source>Журнал событий</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранение журнала событий в файл</source>
+        <translation>Save the event log to a file</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Очистка журнала событий</source>
+        <translation>Clear the event log</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Редактировать настройки устройства</source>
+        <translation>Edit the device settings</translation>
+    </message>
+    <message>
+        <source>Обновить ПО</source>
+        <translation>Update firmware</translation>
+    </message>
+    <message>
+        <source>Запись нового программного обеспечения</source>
+        <translation>Write new firmware</translation>
+    </message>
+    <message>
+        <source>Архив</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Запрос данных о последних сеансах связи</source>
+        <translation>Request the data of the latest communication sessions</translation>
+    </message>
+    <message>
+        <source>ru</source>
+        <extracomment>The language of this set of texts: "ru" or "en".</extracomment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>Trovik log (*.log)</source>
+        <translation>Trovik log (*.log)</translation>
+    </message>
+    <message>
+        <source>Firmware (*.rom)</source>
+        <translation>Firmware (*.rom)</translation>
+    </message>
+</context>
+<context>
+    <name>TPasswordDlg</name>
+    <message>
+        <source>Аутентификация</source>
+        <translation>Authentication</translation>
+    </message>
+    <message>
+        <source>Введите пароль:</source>
+        <translation>Enter the password:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TReprogramm</name>
+    <message>
+        <source>Прошивка</source>
+        <translation>Firmware</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsForm</name>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Системные настройки</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Расписание</source>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>Режим работы</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Передача данных</source>
+        <translation>Data transfer</translation>
+    </message>
+    <message>
+        <source>Настройки симкарт</source>
+        <translation>SIM cards</translation>
+    </message>
+    <message>
+        <source>BlueTooth (BLE) датчики</source>
+        <translation>Bluetooth (BLE) sensors</translation>
+    </message>
+    <message>
+        <source>Команды</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>не использовать</source>
+        <translation>not used</translation>
+    </message>
+    <message>
+        <source>индикация старта</source>
+        <translation>start indication</translation>
+    </message>
+    <message>
+        <source>индикация работы</source>
+        <translation>operation indication</translation>
+    </message>
+    <message>
+        <source>всегда по GSM</source>
+        <translation>always by GSM</translation>
+    </message>
+    <message>
+        <source>всегда по спутникам</source>
+        <translation>always by satellites</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 2 раз</source>
+        <translation>by satellites every 2nd time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 3 раз</source>
+        <translation>by satellites every 3rd time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 4 раз</source>
+        <translation>by satellites every 4th time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 5 раз</source>
+        <translation>by satellites every 5th time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 6 раз</source>
+        <translation>by satellites every 6th time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 7 раз</source>
+        <translation>by satellites every 7th time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 8 раз</source>
+        <translation>by satellites every 8th time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 9 раз</source>
+        <translation>by satellites every 9th time</translation>
+    </message>
+    <message>
+        <source>по спутникам каждый 10 раз</source>
+        <translation>by satellites every 10th time</translation>
+    </message>
+    <message>
+        <source>при каждом старте</source>
+        <translation>at every start</translation>
+    </message>
+    <message>
+        <source>раз в сутки</source>
+        <translation>once a day</translation>
+    </message>
+    <message>
+        <source>раз в неделю</source>
+        <translation>once a week</translation>
+    </message>
+    <message>
+        <source>раз в месяц</source>
+        <translation>once a month</translation>
+    </message>
+    <message>
+        <source>раз в год</source>
+        <translation>once a year</translation>
+    </message>
+    <message>
+        <source>3000 мВ</source>
+        <translation>3000 mV</translation>
+    </message>
+    <message>
+        <source>3100 мВ</source>
+        <translation>3100 mV</translation>
+    </message>
+    <message>
+        <source>3200 мВ</source>
+        <translation>3200 mV</translation>
+    </message>
+    <message>
+        <source>3300 мВ</source>
+        <translation>3300 mV</translation>
+    </message>
+    <message>
+        <source>3400 мВ</source>
+        <translation>3400 mV</translation>
+    </message>
+    <message>
+        <source>3500 мВ</source>
+        <translation>3500 mV</translation>
+    </message>
+    <message>
+        <source>часовой</source>
+        <translation>hourly</translation>
+    </message>
+    <message>
+        <source>суточный</source>
+        <translation>daily</translation>
+    </message>
+    <message>
+        <source>всегда выключен</source>
+        <translation>always off</translation>
+    </message>
+    <message>
+        <source>всегда</source>
+        <translation>always</translation>
+    </message>
+    <message>
+        <source>только в интервале 1</source>
+        <translation>only in interval 1</translation>
+    </message>
+    <message>
+        <source>только в интервале 2</source>
+        <translation>only in interval 2</translation>
+    </message>
+    <message>
+        <source>в интервалах 1 и 2</source>
+        <translation>in intervals 1 and 2</translation>
+    </message>
+    <message>
+        <source>домашняя сеть</source>
+        <translation>home network</translation>
+    </message>
+    <message>
+        <source>роуминг</source>
+        <translation>roaming</translation>
+    </message>
+    <message>
+        <source>домашняя и роуминг</source>
+        <translation>home network and roaming</translation>
+    </message>
+    <message>
+        <source>SIM1</source>
+        <translation>SIM1</translation>
+    </message>
+    <message>
+        <source>SIM2</source>
+        <translation>SIM2</translation>
+    </message>
+    <message>
+        <source>Bluetooth (BLE) датчики</source>
+        <translation>Bluetooth (BLE) sensors</translation>
+    </message>
+    <message>
+        <source>очистить память после передачи данных</source>
+        <translation>clear the memory after data transfer</translation>
+    </message>
+    <message>
+        <source>включить режим склад</source>
+        <translation>enable warehouse mode</translation>
+    </message>
+    <message>
+        <source>использовать</source>
+        <translation>used</translation>
+    </message>
+    <message>
+        <source>Служебное</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Определение местоположения</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Синхронизация с WEB</source>
+        <translation>Web synchronisation</translation>
+    </message>
+    <message>
+        <source>Интервал</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>Контроль температурного диапазона</source>
+        <translation>Temperature range control</translation>
+    </message>
+    <message>
+        <source>Датчик движения</source>
+        <translation>Motion sensor</translation>
+    </message>
+    <message>
+        <source>Отработка траектории в онлайн</source>
+        <translation>Online trajectory tracking</translation>
+    </message>
+    <message>
+        <source>Интервал 1</source>
+        <translation>Interval 1</translation>
+    </message>
+    <message>
+        <source>Интервал 2</source>
+        <translation>Interval 2</translation>
+    </message>
+    <message>
+        <source>Режим по датчику движениия</source>
+        <translation>Motion sensor mode</translation>
+    </message>
+    <message>
+        <source>Сервер 1</source>
+        <translation>Server 1</translation>
+    </message>
+    <message>
+        <source>Сервер 2</source>
+        <translation>Server 2</translation>
+    </message>
+    <message>
+        <source>Телефоны</source>
+        <translation>Telephones</translation>
+    </message>
+    <message>
+        <source>Приоритет сим карт</source>
+        <translation>SIM card priority</translation>
+    </message>
+    <message>
+        <source>Настройки модуля</source>
+        <translation>Module settings</translation>
+    </message>
+    <message>
+        <source>Выполнить команду</source>
+        <translation>Run a command</translation>
+    </message>
+    <message>
+        <source>Пароль для управления</source>
+        <translation>Control password</translation>
+    </message>
+    <message>
+        <source>Часовой пояс</source>
+        <translation>Time zone</translation>
+    </message>
+    <message>
+        <source>Светодиод индикации</source>
+        <translation>Indication LED</translation>
+    </message>
+    <message>
+        <source>Определение местоположение</source>
+        <translation>Location method</translation>
+    </message>
+    <message>
+        <source>Максимальное время активности, мин</source>
+        <translation>Maximum activity time, min</translation>
+    </message>
+    <message>
+        <source>Система подкачки эфемерид</source>
+        <translation>Ephemeris download</translation>
+    </message>
+    <message>
+        <source>ПО (прошивка)</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Минимальное напряжение включения (кроме расписания)</source>
+        <translation>Minimum switch-on voltage (except by schedule)</translation>
+    </message>
+    <message>
+        <source>Минимальное напряжение включения</source>
+        <translation>Minimum switch-on voltage</translation>
+    </message>
+    <message>
+        <source>Режим выхода на связь</source>
+        <translation>Communication mode</translation>
+    </message>
+    <message>
+        <source>Верхняя граница диапазона</source>
+        <translation>Upper bound of the range</translation>
+    </message>
+    <message>
+        <source>Нижняя граница диапазона</source>
+        <translation>Lower bound of the range</translation>
+    </message>
+    <message>
+        <source>Режим датчика движения</source>
+        <translation>Motion sensor mode</translation>
+    </message>
+    <message>
+        <source>Чувствительность датчика движения</source>
+        <translation>Motion sensor sensitivity</translation>
+    </message>
+    <message>
+        <source>Время активности при движении</source>
+        <translation>Activity time while moving</translation>
+    </message>
+    <message>
+        <source>Время активности при остановке</source>
+        <translation>Activity time after stopping</translation>
+    </message>
+    <message>
+        <source>Старт</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Отработка по углу</source>
+        <translation>Tracking by angle</translation>
+    </message>
+    <message>
+        <source>Отработка по скорости</source>
+        <translation>Tracking by speed</translation>
+    </message>
+    <message>
+        <source>Отработка по времени</source>
+        <translation>Tracking by time</translation>
+    </message>
+    <message>
+        <source>Отработка по расстоянию</source>
+        <translation>Tracking by distance</translation>
+    </message>
+    <message>
+        <source>Интервал 1 с</source>
+        <translation>Interval 1 from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Интервал 2 с</source>
+        <translation>Interval 2 from</translation>
+    </message>
+    <message>
+        <source>Промежуточные точки каждые Х минут</source>
+        <translation>Intermediate points every X minutes</translation>
+    </message>
+    <message>
+        <source>DNS/IP</source>
+        <translation>DNS/IP</translation>
+    </message>
+    <message>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Телефонный номер 1</source>
+        <translation>Telephone number 1</translation>
+    </message>
+    <message>
+        <source>Телефонный номер 2</source>
+        <translation>Telephone number 2</translation>
+    </message>
+    <message>
+        <source>Телефонный номер 3</source>
+        <translation>Telephone number 3</translation>
+    </message>
+    <message>
+        <source>Режим</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>APN оператора</source>
+        <translation>Operator's APN</translation>
+    </message>
+    <message>
+        <source>APN логин</source>
+        <translation>APN login</translation>
+    </message>
+    <message>
+        <source>APN пароль</source>
+        <translation>APN password</translation>
+    </message>
+    <message>
+        <source>PIN код</source>
+        <translation>PIN code</translation>
+    </message>
+    <message>
+        <source>USSD запрос баланса</source>
+        <translation>USSD balance request</translation>
+    </message>
+    <message>
+        <source>Частота запроса баланса</source>
+        <translation>Balance request frequency</translation>
+    </message>
+    <message>
+        <source>USSD резервного канала</source>
+        <translation>USSD of the reserve channel</translation>
+    </message>
+    <message>
+        <source>Автонастройка APN</source>
+        <translation>APN auto-configuration</translation>
+    </message>
+    <message>
+        <source>Режим работы модуля BlueTooth</source>
+        <translation>Bluetooth module mode</translation>
+    </message>
+    <message>
+        <source>Адрес BLE как идентификатор </source>
+        <translation>BLE address as identifier </translation>
+    </message>
+    <message>
+        <source>Адрес BLE </source>
+        <translation>BLE address </translation>
+    </message>
+    <message>
+        <source>MAC адрес1</source>
+        <translation>MAC address 1</translation>
+    </message>
+    <message>
+        <source>MAC адрес 2</source>
+        <translation>MAC address 2</translation>
+    </message>
+    <message>
+        <source>Выбор команды</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Режим склад </source>
+        <translation>Warehouse mode </translation>
+    </message>
+    <message>
+        <source>Очистить память после передачи данных</source>
+        <translation>Clear the memory after data transfer</translation>
+    </message>
+    <message>
+        <source>Trovik configuration (*.tcfg)</source>
+        <translation>Trovik configuration (*.tcfg)</translation>
+    </message>
+    <message>
+        <source>Записать в устройство</source>
+        <translation>Write to device</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Считать из файла</source>
+        <translation>Load from file</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>%1 is shorter than a settings record: only its bytes were loaded.</source>
+        <translation>%1 is shorter than a settings record: only its bytes were loaded.</translation>
+    </message>
+    <message>
+        <source>%1 is longer than a settings record: its first 505 bytes were loaded.</source>
+        <translation>%1 is longer than a settings record: its first 505 bytes were loaded.</translation>
+    </message>
+    <message>
+        <source>%1 does not begin with the settings report ID.</source>
+        <translation>%1 does not begin with the settings report ID.</translation>
+    </message>
+</context>
+</TS>

@@ -32,10 +32,18 @@ void EventLog::addLine(const QString& line) {
     ++lines_;
     // A line added after a mark follows a CR LF and leaves the text open, except that an
     // empty line then also closes it.
-    if (midLine_ && line.isEmpty()) midLine_ = false;
+    if (!midLine_) {
+        sink_.appendText(line + QLatin1String("\r\n"));
+    } else if (line.isEmpty()) {
+        sink_.appendText(QStringLiteral("\r\n\r\n"));
+        midLine_ = false;
+    } else {
+        sink_.appendText(QLatin1String("\r\n") + line);
+    }
 }
 
 void EventLog::addMark(QChar mark) {
+    sink_.appendText(QString(mark));
     if (midLine_) {
         sink_.extendLastLine(QString(mark));
     } else {

@@ -14,6 +14,8 @@ public:
     virtual void addLine(const QString& line) = 0;       // a new last line
     virtual void extendLastLine(const QString& text) = 0; // appended to the last line
     virtual void clearLines() = 0;
+    // What the log's text grows by, CR LF included, as a saved file would (optional).
+    virtual void appendText(const QString& text) { Q_UNUSED(text); }
 };
 
 class EventLog {
@@ -49,6 +51,11 @@ class StringListLogSink : public LogSink {
 public:
     void addLine(const QString& line) override { lines.append(line); }
     void extendLastLine(const QString& text) override { lines.last() += text; }
-    void clearLines() override { lines.clear(); }
+    void clearLines() override {
+        lines.clear();
+        text.clear();
+    }
+    void appendText(const QString& delta) override { text += delta; }
     QStringList lines;
+    QString text;
 };

@@ -19,6 +19,9 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-unplug-after", "Simulated tracker: unplugged after this many seconds.", "seconds"},
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
+        {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
+        {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
+        {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
     });
 }
 
@@ -99,5 +102,9 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         if (!ok) blocks = 60;
         sim->setFlashBlocks(makeFlashArchive(qBound(0, blocks, 4096), 9));
     }
+    bool ok = false;
+    if (const int k = p.value(QStringLiteral("sim-fail-record")).toInt(&ok); ok) sim->failRecentRecordAt(k);
+    if (const int k = p.value(QStringLiteral("sim-fail-block")).toInt(&ok); ok) sim->failFlashBlockAt(k);
+    if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok) sim->failFirmwareBlockAt(k);
     return sim;
 }

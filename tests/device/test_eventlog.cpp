@@ -78,6 +78,8 @@ private slots:
         QCOMPARE(l.text(), QStringLiteral("a\r\nb\r\n~\r\nc\r\nd~\r\n\r\n"));
         l.feedText("e\r");
         QCOMPARE(l.text(), QStringLiteral("a\r\nb\r\n~\r\nc\r\nd~\r\n\r\ne\r\n"));
+        // The text as it grows, piece by piece, is the same text.
+        QCOMPARE(l.sink.text, l.text());
     }
 
     void reportWithoutZeroReadToItsEnd() {

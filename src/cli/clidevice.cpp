@@ -1,0 +1,42 @@
+#include "clidevice.h"
+
+#include "device/statusreport.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+CliDevice::CliDevice(std::unique_ptr<HidTransport> transport) : transport_(std::move(transport)), link_(*transport_) {
+    link_.initHid();
+}
+
+bool CliDevice::waitConnected(double seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (link_.tick() == DeviceLink::TickEvent::Connected) return true;
+        if (link_.connected()) return true;
+        if (clock.elapsed() >= seconds * 1000) return false;
+        QThread::msleep(10);
+    }
+}
+
+bool CliDevice::run(double seconds, const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport) {
+    QElapsedTimer clock;
+    clock.start();
+    while (seconds < 0 || clock.elapsed() < seconds * 1000) {
+        const DeviceLink::TickEvent e = link_.tick();
+        if (e == DeviceLink::TickEvent::Lost) return false;
+        if (e == DeviceLink::TickEvent::TextReport || e == DeviceLink::TickEvent::StatusReport) {
+            if (e == DeviceLink::TickEvent::StatusReport)
+                DeviceVersion = parseStatusReport(link_.reportBuffer().data()).deviceVersion();
+            if (!onReport(e, link_)) return true;
+            continue; // more may be waiting
+        }
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void CliDevice::learnVersion(double seconds) {
+    run(seconds, [](DeviceLink::TickEvent e, const DeviceLink&) { return e != DeviceLink::TickEvent::StatusReport; });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The command-line tool's connection: the same device search and handshake as the
+// configurator, driven by its own 10 ms loop instead of a window's timer.
+#include "device/devicelink.h"
+#include "device/eventlog.h"
+
+#include <functional>
+#include <memory>
+
+class CliDevice {
+public:
+    explicit CliDevice(std::unique_ptr<HidTransport> transport);
+
+    // Ticks until the link is connected or `seconds` pass.
+    bool waitConnected(double seconds);
+    // Ticks for up to `seconds`; `onReport` gets every text and status report and returns
+    // false to stop. False when the device was lost.
+    bool run(double seconds, const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport);
+    // Waits up to `seconds` for one status report so that the firmware version is known.
+    void learnVersion(double seconds);
+
+    DeviceLink& link() { return link_; }
+
+private:
+    std::unique_ptr<HidTransport> transport_;
+    DeviceLink link_;
+};

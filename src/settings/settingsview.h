@@ -1,0 +1,20 @@
+#pragma once
+// Every setting as the settings editor shows it, as text: for the command-line tool's
+// "settings show" and "settings diff".
+#include "settingsrecord.h"
+
+#include <QString>
+#include <vector>
+
+struct ShownSetting {
+    QString control;  // design name of the editor control
+    int page = 0;
+    QString pageTitle, group, caption, value;
+};
+
+// The editor's values for that firmware version, in the current translation; hidden controls
+// are left out and the control password is never shown in the clear.
+std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t deviceVersion, bool english);
+
+// Reserved bytes (no field of the record) that differ between two records.
+std::vector<int> differingReservedBytes(const SettingsRecord& a, const SettingsRecord& b);

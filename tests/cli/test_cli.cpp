@@ -1,0 +1,212 @@
+#include "app/mainunit.h"
+#include "archive/archivdlg.h"
+#include "device/devicetime.h"
+#include "modal.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsrecord.h"
+#include "sim/simdata.h"
+#include "sim/simoptions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QByteArray out, err;
+};
+
+Result cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TROVIK_CLI), args);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QStringList sim(const QStringList& more = {}) {
+    return QStringList{"--simulate", "--sim-appear-after", "0", "--wait", "2"} + more;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void helpAndUsage() {
+        Result r = cli({"--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains("settings diff A.tcfg B.tcfg"));
+        QVERIFY(r.out.contains("Exit codes"));
+        r = cli({"archive", "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains("archive -o FILE.csv"));
+        QCOMPARE(cli({"frobnicate"}).code, 2);
+        QCOMPARE(cli({"--no-such-option"}).code, 2);
+        QCOMPARE(cli({"--lang", "de", "status"}).code, 2);
+    }
+
+    void statusTextAndJson() {
+        Result r = cli(sim({"--lang", "en", "status", "--count", "2"}));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.count("Firmware: 10.16\n"), 2);
+        QVERIFY(r.out.contains("SIM1: MTS, CSQ:"));
+        r = cli(sim({"status", "--json", "--sim-firmware", "9.5"}));
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.trimmed()).object();
+        QCOMPARE(o["raw"].toObject()["fw_minor"].toInt(), 5);
+        QCOMPARE(o["shown"].toObject()["firmware"].toString(), QStringLiteral("9.5"));
+        QCOMPARE(o["shown"].toObject()["gsm"].toString().left(3), QStringLiteral("GSM"));
+    }
+
+    void noDevice() {
+        const Result r = cli({"--wait", "0.2", "status"});
+        QCOMPARE(r.code, 3);
+        QVERIFY(r.err.contains("No tracker"));
+        QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
+    }
+
+    void logFollowsTheStream() {
+        const Result r = cli(sim({"log", "--seconds", "2.5"}));
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("GNSS: fix"), r.out.constData());
+        QVERIFY(r.out.contains("~"));
+        QVERIFY(!r.out.contains('\r'));
+    }
+
+    void settingsReadShowWriteDiff() {
+        const QString a = dir.filePath("a.tcfg"), b = dir.filePath("b.tcfg");
+        QCOMPARE(cli(sim({"settings", "read", "-o", a})).code, 0);
+        QCOMPARE(QFileInfo(a).size(), 505);
+
+        Result show = cli({"--lang", "en", "settings", "show", a, "--json"});
+        QCOMPARE(show.code, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(show.out).array();
+        bool found = false;
+        for (const auto& v : rows)
+            if (v.toObject()["control"].toString() == "sEdit4") {
+                QCOMPARE(v.toObject()["value"].toString(), QStringLiteral("tracker.norvel.example"));
+                QCOMPARE(v.toObject()["caption"].toString(), QStringLiteral("DNS/IP"));
+                found = true;
+            }
+        QVERIFY(found);
+        show = cli({"settings", "show", a, "--firmware", "10.14"});
+        QVERIFY(!show.out.contains("Старт"));
+        QVERIFY(show.out.contains("Каждые Х минут/часов/суток"));
+
+        // Edit one field and a reserved byte, then compare and write.
+        QFile f(a);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        bytes[87] = '8';
+        bytes[150] = char(0x42);
+        QFile fb(b);
+        QVERIFY(fb.open(QIODevice::WriteOnly));
+        fb.write(bytes);
+        fb.close();
+        const Result diff = cli({"--lang", "en", "settings", "diff", a, b});
+        QCOMPARE(diff.code, 1);
+        QVERIFY2(diff.out.contains("Telephone number 1: +79161234567 -> 879161234567"), diff.out.constData());
+        QVERIFY(diff.out.contains("reserved byte 150"));
+        QCOMPARE(cli({"settings", "diff", a, a}).code, 0);
+
+        const Result write = cli(sim({"settings", "write", b}));
+        QCOMPARE(write.code, 0);
+        QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
+    }
+
+    void passwordNeverFromTheCommandLine() {
+        const QString out = dir.filePath("p.tcfg");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TROVIK_PASSWORD");
+        Result r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
+        QCOMPARE(r.code, 4);
+        QVERIFY(!QFile::exists(out));
+        env.insert("TROVIK_PASSWORD", "wrong");
+        r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
+        QCOMPARE(r.code, 4);
+        QVERIFY(r.err.contains("Incorrect password!"));
+        QVERIFY(!r.err.contains("s3cret") && !r.out.contains("s3cret"));
+        QFile pw(dir.filePath("pw.txt"));
+        QVERIFY(pw.open(QIODevice::WriteOnly));
+        pw.write("s3cret\n");
+        pw.close();
+        env.remove("TROVIK_PASSWORD");
+        r = cli(sim({"--sim-password", "s3cret", "--password-file", pw.fileName(), "settings", "read", "-o", out}), env);
+        QCOMPARE(r.code, 0);
+        QVERIFY(!r.err.contains("s3cret") && !r.out.contains("s3cret"));
+        // The editor view never shows it either.
+        QVERIFY(!cli({"settings", "show", out}).out.contains("s3cret"));
+    }
+
+    void filesThatCannotBeUsed() {
+        QCOMPARE(cli({"settings", "show", dir.filePath("missing.tcfg")}).code, 6);
+        QFile odd(dir.filePath("odd.tcfg"));
+        QVERIFY(odd.open(QIODevice::WriteOnly));
+        odd.write(QByteArray(100, '\x07'));
+        odd.close();
+        const Result r = cli({"settings", "show", odd.fileName()});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains("shorter"));
+        QCOMPARE(cli(sim({"firmware", dir.filePath("missing.rom")})).code, 6);
+        QCOMPARE(cli(sim({"archive", "-o", dir.filePath("no-such-folder/x.csv"), "--sim-blocks", "2"})).code, 6);
+    }
+
+    void firmwareAndItsFailure() {
+        QFile rom(dir.filePath("fw.rom"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(20 * 1024 + 5, '\x5A'));
+        rom.close();
+        Result r = cli(sim({"firmware", rom.fileName()}));
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.err.contains("21 blocks written."));
+        r = cli(sim({"--sim-fail-firmware-block", "7", "firmware", rom.fileName()}));
+        QCOMPARE(r.code, 5);
+        QVERIFY(r.err.contains("Err send firmware in block 8"));
+        QVERIFY(!r.err.contains('\r')); // no progress bar when standard error is not a terminal
+    }
+
+    void archiveMatchesTheWindowExport() {
+        const QStringList simArgs{"--simulate", "--sim-appear-after", "0", "--sim-blocks", "40"};
+        const QString cliCsv = dir.filePath("cli.csv");
+        Result r = cli(simArgs + QStringList{"--wait", "2", "archive", "-o", cliCsv});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(cli(simArgs + QStringList{"--wait", "2", "--sim-fail-block", "3", "archive", "-o", dir.filePath("f.csv")}).code, 5);
+        QVERIFY(!QFile::exists(dir.filePath("f.csv")));
+
+        QCommandLineParser parser;
+        addSimulatorOptions(parser);
+        QVERIFY(parser.parse(QStringList{"trovik"} + simArgs));
+        QString error;
+        auto tracker = makeSimulatorFromOptions(parser, &error);
+        tracker->setAutoReports(false);
+        SettingsBlock = SettingsRecord();
+        TMainForm w(*tracker);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        const QString windowCsv = dir.filePath("window.csv");
+        ModalScript script;
+        script.then("TArchive", [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
+            .file(windowCsv)
+            .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+        w.Button6Click();
+        QVERIFY(script.done());
+        QFile a(cliCsv), b(windowCsv);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray fromCli = a.readAll();
+        QVERIFY(fromCli.size() > 40 * 17 * 50);
+        QCOMPARE(fromCli, b.readAll());
+    }
+};
+
+QTEST_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,22 @@
+// Settings records from a device or a configuration file: through the editor's fill and
+// write-back rules, the file loader and the text views of "settings show" and "diff".
+#include "settings/editormodel.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsview.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    SettingsRecord record;
+    const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+    loadConfigurationBytes(file.left(SettingsRecord::Size), file.size(), record);
+    const uint16_t version = size >= 2 ? uint16_t(data[0] << 8 | data[1]) : 0;
+    const SettingsRecord read = record;
+
+    const EditorValues values = editorValuesFromRecord(record, FeatureClass(record, version));
+    writeEditorValues(values, record);
+    // Reserved ranges survive the write-back.
+    if (!differingReservedBytes(read, record).empty()) __builtin_trap();
+
+    shownSettings(read, version, size % 2);
+    if (configurationFileBytes(record).size() != SettingsRecord::Size) __builtin_trap();
+    return 0;
+}

@@ -23,24 +23,31 @@
 TMainForm* MainForm = nullptr;
 
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
+// The lines of one report go in as one edit, and the view follows the end once per report.
 class MemoLogSink : public LogSink {
 public:
-    explicit MemoLogSink(QPlainTextEdit* memo) : memo_(memo) {}
+    explicit MemoLogSink(QPlainTextEdit* memo) : memo_(memo), cursor_(memo->document()) {}
+    void beginReport() {
+        cursor_.movePosition(QTextCursor::End);
+        cursor_.beginEditBlock();
+        changed_ = false;
+    }
+    void endReport() {
+        cursor_.endEditBlock();
+        if (changed_) memo_->moveCursor(QTextCursor::End);
+    }
     void addLine(const QString& line) override {
-        QTextCursor c(memo_->document());
-        c.movePosition(QTextCursor::End);
-        if (lines_++ > 0) c.insertBlock();
-        c.insertText(line);
-        scrollIfFollowing();
+        if (lines_++ > 0) cursor_.insertBlock();
+        cursor_.insertText(line);
+        changed_ = true;
     }
     void extendLastLine(const QString& text) override {
-        QTextCursor c(memo_->document());
-        c.movePosition(QTextCursor::End);
-        c.insertText(text);
-        scrollIfFollowing();
+        cursor_.insertText(text);
+        changed_ = true;
     }
     void clearLines() override {
         memo_->clear();
+        cursor_ = QTextCursor(memo_->document());
         lines_ = 0;
     }
     QStringList lines() const {
@@ -52,11 +59,10 @@ public:
     }
 
 private:
-    void scrollIfFollowing() {
-        memo_->moveCursor(QTextCursor::End);
-    }
     QPlainTextEdit* memo_;
+    QTextCursor cursor_;
     int lines_ = 0;
+    bool changed_ = false;
 };
 
 namespace {
@@ -440,7 +446,10 @@ void TMainForm::ShowStatusReport(const uint8_t* report) {
 
 void TMainForm::AppendTextReport(const uint8_t* report, int length) {
     QString hint;
-    if (eventLog_->appendTextReport(report, length, &hint)) sImage4->setToolTip(hint);
+    memoSink_->beginReport();
+    const bool event = eventLog_->appendTextReport(report, length, &hint);
+    memoSink_->endReport();
+    if (event) sImage4->setToolTip(hint);
 }
 
 QString TMainForm::logText() const { return eventLog_->fileText(memoSink_->lines()); }

@@ -102,28 +102,37 @@ QStringList archiveTitles(bool english) {
 const int ArchiveColumnWidths[ArchiveColumns] = {70, 170, 70, 70, 70, 200, 200, 200, 70, 70, 70,
                                                  70, 70,  70, 70, 70, 70,  70,  70,  70, 70};
 
-QString csvCell(const QString& cell) {
-    const bool quote = std::any_of(cell.begin(), cell.end(), [](QChar c) {
+namespace {
+
+bool needsQuotes(QStringView cell) {
+    return std::any_of(cell.begin(), cell.end(), [](QChar c) {
         const char16_t u = c.unicode();
         return u == ' ' || (u >= 1 && u <= 31) || u == '"' || u == ',';
     });
-    if (!quote) return cell;
+}
+
+} // namespace
+
+QString csvCell(const QString& cell) {
+    if (!needsQuotes(cell)) return cell;
     QString quoted = cell;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
-    QString text;
-    text.reserve((table.rowCount() + 1) * 160);
-    const auto line = [&text](const QStringList& cells) {
+    QByteArray out;
+    out.reserve(qsizetype(table.rowCount() + 1) * 180);
+    const auto line = [&out](const QStringList& cells) {
         for (int i = 0; i < cells.size(); ++i) {
-            if (i) text += QLatin1Char(',');
-            text += csvCell(cells.at(i));
+            if (i) out.append(',');
+            const QString& cell = cells.at(i);
+            if (needsQuotes(cell)) appendCp1251(out, csvCell(cell));
+            else appendCp1251(out, cell);
         }
-        text += QLatin1String("\r\n");
+        out.append("\r\n", 2);
     };
     line(titles);
     for (int row = 0; row < table.rowCount(); ++row) line(table.rowTexts(row));
-    return toCp1251(text);
+    return out;
 }

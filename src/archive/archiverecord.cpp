@@ -44,6 +44,12 @@ QString sentText(uint8_t sent) {
     }
 }
 
+// printf-style fields without a format parser: these run for every row of a full archive.
+QString fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString padded(const QString& text, int width, QChar fill = QLatin1Char(' ')) { return text.rightJustified(width, fill); }
+QString padded(long long value, int width, QChar fill = QLatin1Char(' ')) { return padded(QString::number(value), width, fill); }
+QString hex4(unsigned value) { return QString::number(value, 16).rightJustified(4, QLatin1Char('0')); }
+
 } // namespace
 
 QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
@@ -54,9 +60,9 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
 
     cells << QString::number(recordNumber(r));
     cells << FormatDeviceTime(le::u32(r, 19));
-    cells << QString::asprintf("%2.2f V", le::u16(r, 39) * 0.001);
+    cells << fixed(le::u16(r, 39) * 0.001, 2) + QLatin1String(" V");
     cells << QString::number(le::s8(r, 45)) + QStringLiteral(" °C");
-    cells << QString::asprintf("%3d s", int(le::u16(r, 43)));
+    cells << padded(le::u16(r, 43), 3) + QLatin1String(" s");
 
     QString flagText = QLatin1String((errors & 0x40) ? "UseSIM2" : "UseSIM1");
     for (int bit = 0; bit < 7; ++bit)
@@ -76,22 +82,22 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
 
     if (!(errors & 0x02)) {
         const int sats = r[18];
-        cells << QString::asprintf("%2.6f", double(le::f32(r, 4))) << QString::asprintf("%3.6f", double(le::f32(r, 8)))
-              << QString::asprintf("%4d", int(le::s16(r, 12))) << QString::asprintf("%3.1f", le::u16(r, 14) * 0.1)
-              << QString::asprintf("%3.1f", le::u16(r, 16) * 0.1)
-              << QString::asprintf("%2d (%d)", (sats & 0x0F) + (sats >> 4), sats >> 4);
+        cells << padded(fixed(double(le::f32(r, 4)), 6), 2) << padded(fixed(double(le::f32(r, 8)), 6), 3)
+              << padded(le::s16(r, 12), 4) << padded(fixed(le::u16(r, 14) * 0.1, 1), 3)
+              << padded(fixed(le::u16(r, 16) * 0.1, 1), 3)
+              << padded((sats & 0x0F) + (sats >> 4), 2) + QLatin1String(" (") + QString::number(sats >> 4) + QLatin1Char(')');
     } else {
         for (int i = 0; i < 6; ++i) cells << QString();
     }
     if (!(errors & 0x10)) {
-        cells << QString::number(r[23]) << QString::asprintf("%03d,%02d", int(le::u16(r, 24)), int(r[26]))
-              << QString::asprintf("%04x,%04x", unsigned(le::u16(r, 27)), unsigned(le::u16(r, 29)));
+        cells << QString::number(r[23]) << padded(le::u16(r, 24), 3, QLatin1Char('0')) + QLatin1Char(',') + padded(r[26], 2, QLatin1Char('0'))
+              << hex4(le::u16(r, 27)) + QLatin1Char(',') + hex4(le::u16(r, 29));
     } else {
         for (int i = 0; i < 3; ++i) cells << QString();
     }
     if (!(errors & 0x20) && sim2InUse) {
-        cells << QString::number(r[31]) << QString::asprintf("%03d,%02d", int(le::u16(r, 32)), int(r[34]))
-              << QString::asprintf("%04x,%04x", unsigned(le::u16(r, 35)), unsigned(le::u16(r, 37)));
+        cells << QString::number(r[31]) << padded(le::u16(r, 32), 3, QLatin1Char('0')) + QLatin1Char(',') + padded(r[34], 2, QLatin1Char('0'))
+              << hex4(le::u16(r, 35)) + QLatin1Char(',') + hex4(le::u16(r, 37));
     } else {
         for (int i = 0; i < 3; ++i) cells << QString();
     }

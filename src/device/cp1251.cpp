@@ -35,10 +35,8 @@ QString fromCp1251(const char* data, qsizetype size) {
     return text;
 }
 
-QByteArray toCp1251(const QString& text) {
+void appendCp1251(QByteArray& out, QStringView text) {
     static const ReverseTable table;
-    QByteArray out;
-    out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c == 0) {
@@ -50,5 +48,11 @@ QByteArray toCp1251(const QString& text) {
         // A surrogate pair is one character, so it becomes one default character.
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
     }
+}
+
+QByteArray toCp1251(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    appendCp1251(out, text);
     return out;
 }

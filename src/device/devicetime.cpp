@@ -55,7 +55,14 @@ QString timeFormatWithoutZone(const QString& longTimeFormat) {
 QString FormatDeviceTime(uint32_t deviceTime) {
     static const DisplayFormats formats;
     const uint32_t shifted = deviceTime - uint32_t(StandardTimeOffset());
-    const QDateTime dt = QDateTime::fromSecsSinceEpoch(qint64(shifted), Qt::UTC);
-    return formats.locale.toString(dt.date(), formats.date) + QLatin1Char(' ') +
-           formats.locale.toString(dt.time(), formats.time);
+    // Archive rows come many to a day, so the date text of the last day is kept.
+    static qint64 lastDay = -1;
+    static QString lastDate;
+    const qint64 day = shifted / 86400;
+    if (day != lastDay) {
+        lastDate = formats.locale.toString(QDate(1970, 1, 1).addDays(day), formats.date);
+        lastDay = day;
+    }
+    const QTime time = QTime(0, 0).addSecs(int(shifted % 86400));
+    return lastDate + QLatin1Char(' ') + formats.locale.toString(time, formats.time);
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the screenshots need (only those
-# missing), then configures and builds into build/. Usage: scripts/setup.sh [cmake options]
+# Installs the Debian 12 packages the build, the tests, the fuzzers and the benchmarks need
+# (only those missing), then configures and builds into build/.
+# Usage: scripts/setup.sh [cmake options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-          qt6-svg-dev libqt6svg6 libhidapi-dev libgl1-mesa-dev xvfb xauth)
+          qt6-svg-dev libqt6svg6 libhidapi-dev libgl1-mesa-dev xvfb xauth
+          clang libclang-rt-14-dev libbenchmark-dev python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (headless).
+# With --all, also the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a short run of each fuzzer (CI does this).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh -DTROVIK_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j2
+
+if [ "${1:-}" = "--all" ]; then
+  echo "== sanitizer build"
+  cmake -S . -B build-asan -G Ninja -DTROVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --build build-asan -j2
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j2
+  echo "== fuzzers"
+  fuzz/run.sh "${TROVIK_FUZZ_SECONDS:-20}"
+fi

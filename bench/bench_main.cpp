@@ -31,7 +31,7 @@ double residentMb() {
     return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-struct NullProgress : ArchiveProgress, FirmwareProgress {
+struct NullProgress : RunProgress {
     void begin() override {}
     void step(int, const QString&) override {}
     void end() override {}

@@ -4,7 +4,7 @@
 #include "sim/simtracker.h"
 
 namespace {
-struct Quiet : ArchiveProgress {
+struct Quiet : RunProgress {
     void begin() override {}
     void step(int, const QString&) override {}
     void end() override {}

@@ -27,7 +27,7 @@ QStringList ArchiveTable::rowTexts(int row) const {
     return QStringList(ArchiveColumns, QString());
 }
 
-ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, ArchiveProgress& progress, ArchiveTable& table) {
+ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progress, ArchiveTable& table) {
     table = ArchiveTable();
     table.sim2InUse = sim2;
     if (!link.connected()) return ArchiveOutcome::NotConnected;

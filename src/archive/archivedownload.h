@@ -1,8 +1,9 @@
 #pragma once
 // The archive download: 119 recent records, then the flash archive block by block, into a
-// table of records. The person sees it through ArchiveProgress.
+// table of records, with its progress shown through RunProgress.
 #include "archiverecord.h"
 #include "device/devicelink.h"
+#include "device/runprogress.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,20 +21,12 @@ struct ArchiveTable {
     QStringList rowTexts(int row) const;
 };
 
-class ArchiveProgress {
-public:
-    virtual ~ArchiveProgress() = default;
-    virtual void begin() = 0;                                  // the progress window appears
-    virtual void step(int percent, const QString& status) = 0; // gauge and status line
-    virtual void end() = 0;                                    // it closes
-};
-
 enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFailed, Done };
 
 // The SIM2 columns are filled only when the held settings use SIM2 (home network or roaming).
 bool sim2InUse(const uint8_t* settingsRecord);
 
-ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, ArchiveProgress& progress, ArchiveTable& table);
+ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, RunProgress& progress, ArchiveTable& table);
 
 // Column titles in the given language, and their widths.
 QStringList archiveTitles(bool english);

@@ -82,12 +82,7 @@ void progressDone() {
     if (stderrIsTerminal()) std::fputs("\n", stderr);
 }
 
-struct BarArchiveProgress : ArchiveProgress {
-    void begin() override {}
-    void step(int percent, const QString& status) override { progressBar(percent, status); }
-    void end() override { progressDone(); }
-};
-struct BarFirmwareProgress : FirmwareProgress {
+struct BarProgress : RunProgress {
     void begin() override {}
     void step(int percent, const QString& status) override { progressBar(percent, status); }
     void end() override { progressDone(); }
@@ -398,7 +393,7 @@ int run(const QCommandLineParser& p, const QStringList& args) {
         if (p.isSet("settings") && !loadRecord(p.value("settings"), &held)) return FileError;
         auto device = openDevice(p, &exitCode);
         if (!device) return exitCode;
-        BarArchiveProgress progress;
+        BarProgress progress;
         ArchiveTable table;
         switch (downloadArchive(device->link(), sim2InUse(held.data()), progress, table)) {
         case ArchiveOutcome::NotConnected: return NoDevice;
@@ -420,7 +415,7 @@ int run(const QCommandLineParser& p, const QStringList& args) {
         }
         auto device = openDevice(p, &exitCode);
         if (!device) return exitCode;
-        BarFirmwareProgress progress;
+        BarProgress progress;
         const FirmwareResult result = uploadFirmware(device->link(), image, image.size(), progress);
         switch (result.outcome) {
         case FirmwareOutcome::NotConnected: return NoDevice;

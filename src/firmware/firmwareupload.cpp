@@ -3,7 +3,7 @@
 #include <QIODevice>
 #include <vector>
 
-FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, FirmwareProgress& progress) {
+FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress) {
     FirmwareResult result;
     if (!link.connected()) return result;
     link.hold();

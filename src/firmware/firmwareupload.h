@@ -1,18 +1,11 @@
 #pragma once
 // The firmware upload: the image file's bytes in 1024-byte blocks, one report 9 each.
 #include "device/devicelink.h"
+#include "device/runprogress.h"
 
 #include <QString>
 
 class QIODevice;
-
-class FirmwareProgress {
-public:
-    virtual ~FirmwareProgress() = default;
-    virtual void begin() = 0;
-    virtual void step(int percent, const QString& status) = 0;
-    virtual void end() = 0;
-};
 
 enum class FirmwareOutcome { NotConnected, Written, SendFailed, ReadFailed };
 
@@ -24,4 +17,4 @@ struct FirmwareResult {
 
 // Sends `size` bytes of `image` (open for reading, at its start). A failed send of any block
 // but the last ends the upload; the last block's failed send counts as written.
-FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, FirmwareProgress& progress);
+FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress);

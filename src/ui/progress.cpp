@@ -41,3 +41,20 @@ void TReprogramm::setStatus(const QString& text) {
 
 int TReprogramm::progress() const { return CGauge1->progress(); }
 QString TReprogramm::status() const { return sStatusBar1->text(); }
+
+void WindowProgress::begin() {
+    holder_ = new TReprogramm(owner_);
+    holder_->show();
+    pump_.now();
+}
+
+void WindowProgress::step(int percent, const QString& status) {
+    holder_->setProgress(percent);
+    holder_->setStatus(status);
+    pump_.maybe();
+}
+
+void WindowProgress::end() {
+    delete holder_;
+    holder_ = nullptr;
+}

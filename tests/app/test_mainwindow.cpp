@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "sim/simtracker.h"
 #include "ui/imageview.h"
@@ -13,11 +14,6 @@
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    static SimOptions quiet() {
-        SimOptions o;
-        o.autoReports = false;
-        return o;
-    }
 
     static void checkState(TMainForm& w, bool connected) {
         for (QPushButton* b : {w.Button2, w.sButton1, w.Button6}) QCOMPARE(b->isEnabled(), connected);

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
@@ -25,11 +26,6 @@
 class TestMainWindowStatus : public QObject {
     Q_OBJECT
 
-    static SimOptions quiet() {
-        SimOptions o;
-        o.autoReports = false;
-        return o;
-    }
 
     struct Connected {
         SimTracker sim{quiet()};

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "archive/archivdlg.h"
 #include "archive/archivedownload.h"
@@ -15,19 +16,7 @@
 
 namespace {
 
-struct RecordingProgress : ArchiveProgress {
-    int begins = 0, ends = 0;
-    std::vector<std::pair<int, QString>> steps;
-    void begin() override { ++begins; }
-    void step(int percent, const QString& status) override { steps.emplace_back(percent, status); }
-    void end() override { ++ends; }
-};
 
-SimOptions quiet() {
-    SimOptions o;
-    o.autoReports = false;
-    return o;
-}
 
 SimBlock emptyBlock() {
     SimBlock b;

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "device/bytes.h"
 #include "device/devicelink.h"
 #include "sim/simtracker.h"
@@ -8,11 +9,6 @@
 class TestDeviceLink : public QObject {
     Q_OBJECT
 
-    static SimOptions quiet() {
-        SimOptions o;
-        o.autoReports = false;
-        return o;
-    }
 
 private slots:
     void connectsOnFirstTickWithClockThenStart() {

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "archive/archivedownload.h"
 #include "firmware/firmwareupload.h"
@@ -17,18 +18,7 @@
 // what the configurator holds.
 namespace {
 
-SimOptions quiet() {
-    SimOptions o;
-    o.autoReports = false;
-    return o;
-}
 
-struct Quiet : ArchiveProgress, FirmwareProgress {
-    int begins = 0, ends = 0;
-    void begin() override { ++begins; }
-    void step(int, const QString&) override {}
-    void end() override { ++ends; }
-};
 
 } // namespace
 
@@ -93,7 +83,7 @@ private slots:
             DeviceLink link(sim);
             link.tick();
             sim.vanishAtExchange(k);
-            Quiet progress;
+            RecordingProgress progress;
             ArchiveTable table;
             const ArchiveOutcome outcome = downloadArchive(link, false, progress, table);
             QVERIFY2(outcome == (k < 119 ? ArchiveOutcome::RecentFailed : ArchiveOutcome::BlockFailed), qPrintable(QString::number(k)));
@@ -114,7 +104,7 @@ private slots:
             QBuffer buffer;
             buffer.setData(image);
             buffer.open(QIODevice::ReadOnly);
-            Quiet progress;
+            RecordingProgress progress;
             const FirmwareResult result = uploadFirmware(link, buffer, image.size(), progress);
             // Only the last block's failed send counts as written.
             QCOMPARE(result.outcome, k == 5 ? FirmwareOutcome::Written : FirmwareOutcome::SendFailed);

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "firmware/firmwareupload.h"
 #include "modal.h"
@@ -9,19 +10,7 @@
 
 namespace {
 
-struct RecordingProgress : FirmwareProgress {
-    int begins = 0, ends = 0;
-    std::vector<std::pair<int, QString>> steps;
-    void begin() override { ++begins; }
-    void step(int percent, const QString& status) override { steps.emplace_back(percent, status); }
-    void end() override { ++ends; }
-};
 
-SimOptions quiet() {
-    SimOptions o;
-    o.autoReports = false;
-    return o;
-}
 
 QByteArray image(int size) {
     QByteArray bytes(size, Qt::Uninitialized);

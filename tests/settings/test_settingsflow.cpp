@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "device/cp1251.h"
 #include "device/statusreport.h"
@@ -28,11 +29,6 @@ class TestSettingsFlow : public QObject {
             w.Timer1->stop();
             w.Timer1Timer();
             DeviceVersion = 1016;
-        }
-        static SimOptions quiet() {
-            SimOptions o;
-            o.autoReports = false;
-            return o;
         }
     };
 

@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "app/mainunit.h"
 #include "archive/archivdlg.h"
 #include "device/statusreport.h"
@@ -22,11 +23,6 @@
 
 namespace {
 
-SimOptions quiet() {
-    SimOptions o;
-    o.autoReports = false;
-    return o;
-}
 
 bool cyrillic(const QString& text) {
     static const QRegularExpression letters(QStringLiteral("[\\x{0400}-\\x{04FF}]"));

@@ -179,8 +179,8 @@ BENCHMARK(BM_ArchiveDownloadToWindow)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_ArchiveTableMemory(benchmark::State& state) {
     for (auto _ : state) {
-        ArchiveTable table = fullTable();
         const double before = residentMb();
+        ArchiveTable table = fullTable(); // the records the model holds count too
         auto* window = new TArchive(nullptr, std::move(table));
         window->show();
         QCoreApplication::processEvents();

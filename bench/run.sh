@@ -4,12 +4,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
 cmake --build build-bench -j2 --target trovik_bench >/dev/null
-out=$(mktemp)
-QT_QPA_PLATFORM=offscreen build-bench/bench/trovik_bench --benchmark_filter="${1:-.}" \
-  --benchmark_format=json --benchmark_out="$out" --benchmark_out_format=json >/dev/null
-python3 - "$out" <<'PY'
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+# Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
+filters=("BM_(Status|Format|Log|Idle|ArchiveTracker|ArchiveDownload|Csv|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive")
+[ $# -gt 0 ] && filters=("$1")
+i=0
+for filter in "${filters[@]}"; do
+  QT_QPA_PLATFORM=offscreen build-bench/bench/trovik_bench --benchmark_filter="$filter" \
+    --benchmark_out="$dir/$i.json" --benchmark_out_format=json >/dev/null 2>&1
+  i=$((i + 1))
+done
+python3 - "$dir"/*.json <<'PY'
 import json, sys
-runs = {b["name"].split("/iterations:")[0]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {}
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        runs[b["name"].split("/iterations:")[0]] = b
 def t(name):
     b = runs.get(name)
     return None if b is None else (b["real_time"], b["time_unit"])
@@ -34,6 +45,7 @@ rows = [
 ]
 mem = runs.get("BM_ArchiveTableMemory", {}).get("model_MB")
 naive = runs.get("BM_ArchiveTableMemoryNaive", {}).get("items_MB")
+rows.insert(11, ("  rows in the table", f'{runs.get("BM_ArchiveDownloadToWindow", {}).get("rows", 0):.0f}'))
 if mem is not None: rows.append(("full archive table memory (model/view)", f"{mem:.1f} MB"))
 if naive is not None: rows.append(("  naive: one item per cell", f"{naive:.1f} MB"))
 w = max(len(r[0]) for r in rows)

@@ -162,7 +162,7 @@ void TMainForm::buildWindow() {
     // Device data: label, value field and icon per row.
     sGroupBox6 = group(this, "sGroupBox6", {0, 85, 300, 354});
     QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(15);
+    small.setPixelSize(14);
     QFont caption(QStringLiteral("Arial"));
     caption.setPixelSize(17);
     sLabel10->setFont(caption);

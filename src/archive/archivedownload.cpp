@@ -127,8 +127,14 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
         for (int i = 0; i < cells.size(); ++i) {
             if (i) out.append(',');
             const QString& cell = cells.at(i);
-            if (needsQuotes(cell)) appendCp1251(out, csvCell(cell));
+            if (!needsQuotes(cell)) {
+                appendCp1251(out, cell);
+                continue;
+            }
+            out.append('"');
+            if (cell.contains(QLatin1Char('"'))) appendCp1251(out, QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")));
             else appendCp1251(out, cell);
+            out.append('"');
         }
         out.append("\r\n", 2);
     };

@@ -37,17 +37,17 @@ QString fromCp1251(const char* data, qsizetype size) {
 
 void appendCp1251(QByteArray& out, QStringView text) {
     static const ReverseTable table;
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        if (c == 0) {
-            out.append('\0');
-            continue;
-        }
         const uint8_t b = table.bytes[c];
-        out.append(b ? char(b) : '?');
+        *p++ = c == 0 ? '\0' : (b ? char(b) : '?');
         // A surrogate pair is one character, so it becomes one default character.
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
     }
+    out.resize(p - out.data());
 }
 
 QByteArray toCp1251(const QString& text) {

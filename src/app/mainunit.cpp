@@ -478,7 +478,8 @@ void TMainForm::sImage8Click() {
     hide();
     // Every open window re-reads its stored texts; the main window also returns to its
     // stored pictures, greying, colour and hints before RefreshState aligns it again.
-    for (QWidget* w : QApplication::topLevelWidgets()) QMetaObject::invokeMethod(w, "retranslateUi");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->metaObject()->indexOfMethod("retranslateUi()") >= 0) QMetaObject::invokeMethod(w, "retranslateUi");
     applyDesignState();
     RefreshState();
     show();

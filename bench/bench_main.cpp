@@ -70,19 +70,22 @@ ArchiveTable& fullTable() {
 void BM_StatusDecode(benchmark::State& state) {
     SimTracker sim(quiet());
     const auto report = sim.makeStatusReport();
-    for (auto _ : state) benchmark::DoNotOptimize(decodeStatus(parseStatusReport(report.data()), false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeStatus(parseStatusReport(report.data()), false));
 }
 BENCHMARK(BM_StatusDecode);
 
 void BM_FormatDeviceTime(benchmark::State& state) {
     uint32_t t = 1765000000;
-    for (auto _ : state) benchmark::DoNotOptimize(FormatDeviceTime(t += 1800));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatDeviceTime(t += 1800));
 }
 BENCHMARK(BM_FormatDeviceTime);
 
 void BM_FormatArchiveRow(benchmark::State& state) {
     const SimRecord r = makeSimRecord(5, 1765000000, 5);
-    for (auto _ : state) benchmark::DoNotOptimize(FormatArchiveRow(r.data(), true));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatArchiveRow(r.data(), true));
 }
 BENCHMARK(BM_FormatArchiveRow);
 
@@ -105,9 +108,11 @@ void BM_LogAppend(benchmark::State& state) {
     TMainForm w(sim);
     w.Timer1->stop();
     const auto six = textReport("12:00:01 GNSS: fix\r12:00:02 GSM on\r12:00:03 sent\r");
-    for (int64_t n = 0; n < state.range(0); n += 3) w.AppendTextReport(six.data(), 64);
+    for (int64_t n = 0; n < state.range(0); n += 3)
+        w.AppendTextReport(six.data(), 64);
     const auto one = textReport("12:00:04 Event: interval\r");
-    for (auto _ : state) w.AppendTextReport(one.data(), 64);
+    for (auto _ : state)
+        w.AppendTextReport(one.data(), 64);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LogAppend)->Arg(1000)->Arg(1000000)->Iterations(3000)->Unit(benchmark::kMicrosecond);
@@ -116,7 +121,8 @@ BENCHMARK(BM_LogAppend)->Arg(1000)->Arg(1000000)->Iterations(3000)->Unit(benchma
 void BM_LogAppendNaive(benchmark::State& state) {
     QPlainTextEdit memo;
     QString text;
-    for (int64_t n = 0; n < state.range(0); ++n) text += QStringLiteral("12:00:01 GNSS: fix\r\n");
+    for (int64_t n = 0; n < state.range(0); ++n)
+        text += QStringLiteral("12:00:01 GNSS: fix\r\n");
     for (auto _ : state) {
         text += QStringLiteral("12:00:04 Event: interval\r\n");
         memo.setPlainText(text);
@@ -129,7 +135,8 @@ void BM_IdleTickConnected(benchmark::State& state) {
     SimTracker sim(quiet());
     DeviceLink link(sim);
     link.tick();
-    for (auto _ : state) benchmark::DoNotOptimize(link.tick());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(link.tick());
 }
 BENCHMARK(BM_IdleTickConnected);
 
@@ -137,7 +144,8 @@ void BM_IdleTickSearchingHidapi(benchmark::State& state) {
     HidapiTransport hid;
     DeviceLink link(hid);
     link.initHid();
-    for (auto _ : state) benchmark::DoNotOptimize(link.tick());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(link.tick());
 }
 BENCHMARK(BM_IdleTickSearchingHidapi)->Unit(benchmark::kMicrosecond);
 
@@ -198,7 +206,8 @@ void BM_ArchiveTableMemoryNaive(benchmark::State& state) {
         auto* grid = new QTableWidget(table.rowCount(), ArchiveColumns);
         for (int r = 0; r < table.rowCount(); ++r) {
             const QStringList cells = table.rowTexts(r);
-            for (int c = 0; c < ArchiveColumns; ++c) grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+            for (int c = 0; c < ArchiveColumns; ++c)
+                grid->setItem(r, c, new QTableWidgetItem(cells[c]));
         }
         grid->show();
         QCoreApplication::processEvents();
@@ -247,7 +256,8 @@ BENCHMARK(BM_StartupToWindowShown)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         flash.push_back(b);
     }
     if (recent.empty()) return 0;
-    for (SimRecord& r : recent) sealArchiveRecord(r.data()); // let the download go on to the flash
+    for (SimRecord& r : recent)
+        sealArchiveRecord(r.data()); // let the download go on to the flash
     sim.setRecentRecords(recent);
     sim.setFlashBlocks(flash);
     DeviceLink link(sim);

@@ -12,7 +12,7 @@
 #include <functional>
 
 class ModalScript : public QObject {
-public:
+  public:
     using Step = std::function<void(QWidget*)>;
 
     ModalScript() {
@@ -46,10 +46,12 @@ public:
     }
     bool done() const { return steps_.empty(); }
     // Clicks a button after the current step has returned, so a window it opens can be scripted.
-    static void clickLater(QAbstractButton* button) { QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection); }
+    static void clickLater(QAbstractButton* button) {
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    }
     int remaining() const { return int(steps_.size()); }
 
-private:
+  private:
     void poll() {
         if (steps_.empty()) return;
         QWidget* w = QApplication::activeModalWidget();

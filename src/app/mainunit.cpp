@@ -25,7 +25,7 @@ TMainForm* MainForm = nullptr;
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
 // The lines of one report go in as one edit, and the view follows the end once per report.
 class MemoLogSink : public LogSink {
-public:
+  public:
     explicit MemoLogSink(QPlainTextEdit* memo) : memo_(memo), cursor_(memo->document()) {}
     void beginReport() {
         cursor_.movePosition(QTextCursor::End);
@@ -54,11 +54,12 @@ public:
         QStringList out;
         if (lines_ == 0) return out;
         out.reserve(lines_);
-        for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next()) out << b.text();
+        for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next())
+            out << b.text();
         return out;
     }
 
-private:
+  private:
     QPlainTextEdit* memo_;
     QTextCursor cursor_;
     int lines_ = 0;
@@ -82,7 +83,8 @@ ImageView* image(QWidget* parent, const char* name, const ImageList& list, QPoin
 }
 
 template <class Label = QLabel>
-Label* label(QWidget* parent, const char* name, QRect geometry, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+Label* label(QWidget* parent, const char* name, QRect geometry,
+             Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* l = new Label(parent);
     l->setObjectName(QLatin1String(name));
     l->setGeometry(geometry);
@@ -90,8 +92,7 @@ Label* label(QWidget* parent, const char* name, QRect geometry, Qt::Alignment al
     return l;
 }
 
-template <class Label = QLabel>
-Label* valueField(QWidget* parent, const char* name, QRect geometry) {
+template <class Label = QLabel> Label* valueField(QWidget* parent, const char* name, QRect geometry) {
     auto* l = label<Label>(parent, name, geometry);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setContentsMargins(4, 0, 4, 0);
@@ -191,7 +192,8 @@ void TMainForm::buildWindow() {
     };
     for (int i = 0; i < 7; ++i) {
         const int y = 16 + i * 48;
-        *rows[i].label = label(sGroupBox6, rows[i].labelName, {2, y, 96, 34}, Qt::AlignRight | Qt::AlignVCenter);
+        *rows[i].label =
+            label(sGroupBox6, rows[i].labelName, {2, y, 96, 34}, Qt::AlignRight | Qt::AlignVCenter);
         if (i == 2) {
             IMEI = valueField<ClickLabel>(sGroupBox6, "IMEI", {102, y + 2, 156, 30});
             IMEI->setCursor(Qt::PointingHandCursor);
@@ -219,7 +221,8 @@ void TMainForm::buildWindow() {
     separator(sGroupBox2, 266);
     sImage10 = image(sGroupBox2, "sImage10", imagelists::ImageSendSmall, {12, 284});
     StaticText14 = label(sGroupBox2, "StaticText14", {70, 292, 224, 30});
-    for (QLabel* l : {OpName1, OpName2, StaticText13, StaticText14}) l->setFont(small);
+    for (QLabel* l : {OpName1, OpName2, StaticText13, StaticText14})
+        l->setFont(small);
 
     // Navigation.
     GroupBox1 = group(this, "GroupBox1", {612, 85, 300, 354});
@@ -228,13 +231,15 @@ void TMainForm::buildWindow() {
     StaticText15->setFont(small);
     QLabel** navLabels[] = {&sLabel11, &sLabel12, &sLabel1, &sLabel13, &sLabel14, &sLabel15};
     const char* navLabelNames[] = {"sLabel11", "sLabel12", "sLabel1", "sLabel13", "sLabel14", "sLabel15"};
-    QLabel** navFields[] = {&StaticText8, &StaticText9, &StaticText4, &StaticText11, &StaticText10, &StaticText12};
-    const char* navFieldNames[] = {"StaticText8", "StaticText9", "StaticText4", "StaticText11", "StaticText10",
-                                   "StaticText12"};
+    QLabel** navFields[] = {&StaticText8,  &StaticText9,  &StaticText4,
+                            &StaticText11, &StaticText10, &StaticText12};
+    const char* navFieldNames[] = {"StaticText8",  "StaticText9",  "StaticText4",
+                                   "StaticText11", "StaticText10", "StaticText12"};
     for (int i = 0; i < 6; ++i) {
         const int y = 80 + i * 44;
         if (i > 0) separator(GroupBox1, y - 6);
-        *navLabels[i] = label(GroupBox1, navLabelNames[i], {4, y, 116, 32}, Qt::AlignRight | Qt::AlignVCenter);
+        *navLabels[i] =
+            label(GroupBox1, navLabelNames[i], {4, y, 116, 32}, Qt::AlignRight | Qt::AlignVCenter);
         *navFields[i] = valueField(GroupBox1, navFieldNames[i], {126, y + 1, 166, 30});
         (*navLabels[i])->setFont(small);
         (*navFields[i])->setFont(small);
@@ -256,7 +261,8 @@ void TMainForm::buildWindow() {
     QPalette memoPalette = Memo->palette();
     memoPalette.setColor(QPalette::Text, QColor(65, 65, 65));
     Memo->setPalette(memoPalette);
-    static const ImageList saveIcon = imagelists::single("save", 40), clearIcon = imagelists::single("clear", 40);
+    static const ImageList saveIcon = imagelists::single("save", 40),
+                           clearIcon = imagelists::single("clear", 40);
     sImage19 = image(sGroupBox3, "sImage19", saveIcon, {0, 0});
     SaveButton = button(sGroupBox3, "SaveButton", {0, 0, 120, 34});
     sImage12 = image(sGroupBox3, "sImage12", clearIcon, {0, 0});
@@ -346,13 +352,15 @@ void TMainForm::retranslateUi() {
 }
 
 QList<ImageView*> TMainForm::refreshedImages() const {
-    return {sImage5,  sImage6,  sImage7,  sImage8,  sImage9,  sImage11, sImage12, sImage10, sImage4, sImage2, SIM1,
-            SIM2,     Level1,   Level2,   sImage13, sImage14, sImage15, sImage16, sImage17, sImage18, sImage20};
+    return {sImage5,  sImage6,  sImage7,  sImage8,  sImage9,  sImage11, sImage12,
+            sImage10, sImage4,  sImage2,  SIM1,     SIM2,     Level1,   Level2,
+            sImage13, sImage14, sImage15, sImage16, sImage17, sImage18, sImage20};
 }
 
 // What the window's design stores apart from its texts; a language switch restores it.
 void TMainForm::applyDesignState() {
-    for (QPushButton* b : {Button2, sButton1, Button6}) b->setEnabled(false);
+    for (QPushButton* b : {Button2, sButton1, Button6})
+        b->setEnabled(false);
     sImage3->setGreyed(true);
     sImage3->setPictureIndex(0);
     for (ImageView* v : refreshedImages()) {
@@ -373,23 +381,30 @@ void TMainForm::setNavigationColour(const QColor& colour) {
 
 void TMainForm::RefreshState() {
     const bool c = link_.connected();
-    for (QPushButton* b : {Button2, sButton1, Button6}) b->setEnabled(c);
+    for (QPushButton* b : {Button2, sButton1, Button6})
+        b->setEnabled(c);
     sImage3->setGreyed(!c);
     sImage3->setPictureIndex(c ? 1 : 0);
-    for (ImageView* v : refreshedImages()) v->setGreyed(!c);
+    for (ImageView* v : refreshedImages())
+        v->setGreyed(!c);
     sLabel10->setText(words::Connection[c ? 1 : 0].text());
 }
 
 void TMainForm::Timer1Timer() {
     switch (link_.tick()) {
     case DeviceLink::TickEvent::Connected:
-    case DeviceLink::TickEvent::Lost: RefreshState(); break;
+    case DeviceLink::TickEvent::Lost:
+        RefreshState();
+        break;
     case DeviceLink::TickEvent::TextReport:
         AppendTextReport(link_.reportBuffer().data(), link_.lastReadCount());
         break;
-    case DeviceLink::TickEvent::StatusReport: ShowStatusReport(link_.reportBuffer().data()); break;
+    case DeviceLink::TickEvent::StatusReport:
+        ShowStatusReport(link_.reportBuffer().data());
+        break;
     case DeviceLink::TickEvent::None:
-    case DeviceLink::TickEvent::Dropped: break;
+    case DeviceLink::TickEvent::Dropped:
+        break;
     }
 }
 
@@ -434,7 +449,8 @@ void TMainForm::ShowStatusReport(const uint8_t* report) {
     OpName2->setVisible(v.operator2Visible);
     SIM1->setPictureIndex(v.sim1);
     SIM2->setPictureIndex(v.sim2);
-    for (ImageView* img : {SIM1, SIM2, sImage4}) img->setGreyed(!v.gsmImagesInColour);
+    for (ImageView* img : {SIM1, SIM2, sImage4})
+        img->setGreyed(!v.gsmImagesInColour);
     sImage4->setPictureIndex(v.gsm);
     setNavigationColour(v.positionValid ? QColor(0, 255, 0) : QColor(255, 0, 0));
     sImage2->setPictureIndex(v.map);
@@ -452,9 +468,13 @@ void TMainForm::AppendTextReport(const uint8_t* report, int length) {
     if (event) sImage4->setToolTip(hint);
 }
 
-QString TMainForm::logText() const { return eventLog_->fileText(memoSink_->lines()); }
+QString TMainForm::logText() const {
+    return eventLog_->fileText(memoSink_->lines());
+}
 
-void TMainForm::sButton2Click() { eventLog_->clear(); }
+void TMainForm::sButton2Click() {
+    eventLog_->clear();
+}
 
 void TMainForm::SaveButtonClick() {
     const QString path = askSaveFile(this, tr("Trovik log (*.log)"), QStringLiteral("log"), QString());
@@ -462,15 +482,25 @@ void TMainForm::SaveButtonClick() {
     writeFileOrReport(this, path, toCp1251(logText()));
 }
 
-void TMainForm::IMEIDblClick() { copyToClipboard(IMEI->text()); }
+void TMainForm::IMEIDblClick() {
+    copyToClipboard(IMEI->text());
+}
 
-void TMainForm::StaticText15DblClick() { openWebMap(StaticText8->text(), StaticText9->text()); }
+void TMainForm::StaticText15DblClick() {
+    openWebMap(StaticText8->text(), StaticText9->text());
+}
 
-void TMainForm::Button2Click() { runSettingsCommand(this, link_, [this] { RefreshState(); }); }
+void TMainForm::Button2Click() {
+    runSettingsCommand(this, link_, [this] { RefreshState(); });
+}
 
-void TMainForm::sButton3Click() { runFirmwareUpload(this, link_); }
+void TMainForm::sButton3Click() {
+    runFirmwareUpload(this, link_);
+}
 
-void TMainForm::Button6Click() { runArchiveDownload(this, link_); }
+void TMainForm::Button6Click() {
+    runArchiveDownload(this, link_);
+}
 
 void TMainForm::sImage8Click() {
     UiLanguage = !UiLanguage;
@@ -479,14 +509,17 @@ void TMainForm::sImage8Click() {
     // Every open window re-reads its stored texts; the main window also returns to its
     // stored pictures, greying, colour and hints before RefreshState aligns it again.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->metaObject()->indexOfMethod("retranslateUi()") >= 0) QMetaObject::invokeMethod(w, "retranslateUi");
+        if (w->metaObject()->indexOfMethod("retranslateUi()") >= 0)
+            QMetaObject::invokeMethod(w, "retranslateUi");
     applyDesignState();
     RefreshState();
     show();
     FormActivate();
 }
 
-void TMainForm::FormActivate() { UiLanguage = sImage1->pictureIndex() == 0; }
+void TMainForm::FormActivate() {
+    UiLanguage = sImage1->pictureIndex() == 0;
+}
 
 void TMainForm::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();

@@ -20,7 +20,7 @@ class MemoLogSink;
 
 class TMainForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TMainForm(HidTransport& transport, QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -40,7 +40,7 @@ public:
     DeviceLink& link() { return link_; }
     EventLog& eventLog() { return *eventLog_; }
 
-public slots:
+  public slots:
     void Timer1Timer();
     void Button2Click();
     void sButton3Click();
@@ -52,12 +52,12 @@ public slots:
     void sImage8Click();
     void FormActivate();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-public:
+  public:
     // Controls, named as the window's design names them.
     QGroupBox *sGroupBox9, *sGroupBox4, *sGroupBox1, *sGroupBox6, *sGroupBox2, *GroupBox1, *sGroupBox3;
     QGroupBox *sGroupBox5, *sGroupBox7, *sGroupBox8;
@@ -80,7 +80,7 @@ public:
     QPushButton *Button2, *sButton1, *Button6;
     QTimer* Timer1;
 
-private:
+  private:
     void buildWindow();
     void applyDesignState();
     QList<ImageView*> refreshedImages() const;

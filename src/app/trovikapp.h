@@ -4,7 +4,7 @@
 // The application object: an exception escaping an event handler is shown in a message box
 // titled "Trovik" and the program goes on.
 class TrovikApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
 };

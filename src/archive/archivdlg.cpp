@@ -12,7 +12,8 @@
 TArchive* Archive = nullptr;
 
 TArchive::TArchive(QWidget* owner, ArchiveTable table)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+    : QDialog(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
     setObjectName(QStringLiteral("TArchive"));
     resize(1213, 410);
     QFont font(QStringLiteral("Tahoma"));
@@ -37,7 +38,8 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->horizontalHeader()->setDefaultSectionSize(70);
-    for (int c = 0; c < ArchiveColumns; ++c) StringGrid1->setColumnWidth(c, ArchiveColumnWidths[c]);
+    for (int c = 0; c < ArchiveColumns; ++c)
+        StringGrid1->setColumnWidth(c, ArchiveColumnWidths[c]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +65,8 @@ void TArchive::retranslateUi() {
 }
 
 void TArchive::Action1Execute() {
-    const QString path = askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+    const QString path =
+        askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table()));
 }

@@ -9,7 +9,7 @@ class QTableView;
 
 class TArchive : public QDialog {
     Q_OBJECT
-public:
+  public:
     TArchive(QWidget* owner, ArchiveTable table);
     Q_INVOKABLE void retranslateUi();
 
@@ -17,10 +17,10 @@ public:
     QTableView* StringGrid1;
     QAction* Action1;
 
-public slots:
+  public slots:
     void Action1Execute();
 
-private:
+  private:
     ArchiveTableModel* model_;
 };
 

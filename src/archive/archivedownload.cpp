@@ -16,11 +16,15 @@ struct CycleHold {
     ~CycleHold() { link.release(); }
 };
 
-QString blockStatus(int block) { return QStringLiteral("Read Flash Block ") + QString::number(block); }
+QString blockStatus(int block) {
+    return QStringLiteral("Read Flash Block ") + QString::number(block);
+}
 
 } // namespace
 
-bool sim2InUse(const uint8_t* settingsRecord) { return (settingsRecord[299] & 0x05) != 0; }
+bool sim2InUse(const uint8_t* settingsRecord) {
+    return (settingsRecord[299] & 0x05) != 0;
+}
 
 QStringList ArchiveTable::rowTexts(int row) const {
     if (row < int(records.size())) return FormatArchiveRow(records[size_t(row)].data(), sim2InUse);
@@ -40,7 +44,8 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
     ReportBufferType& buffer = link.reportBuffer();
     buffer[0] = reports::RecentRecord;
     for (int i = 0; i < reports::RecentRecordRequests; ++i) {
-        if (device.getFeatureReport(buffer.data(), reports::RecentRecordLength) == -1) return ArchiveOutcome::RecentFailed;
+        if (device.getFeatureReport(buffer.data(), reports::RecentRecordLength) == -1)
+            return ArchiveOutcome::RecentFailed;
         ArchiveRecord record;
         std::copy_n(buffer.begin() + 1, ArchiveRecordSize, record.begin());
         if (CheckArchiveRecord(record.data())) recent.push_back(record);
@@ -81,21 +86,37 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         table.emptyRows += ArchiveSlotsPerBlock - filled;
     }
     // After an early stop the display counts on to the last block number.
-    for (; j < reports::FlashBlockCount; ++j) progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
+    for (; j < reports::FlashBlockCount; ++j)
+        progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
     progress.end();
     return ArchiveOutcome::Done;
 }
 
 QStringList archiveTitles(bool english) {
     if (english)
-        return {"Record",   "Date/time", "Ubat",      "Temp.",    "Session", "Flags",    "Reason of record",
-                "Errors",   "Lottitude", "Longitude", "Altitude", "Velocity", "Course",  "SatView",
-                "CSQ1",     "Mcc,Mnc1",  "LAC,CID1",  "CSQ2",     "Mcc,Mnc2", "LAC,CID2", "Sent"};
-    return {QStringLiteral("Запись"),  QStringLiteral("Дата/время "), "Ubat",
-            QStringLiteral("Темп."),   QStringLiteral("Сессия"),      QStringLiteral("Флаги"),
-            QStringLiteral("Причина записи"), QStringLiteral("Ошибки"), QStringLiteral("Широта"),
-            QStringLiteral("Долгота"), QStringLiteral("Высота"),      QStringLiteral("Скорость"),
-            QStringLiteral("Курс"),    "SatView", "CSQ1", "Mcc,Mnc1", "LAC,CID1", "CSQ2", "Mcc,Mnc2", "LAC,CID2",
+        return {"Record", "Date/time", "Ubat",      "Temp.",    "Session",  "Flags",    "Reason of record",
+                "Errors", "Lottitude", "Longitude", "Altitude", "Velocity", "Course",   "SatView",
+                "CSQ1",   "Mcc,Mnc1",  "LAC,CID1",  "CSQ2",     "Mcc,Mnc2", "LAC,CID2", "Sent"};
+    return {QStringLiteral("Запись"),
+            QStringLiteral("Дата/время "),
+            "Ubat",
+            QStringLiteral("Темп."),
+            QStringLiteral("Сессия"),
+            QStringLiteral("Флаги"),
+            QStringLiteral("Причина записи"),
+            QStringLiteral("Ошибки"),
+            QStringLiteral("Широта"),
+            QStringLiteral("Долгота"),
+            QStringLiteral("Высота"),
+            QStringLiteral("Скорость"),
+            QStringLiteral("Курс"),
+            "SatView",
+            "CSQ1",
+            "Mcc,Mnc1",
+            "LAC,CID1",
+            "CSQ2",
+            "Mcc,Mnc2",
+            "LAC,CID2",
             QStringLiteral("Передан")};
 }
 
@@ -132,13 +153,16 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
                 continue;
             }
             out.append('"');
-            if (cell.contains(QLatin1Char('"'))) appendCp1251(out, QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-            else appendCp1251(out, cell);
+            if (cell.contains(QLatin1Char('"')))
+                appendCp1251(out, QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+            else
+                appendCp1251(out, cell);
             out.append('"');
         }
         out.append("\r\n", 2);
     };
     line(titles);
-    for (int row = 0; row < table.rowCount(); ++row) line(table.rowTexts(row));
+    for (int row = 0; row < table.rowCount(); ++row)
+        line(table.rowTexts(row));
     return out;
 }

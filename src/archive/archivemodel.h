@@ -7,18 +7,22 @@
 
 class ArchiveTableModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     ArchiveTableModel(ArchiveTable table, QStringList titles, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : table_.rowCount(); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ArchiveColumns; }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : table_.rowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : ArchiveColumns;
+    }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const ArchiveTable& table() const { return table_; }
     const QStringList& titles() const { return titles_; }
 
-private:
+  private:
     const QStringList& row(int r) const;
 
     ArchiveTable table_;

@@ -7,19 +7,24 @@ uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length) {
     uint16_t crc = 0xFFFF;
     for (uint16_t i = 0; i < length; ++i) {
         crc ^= uint16_t(bytes[i] << 8);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
     }
     return crc;
 }
 
-uint32_t recordNumber(const uint8_t* record) { return le::u32(record, 0); }
+uint32_t recordNumber(const uint8_t* record) {
+    return le::u32(record, 0);
+}
 
 bool CheckArchiveRecord(const uint8_t* record) {
     return recordNumber(record) != EmptyRecordNo && le::u32(record, 19) != 0 &&
            RecordCrc16(record, 54) == le::u16(record, 54);
 }
 
-void sealArchiveRecord(uint8_t* record) { le::put16(record, 54, RecordCrc16(record, 54)); }
+void sealArchiveRecord(uint8_t* record) {
+    le::put16(record, 54, RecordCrc16(record, 54));
+}
 
 namespace {
 
@@ -29,26 +34,38 @@ struct ReasonWord {
     int bit;
     const char* word;
 };
-const ReasonWord ReasonWords[12] = {{0, " Interval"},  {1, " Move"},     {2, " Stop"},  {3, " Key"},
-                                    {4, " USB"},       {5, " Course"},   {8, " Distance"}, {6, " Velocity"},
-                                    {7, " Time"},      {9, " Reset"},    {14, " Temperature"}, {11, " Separate"}};
+const ReasonWord ReasonWords[12] = {
+    {0, " Interval"}, {1, " Move"},     {2, " Stop"}, {3, " Key"},   {4, " USB"},          {5, " Course"},
+    {8, " Distance"}, {6, " Velocity"}, {7, " Time"}, {9, " Reset"}, {14, " Temperature"}, {11, " Separate"}};
 
 const char* const ErrorWords[8] = {" GSM", " GPS", " BT", " IMU", " SIM1", " SIM2", nullptr, " Bat"};
 
 QString sentText(uint8_t sent) {
     switch (sent) {
-    case 0x00: return QStringLiteral("1,2");
-    case 0x0F: return QStringLiteral("2");
-    case 0xF0: return QStringLiteral("1");
-    default: return {};
+    case 0x00:
+        return QStringLiteral("1,2");
+    case 0x0F:
+        return QStringLiteral("2");
+    case 0xF0:
+        return QStringLiteral("1");
+    default:
+        return {};
     }
 }
 
 // printf-style fields without a format parser: these run for every row of a full archive.
-QString fixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
-QString padded(const QString& text, int width, QChar fill = QLatin1Char(' ')) { return text.rightJustified(width, fill); }
-QString padded(long long value, int width, QChar fill = QLatin1Char(' ')) { return padded(QString::number(value), width, fill); }
-QString hex4(unsigned value) { return QString::number(value, 16).rightJustified(4, QLatin1Char('0')); }
+QString fixed(double value, int decimals) {
+    return QString::number(value, 'f', decimals);
+}
+QString padded(const QString& text, int width, QChar fill = QLatin1Char(' ')) {
+    return text.rightJustified(width, fill);
+}
+QString padded(long long value, int width, QChar fill = QLatin1Char(' ')) {
+    return padded(QString::number(value), width, fill);
+}
+QString hex4(unsigned value) {
+    return QString::number(value, 16).rightJustified(4, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -85,21 +102,29 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
         cells << padded(fixed(double(le::f32(r, 4)), 6), 2) << padded(fixed(double(le::f32(r, 8)), 6), 3)
               << padded(le::s16(r, 12), 4) << padded(fixed(le::u16(r, 14) * 0.1, 1), 3)
               << padded(fixed(le::u16(r, 16) * 0.1, 1), 3)
-              << padded((sats & 0x0F) + (sats >> 4), 2) + QLatin1String(" (") + QString::number(sats >> 4) + QLatin1Char(')');
+              << padded((sats & 0x0F) + (sats >> 4), 2) + QLatin1String(" (") + QString::number(sats >> 4) +
+                     QLatin1Char(')');
     } else {
-        for (int i = 0; i < 6; ++i) cells << QString();
+        for (int i = 0; i < 6; ++i)
+            cells << QString();
     }
     if (!(errors & 0x10)) {
-        cells << QString::number(r[23]) << padded(le::u16(r, 24), 3, QLatin1Char('0')) + QLatin1Char(',') + padded(r[26], 2, QLatin1Char('0'))
+        cells << QString::number(r[23])
+              << padded(le::u16(r, 24), 3, QLatin1Char('0')) + QLatin1Char(',') +
+                     padded(r[26], 2, QLatin1Char('0'))
               << hex4(le::u16(r, 27)) + QLatin1Char(',') + hex4(le::u16(r, 29));
     } else {
-        for (int i = 0; i < 3; ++i) cells << QString();
+        for (int i = 0; i < 3; ++i)
+            cells << QString();
     }
     if (!(errors & 0x20) && sim2InUse) {
-        cells << QString::number(r[31]) << padded(le::u16(r, 32), 3, QLatin1Char('0')) + QLatin1Char(',') + padded(r[34], 2, QLatin1Char('0'))
+        cells << QString::number(r[31])
+              << padded(le::u16(r, 32), 3, QLatin1Char('0')) + QLatin1Char(',') +
+                     padded(r[34], 2, QLatin1Char('0'))
               << hex4(le::u16(r, 35)) + QLatin1Char(',') + hex4(le::u16(r, 37));
     } else {
-        for (int i = 0; i < 3; ++i) cells << QString();
+        for (int i = 0; i < 3; ++i)
+            cells << QString();
     }
     cells << sentText(r[56]);
     return cells;

@@ -5,7 +5,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-CliDevice::CliDevice(std::unique_ptr<HidTransport> transport) : transport_(std::move(transport)), link_(*transport_) {
+CliDevice::CliDevice(std::unique_ptr<HidTransport> transport)
+    : transport_(std::move(transport)), link_(*transport_) {
     link_.initHid();
 }
 
@@ -20,7 +21,8 @@ bool CliDevice::waitConnected(double seconds) {
     }
 }
 
-bool CliDevice::run(double seconds, const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport) {
+bool CliDevice::run(double seconds,
+                    const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport) {
     QElapsedTimer clock;
     clock.start();
     while (seconds < 0 || clock.elapsed() < seconds * 1000) {
@@ -38,5 +40,6 @@ bool CliDevice::run(double seconds, const std::function<bool(DeviceLink::TickEve
 }
 
 void CliDevice::learnVersion(double seconds) {
-    run(seconds, [](DeviceLink::TickEvent e, const DeviceLink&) { return e != DeviceLink::TickEvent::StatusReport; });
+    run(seconds,
+        [](DeviceLink::TickEvent e, const DeviceLink&) { return e != DeviceLink::TickEvent::StatusReport; });
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 class CliDevice {
-public:
+  public:
     explicit CliDevice(std::unique_ptr<HidTransport> transport);
 
     // Ticks until the link is connected or `seconds` pass.
@@ -21,7 +21,7 @@ public:
 
     DeviceLink& link() { return link_; }
 
-private:
+  private:
     std::unique_ptr<HidTransport> transport_;
     DeviceLink link_;
 };

@@ -16,7 +16,8 @@ constexpr char16_t HighHalf[64] = {
 struct ReverseTable {
     std::array<uint8_t, 0x10000> bytes{}; // 0 means "not in the code page" (apart from U+0000)
     ReverseTable() {
-        for (int b = 1; b < 0x100; ++b) bytes[cp1251ToChar(uint8_t(b)).unicode()] = uint8_t(b);
+        for (int b = 1; b < 0x100; ++b)
+            bytes[cp1251ToChar(uint8_t(b)).unicode()] = uint8_t(b);
     }
 };
 
@@ -31,7 +32,8 @@ QChar cp1251ToChar(uint8_t byte) {
 QString fromCp1251(const char* data, qsizetype size) {
     QString text(size, Qt::Uninitialized);
     QChar* out = text.data();
-    for (qsizetype i = 0; i < size; ++i) out[i] = cp1251ToChar(uint8_t(data[i]));
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = cp1251ToChar(uint8_t(data[i]));
     return text;
 }
 

@@ -6,7 +6,9 @@
 
 QChar cp1251ToChar(uint8_t byte);
 QString fromCp1251(const char* data, qsizetype size);
-inline QString fromCp1251(const QByteArray& bytes) { return fromCp1251(bytes.constData(), bytes.size()); }
+inline QString fromCp1251(const QByteArray& bytes) {
+    return fromCp1251(bytes.constData(), bytes.size());
+}
 // Characters the code page cannot hold become '?', the code page's default character.
 QByteArray toCp1251(const QString& text);
 // Appends the encoded text to `out` (the same rules as toCp1251).

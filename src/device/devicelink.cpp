@@ -4,11 +4,15 @@
 
 #include <QDateTime>
 
-uint32_t currentUtcSeconds() { return static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch()); }
+uint32_t currentUtcSeconds() {
+    return static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
+}
 
 DeviceLink::DeviceLink(HidTransport& transport) : transport_(transport) {}
 
-void DeviceLink::initHid() { transport_.init(); }
+void DeviceLink::initHid() {
+    transport_.init();
+}
 
 DeviceLink::State DeviceLink::state() const {
     if (connected_) return State::Connected;
@@ -55,9 +59,12 @@ DeviceLink::TickEvent DeviceLink::tick() {
         }
         if (n == 0) return TickEvent::None;
         switch (reportBuffer_[0]) {
-        case reports::Text: return TickEvent::TextReport;
-        case reports::Status: return TickEvent::StatusReport;
-        default: return TickEvent::Dropped;
+        case reports::Text:
+            return TickEvent::TextReport;
+        case reports::Status:
+            return TickEvent::StatusReport;
+        default:
+            return TickEvent::Dropped;
         }
     }
 

@@ -9,7 +9,7 @@
 using ReportBufferType = std::array<uint8_t, reports::InputLength>;
 
 class DeviceLink {
-public:
+  public:
     enum class State { Searching, Opened, Connected };
     // What a tick did, for the caller to act on.
     enum class TickEvent { None, Connected, Lost, TextReport, StatusReport, Dropped };
@@ -24,7 +24,9 @@ public:
 
     // Long runs (archive download, firmware upload) hold the cycle while they exchange reports.
     void hold() { ++holds_; }
-    void release() { if (holds_ > 0) --holds_; }
+    void release() {
+        if (holds_ > 0) --holds_;
+    }
     bool isHeld() const { return holds_ > 0; }
 
     State state() const;
@@ -36,7 +38,7 @@ public:
     const ReportBufferType& reportBuffer() const { return reportBuffer_; }
     int lastReadCount() const { return lastReadCount_; }
 
-private:
+  private:
     bool openTracker();
     bool handshake();
     void lose();

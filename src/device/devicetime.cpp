@@ -41,9 +41,13 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
     return -systemStandardSecondsEast;
 }
 
-int32_t StandardTimeOffset() { return offsetStore(); }
+int32_t StandardTimeOffset() {
+    return offsetStore();
+}
 
-void setStandardTimeOffset(int32_t secondsWest) { offsetStore() = secondsWest; }
+void setStandardTimeOffset(int32_t secondsWest) {
+    offsetStore() = secondsWest;
+}
 
 QString timeFormatWithoutZone(const QString& longTimeFormat) {
     static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])\\s*"));

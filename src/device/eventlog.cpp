@@ -18,10 +18,14 @@ bool EventLog::appendTextReport(const uint8_t* report, int length, QString* even
             pendingLine_.clear();
             break;
         }
-        case 10: break;
+        case 10:
+            break;
         case '~':
-        case '^': addMark(QChar(b)); break;
-        default: pendingLine_.append(char(b));
+        case '^':
+            addMark(QChar(b));
+            break;
+        default:
+            pendingLine_.append(char(b));
         }
     }
     return hintChanged;

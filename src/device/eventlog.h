@@ -9,9 +9,9 @@
 #include <QStringList>
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
-    virtual void addLine(const QString& line) = 0;       // a new last line
+    virtual void addLine(const QString& line) = 0;        // a new last line
     virtual void extendLastLine(const QString& text) = 0; // appended to the last line
     virtual void clearLines() = 0;
     // What the log's text grows by, CR LF included, as a saved file would (optional).
@@ -19,7 +19,7 @@ public:
 };
 
 class EventLog {
-public:
+  public:
     explicit EventLog(LogSink& sink) : sink_(sink) {}
 
     // Handles one text report of `length` bytes (byte 0 the report ID). Returns true and sets
@@ -36,7 +36,7 @@ public:
     // ends in the middle of a line.
     QString fileText(const QStringList& shownLines) const;
 
-private:
+  private:
     void addLine(const QString& line);
     void addMark(QChar mark);
 
@@ -48,7 +48,7 @@ private:
 
 // A sink that keeps the lines in memory (tests, the command-line tool).
 class StringListLogSink : public LogSink {
-public:
+  public:
     void addLine(const QString& line) override { lines.append(line); }
     void extendLastLine(const QString& text) override { lines.last() += text; }
     void clearLines() override {

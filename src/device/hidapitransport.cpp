@@ -2,9 +2,13 @@
 
 #include <hidapi.h>
 
-HidapiTransport::~HidapiTransport() { close(); }
+HidapiTransport::~HidapiTransport() {
+    close();
+}
 
-int HidapiTransport::init() { return hid_init(); }
+int HidapiTransport::init() {
+    return hid_init();
+}
 
 std::vector<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_t productId) {
     std::vector<HidDeviceInfo> found;
@@ -21,9 +25,13 @@ bool HidapiTransport::open(const std::string& path) {
     return device_ != nullptr;
 }
 
-int HidapiTransport::setNonblocking(bool on) { return device_ ? hid_set_nonblocking(device_, on ? 1 : 0) : -1; }
+int HidapiTransport::setNonblocking(bool on) {
+    return device_ ? hid_set_nonblocking(device_, on ? 1 : 0) : -1;
+}
 
-int HidapiTransport::read(uint8_t* buffer, size_t length) { return device_ ? hid_read(device_, buffer, length) : -1; }
+int HidapiTransport::read(uint8_t* buffer, size_t length) {
+    return device_ ? hid_read(device_, buffer, length) : -1;
+}
 
 int HidapiTransport::sendFeatureReport(const uint8_t* buffer, size_t length) {
     return device_ ? hid_send_feature_report(device_, buffer, length) : -1;

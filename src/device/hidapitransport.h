@@ -5,7 +5,7 @@ struct hid_device_;
 
 // HidTransport over the hidapi library (hidraw backend on Linux).
 class HidapiTransport : public HidTransport {
-public:
+  public:
     ~HidapiTransport() override;
     int init() override;
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
@@ -17,6 +17,6 @@ public:
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
 
-private:
+  private:
     hid_device_* device_ = nullptr;
 };

@@ -13,7 +13,7 @@ struct HidDeviceInfo {
 };
 
 class HidTransport {
-public:
+  public:
     virtual ~HidTransport() = default;
 
     // Starts the HID access; the result is informative only.

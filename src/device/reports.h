@@ -13,23 +13,23 @@ constexpr uint8_t Status = 2;
 constexpr int InputLength = 64;
 
 // Feature reports.
-constexpr uint8_t Control = 6;          // set, 2 bytes: byte 1 = command value
+constexpr uint8_t Control = 6; // set, 2 bytes: byte 1 = command value
 constexpr int ControlLength = 2;
 constexpr uint8_t ControlStart = 3;
 constexpr uint8_t ControlStop = 0;
-constexpr uint8_t Clock = 7;            // set, 5 bytes: UTC seconds, little-endian
+constexpr uint8_t Clock = 7; // set, 5 bytes: UTC seconds, little-endian
 constexpr int ClockLength = 5;
-constexpr uint8_t RecentRecord = 8;     // get, 58 bytes
+constexpr uint8_t RecentRecord = 8; // get, 58 bytes
 constexpr int RecentRecordLength = 58;
 constexpr int RecentRecordRequests = 119;
-constexpr uint8_t Firmware = 9;         // set, 1033 bytes
+constexpr uint8_t Firmware = 9; // set, 1033 bytes
 constexpr int FirmwareLength = 1033;
 constexpr int FirmwareDataOffset = 4;
 constexpr int FirmwareBlockSize = 1024;
-constexpr uint8_t Settings = 10;        // get 505; set 505 (firmware above 9.00) or 503
+constexpr uint8_t Settings = 10; // get 505; set 505 (firmware above 9.00) or 503
 constexpr int SettingsLength = 505;
 constexpr int SettingsShortWriteLength = 503;
-constexpr uint8_t FlashBlock = 11;      // get, 1025 bytes
+constexpr uint8_t FlashBlock = 11; // get, 1025 bytes
 constexpr int FlashBlockLength = 1025;
 constexpr int FlashBlockCount = 4096;
 
@@ -42,6 +42,8 @@ inline int settingsWriteLength(uint16_t deviceVersion) {
 
 // hidapi's hidraw backend counts the report ID once, so a complete feature reply
 // returns exactly the report's length.
-constexpr int completeFeatureReply(int reportLength) { return reportLength; }
+constexpr int completeFeatureReply(int reportLength) {
+    return reportLength;
+}
 
 } // namespace reports

@@ -4,7 +4,7 @@
 #include <QString>
 
 class RunProgress {
-public:
+  public:
     virtual ~RunProgress() = default;
     virtual void begin() = 0;                                  // the progress display appears
     virtual void step(int percent, const QString& status) = 0; // gauge and status line

@@ -54,7 +54,8 @@ struct StatusView {
     QString latitude, longitude, altitude, speed, course, satellites;
     QString operator1, operator2, gsmWord, sendingWord, precisionWord;
     QString usbHint, level1Hint, level2Hint, mapHint, motionHint, buttonHint, alarmHint, psmHint;
-    int level1 = 0, level2 = 0, sim1 = 0, sim2 = 0, gsm = 0, map = 0, motion = 0, button = 0, alarm = 0, sending = 0;
+    int level1 = 0, level2 = 0, sim1 = 0, sim2 = 0, gsm = 0, map = 0, motion = 0, button = 0, alarm = 0,
+        sending = 0;
     bool level1Visible = false, level2Visible = false, operator1Visible = false, operator2Visible = false;
     bool gsmImagesInColour = false; // SIM1, SIM2 and the modem picture
     bool positionValid = false;     // navigation group lime green, else red

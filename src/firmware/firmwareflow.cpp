@@ -9,7 +9,8 @@
 
 FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     if (!link.connected()) return {};
-    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Firmware (*.rom)"), QStringLiteral("rom"), QStringLiteral("*.rom"));
+    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Firmware (*.rom)"),
+                                     QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
     QFile image(path);
     if (!image.open(QIODevice::ReadOnly)) {

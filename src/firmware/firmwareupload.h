@@ -11,8 +11,8 @@ enum class FirmwareOutcome { NotConnected, Written, SendFailed, ReadFailed };
 
 struct FirmwareResult {
     FirmwareOutcome outcome = FirmwareOutcome::NotConnected;
-    QString status;   // the last status line shown
-    int blocks = 0;   // reports sent
+    QString status; // the last status line shown
+    int blocks = 0; // reports sent
 };
 
 // Sends `size` bytes of `image` (open for reading, at its start). A failed send of any block

@@ -5,11 +5,17 @@
 
 namespace editor {
 
-const char* const PageTitles[7] = {QT_TRANSLATE_NOOP("TSettingsForm", "Системные настройки"), QT_TRANSLATE_NOOP("TSettingsForm", "Расписание"),       QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы"),
-                                   QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"),     QT_TRANSLATE_NOOP("TSettingsForm", "Настройки симкарт"), QT_TRANSLATE_NOOP("TSettingsForm", "BlueTooth (BLE) датчики"),
+const char* const PageTitles[7] = {QT_TRANSLATE_NOOP("TSettingsForm", "Системные настройки"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "Расписание"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "Настройки симкарт"),
+                                   QT_TRANSLATE_NOOP("TSettingsForm", "BlueTooth (BLE) датчики"),
                                    QT_TRANSLATE_NOOP("TSettingsForm", "Команды")};
 
-static const char* const LedList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "индикация старта"), QT_TRANSLATE_NOOP("TSettingsForm", "индикация работы")};
+static const char* const LedList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+                                      QT_TRANSLATE_NOOP("TSettingsForm", "индикация старта"),
+                                      QT_TRANSLATE_NOOP("TSettingsForm", "индикация работы")};
 static const char* const LocationList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "всегда по GSM"),
                                            QT_TRANSLATE_NOOP("TSettingsForm", "всегда по спутникам"),
                                            QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 2 раз"),
@@ -21,21 +27,41 @@ static const char* const LocationList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "�
                                            QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 8 раз"),
                                            QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 9 раз"),
                                            QT_TRANSLATE_NOOP("TSettingsForm", "по спутникам каждый 10 раз")};
-static const char* const EphemerisList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "при каждом старте")};
-static const char* const FrequencyList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "при каждом старте"), QT_TRANSLATE_NOOP("TSettingsForm", "раз в сутки"),
-                                            QT_TRANSLATE_NOOP("TSettingsForm", "раз в неделю"),    QT_TRANSLATE_NOOP("TSettingsForm", "раз в месяц"),       QT_TRANSLATE_NOOP("TSettingsForm", "раз в год")};
-static const char* const VoltageList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "3000 мВ"), QT_TRANSLATE_NOOP("TSettingsForm", "3100 мВ"), QT_TRANSLATE_NOOP("TSettingsForm", "3200 мВ"),
-                                          QT_TRANSLATE_NOOP("TSettingsForm", "3300 мВ"),         QT_TRANSLATE_NOOP("TSettingsForm", "3400 мВ"), QT_TRANSLATE_NOOP("TSettingsForm", "3500 мВ")};
-static const char* const ScheduleList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "часовой"), QT_TRANSLATE_NOOP("TSettingsForm", "суточный")};
-const char* const MotionFixedEntries[5] = {QT_TRANSLATE_NOOP("TSettingsForm", "всегда выключен"), QT_TRANSLATE_NOOP("TSettingsForm", "всегда"), QT_TRANSLATE_NOOP("TSettingsForm", "только в интервале 1"),
-                                           QT_TRANSLATE_NOOP("TSettingsForm", "только в интервале 2"), QT_TRANSLATE_NOOP("TSettingsForm", "в интервалах 1 и 2")};
-static const char* const SimModeList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "домашняя сеть"), QT_TRANSLATE_NOOP("TSettingsForm", "роуминг"),
+static const char* const EphemerisList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "при каждом старте")};
+static const char* const FrequencyList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "при каждом старте"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "раз в сутки"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "раз в неделю"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "раз в месяц"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "раз в год")};
+static const char* const VoltageList[] = {
+    QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "3000 мВ"),
+    QT_TRANSLATE_NOOP("TSettingsForm", "3100 мВ"),         QT_TRANSLATE_NOOP("TSettingsForm", "3200 мВ"),
+    QT_TRANSLATE_NOOP("TSettingsForm", "3300 мВ"),         QT_TRANSLATE_NOOP("TSettingsForm", "3400 мВ"),
+    QT_TRANSLATE_NOOP("TSettingsForm", "3500 мВ")};
+static const char* const ScheduleList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "часовой"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "суточный")};
+const char* const MotionFixedEntries[5] = {QT_TRANSLATE_NOOP("TSettingsForm", "всегда выключен"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "всегда"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "только в интервале 1"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "только в интервале 2"),
+                                           QT_TRANSLATE_NOOP("TSettingsForm", "в интервалах 1 и 2")};
+static const char* const SimModeList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+                                          QT_TRANSLATE_NOOP("TSettingsForm", "домашняя сеть"),
+                                          QT_TRANSLATE_NOOP("TSettingsForm", "роуминг"),
                                           QT_TRANSLATE_NOOP("TSettingsForm", "домашняя и роуминг")};
-static const char* const PriorityList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "SIM1"), QT_TRANSLATE_NOOP("TSettingsForm", "SIM2"), QT_TRANSLATE_NOOP("TSettingsForm", "домашняя сеть")};
-static const char* const BluetoothList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "Bluetooth (BLE) датчики")};
-static const char* const CommandList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "очистить память после передачи данных"),
-                                          QT_TRANSLATE_NOOP("TSettingsForm", "включить режим склад")};
-static const char* const UseList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "использовать")};
+static const char* const PriorityList[] = {
+    QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"), QT_TRANSLATE_NOOP("TSettingsForm", "SIM1"),
+    QT_TRANSLATE_NOOP("TSettingsForm", "SIM2"), QT_TRANSLATE_NOOP("TSettingsForm", "домашняя сеть")};
+static const char* const BluetoothList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+                                            QT_TRANSLATE_NOOP("TSettingsForm", "Bluetooth (BLE) датчики")};
+static const char* const CommandList[] = {
+    QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+    QT_TRANSLATE_NOOP("TSettingsForm", "очистить память после передачи данных"),
+    QT_TRANSLATE_NOOP("TSettingsForm", "включить режим склад")};
+static const char* const UseList[] = {QT_TRANSLATE_NOOP("TSettingsForm", "не использовать"),
+                                      QT_TRANSLATE_NOOP("TSettingsForm", "использовать")};
 
 #define LIST(l) l, int(sizeof l / sizeof *l)
 
@@ -67,33 +93,56 @@ using K = ControlKind;
 const std::vector<ControlSpec> Controls = {
     {"sEdit3", K::Masked, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Пароль для управления")},
     {"sSpinEdit18", K::Spin, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Часовой пояс"), -12, 12},
-    {"sComboBox6", K::List, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Светодиод индикации"), 0, 0, LIST(LedList)},
-    {"sComboBox7", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Определение местоположение"), 0, 0, LIST(LocationList)},
-    {"SpinEdit7", K::Spin, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Максимальное время активности, мин"), 1, 59},
-    {"sComboBox12", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Система подкачки эфемерид"), 0, 0, LIST(EphemerisList)},
-    {"sComboBox4", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "Настройки"), 0, 0, LIST(FrequencyList)},
-    {"sComboBox5", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "ПО (прошивка)"), 0, 0, LIST(FrequencyList)},
-    {"sComboBox9", K::List, 0, "VoltageGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения (кроме расписания)"), 0, 0,
+    {"sComboBox6", K::List, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Светодиод индикации"), 0, 0,
+     LIST(LedList)},
+    {"sComboBox7", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Определение местоположение"),
+     0, 0, LIST(LocationList)},
+    {"SpinEdit7", K::Spin, 0, "sGroupBox2",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Максимальное время активности, мин"), 1, 59},
+    {"sComboBox12", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Система подкачки эфемерид"),
+     0, 0, LIST(EphemerisList)},
+    {"sComboBox4", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "Настройки"), 0, 0,
+     LIST(FrequencyList)},
+    {"sComboBox5", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "ПО (прошивка)"), 0, 0,
+     LIST(FrequencyList)},
+    {"sComboBox9", K::List, 0, "VoltageGroup",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения (кроме расписания)"), 0, 0,
      LIST(VoltageList)},
-    {"sComboBox10", K::List, 0, "VoltageGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения"), 0, 0, LIST(VoltageList)},
+    {"sComboBox10", K::List, 0, "VoltageGroup",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения"), 0, 0, LIST(VoltageList)},
     {"sSpinEdit10", K::Spin, 0, "DepassivationGroup", nullptr, 1, 59, nullptr, 0, false, false, "sLabel20"},
 
-    {"sComboBox24", K::List, 1, "sGroupBox4", QT_TRANSLATE_NOOP("TSettingsForm", "Режим выхода на связь"), 0, 0, LIST(ScheduleList)},
-    {"sSpinEdit23", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel19", "sLabel24"},
-    {"sSpinEdit24", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel18", "sLabel25"},
-    {"sSpinEdit20", K::Spin, 1, "TemperatureGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Верхняя граница диапазона"), -55, 125},
-    {"sSpinEdit19", K::Spin, 1, "TemperatureGroup", QT_TRANSLATE_NOOP("TSettingsForm", "Нижняя граница диапазона"), -55, 125},
+    {"sComboBox24", K::List, 1, "sGroupBox4", QT_TRANSLATE_NOOP("TSettingsForm", "Режим выхода на связь"), 0,
+     0, LIST(ScheduleList)},
+    {"sSpinEdit23", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel19",
+     "sLabel24"},
+    {"sSpinEdit24", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel18",
+     "sLabel25"},
+    {"sSpinEdit20", K::Spin, 1, "TemperatureGroup",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Верхняя граница диапазона"), -55, 125},
+    {"sSpinEdit19", K::Spin, 1, "TemperatureGroup",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Нижняя граница диапазона"), -55, 125},
 
-    {"sComboBox3", K::List, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Режим датчика движения"), 0, 0, LIST(MotionFixedEntries)},
-    {"sSpinEdit2", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Чувствительность датчика движения"), 1, 10},
-    {"sSpinEdit1", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при движении"), 0, 59},
-    {"sSpinEdit3", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при остановке"), 1, 65535},
-    {"sSpinEdit21", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Старт"), 0, 65535, nullptr, 0, false, false, "sLabel21"},
-    {"sSpinEdit22", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Стоп"), 0, 65535, nullptr, 0, false, false, "sLabel22"},
-    {"sSpinEdit11", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по углу"), 0, 255},
-    {"sSpinEdit12", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по скорости"), 0, 255},
-    {"sSpinEdit13", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по времени"), 0, 65535},
-    {"sSpinEdit14", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"), 0, 65535},
+    {"sComboBox3", K::List, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Режим датчика движения"), 0,
+     0, LIST(MotionFixedEntries)},
+    {"sSpinEdit2", K::Spin, 2, "sGroupBox5",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Чувствительность датчика движения"), 1, 10},
+    {"sSpinEdit1", K::Spin, 2, "sGroupBox5",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при движении"), 0, 59},
+    {"sSpinEdit3", K::Spin, 2, "sGroupBox5",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при остановке"), 1, 65535},
+    {"sSpinEdit21", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Старт"), 0, 65535, nullptr,
+     0, false, false, "sLabel21"},
+    {"sSpinEdit22", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Стоп"), 0, 65535, nullptr,
+     0, false, false, "sLabel22"},
+    {"sSpinEdit11", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по углу"), 0,
+     255},
+    {"sSpinEdit12", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по скорости"), 0,
+     255},
+    {"sSpinEdit13", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по времени"), 0,
+     65535},
+    {"sSpinEdit14", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"),
+     0, 65535},
     {"SpinEdit2", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1 с"), 0, 23},
     {"SpinEdit5", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
     {"sSpinEdit5", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "до"), 0, 23},
@@ -102,50 +151,69 @@ const std::vector<ControlSpec> Controls = {
     {"sSpinEdit6", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
     {"sSpinEdit9", K::Spin, 2, "sGroupBox8", QT_TRANSLATE_NOOP("TSettingsForm", "до"), 0, 23},
     {"sSpinEdit8", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit16", K::Spin, 2, "sGroupBox9", QT_TRANSLATE_NOOP("TSettingsForm", "Промежуточные точки каждые Х минут"), 0, 65535},
+    {"sSpinEdit16", K::Spin, 2, "sGroupBox9",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Промежуточные точки каждые Х минут"), 0, 65535},
 
     {"sEdit4", K::Text, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
     {"sEdit5", K::Digits, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
-    {"sComboBox19", K::List, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox19", K::List, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
+     LIST(UseList), false, true},
     {"sEdit9", K::Text, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
     {"sEdit10", K::Digits, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
-    {"sComboBox20", K::List, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox20", K::List, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
+     LIST(UseList), false, true},
     {"sEdit6", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 1")},
     {"sEdit7", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 2")},
     {"sEdit8", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 3")},
-    {"sComboBox21", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
-    {"sComboBox22", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
-    {"sComboBox23", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox21", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
+     LIST(UseList), false, true},
+    {"sComboBox22", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
+     LIST(UseList), false, true},
+    {"sComboBox23", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
+     LIST(UseList), false, true},
 
-    {"sComboBox13", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0, LIST(SimModeList)},
+    {"sComboBox13", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
+     LIST(SimModeList)},
     {"Edit1", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
     {"Edit2", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
     {"Edit3", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
     {"Edit4", K::Digits, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
     {"Edit5", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
-    {"sComboBox1", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox1", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"),
+     0, 0, LIST(FrequencyList)},
     {"sEdit1", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
-    {"sComboBox14", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
-    {"sComboBox15", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0, LIST(SimModeList)},
+    {"sComboBox14", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0,
+     LIST(UseList), false, true},
+    {"sComboBox15", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
+     LIST(SimModeList)},
     {"Edit6", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
     {"Edit7", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
     {"Edit8", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
     {"Edit9", K::Digits, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
     {"Edit10", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
-    {"sComboBox2", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox2", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"),
+     0, 0, LIST(FrequencyList)},
     {"sEdit2", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
-    {"sComboBox16", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox16", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0,
+     LIST(UseList), false, true},
     {"sComboBox11", K::List, 4, "sGroupBox15", nullptr, 0, 0, LIST(PriorityList)},
 
-    {"sComboBox8", K::List, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы модуля BlueTooth"), 0, 0, LIST(BluetoothList)},
-    {"sComboBox17", K::List, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE как идентификатор "), 0, 0, LIST(UseList), false, true},
-    {"Edit11", K::Text, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE "), 0, 0, nullptr, 0, false, true},
+    {"sComboBox8", K::List, 5, "sGroupBox16",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы модуля BlueTooth"), 0, 0, LIST(BluetoothList)},
+    {"sComboBox17", K::List, 5, "sGroupBox16",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE как идентификатор "), 0, 0, LIST(UseList), false, true},
+    {"Edit11", K::Text, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE "), 0, 0, nullptr, 0,
+     false, true},
     {"Edit12", K::Text, 5, "sGroupBox17", QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес1")},
     {"Edit13", K::Text, 5, "sGroupBox17", QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес 2")},
 
-    {"sComboBox18", K::List, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Выбор команды"), 0, 0, LIST(CommandList)},
-    {"sCheckBox9", K::Check, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Режим склад "), 0, 1, nullptr, 0, false, true},
-    {"sCheckBox1", K::Check, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Очистить память после передачи данных"), 0, 1, nullptr, 0, false, true},
+    {"sComboBox18", K::List, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Выбор команды"), 0, 0,
+     LIST(CommandList)},
+    {"sCheckBox9", K::Check, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Режим склад "), 0, 1,
+     nullptr, 0, false, true},
+    {"sCheckBox1", K::Check, 6, "sGroupBox18",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Очистить память после передачи данных"), 0, 1, nullptr, 0, false,
+     true},
 };
 
 #undef LIST
@@ -164,13 +232,16 @@ int FeatureClass(const SettingsRecord& r, uint16_t v) {
     return (r.u16(field::MotionStart) == 0 && r.u16(field::MotionStop) == 0) ? 2 : 3;
 }
 
-int motionListRows(int featureClass) { return featureClass == 3 ? 7 : (featureClass == 2 ? 6 : 5); }
+int motionListRows(int featureClass) {
+    return featureClass == 3 ? 7 : (featureClass == 2 ? 6 : 5);
+}
 
 QStringList motionClassEntries(int featureClass, bool english) {
     QStringList entries;
     if (featureClass >= 2) entries << (english ? QStringLiteral("online") : QStringLiteral("онлайн"));
     if (featureClass == 3)
-        entries << (english ? QStringLiteral("online with accumulation") : QStringLiteral("онлайн с накоплением"));
+        entries << (english ? QStringLiteral("online with accumulation")
+                            : QStringLiteral("онлайн с накоплением"));
     return entries;
 }
 
@@ -178,22 +249,29 @@ QString classCaption(const char* labelName, int featureClass, bool english) {
     const bool newer = featureClass >= 2;
     const QLatin1String name(labelName);
     if (name == QLatin1String("sLabel20"))
-        return newer ? QStringLiteral("Депассивация каждый интервал") : QStringLiteral("Коррекция термодатчика, градусы");
+        return newer ? QStringLiteral("Депассивация каждый интервал")
+                     : QStringLiteral("Коррекция термодатчика, градусы");
     if (name == QLatin1String("sLabel19")) {
-        if (newer) return english ? QStringLiteral("hourly mode: every X hours") : QStringLiteral("режим часовой: каждые Х часов");
-        return english ? QStringLiteral("Every Х minutes/hours/days") : QStringLiteral("Каждые Х минут/часов/суток");
+        if (newer)
+            return english ? QStringLiteral("hourly mode: every X hours")
+                           : QStringLiteral("режим часовой: каждые Х часов");
+        return english ? QStringLiteral("Every Х minutes/hours/days")
+                       : QStringLiteral("Каждые Х минут/часов/суток");
     }
     if (name == QLatin1String("sLabel18")) {
         if (newer)
             return english ? QStringLiteral("hourly mode: offset relative to the beginning of the day")
                            : QStringLiteral("режим часовой: смещение относительно начала суток");
-        return english ? QStringLiteral("on Х seconds/minuyes/hours") : QStringLiteral("В Х секунд/минут/часов");
+        return english ? QStringLiteral("on Х seconds/minuyes/hours")
+                       : QStringLiteral("В Х секунд/минут/часов");
     }
     if (!newer) return {};
     if (name == QLatin1String("sLabel24"))
-        return english ? QStringLiteral("daily mode: every X days") : QStringLiteral("режим суточный: каждые Х суток");
+        return english ? QStringLiteral("daily mode: every X days")
+                       : QStringLiteral("режим суточный: каждые Х суток");
     if (name == QLatin1String("sLabel25"))
-        return english ? QStringLiteral("daily mode: in X hours") : QStringLiteral("режим суточный: в Х часов");
+        return english ? QStringLiteral("daily mode: in X hours")
+                       : QStringLiteral("режим суточный: в Х часов");
     return {};
 }
 
@@ -270,9 +348,10 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     f.text("sEdit7", r.text(Phone2, PhoneWidth));
     f.text("sEdit8", r.text(Phone3, PhoneWidth));
 
-    const auto sim = [&](int flags, int apn, int login, int password, int pin, int balance, int frequency, int reserve,
-                         const char* modeList, const char* apnEdit, const char* loginEdit, const char* passwordEdit,
-                         const char* pinEdit, const char* balanceEdit, const char* frequencyList, const char* reserveEdit) {
+    const auto sim = [&](int flags, int apn, int login, int password, int pin, int balance, int frequency,
+                         int reserve, const char* modeList, const char* apnEdit, const char* loginEdit,
+                         const char* passwordEdit, const char* pinEdit, const char* balanceEdit,
+                         const char* frequencyList, const char* reserveEdit) {
         f.list(modeList, r.bits(flags, 2, 1) * 2 + r.bits(flags, 0, 1));
         f.text(apnEdit, r.text(apn, ApnWidth));
         f.text(loginEdit, r.text(login, ShortTextWidth));
@@ -337,7 +416,8 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     const int schedule = n("sComboBox24");
     r.setU8(ScheduleMode, schedule + 2);
     r.setU8(SchedulePeriod, n("sSpinEdit23"));
-    r.setU8(ScheduleHour, schedule == 1 ? dailyHourStored(n("sSpinEdit24"), r.s8(TimeZone)) : n("sSpinEdit24"));
+    r.setU8(ScheduleHour,
+            schedule == 1 ? dailyHourStored(n("sSpinEdit24"), r.s8(TimeZone)) : n("sSpinEdit24"));
     // 7.
     r.setU8(MaxActiveMinutes, n("SpinEdit7"));
     // 8. SIM modes.

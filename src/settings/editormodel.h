@@ -14,14 +14,14 @@ enum class ControlKind { Text, Masked, Digits, Spin, List, Check };
 struct ControlSpec {
     const char* name;
     ControlKind kind;
-    int page;              // 0..6
-    const char* group;     // object name of the group
-    const char* caption;   // Russian source text; null when a rule sets it or there is none
-    int minimum = 0, maximum = 0;            // spins
-    const char* const* entries = nullptr;    // lists: Russian source texts
+    int page;                             // 0..6
+    const char* group;                    // object name of the group
+    const char* caption;                  // Russian source text; null when a rule sets it or there is none
+    int minimum = 0, maximum = 0;         // spins
+    const char* const* entries = nullptr; // lists: Russian source texts
     int entryCount = 0;
-    bool sameRow = false;  // stands on the row of the control before it (minutes after hours)
-    bool hidden = false;   // never shown
+    bool sameRow = false;               // stands on the row of the control before it (minutes after hours)
+    bool hidden = false;                // never shown
     const char* captionLabel = nullptr; // object name of the caption label set by the rules
     const char* belowLabel = nullptr;   // object name of a caption under the control
 };

@@ -22,10 +22,13 @@
 
 TSettingsForm* SettingsForm = nullptr;
 
-QString configurationFilter() { return TSettingsForm::tr("Trovik configuration (*.tcfg)"); }
+QString configurationFilter() {
+    return TSettingsForm::tr("Trovik configuration (*.tcfg)");
+}
 
 TSettingsForm::TSettingsForm(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TSettingsForm"));
     setFixedSize(954, 541);
     build();
@@ -64,7 +67,8 @@ void TSettingsForm::build() {
         groups_.insert(QLatin1String(g.name), box);
         columns[g.page * 2 + groupsOnPage[g.page]++ % 2]->addWidget(box);
     }
-    for (QVBoxLayout* column : columns) column->addStretch(1);
+    for (QVBoxLayout* column : columns)
+        column->addStretch(1);
 
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     QHash<QString, int> rows;
@@ -89,18 +93,22 @@ void TSettingsForm::build() {
         }
         case ControlKind::List: {
             auto* l = new QComboBox;
-            for (int i = 0; i < c.entryCount; ++i) l->addItem(QString());
+            for (int i = 0; i < c.entryCount; ++i)
+                l->addItem(QString());
             w = l;
             break;
         }
-        case ControlKind::Check: w = new QCheckBox; break;
+        case ControlKind::Check:
+            w = new QCheckBox;
+            break;
         }
         w->setObjectName(QLatin1String(c.name));
         controls_.insert(QLatin1String(c.name), w);
         QGridLayout* grid = grids.value(QLatin1String(c.group));
         int& row = rows[QLatin1String(c.group)];
 
-        const QString labelName = c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label";
+        const QString labelName =
+            c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label";
         QLabel* caption = nullptr;
         if (c.caption || c.captionLabel) {
             caption = new QLabel;
@@ -170,8 +178,8 @@ void TSettingsForm::build() {
     for (const char* name : {"sSpinEdit19", "sSpinEdit23", "sSpinEdit24"})
         connect(spin(name), &QSpinBox::valueChanged, this, &TSettingsForm::sSpinEdit19Change);
     connect(spin("sSpinEdit20"), &QSpinBox::valueChanged, this, &TSettingsForm::sSpinEdit20Change);
-    for (const char* name : {"sSpinEdit1", "sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14", "sSpinEdit16",
-                             "sSpinEdit21", "sSpinEdit22"}) {
+    for (const char* name : {"sSpinEdit1", "sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14",
+                             "sSpinEdit16", "sSpinEdit21", "sSpinEdit22"}) {
         QSpinBox* s = spin(name);
         connect(s, &QSpinBox::valueChanged, this, [s](int v) {
             if (v < 0) s->setValue(0);
@@ -179,22 +187,35 @@ void TSettingsForm::build() {
     }
 }
 
-QSpinBox* TSettingsForm::spin(const char* name) const { return qobject_cast<QSpinBox*>(widget(name)); }
-QComboBox* TSettingsForm::list(const char* name) const { return qobject_cast<QComboBox*>(widget(name)); }
-QLineEdit* TSettingsForm::edit(const char* name) const { return qobject_cast<QLineEdit*>(widget(name)); }
-QCheckBox* TSettingsForm::check(const char* name) const { return qobject_cast<QCheckBox*>(widget(name)); }
+QSpinBox* TSettingsForm::spin(const char* name) const {
+    return qobject_cast<QSpinBox*>(widget(name));
+}
+QComboBox* TSettingsForm::list(const char* name) const {
+    return qobject_cast<QComboBox*>(widget(name));
+}
+QLineEdit* TSettingsForm::edit(const char* name) const {
+    return qobject_cast<QLineEdit*>(widget(name));
+}
+QCheckBox* TSettingsForm::check(const char* name) const {
+    return qobject_cast<QCheckBox*>(widget(name));
+}
 
 void TSettingsForm::retranslateUi() {
     setWindowTitle(tr("Настройки"));
-    for (int page = 0; page < 7; ++page) sPageControl1->setTabText(page, tr(editor::PageTitles[page]));
+    for (int page = 0; page < 7; ++page)
+        sPageControl1->setTabText(page, tr(editor::PageTitles[page]));
     for (const GroupSpec& g : editor::Groups)
         if (g.title) group(g.name)->setTitle(tr(g.title));
     for (const ControlSpec& c : editor::Controls) {
-        if (c.caption && c.kind == ControlKind::Check) check(c.name)->setText(tr(c.caption));
-        else if (c.caption) labels_.value(c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label")->setText(tr(c.caption));
+        if (c.caption && c.kind == ControlKind::Check)
+            check(c.name)->setText(tr(c.caption));
+        else if (c.caption)
+            labels_.value(c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label")
+                ->setText(tr(c.caption));
         if (c.kind == ControlKind::List) {
             QComboBox* l = list(c.name);
-            for (int i = 0; i < c.entryCount && i < l->count(); ++i) l->setItemText(i, tr(c.entries[i]));
+            for (int i = 0; i < c.entryCount && i < l->count(); ++i)
+                l->setItemText(i, tr(c.entries[i]));
         }
     }
     Button1->setText(tr("Записать в устройство"));
@@ -204,9 +225,10 @@ void TSettingsForm::retranslateUi() {
 }
 
 void TSettingsForm::applyVersionRules(uint16_t v) {
-    for (const char* name : {"sSpinEdit19", "sSpinEdit20"}) widget(name)->setEnabled(v > 900);
-    for (const char* name : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9", "sComboBox10",
-                             "sSpinEdit21", "sSpinEdit22"})
+    for (const char* name : {"sSpinEdit19", "sSpinEdit20"})
+        widget(name)->setEnabled(v > 900);
+    for (const char* name : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
+                             "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
         widget(name)->setEnabled(v > 1015);
 }
 
@@ -214,7 +236,8 @@ void TSettingsForm::setMotionEntries(int featureClass) {
     QComboBox* motion = list("sComboBox3");
     const QSignalBlocker block(motion);
     motion->clear();
-    for (const char* entry : editor::MotionFixedEntries) motion->addItem(tr(entry));
+    for (const char* entry : editor::MotionFixedEntries)
+        motion->addItem(tr(entry));
     motion->addItems(motionClassEntries(featureClass, UiLanguage));
 }
 
@@ -225,10 +248,18 @@ void TSettingsForm::setValues(const EditorValues& v) {
         switch (c.kind) {
         case ControlKind::Text:
         case ControlKind::Masked:
-        case ControlKind::Digits: static_cast<QLineEdit*>(w)->setText(v.text(c.name)); break;
-        case ControlKind::Spin: static_cast<QSpinBox*>(w)->setValue(v.number(c.name)); break;
-        case ControlKind::List: static_cast<QComboBox*>(w)->setCurrentIndex(v.number(c.name)); break;
-        case ControlKind::Check: static_cast<QCheckBox*>(w)->setChecked(v.number(c.name) == 1); break;
+        case ControlKind::Digits:
+            static_cast<QLineEdit*>(w)->setText(v.text(c.name));
+            break;
+        case ControlKind::Spin:
+            static_cast<QSpinBox*>(w)->setValue(v.number(c.name));
+            break;
+        case ControlKind::List:
+            static_cast<QComboBox*>(w)->setCurrentIndex(v.number(c.name));
+            break;
+        case ControlKind::Check:
+            static_cast<QCheckBox*>(w)->setChecked(v.number(c.name) == 1);
+            break;
         }
     }
 }
@@ -241,10 +272,18 @@ EditorValues TSettingsForm::values() const {
         switch (c.kind) {
         case ControlKind::Text:
         case ControlKind::Masked:
-        case ControlKind::Digits: v.texts.insert(name, static_cast<QLineEdit*>(w)->text()); break;
-        case ControlKind::Spin: v.numbers.insert(name, static_cast<QSpinBox*>(w)->value()); break;
-        case ControlKind::List: v.numbers.insert(name, static_cast<QComboBox*>(w)->currentIndex()); break;
-        case ControlKind::Check: v.numbers.insert(name, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
+        case ControlKind::Digits:
+            v.texts.insert(name, static_cast<QLineEdit*>(w)->text());
+            break;
+        case ControlKind::Spin:
+            v.numbers.insert(name, static_cast<QSpinBox*>(w)->value());
+            break;
+        case ControlKind::List:
+            v.numbers.insert(name, static_cast<QComboBox*>(w)->currentIndex());
+            break;
+        case ControlKind::Check:
+            v.numbers.insert(name, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
+            break;
         }
     }
     v.motionEntries = list("sComboBox3")->count();
@@ -257,7 +296,9 @@ void TSettingsForm::FillEditor() {
     setValues(editorValuesFromRecord(SettingsBlock, featureClass));
 }
 
-void TSettingsForm::ReadEditor() { writeEditorValues(values(), SettingsBlock); }
+void TSettingsForm::ReadEditor() {
+    writeEditorValues(values(), SettingsBlock);
+}
 
 void TSettingsForm::FormActivate() {
     sComboBox3Change();
@@ -278,29 +319,42 @@ void TSettingsForm::sComboBox3Change() {
         motion->setCurrentIndex(stored < motion->count() ? stored : -1);
         m = motion->currentIndex();
     }
-    for (const char* name : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"}) widget(name)->setEnabled(m != 0);
-    for (const char* name : {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4"}) widget(name)->setEnabled(m == 2 || m == 4);
-    for (const char* name : {"sSpinEdit7", "sSpinEdit6", "sSpinEdit9", "sSpinEdit8"}) widget(name)->setEnabled(m == 3 || m == 4);
-    for (const char* name : {"sSpinEdit21", "sSpinEdit22"}) widget(name)->setEnabled(m == 6);
-    for (const char* name : {"sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14"}) widget(name)->setEnabled(m == 5 || m == 6);
+    for (const char* name : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"})
+        widget(name)->setEnabled(m != 0);
+    for (const char* name : {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4"})
+        widget(name)->setEnabled(m == 2 || m == 4);
+    for (const char* name : {"sSpinEdit7", "sSpinEdit6", "sSpinEdit9", "sSpinEdit8"})
+        widget(name)->setEnabled(m == 3 || m == 4);
+    for (const char* name : {"sSpinEdit21", "sSpinEdit22"})
+        widget(name)->setEnabled(m == 6);
+    for (const char* name : {"sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14"})
+        widget(name)->setEnabled(m == 5 || m == 6);
     widget("sSpinEdit16")->setEnabled(m >= 1 && m <= 4);
     widget("sComboBox12")->setEnabled(m != 6);
 
     const bool class3 = featureClass == 3;
     group("VoltageGroup")->setVisible(class3);
     group("DepassivationGroup")->setVisible(class3);
-    for (const char* name : {"sSpinEdit21", "sSpinEdit22"}) widget(name)->setVisible(class3);
-    for (const char* name : {"sLabel21", "sLabel22"}) label(name)->setVisible(class3);
+    for (const char* name : {"sSpinEdit21", "sSpinEdit22"})
+        widget(name)->setVisible(class3);
+    for (const char* name : {"sLabel21", "sLabel22"})
+        label(name)->setVisible(class3);
     group("TemperatureGroup")->setVisible(featureClass >= 2);
     for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
         label(name)->setText(classCaption(name, featureClass, UiLanguage));
 }
 
-void TSettingsForm::sComboBox1Change() { widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() != 0); }
+void TSettingsForm::sComboBox1Change() {
+    widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() != 0);
+}
 
-void TSettingsForm::sComboBox2Change() { widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() != 0); }
+void TSettingsForm::sComboBox2Change() {
+    widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() != 0);
+}
 
-void TSettingsForm::sComboBox8Change() { edit("Edit11")->setText(SettingsBlock.addressColonText(field::BleOwnAddress)); }
+void TSettingsForm::sComboBox8Change() {
+    edit("Edit11")->setText(SettingsBlock.addressColonText(field::BleOwnAddress));
+}
 
 void TSettingsForm::sSpinEdit19Change() {
     QSpinBox* lower = spin("sSpinEdit19");
@@ -327,12 +381,13 @@ void TSettingsForm::Button3Click() {
 }
 
 void TSettingsForm::Button2Click() {
-    const QString path = askOpenFile(this, configurationFilter(), QStringLiteral("tcfg"), QStringLiteral("*.tcfg"));
+    const QString path =
+        askOpenFile(this, configurationFilter(), QStringLiteral("tcfg"), QStringLiteral("*.tcfg"));
     if (path.isEmpty()) return;
     QByteArray bytes;
     if (!readFileOrReport(this, path, SettingsRecord::Size, &bytes)) return;
-    StatusNote->setText(configurationFileNote(loadConfigurationBytes(bytes, QFileInfo(path).size(), SettingsBlock),
-                                              QFileInfo(path).fileName()));
+    StatusNote->setText(configurationFileNote(
+        loadConfigurationBytes(bytes, QFileInfo(path).size(), SettingsBlock), QFileInfo(path).fileName()));
     FillEditor();
     FormActivate();
 }

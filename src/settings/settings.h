@@ -16,7 +16,7 @@ class QTabWidget;
 
 class TSettingsForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TSettingsForm(QWidget* owner);
 
     Q_INVOKABLE void retranslateUi();
@@ -44,7 +44,7 @@ public:
     QPushButton *Button1, *Button4, *Button2, *Button3; // write, cancel, load, save
     QLabel* StatusNote;
 
-public slots:
+  public slots:
     void sComboBox3Change();
     void sComboBox1Change();
     void sComboBox2Change();
@@ -54,16 +54,16 @@ public slots:
     void Button2Click(); // load a configuration file
     void Button3Click(); // save one
 
-protected:
+  protected:
     bool event(QEvent* e) override;
 
-private:
+  private:
     void build();
     void setValues(const EditorValues& values);
     void setMotionEntries(int featureClass);
 
     QHash<QString, QWidget*> controls_;
-    QHash<QString, QLabel*> labels_;      // captions by name (control name + "Label", or the rule's name)
+    QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
     QHash<QString, QGroupBox*> groups_;
 };
 

@@ -16,10 +16,12 @@ bool readSettingsRecord(DeviceLink& link, SettingsRecord& record) {
 int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion) {
     std::array<uint8_t, SettingsRecord::Size> out = record.bytes();
     out[0] = reports::Settings;
-    return link.transport().sendFeatureReport(out.data(), size_t(reports::settingsWriteLength(deviceVersion)));
+    return link.transport().sendFeatureReport(out.data(),
+                                              size_t(reports::settingsWriteLength(deviceVersion)));
 }
 
-SettingsOutcome checkControlPassword(DeviceLink& link, const SettingsRecord& record, SettingsPrompts& prompts) {
+SettingsOutcome checkControlPassword(DeviceLink& link, const SettingsRecord& record,
+                                     SettingsPrompts& prompts) {
     if (record.textEmpty(field::ControlPassword)) {
         link.setPasswordAccepted();
         return SettingsOutcome::Written;

@@ -9,7 +9,7 @@
 #include <optional>
 
 class SettingsPrompts {
-public:
+  public:
     virtual ~SettingsPrompts() = default;
     // The typed password, or nothing when the prompt was closed without OK.
     virtual std::optional<QString> askPassword() = 0;
@@ -22,7 +22,15 @@ public:
     virtual void settingsWritten() {}
 };
 
-enum class SettingsOutcome { NotConnected, ReadFailed, PasswordCancelled, PasswordRefused, Cancelled, DeviceLost, Written };
+enum class SettingsOutcome {
+    NotConnected,
+    ReadFailed,
+    PasswordCancelled,
+    PasswordRefused,
+    Cancelled,
+    DeviceLost,
+    Written
+};
 
 // Reads feature report 10. The record is replaced only by a complete reply; a failed or short
 // read leaves it as it was (apart from byte 0, which is always the report ID).
@@ -31,7 +39,8 @@ bool readSettingsRecord(DeviceLink& link, SettingsRecord& record);
 int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion);
 // The password step: true when the record has no password, it was given before during this
 // connection, or the person types it exactly.
-SettingsOutcome checkControlPassword(DeviceLink& link, const SettingsRecord& record, SettingsPrompts& prompts);
+SettingsOutcome checkControlPassword(DeviceLink& link, const SettingsRecord& record,
+                                     SettingsPrompts& prompts);
 
 SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uint16_t deviceVersion,
                                    SettingsPrompts& prompts);

@@ -20,13 +20,19 @@ ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSi
 
 QString configurationFileNote(ConfigurationShape shape, const QString& fileName) {
     switch (shape) {
-    case ConfigurationShape::Exact: return {};
+    case ConfigurationShape::Exact:
+        return {};
     case ConfigurationShape::Short:
-        return QCoreApplication::translate("TSettingsForm", "%1 is shorter than a settings record: only its bytes were loaded.").arg(fileName);
+        return QCoreApplication::translate(
+                   "TSettingsForm", "%1 is shorter than a settings record: only its bytes were loaded.")
+            .arg(fileName);
     case ConfigurationShape::Long:
-        return QCoreApplication::translate("TSettingsForm", "%1 is longer than a settings record: its first 505 bytes were loaded.").arg(fileName);
+        return QCoreApplication::translate(
+                   "TSettingsForm", "%1 is longer than a settings record: its first 505 bytes were loaded.")
+            .arg(fileName);
     case ConfigurationShape::WrongId:
-        return QCoreApplication::translate("TSettingsForm", "%1 does not begin with the settings report ID.").arg(fileName);
+        return QCoreApplication::translate("TSettingsForm", "%1 does not begin with the settings report ID.")
+            .arg(fileName);
     }
     return {};
 }

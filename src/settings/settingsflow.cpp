@@ -17,7 +17,8 @@ std::optional<QString> WindowSettingsPrompts::askPassword() {
 }
 
 void WindowSettingsPrompts::passwordRejected() {
-    QMessageBox::warning(owner_, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"), QMessageBox::Ok);
+    QMessageBox::warning(owner_, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"),
+                         QMessageBox::Ok);
 }
 
 bool WindowSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {

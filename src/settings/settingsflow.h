@@ -8,7 +8,7 @@ class QWidget;
 
 // The configurator's windows as the settings command's prompts.
 class WindowSettingsPrompts : public SettingsPrompts {
-public:
+  public:
     explicit WindowSettingsPrompts(QWidget* owner, std::function<void()> refreshState)
         : owner_(owner), refreshState_(std::move(refreshState)) {}
     std::optional<QString> askPassword() override;
@@ -18,7 +18,7 @@ public:
         if (refreshState_) refreshState_();
     }
 
-private:
+  private:
     QWidget* owner_;
     std::function<void()> refreshState_;
 };

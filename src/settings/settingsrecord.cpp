@@ -31,8 +31,10 @@ namespace {
 
 QString trimControl(const QString& text) {
     qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from).unicode() <= 32) ++from;
-    while (to > from && text.at(to - 1).unicode() <= 32) --to;
+    while (from < to && text.at(from).unicode() <= 32)
+        ++from;
+    while (to > from && text.at(to - 1).unicode() <= 32)
+        --to;
     return text.mid(from, to - from);
 }
 
@@ -56,7 +58,9 @@ long long numberFromText(const QString& text) {
     return ok ? n : 0;
 }
 
-void SettingsRecord::setNumberFromText(int offset, const QString& text) { setU16(offset, int(numberFromText(text))); }
+void SettingsRecord::setNumberFromText(int offset, const QString& text) {
+    setU16(offset, int(numberFromText(text)));
+}
 
 QString SettingsRecord::addressColonText(int offset) const {
     const uint8_t* a = bytes_.data() + offset;
@@ -73,7 +77,8 @@ QString SettingsRecord::addressPlainText(int offset) const {
 void SettingsRecord::setAddressFromText(int offset, const QString& text) {
     if (text.size() != 12) return;
     qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace()) ++i;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
     uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const int digit = QChar(text.at(i)).isDigit() && text.at(i).unicode() < 128
@@ -84,19 +89,24 @@ void SettingsRecord::setAddressFromText(int offset, const QString& text) {
         if (digit < 0) break;
         value = value << 4 | uint64_t(digit);
     }
-    for (int k = 0; k < 6; ++k) bytes_[offset + k] = uint8_t(value >> (8 * (5 - k)));
+    for (int k = 0; k < 6; ++k)
+        bytes_[offset + k] = uint8_t(value >> (8 * (5 - k)));
 }
 
 int dailyHourShown(int stored, int timeZone) {
     int shown = stored + timeZone;
-    if (shown > 23) shown -= 24;
-    else if (shown < 0) shown += 24;
+    if (shown > 23)
+        shown -= 24;
+    else if (shown < 0)
+        shown += 24;
     return shown;
 }
 
 int dailyHourStored(int shown, int timeZone) {
     int stored = shown - timeZone;
-    if (stored > 23) stored -= 24;
-    else if (stored < 0) stored += 24;
+    if (stored > 23)
+        stored -= 24;
+    else if (stored < 0)
+        stored += 24;
     return stored;
 }

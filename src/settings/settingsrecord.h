@@ -31,7 +31,7 @@ constexpr int BleOwnAddress = 464, BleSensor1Mac = 481, BleSensor2Mac = 487;
 } // namespace field
 
 class SettingsRecord {
-public:
+  public:
     static constexpr int Size = reports::SettingsLength;
 
     uint8_t* data() { return bytes_.data(); }
@@ -50,7 +50,9 @@ public:
     void setU8(int offset, int value) { bytes_[offset] = uint8_t(value); }
     void setU16(int offset, int value);
 
-    int bits(int offset, int shift, int count) const { return (bytes_[offset] >> shift) & ((1 << count) - 1); }
+    int bits(int offset, int shift, int count) const {
+        return (bytes_[offset] >> shift) & ((1 << count) - 1);
+    }
     // Changes only the named bits; the value is cut to their count.
     void setBits(int offset, int shift, int count, int value);
 
@@ -73,7 +75,7 @@ public:
     // Stored only from a text of exactly 12 characters, read as one hexadecimal number.
     void setAddressFromText(int offset, const QString& text);
 
-private:
+  private:
     std::array<uint8_t, Size> bytes_{};
 };
 

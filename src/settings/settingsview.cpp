@@ -6,7 +6,9 @@
 
 namespace {
 
-QString translated(const char* source) { return QCoreApplication::translate("TSettingsForm", source); }
+QString translated(const char* source) {
+    return QCoreApplication::translate("TSettingsForm", source);
+}
 
 } // namespace
 
@@ -14,7 +16,8 @@ std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t d
     const int featureClass = FeatureClass(record, deviceVersion);
     const EditorValues values = editorValuesFromRecord(record, featureClass);
     QStringList motionEntries;
-    for (const char* entry : editor::MotionFixedEntries) motionEntries << translated(entry);
+    for (const char* entry : editor::MotionFixedEntries)
+        motionEntries << translated(entry);
     motionEntries << motionClassEntries(featureClass, english);
 
     std::vector<ShownSetting> shown;
@@ -22,7 +25,8 @@ std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t d
     for (const ControlSpec& c : editor::Controls) {
         const QString name = QLatin1String(c.name);
         const bool classVisible = [&] {
-            if (name == "sSpinEdit21" || name == "sSpinEdit22" || QLatin1String(c.group) == QLatin1String("VoltageGroup") ||
+            if (name == "sSpinEdit21" || name == "sSpinEdit22" ||
+                QLatin1String(c.group) == QLatin1String("VoltageGroup") ||
                 QLatin1String(c.group) == QLatin1String("DepassivationGroup"))
                 return featureClass == 3;
             if (QLatin1String(c.group) == QLatin1String("TemperatureGroup")) return featureClass >= 2;
@@ -38,21 +42,36 @@ std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t d
         s.pageTitle = translated(editor::PageTitles[c.page]);
         for (const GroupSpec& g : editor::Groups)
             if (QLatin1String(g.name) == QLatin1String(c.group) && g.title) s.group = translated(g.title);
-        if (c.captionLabel && !c.caption) s.caption = classCaption(c.captionLabel, featureClass, english);
-        else if (c.sameRow && previous) s.caption = translated(previous->caption) + QStringLiteral(" (") + (english ? "minutes" : "минуты") + ")";
-        else if (c.caption) s.caption = translated(c.caption);
-        else s.caption = s.group;
+        if (c.captionLabel && !c.caption)
+            s.caption = classCaption(c.captionLabel, featureClass, english);
+        else if (c.sameRow && previous)
+            s.caption =
+                translated(previous->caption) + QStringLiteral(" (") + (english ? "minutes" : "минуты") + ")";
+        else if (c.caption)
+            s.caption = translated(c.caption);
+        else
+            s.caption = s.group;
 
         switch (c.kind) {
-        case ControlKind::Masked: s.value = values.text(c.name).isEmpty() ? QString() : QStringLiteral("********"); break;
+        case ControlKind::Masked:
+            s.value = values.text(c.name).isEmpty() ? QString() : QStringLiteral("********");
+            break;
         case ControlKind::Text:
-        case ControlKind::Digits: s.value = values.text(c.name); break;
-        case ControlKind::Spin: s.value = QString::number(values.number(c.name)); break;
-        case ControlKind::Check: s.value = values.number(c.name) ? QStringLiteral("1") : QStringLiteral("0"); break;
+        case ControlKind::Digits:
+            s.value = values.text(c.name);
+            break;
+        case ControlKind::Spin:
+            s.value = QString::number(values.number(c.name));
+            break;
+        case ControlKind::Check:
+            s.value = values.number(c.name) ? QStringLiteral("1") : QStringLiteral("0");
+            break;
         case ControlKind::List: {
             const int index = values.number(c.name);
-            if (name == QLatin1String("sComboBox3")) s.value = motionEntries.value(index);
-            else s.value = index >= 0 && index < c.entryCount ? translated(c.entries[index]) : QString();
+            if (name == QLatin1String("sComboBox3"))
+                s.value = motionEntries.value(index);
+            else
+                s.value = index >= 0 && index < c.entryCount ? translated(c.entries[index]) : QString();
             break;
         }
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct ShownSetting {
-    QString control;  // design name of the editor control
+    QString control; // design name of the editor control
     int page = 0;
     QString pageTitle, group, caption, value;
 };

@@ -28,12 +28,12 @@ std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray
     le::put16(p, 84, 20333);
     p[86] = 1;
     putText(p, 87, 15, "+79161234567");
-    p[134] = 2;  // hourly
-    p[135] = 6;  // every 6 hours
-    p[136] = 1;  // offset 1 h
-    p[137] = 5;  // 5 minutes of activity
-    p[138] = 3;  // UTC+3
-    p[139] = 4;  // by satellites every 4th time
+    p[134] = 2; // hourly
+    p[135] = 6; // every 6 hours
+    p[136] = 1; // offset 1 h
+    p[137] = 5; // 5 minutes of activity
+    p[138] = 3; // UTC+3
+    p[139] = 4; // by satellites every 4th time
     p[140] = 2;
     p[141] = 3;
     p[142] = 1;
@@ -78,9 +78,12 @@ std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray
     const uint8_t mac1[6] = {0xE2, 0x11, 0x04, 0x5A, 0x7C, 0x01};
     std::memcpy(p + 481, mac1, 6);
     // The reserved ranges carry what the tracker keeps there.
-    for (int i = 143; i < 185; ++i) p[i] = uint8_t(i * 7);
-    for (int i = 470; i < 481; ++i) p[i] = uint8_t(0xA0 + i);
-    for (int i = 493; i < 505; ++i) p[i] = uint8_t(0x50 + i);
+    for (int i = 143; i < 185; ++i)
+        p[i] = uint8_t(i * 7);
+    for (int i = 470; i < 481; ++i)
+        p[i] = uint8_t(0xA0 + i);
+    for (int i = 493; i < 505; ++i)
+        p[i] = uint8_t(0x50 + i);
     return s;
 }
 

@@ -13,7 +13,8 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-password", "Simulated tracker: its control password (when no settings file is given).", "text"},
         {"sim-recent", "Simulated tracker: recent records, raw 57-byte records (up to 119).", "file"},
         {"sim-flash", "Simulated tracker: flash archive, raw 1024-byte blocks.", "file"},
-        {"sim-blocks", "Simulated tracker: generate a flash archive of this many blocks (default 60).", "count"},
+        {"sim-blocks", "Simulated tracker: generate a flash archive of this many blocks (default 60).",
+         "count"},
         {"sim-firmware", "Simulated tracker: firmware version (default 10.16).", "M.N"},
         {"sim-appear-after", "Simulated tracker: plugged in after this many seconds (default 1).", "seconds"},
         {"sim-unplug-after", "Simulated tracker: unplugged after this many seconds.", "seconds"},
@@ -55,7 +56,8 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         const QStringList parts = p.value(QStringLiteral("sim-firmware")).split('.');
         bool okMajor = false, okMinor = false;
         const int major = parts.value(0).toInt(&okMajor), minor = parts.value(1).toInt(&okMinor);
-        if (parts.size() != 2 || !okMajor || !okMinor || major < 0 || major > 255 || minor < 0 || minor > 255) {
+        if (parts.size() != 2 || !okMajor || !okMinor || major < 0 || major > 255 || minor < 0 ||
+            minor > 255) {
             *error = QStringLiteral("--sim-firmware takes a version such as 10.16");
             return nullptr;
         }
@@ -68,7 +70,8 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     if (p.isSet(QStringLiteral("sim-settings"))) {
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-settings")), &bytes, error)) return nullptr;
-        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), reports::SettingsLength), sim->settings().begin());
+        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), reports::SettingsLength),
+                    sim->settings().begin());
         sim->settings()[0] = reports::Settings;
     }
 
@@ -105,6 +108,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     bool ok = false;
     if (const int k = p.value(QStringLiteral("sim-fail-record")).toInt(&ok); ok) sim->failRecentRecordAt(k);
     if (const int k = p.value(QStringLiteral("sim-fail-block")).toInt(&ok); ok) sim->failFlashBlockAt(k);
-    if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok) sim->failFirmwareBlockAt(k);
+    if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok)
+        sim->failFirmwareBlockAt(k);
     return sim;
 }

@@ -60,9 +60,13 @@ bool SimTracker::open(const std::string& path) {
     return true;
 }
 
-void SimTracker::close() { open_ = false; }
+void SimTracker::close() {
+    open_ = false;
+}
 
-int SimTracker::setNonblocking(bool) { return open_ && plugged() ? 0 : -1; }
+int SimTracker::setNonblocking(bool) {
+    return open_ && plugged() ? 0 : -1;
+}
 
 bool SimTracker::exchange() {
     if (!open_ || !plugged()) return false;
@@ -79,7 +83,9 @@ int SimTracker::countSent(uint8_t id) const {
     return int(std::count_if(sent_.begin(), sent_.end(), [id](const Sent& s) { return s.id == id; }));
 }
 
-void SimTracker::queueInput(std::vector<uint8_t> report) { input_.push_back(std::move(report)); }
+void SimTracker::queueInput(std::vector<uint8_t> report) {
+    input_.push_back(std::move(report));
+}
 
 void SimTracker::queueStatus(const std::array<uint8_t, 64>& report) {
     input_.emplace_back(report.begin(), report.end());
@@ -127,7 +133,8 @@ int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
         }
         receiveFirmware(buffer, length);
         break;
-    default: break;
+    default:
+        break;
     }
     return int(length);
 }
@@ -139,12 +146,15 @@ void SimTracker::receiveFirmware(const uint8_t* buffer, size_t length) {
     }
     if (buffer[1] != uint8_t(firmwareBlocks_ % 256))
         firmwareProblems_ << QString("block %1: numbered %2").arg(firmwareBlocks_).arg(buffer[1]);
-    if (firmwareComplete_) firmwareProblems_ << QString("block %1: after the last block").arg(firmwareBlocks_);
+    if (firmwareComplete_)
+        firmwareProblems_ << QString("block %1: after the last block").arg(firmwareBlocks_);
     firmware_.append(reinterpret_cast<const char*>(buffer + reports::FirmwareDataOffset),
                      reports::FirmwareBlockSize);
     ++firmwareBlocks_;
-    if (buffer[2] == 1) firmwareComplete_ = true;
-    else if (buffer[2] != 0) firmwareProblems_ << QString("block %1: flag %2").arg(firmwareBlocks_).arg(buffer[2]);
+    if (buffer[2] == 1)
+        firmwareComplete_ = true;
+    else if (buffer[2] != 0)
+        firmwareProblems_ << QString("block %1: flag %2").arg(firmwareBlocks_).arg(buffer[2]);
 }
 
 int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
@@ -167,8 +177,10 @@ int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
         }
         if (length < size_t(reports::RecentRecordLength)) return -1;
         buffer[0] = id;
-        if (recentCursor_ < int(recent_.size())) std::copy(recent_[recentCursor_].begin(), recent_[recentCursor_].end(), buffer + 1);
-        else std::fill_n(buffer + 1, 57, 0xFF);
+        if (recentCursor_ < int(recent_.size()))
+            std::copy(recent_[recentCursor_].begin(), recent_[recentCursor_].end(), buffer + 1);
+        else
+            std::fill_n(buffer + 1, 57, 0xFF);
         recentCursor_ = (recentCursor_ + 1) % RecentSlots;
         return reports::RecentRecordLength;
     }
@@ -180,12 +192,15 @@ int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
         }
         if (length < size_t(reports::FlashBlockLength)) return -1;
         buffer[0] = id;
-        if (flashCursor_ < int(flash_.size())) std::copy(flash_[flashCursor_].begin(), flash_[flashCursor_].end(), buffer + 1);
-        else std::fill_n(buffer + 1, 1024, 0xFF);
+        if (flashCursor_ < int(flash_.size()))
+            std::copy(flash_[flashCursor_].begin(), flash_[flashCursor_].end(), buffer + 1);
+        else
+            std::fill_n(buffer + 1, 1024, 0xFF);
         flashCursor_ = (flashCursor_ + 1) % reports::FlashBlockCount;
         return reports::FlashBlockLength;
     }
-    default: return -1;
+    default:
+        return -1;
     }
 }
 
@@ -278,6 +293,7 @@ void SimTracker::generateReports() {
         QByteArray line = stamp.toLatin1() + script[textStep_++ % count];
         // Progress marks come as the work goes on: the first part of the line, the marks, then the rest.
         QByteArray text = line + "\r\n";
-        for (auto& r : makeTextReports(text)) input_.push_back(std::move(r));
+        for (auto& r : makeTextReports(text))
+            input_.push_back(std::move(r));
     }
 }

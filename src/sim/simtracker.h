@@ -18,19 +18,19 @@ using SimRecord = std::array<uint8_t, 57>;
 using SimBlock = std::array<uint8_t, 1024>;
 
 struct SimOptions {
-    int appearAfterMs = 0;          // the tracker is plugged in this long after creation
-    bool autoReports = true;        // status and text reports on the tracker's own clock
+    int appearAfterMs = 0;   // the tracker is plugged in this long after creation
+    bool autoReports = true; // status and text reports on the tracker's own clock
     int statusIntervalMs = 1000;
     int textIntervalMs = 700;
     uint8_t fwMajor = 10;
     uint8_t fwMinor = 16;
     bool refuseStart = false;
-    int unplugAfterMs = -1;         // unplugs itself this long after creation (-1: never)
-    int replugAfterMs = -1;         // and plugs in again this long after creation
+    int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never)
+    int replugAfterMs = -1; // and plugs in again this long after creation
 };
 
 class SimTracker : public HidTransport {
-public:
+  public:
     static constexpr const char* TrackerPath = "sim:norvel";
 
     explicit SimTracker(const SimOptions& options = {});
@@ -99,7 +99,7 @@ public:
     uint32_t lastClock() const { return lastClock_; }
     int opens() const { return opens_; }
 
-private:
+  private:
     bool exchange(); // counts an exchange; false when the tracker is gone
     void generateReports();
     void receiveFirmware(const uint8_t* buffer, size_t length);

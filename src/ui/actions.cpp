@@ -25,14 +25,17 @@ void copyToClipboard(const QString& text) {
 }
 
 QString mapService() {
-    const QString service = QSettings().value(QStringLiteral("map/service"), DefaultMapService).toString().trimmed();
+    const QString service =
+        QSettings().value(QStringLiteral("map/service"), DefaultMapService).toString().trimmed();
     const QUrl url(service);
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
         return QString::fromLatin1(DefaultMapService);
     return service.endsWith('/') ? service.chopped(1) : service;
 }
 
-void setMapService(const QString& service) { QSettings().setValue(QStringLiteral("map/service"), service); }
+void setMapService(const QString& service) {
+    QSettings().setValue(QStringLiteral("map/service"), service);
+}
 
 QString webMapAddress(const QString& service, const QString& latitude, const QString& longitude) {
     return service + QStringLiteral("/maps?f=q&hl=en&q=") + latitude + QLatin1Char(',') + longitude;

@@ -1,8 +1,8 @@
 #include "filedialogs.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -25,18 +25,21 @@ QString runDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& 
 
 } // namespace
 
-QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix, const QString& initialName) {
+QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& initialName) {
     return runDialog(parent, QFileDialog::AcceptSave, filter, suffix, initialName);
 }
 
-QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix, const QString& initialName) {
+QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& initialName) {
     return runDialog(parent, QFileDialog::AcceptOpen, filter, suffix, initialName);
 }
 
 void showFileError(QWidget* parent, const QString& path, const QString& reason) {
-    QMessageBox::critical(parent, QStringLiteral("Trovik"),
-                          QCoreApplication::translate("FileError", "Cannot write or read the file \"%1\".\n%2")
-                              .arg(QDir::toNativeSeparators(path), reason));
+    QMessageBox::critical(
+        parent, QStringLiteral("Trovik"),
+        QCoreApplication::translate("FileError", "Cannot write or read the file \"%1\".\n%2")
+            .arg(QDir::toNativeSeparators(path), reason));
 }
 
 bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes) {

@@ -7,8 +7,10 @@ class QWidget;
 
 // The save dialog: Qt filter, default suffix, proposed name. Replaces files without asking.
 // Returns an empty path when cancelled.
-QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix, const QString& initialName);
-QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix, const QString& initialName);
+QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& initialName);
+QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& initialName);
 
 // Writes the whole file or nothing (an existing file stays as it was); on failure shows the
 // standard error box naming the file and returns false.

@@ -4,15 +4,15 @@
 
 class Gauge : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Gauge(QWidget* parent = nullptr);
     int progress() const { return progress_; }
     void setProgress(int percent); // clamped to 0..100
     QString text() const { return QString::number(progress_) + QLatin1Char('%'); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     int progress_ = 0;
 };

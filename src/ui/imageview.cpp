@@ -9,7 +9,8 @@ namespace imagelists {
 
 static QStringList paths(const QString& stem, int count) {
     QStringList list;
-    for (int i = 0; i < count; ++i) list << QStringLiteral(":/icons/%1%2.svg").arg(stem).arg(i);
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral(":/icons/%1%2.svg").arg(stem).arg(i);
     return list;
 }
 
@@ -25,7 +26,9 @@ const ImageList ImageSIM2{{84, 84}, paths("sim2_", 3)};
 const ImageList Level{{84, 60}, paths("level", 12)};
 const ImageList ImageSendSmall{{48, 48}, paths("send", 5)};
 
-ImageList single(const QString& name, int side) { return {{side, side}, {QStringLiteral(":/icons/%1.svg").arg(name)}}; }
+ImageList single(const QString& name, int side) {
+    return {{side, side}, {QStringLiteral(":/icons/%1.svg").arg(name)}};
+}
 
 } // namespace imagelists
 
@@ -111,5 +114,9 @@ void ImageView::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit doubleClicked();
 }
 
-void ImageView::enterEvent(QEnterEvent*) { emit mouseEntered(); }
-void ImageView::leaveEvent(QEvent*) { emit mouseLeft(); }
+void ImageView::enterEvent(QEnterEvent*) {
+    emit mouseEntered();
+}
+void ImageView::leaveEvent(QEvent*) {
+    emit mouseLeft();
+}

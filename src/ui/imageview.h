@@ -18,7 +18,7 @@ ImageList single(const QString& name, int side);
 
 class ImageView : public QWidget {
     Q_OBJECT
-public:
+  public:
     ImageView(const ImageList& list, QWidget* parent = nullptr);
 
     int pictureIndex() const { return index_; }
@@ -32,7 +32,7 @@ public:
     // The picture as it is drawn now (for tests and screenshots).
     QImage renderedImage() const;
 
-signals:
+  signals:
     void clicked();
     void doubleClicked();
     void mouseEntered();
@@ -40,7 +40,7 @@ signals:
     void mousePressed();
     void mouseReleased();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -48,7 +48,7 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
 
-private:
+  private:
     ImageList list_;
     int index_ = 0;
     bool greyed_ = false;

@@ -12,7 +12,9 @@ void installLanguageSupport() {
     if (!english) english = new QTranslator(QCoreApplication::instance());
 }
 
-void setTranslationPath(const char* resourcePath) { translationPath = QString::fromUtf8(resourcePath); }
+void setTranslationPath(const char* resourcePath) {
+    translationPath = QString::fromUtf8(resourcePath);
+}
 
 bool loadLanguage(bool toEnglish) {
     installLanguageSupport();

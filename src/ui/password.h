@@ -8,7 +8,7 @@ class QPushButton;
 
 class TPasswordDlg : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TPasswordDlg(QWidget* owner);
     Q_INVOKABLE void retranslateUi();
 

@@ -30,17 +30,25 @@ TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     if (owner) move(owner->geometry().center() - rect().center());
 }
 
-void TReprogramm::retranslateUi() { setWindowTitle(tr("Прошивка")); }
+void TReprogramm::retranslateUi() {
+    setWindowTitle(tr("Прошивка"));
+}
 
-void TReprogramm::setProgress(int percent) { CGauge1->setProgress(percent); }
+void TReprogramm::setProgress(int percent) {
+    CGauge1->setProgress(percent);
+}
 
 void TReprogramm::setStatus(const QString& text) {
     if (sStatusBar1->text() == text) return;
     sStatusBar1->setText(text);
 }
 
-int TReprogramm::progress() const { return CGauge1->progress(); }
-QString TReprogramm::status() const { return sStatusBar1->text(); }
+int TReprogramm::progress() const {
+    return CGauge1->progress();
+}
+QString TReprogramm::status() const {
+    return sStatusBar1->text();
+}
 
 void WindowProgress::begin() {
     holder_ = new TReprogramm(owner_);

@@ -11,7 +11,7 @@ class QLabel;
 
 class TReprogramm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TReprogramm(QWidget* owner);
     Q_INVOKABLE void retranslateUi();
 
@@ -31,14 +31,14 @@ extern TReprogramm* Reprogramm;
 // A long run's progress in a progress window held in `holder` (ReadFlash or Reprogramm) while
 // it is shown; the windows keep painting meanwhile.
 class WindowProgress : public RunProgress {
-public:
+  public:
     WindowProgress(QWidget* owner, TReprogramm*& holder) : owner_(owner), holder_(holder) {}
     ~WindowProgress() override { end(); }
     void begin() override;
     void step(int percent, const QString& status) override;
     void end() override;
 
-private:
+  private:
     QWidget* owner_;
     TReprogramm*& holder_;
     ProgressPump pump_;

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 
 class ProgressPump {
-public:
+  public:
     ProgressPump() { since_.start(); }
     void maybe() {
         if (since_.elapsed() >= 30) now();
@@ -16,6 +16,6 @@ public:
         since_.restart();
     }
 
-private:
+  private:
     QElapsedTimer since_;
 };

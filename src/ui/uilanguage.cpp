@@ -7,12 +7,12 @@ namespace words {
 const BiText Motion[4] = {
     {"Покой", "Stop"}, {"Активность", "Active"}, {"Движение", "Move"}, {"Ошибка", "Error"}};
 
-const BiText Button[3] = {
-    {"Кнопка не нажата", "Button not pressed"},
-    {"Кнопка нажата", "Button pressed"},
-    {"Управление магнитом", "Magnet control"}};
+const BiText Button[3] = {{"Кнопка не нажата", "Button not pressed"},
+                          {"Кнопка нажата", "Button pressed"},
+                          {"Управление магнитом", "Magnet control"}};
 
-const BiText Alarm[2] = {{"Будильник спит", "Alarm clock not reached"}, {"Будильник включен", "Alarm clock active"}};
+const BiText Alarm[2] = {{"Будильник спит", "Alarm clock not reached"},
+                         {"Будильник включен", "Alarm clock active"}};
 
 const BiText Connection[2] = {{"Устройство отключено", "Device not connected"},
                               {"Устройство подключено", "Device connected"}};

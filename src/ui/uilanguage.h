@@ -13,11 +13,11 @@ struct BiText {
 };
 
 namespace words {
-extern const BiText Motion[4];       // hint of the motion sensor picture
-extern const BiText Button[3];       // hint of the button picture; row 2 is the magnet
-extern const BiText Alarm[2];        // hint of the alarm clock picture
-extern const BiText Connection[2];   // connection caption: not connected, connected
-extern const BiText Sending[5];      // message sending state
-extern const BiText Gsm[2];          // GSM modem state
-extern const BiText Precision[8];    // navigation and position quality
+extern const BiText Motion[4];     // hint of the motion sensor picture
+extern const BiText Button[3];     // hint of the button picture; row 2 is the magnet
+extern const BiText Alarm[2];      // hint of the alarm clock picture
+extern const BiText Connection[2]; // connection caption: not connected, connected
+extern const BiText Sending[5];    // message sending state
+extern const BiText Gsm[2];        // GSM modem state
+extern const BiText Precision[8];  // navigation and position quality
 } // namespace words

@@ -7,7 +7,7 @@
 // An exception escaping an event handler is shown in a message box titled "Trovik", and the
 // program goes on.
 class Thrower : public QObject {
-protected:
+  protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) throw std::runtime_error("disk on fire");
         return QObject::event(e);
@@ -16,7 +16,7 @@ protected:
 
 class TestApplication : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void exceptionIsShownAndTheProgramGoesOn() {
         Thrower thrower;
         QString text, title;

@@ -1,31 +1,32 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "sim/simtracker.h"
+#include "testsupport.h"
 #include "ui/imageview.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 // The main window's design state and RefreshState on the real widgets.
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-
     static void checkState(TMainForm& w, bool connected) {
-        for (QPushButton* b : {w.Button2, w.sButton1, w.Button6}) QCOMPARE(b->isEnabled(), connected);
+        for (QPushButton* b : {w.Button2, w.sButton1, w.Button6})
+            QCOMPARE(b->isEnabled(), connected);
         QCOMPARE(w.sImage3->greyed(), !connected);
         QCOMPARE(w.sImage3->pictureIndex(), connected ? 1 : 0);
-        for (ImageView* v : {w.sImage5, w.sImage8, w.SIM1, w.Level2, w.sImage20, w.sImage12}) QCOMPARE(v->greyed(), !connected);
+        for (ImageView* v : {w.sImage5, w.sImage8, w.SIM1, w.Level2, w.sImage20, w.sImage12})
+            QCOMPARE(v->greyed(), !connected);
         // The flag and the floppy icon never follow the connection.
         QVERIFY(!w.sImage1->greyed());
         QVERIFY(w.sImage19->greyed());
     }
 
-private slots:
+  private slots:
     void designStateThenConnectThenLoss() {
         SimTracker sim(quiet());
         sim.unplug();

@@ -1,16 +1,16 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
 #include "modal.h"
 #include "sim/simtracker.h"
+#include "testsupport.h"
 #include "ui/actions.h"
 #include "ui/clicklabel.h"
 #include "ui/filedialogs.h"
+#include "ui/gauge.h"
 #include "ui/imageview.h"
 #include "ui/password.h"
 #include "ui/progress.h"
-#include "ui/gauge.h"
 #include "ui/uilanguage.h"
 
 #include <QClipboard>
@@ -26,7 +26,6 @@
 class TestMainWindowStatus : public QObject {
     Q_OBJECT
 
-
     struct Connected {
         SimTracker sim{quiet()};
         TMainForm w{sim};
@@ -37,7 +36,7 @@ class TestMainWindowStatus : public QObject {
         void tick() { w.Timer1Timer(); }
     };
 
-private slots:
+  private slots:
     void initTestCase() { setStandardTimeOffset(-3 * 3600); }
 
     void statusReportFillsTheWindow() {
@@ -83,8 +82,10 @@ private slots:
 
     void logLinesAndHintInTheMemo() {
         Connected c;
-        for (auto& r : c.sim.makeTextReports("boot\r\n~~12:00 Event: GSM on\r\nnext")) c.sim.queueInput(r);
-        for (int i = 0; i < 5; ++i) c.tick();
+        for (auto& r : c.sim.makeTextReports("boot\r\n~~12:00 Event: GSM on\r\nnext"))
+            c.sim.queueInput(r);
+        for (int i = 0; i < 5; ++i)
+            c.tick();
         QCOMPARE(c.w.Memo->toPlainText(), QStringLiteral("boot\n~~\n12:00 Event: GSM on"));
         QCOMPARE(c.w.sImage4->toolTip(), QStringLiteral("12:00 Event: GSM on"));
         QCOMPARE(c.w.logText(), QStringLiteral("boot\r\n~~\r\n12:00 Event: GSM on"));
@@ -97,7 +98,8 @@ private slots:
     void saveLogWritesWindows1251WithCrLf() {
         Connected c;
         QTemporaryDir dir;
-        for (auto& r : c.sim.makeTextReports("\xCF\xF0\xE8\r\n~")) c.sim.queueInput(r);
+        for (auto& r : c.sim.makeTextReports("\xCF\xF0\xE8\r\n~"))
+            c.sim.queueInput(r);
         c.tick();
         const QString path = dir.filePath("events");
         ModalScript script;
@@ -132,7 +134,8 @@ private slots:
         old.write("old contents");
         old.close();
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        for (auto& r : c.sim.makeTextReports("new\r\n")) c.sim.queueInput(r);
+        for (auto& r : c.sim.makeTextReports("new\r\n"))
+            c.sim.queueInput(r);
         c.tick();
         QString message;
         ModalScript script;
@@ -199,7 +202,8 @@ private slots:
     void webMapAddress() {
         QCOMPARE(::webMapAddress("https://maps.example", "55.123456", "37.654321"),
                  QStringLiteral("https://maps.example/maps?f=q&hl=en&q=55.123456,37.654321"));
-        QCOMPARE(::webMapAddress("https://maps.example", "", ""), QStringLiteral("https://maps.example/maps?f=q&hl=en&q=,"));
+        QCOMPARE(::webMapAddress("https://maps.example", "", ""),
+                 QStringLiteral("https://maps.example/maps?f=q&hl=en&q=,"));
         QSettings().remove("map/service");
         QCOMPARE(mapService(), QString(DefaultMapService));
         setMapService("file:///etc");

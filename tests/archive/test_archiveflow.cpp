@@ -1,4 +1,3 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "archive/archivdlg.h"
 #include "archive/archivedownload.h"
@@ -6,6 +5,7 @@
 #include "modal.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
+#include "testsupport.h"
 #include "ui/uilanguage.h"
 
 #include <QAction>
@@ -15,8 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-
 
 SimBlock emptyBlock() {
     SimBlock b;
@@ -38,7 +36,8 @@ struct Bench {
 
 std::vector<uint32_t> numbers(const ArchiveTable& t) {
     std::vector<uint32_t> out;
-    for (const auto& r : t.records) out.push_back(recordNumber(r.data()));
+    for (const auto& r : t.records)
+        out.push_back(recordNumber(r.data()));
     return out;
 }
 
@@ -46,7 +45,7 @@ std::vector<uint32_t> numbers(const ArchiveTable& t) {
 
 class TestArchiveFlow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { setStandardTimeOffset(-3 * 3600); }
 
     void noDeviceDoesNothing() {
@@ -60,7 +59,8 @@ private slots:
     void badRecentRecordsShowNothing() {
         Bench b;
         std::vector<SimRecord> bad = makeRecentRecords(119, 500);
-        for (auto& r : bad) r[3] ^= 0x10;
+        for (auto& r : bad)
+            r[3] ^= 0x10;
         b.sim.setRecentRecords(bad);
         b.sim.setFlashBlocks(makeFlashArchive(3));
         QCOMPARE(b.run(), ArchiveOutcome::NoRecentRecords);
@@ -201,7 +201,8 @@ private slots:
             QVERIFY(!w.link().isHeld());
             QFile csv(path + ".csv");
             QVERIFY(csv.open(QIODevice::ReadOnly));
-            QFile fixture(QStringLiteral(TROVIK_TEST_DATA "/archive/fixtures/small-%1.csv").arg(english ? "en" : "ru"));
+            QFile fixture(
+                QStringLiteral(TROVIK_TEST_DATA "/archive/fixtures/small-%1.csv").arg(english ? "en" : "ru"));
             if (!fixture.exists() && qEnvironmentVariableIsSet("TROVIK_WRITE_FIXTURES")) {
                 QVERIFY(fixture.open(QIODevice::WriteOnly));
                 fixture.write(csv.readAll());

@@ -17,13 +17,15 @@ ArchiveRecord record(std::function<void(uint8_t*)> edit = nullptr) {
     return r;
 }
 
-QStringList row(std::function<void(uint8_t*)> edit, bool sim2 = true) { return FormatArchiveRow(record(edit).data(), sim2); }
+QStringList row(std::function<void(uint8_t*)> edit, bool sim2 = true) {
+    return FormatArchiveRow(record(edit).data(), sim2);
+}
 
 } // namespace
 
 class TestArchiveRecord : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { setStandardTimeOffset(-3 * 3600); }
 
     void crc() {
@@ -66,7 +68,8 @@ private slots:
         QTest::newRow("bit 15 alone") << 47 << 2 << 0x8000u << 6 << "";
         QTest::newRow("reason order") << 47 << 2 << 0x01C1u << 6 << " Interval Distance Velocity Time";
         QTest::newRow("reasons all") << 47 << 2 << 0xDBFFu << 6
-                                     << " Interval Move Stop Key USB Course Distance Velocity Time Reset Temperature Separate ChargeOn";
+                                     << " Interval Move Stop Key USB Course Distance Velocity Time Reset "
+                                        "Temperature Separate ChargeOn";
         QTest::newRow("satellites") << 18 << 1 << 0x35u << 13 << " 8 (3)";
         QTest::newRow("altitude") << 12 << 2 << 15u << 10 << "  15";
         QTest::newRow("altitude negative") << 12 << 2 << 0xFFFBu << 10 << "  -5";
@@ -88,27 +91,48 @@ private slots:
         QFETCH(int, column);
         QFETCH(QString, text);
         ArchiveRecord r = record();
-        for (int i = 0; i < width; ++i) r[size_t(offset + i)] = uint8_t(value >> (8 * i));
+        for (int i = 0; i < width; ++i)
+            r[size_t(offset + i)] = uint8_t(value >> (8 * i));
         const QStringList cells = FormatArchiveRow(r.data(), true);
         QCOMPARE(cells.size(), 21);
         QCOMPARE(cells.at(column), text);
     }
 
     void conditionsEmptyTheirColumns() {
-        QStringList cells = row([](uint8_t* p) { p[49] = 0x40; p[46] = 0x05; });
+        QStringList cells = row([](uint8_t* p) {
+            p[49] = 0x40;
+            p[46] = 0x05;
+        });
         QCOMPARE(cells.at(5), QStringLiteral("UseSIM2 Serv1 SMS1"));
-        cells = row([](uint8_t* p) { p[49] = 0x02; le::putf32(p, 4, 55.5f); });
-        for (int c = 8; c <= 13; ++c) QCOMPARE(cells.at(c), QString());
+        cells = row([](uint8_t* p) {
+            p[49] = 0x02;
+            le::putf32(p, 4, 55.5f);
+        });
+        for (int c = 8; c <= 13; ++c)
+            QCOMPARE(cells.at(c), QString());
         QCOMPARE(cells.at(14), QStringLiteral("0"));
         cells = row([](uint8_t* p) { p[49] = 0x10; });
-        for (int c = 14; c <= 16; ++c) QCOMPARE(cells.at(c), QString());
+        for (int c = 14; c <= 16; ++c)
+            QCOMPARE(cells.at(c), QString());
         QCOMPARE(cells.at(17), QStringLiteral("0"));
         cells = row([](uint8_t* p) { p[49] = 0x20; });
-        for (int c = 17; c <= 19; ++c) QCOMPARE(cells.at(c), QString());
-        cells = row([](uint8_t* p) { le::put16(p, 24, 250); p[26] = 1; le::put16(p, 32, 250); p[34] = 99; }, false);
+        for (int c = 17; c <= 19; ++c)
+            QCOMPARE(cells.at(c), QString());
+        cells = row(
+            [](uint8_t* p) {
+                le::put16(p, 24, 250);
+                p[26] = 1;
+                le::put16(p, 32, 250);
+                p[34] = 99;
+            },
+            false);
         QCOMPARE(cells.at(15), QStringLiteral("250,01"));
-        for (int c = 17; c <= 19; ++c) QCOMPARE(cells.at(c), QString());
-        cells = row([](uint8_t* p) { le::putf32(p, 4, 55.123456f); le::putf32(p, 8, -37.5f); });
+        for (int c = 17; c <= 19; ++c)
+            QCOMPARE(cells.at(c), QString());
+        cells = row([](uint8_t* p) {
+            le::putf32(p, 4, 55.123456f);
+            le::putf32(p, 8, -37.5f);
+        });
         QCOMPARE(cells.at(8), QStringLiteral("55.123455"));
         QCOMPARE(cells.at(9), QStringLiteral("-37.500000"));
         QVERIFY(!cells.at(1).isEmpty());
@@ -128,14 +152,22 @@ private slots:
     void csvQuoting_data() {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("written");
-        QTest::newRow("bare") << "55.123456" << "55.123456";
-        QTest::newRow("comma") << "1,2" << "\"1,2\"";
-        QTest::newRow("space") << "  15" << "\"  15\"";
-        QTest::newRow("quote") << "a\"b" << "\"a\"\"b\"";
-        QTest::newRow("tab") << "a\tb" << "\"a\tb\"";
-        QTest::newRow("semicolon") << "a;b" << "a;b";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("degree") << "21°C" << "21°C";
+        QTest::newRow("bare") << "55.123456"
+                              << "55.123456";
+        QTest::newRow("comma") << "1,2"
+                               << "\"1,2\"";
+        QTest::newRow("space") << "  15"
+                               << "\"  15\"";
+        QTest::newRow("quote") << "a\"b"
+                               << "\"a\"\"b\"";
+        QTest::newRow("tab") << "a\tb"
+                             << "\"a\tb\"";
+        QTest::newRow("semicolon") << "a;b"
+                                   << "a;b";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("degree") << "21°C"
+                                << "21°C";
     }
     void csvQuoting() {
         QFETCH(QString, cell);
@@ -147,9 +179,10 @@ private slots:
         ArchiveTable table;
         table.emptyRows = 2;
         const QByteArray en = archiveCsv(archiveTitles(true), table);
-        QVERIFY(en.startsWith("Record,Date/time,Ubat,Temp.,Session,Flags,\"Reason of record\",Errors,Lottitude,"
-                              "Longitude,Altitude,Velocity,Course,SatView,CSQ1,\"Mcc,Mnc1\",\"LAC,CID1\",CSQ2,"
-                              "\"Mcc,Mnc2\",\"LAC,CID2\",Sent\r\n"));
+        QVERIFY(
+            en.startsWith("Record,Date/time,Ubat,Temp.,Session,Flags,\"Reason of record\",Errors,Lottitude,"
+                          "Longitude,Altitude,Velocity,Course,SatView,CSQ1,\"Mcc,Mnc1\",\"LAC,CID1\",CSQ2,"
+                          "\"Mcc,Mnc2\",\"LAC,CID2\",Sent\r\n"));
         QVERIFY(en.endsWith("\r\n" + QByteArray(20, ',') + "\r\n" + QByteArray(20, ',') + "\r\n"));
         const QByteArray ru = archiveCsv(archiveTitles(false), table);
         QVERIFY(ru.startsWith("\xC7\xE0\xEF\xE8\xF1\xFC,\"\xC4\xE0\xF2\xE0/\xE2\xF0\xE5\xEC\xFF \",Ubat,"));

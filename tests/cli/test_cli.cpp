@@ -21,7 +21,8 @@ struct Result {
     QByteArray out, err;
 };
 
-Result cli(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+Result cli(const QStringList& args,
+           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TROVIK_CLI), args);
@@ -40,7 +41,7 @@ class TestCli : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
-private slots:
+  private slots:
     void helpAndUsage() {
         Result r = cli({"--help"});
         QCOMPARE(r.code, 0);
@@ -141,7 +142,9 @@ private slots:
         pw.write("s3cret\n");
         pw.close();
         env.remove("TROVIK_PASSWORD");
-        r = cli(sim({"--sim-password", "s3cret", "--password-file", pw.fileName(), "settings", "read", "-o", out}), env);
+        r = cli(sim({"--sim-password", "s3cret", "--password-file", pw.fileName(), "settings", "read", "-o",
+                     out}),
+                env);
         QCOMPARE(r.code, 0);
         QVERIFY(!r.err.contains("s3cret") && !r.out.contains("s3cret"));
         // The editor view never shows it either.
@@ -158,7 +161,8 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("shorter"));
         QCOMPARE(cli(sim({"firmware", dir.filePath("missing.rom")})).code, 6);
-        QCOMPARE(cli(sim({"archive", "-o", dir.filePath("no-such-folder/x.csv"), "--sim-blocks", "2"})).code, 6);
+        QCOMPARE(cli(sim({"archive", "-o", dir.filePath("no-such-folder/x.csv"), "--sim-blocks", "2"})).code,
+                 6);
     }
 
     void firmwareAndItsFailure() {
@@ -180,7 +184,10 @@ private slots:
         const QString cliCsv = dir.filePath("cli.csv");
         Result r = cli(simArgs + QStringList{"--wait", "2", "archive", "-o", cliCsv});
         QCOMPARE(r.code, 0);
-        QCOMPARE(cli(simArgs + QStringList{"--wait", "2", "--sim-fail-block", "3", "archive", "-o", dir.filePath("f.csv")}).code, 5);
+        QCOMPARE(cli(simArgs + QStringList{"--wait", "2", "--sim-fail-block", "3", "archive", "-o",
+                                           dir.filePath("f.csv")})
+                     .code,
+                 5);
         QVERIFY(!QFile::exists(dir.filePath("f.csv")));
 
         QCommandLineParser parser;
@@ -195,7 +202,9 @@ private slots:
         w.Timer1Timer();
         const QString windowCsv = dir.filePath("window.csv");
         ModalScript script;
-        script.then("TArchive", [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
+        script
+            .then("TArchive",
+                  [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
             .file(windowCsv)
             .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
         w.Button6Click();

@@ -1,7 +1,7 @@
-#include "testsupport.h"
 #include "device/bytes.h"
 #include "device/devicelink.h"
 #include "sim/simtracker.h"
+#include "testsupport.h"
 
 #include <QtTest>
 
@@ -9,8 +9,7 @@
 class TestDeviceLink : public QObject {
     Q_OBJECT
 
-
-private slots:
+  private slots:
     void connectsOnFirstTickWithClockThenStart() {
         SimTracker sim(quiet());
         DeviceLink link(sim);
@@ -31,7 +30,8 @@ private slots:
         SimTracker sim(quiet());
         sim.unplug();
         DeviceLink link(sim);
-        for (int i = 0; i < 5; ++i) QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
         QCOMPARE(link.state(), DeviceLink::State::Searching);
         QVERIFY(sim.sent().empty());
     }
@@ -40,7 +40,8 @@ private slots:
         SimTracker sim(quiet());
         // hidapi enumerates vendor 0 as "any vendor": a foreign device with the same product
         // comes first and must be passed over.
-        sim.setOtherDevices({{0x1234, reports::ProductId, "sim:foreign"}, {0x0000, 0x0334, "sim:other-product"}});
+        sim.setOtherDevices(
+            {{0x1234, reports::ProductId, "sim:foreign"}, {0x0000, 0x0334, "sim:other-product"}});
         sim.unplug();
         DeviceLink link(sim);
         QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
@@ -96,7 +97,8 @@ private slots:
         SimTracker sim(quiet());
         sim.setRefuseStart(true);
         DeviceLink link(sim);
-        for (int i = 0; i < 3; ++i) QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
         QVERIFY(!link.connected());
         QCOMPARE(sim.countSent(reports::Clock), 3);
         QCOMPARE(sim.countSent(reports::Control), 3);

@@ -7,7 +7,8 @@ namespace {
 
 std::vector<uint8_t> report(std::initializer_list<int> bytes) {
     std::vector<uint8_t> r;
-    for (int b : bytes) r.push_back(uint8_t(b));
+    for (int b : bytes)
+        r.push_back(uint8_t(b));
     return r;
 }
 
@@ -36,7 +37,7 @@ struct Log {
 
 class TestEventLog : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void lineSplitAcrossReports() {
         Log l;
         l.feed(report({1, 65, 66, 13, 67, 0}));
@@ -115,7 +116,8 @@ private slots:
 
     void codePageRoundTripAndDefaultCharacter() {
         QByteArray all;
-        for (int b = 1; b < 256; ++b) all.append(char(b));
+        for (int b = 1; b < 256; ++b)
+            all.append(char(b));
         QCOMPARE(toCp1251(fromCp1251(all)), all);
         QCOMPARE(toCp1251(QStringLiteral("a\u4e2db😀")), QByteArray("a?b?"));
         QCOMPARE(toCp1251(QStringLiteral("°№€")), QByteArray("\xB0\xB9\x88"));

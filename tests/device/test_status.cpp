@@ -10,11 +10,26 @@ namespace {
 struct Report {
     std::array<uint8_t, 64> b{};
     Report() { b[0] = 2; }
-    Report& fw(int major, int minor) { b[1] = uint8_t(major), b[2] = uint8_t(minor); return *this; }
-    Report& u8(int off, int v) { b[off] = uint8_t(v); return *this; }
-    Report& u16(int off, int v) { le::put16(b.data(), off, uint16_t(v)); return *this; }
-    Report& u32(int off, uint32_t v) { le::put32(b.data(), off, v); return *this; }
-    Report& f32(int off, float v) { le::putf32(b.data(), off, v); return *this; }
+    Report& fw(int major, int minor) {
+        b[1] = uint8_t(major), b[2] = uint8_t(minor);
+        return *this;
+    }
+    Report& u8(int off, int v) {
+        b[off] = uint8_t(v);
+        return *this;
+    }
+    Report& u16(int off, int v) {
+        le::put16(b.data(), off, uint16_t(v));
+        return *this;
+    }
+    Report& u32(int off, uint32_t v) {
+        le::put32(b.data(), off, v);
+        return *this;
+    }
+    Report& f32(int off, float v) {
+        le::putf32(b.data(), off, v);
+        return *this;
+    }
     StatusView view(bool english = false) const { return decodeStatus(parseStatusReport(b.data()), english); }
 };
 
@@ -22,7 +37,7 @@ struct Report {
 
 class TestStatus : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void formats() {
         Report r;
         r.fw(9, 5).u8(3, 0xF6).u16(4, 3712).u16(23, 1234).u16(25, 3599).u32(27, uint32_t(-5000)).u8(20, 0x35);
@@ -78,7 +93,8 @@ private slots:
 
     void operatorTableIsSortedAndComplete() {
         QCOMPARE(int(OperatorTable.size()), 355);
-        for (size_t i = 1; i < OperatorTable.size(); ++i) QVERIFY(OperatorTable[i - 1].key < OperatorTable[i].key);
+        for (size_t i = 1; i < OperatorTable.size(); ++i)
+            QVERIFY(OperatorTable[i - 1].key < OperatorTable[i].key);
         QCOMPARE(QString(OperatorName(0)), QStringLiteral("???"));
     }
 
@@ -172,15 +188,24 @@ private slots:
         QTest::addColumn<int>("hdop");
         QTest::addColumn<QString>("russian");
         QTest::addColumn<QString>("english");
-        QTest::newRow("invalid") << false << 15 << "Нет данных" << "No position";
-        QTest::newRow("15") << true << 15 << "Отличная точность" << "Ideal precision";
-        QTest::newRow("20") << true << 20 << "Хорошая точность" << "Ideal precision";
-        QTest::newRow("59") << true << 59 << "Средняя точность" << "Ideal precision";
-        QTest::newRow("60") << true << 60 << "Низкая точность" << "Ideal precision";
-        QTest::newRow("80") << true << 80 << "Плохая точность" << "Ideal precision";
-        QTest::newRow("90") << true << 90 << "Плохая точность" << "Ideal precision";
-        QTest::newRow("91") << true << 91 << "Плохая точность" << "Ideal precision";
-        QTest::newRow("65535") << true << 65535 << "Плохая точность" << "Ideal precision";
+        QTest::newRow("invalid") << false << 15 << "Нет данных"
+                                 << "No position";
+        QTest::newRow("15") << true << 15 << "Отличная точность"
+                            << "Ideal precision";
+        QTest::newRow("20") << true << 20 << "Хорошая точность"
+                            << "Ideal precision";
+        QTest::newRow("59") << true << 59 << "Средняя точность"
+                            << "Ideal precision";
+        QTest::newRow("60") << true << 60 << "Низкая точность"
+                            << "Ideal precision";
+        QTest::newRow("80") << true << 80 << "Плохая точность"
+                            << "Ideal precision";
+        QTest::newRow("90") << true << 90 << "Плохая точность"
+                            << "Ideal precision";
+        QTest::newRow("91") << true << 91 << "Плохая точность"
+                            << "Ideal precision";
+        QTest::newRow("65535") << true << 65535 << "Плохая точность"
+                               << "Ideal precision";
     }
     void precision() {
         QFETCH(bool, valid);
@@ -243,7 +268,8 @@ private slots:
         setStandardTimeOffset(-3 * 3600);
         // 2021-09-16 21:00:00 UTC is midnight at UTC+3: the time part is still shown.
         const QString text = FormatDeviceTime(1631825999 + 1);
-        QVERIFY2(text.contains(QLatin1String("00:00:00")) || text.contains(QLatin1String("12:00:00")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("00:00:00")) || text.contains(QLatin1String("12:00:00")),
+                 qPrintable(text));
         QVERIFY(!text.contains(QLatin1String("UTC")) && !text.contains(QLatin1String("GMT")));
         // The shift wraps modulo 2^32 rather than going negative.
         setStandardTimeOffset(3600);
@@ -254,10 +280,14 @@ private slots:
     void zoneTokenRemoved_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ru") << "HH:mm:ss t" << "HH:mm:ss";
-        QTest::newRow("en") << "h:mm:ss AP t" << "h:mm:ss AP";
-        QTest::newRow("tttt") << "HH:mm:ss tttt" << "HH:mm:ss";
-        QTest::newRow("no zone") << "HH:mm:ss" << "HH:mm:ss";
+        QTest::newRow("ru") << "HH:mm:ss t"
+                            << "HH:mm:ss";
+        QTest::newRow("en") << "h:mm:ss AP t"
+                            << "h:mm:ss AP";
+        QTest::newRow("tttt") << "HH:mm:ss tttt"
+                              << "HH:mm:ss";
+        QTest::newRow("no zone") << "HH:mm:ss"
+                                 << "HH:mm:ss";
     }
     void zoneTokenRemoved() {
         QFETCH(QString, format);

@@ -1,4 +1,3 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "archive/archivedownload.h"
 #include "firmware/firmwareupload.h"
@@ -6,6 +5,7 @@
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -16,22 +16,19 @@
 
 // The tracker fails or vanishes at each exchange in turn; every run must end cleanly and keep
 // what the configurator holds.
-namespace {
-
-
-
-} // namespace
+namespace {} // namespace
 
 class TestFaultSweeps : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void pollingCycleLosesTheDeviceAtEveryStep() {
         // Vanish at the clock command, at the start command, then at reads 1..5.
         for (int k = 0; k < 7; ++k) {
             SimTracker sim(quiet());
             TMainForm w(sim);
             w.Timer1->stop();
-            for (auto& r : sim.makeTextReports("one\r\ntwo")) sim.queueInput(r);
+            for (auto& r : sim.makeTextReports("one\r\ntwo"))
+                sim.queueInput(r);
             sim.queueStatus(sim.makeStatusReport());
             if (k < 2) sim.vanishAtExchange(k);
             for (int tick = 0; tick < 8; ++tick) {
@@ -44,8 +41,10 @@ private slots:
             const QString shownVersion = w.StaticText1->text();
             // Found again: the log and the shown values are still there and grow on.
             sim.plug();
-            for (auto& r : sim.makeTextReports("\r\n")) sim.queueInput(r);
-            for (int tick = 0; tick < 3; ++tick) w.Timer1Timer();
+            for (auto& r : sim.makeTextReports("\r\n"))
+                sim.queueInput(r);
+            for (int tick = 0; tick < 3; ++tick)
+                w.Timer1Timer();
             QVERIFY(w.link().connected());
             QVERIFY2(w.logText().startsWith(shownLog), qPrintable(QString::number(k)));
             if (!shownVersion.isEmpty()) QCOMPARE(w.StaticText1->text(), shownVersion);
@@ -67,8 +66,10 @@ private slots:
             if (k == 1) script.then("TSettingsForm", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
             w.Button2Click();
             QVERIFY(script.done());
-            if (k == 0) QVERIFY(SettingsBlock == held); // a failed read keeps the held record
-            else QVERIFY(SettingsBlock.bytes() == defaultSimSettings());
+            if (k == 0)
+                QVERIFY(SettingsBlock == held); // a failed read keeps the held record
+            else
+                QVERIFY(SettingsBlock.bytes() == defaultSimSettings());
             w.Timer1Timer();
             QVERIFY(!w.link().connected());
         }
@@ -86,7 +87,8 @@ private slots:
             RecordingProgress progress;
             ArchiveTable table;
             const ArchiveOutcome outcome = downloadArchive(link, false, progress, table);
-            QVERIFY2(outcome == (k < 119 ? ArchiveOutcome::RecentFailed : ArchiveOutcome::BlockFailed), qPrintable(QString::number(k)));
+            QVERIFY2(outcome == (k < 119 ? ArchiveOutcome::RecentFailed : ArchiveOutcome::BlockFailed),
+                     qPrintable(QString::number(k)));
             QCOMPARE(progress.begins, progress.ends);
             QCOMPARE(table.rowCount(), 0);
             QVERIFY(!link.isHeld());
@@ -124,7 +126,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("j.csv");
         ModalScript script;
-        script.then("TArchive", [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
+        script
+            .then("TArchive",
+                  [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
             .file(path)
             .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
         w.Button6Click();

@@ -1,8 +1,8 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "firmware/firmwareupload.h"
 #include "modal.h"
 #include "sim/simtracker.h"
+#include "testsupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -10,11 +10,10 @@
 
 namespace {
 
-
-
 QByteArray image(int size) {
     QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / 1024) & 0xFF);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 1024) & 0xFF);
     return bytes;
 }
 
@@ -22,7 +21,10 @@ struct Bench {
     SimTracker sim{quiet()};
     DeviceLink link{sim};
     RecordingProgress progress;
-    Bench() { link.tick(); sim.clearSent(); }
+    Bench() {
+        link.tick();
+        sim.clearSent();
+    }
     FirmwareResult upload(const QByteArray& bytes) {
         QBuffer buffer;
         buffer.setData(bytes);
@@ -31,7 +33,8 @@ struct Bench {
     }
     std::vector<std::vector<uint8_t>> reports() const {
         std::vector<std::vector<uint8_t>> out;
-        for (const auto& s : sim.sent()) if (s.id == 9) out.push_back(s.bytes);
+        for (const auto& s : sim.sent())
+            if (s.id == 9) out.push_back(s.bytes);
         return out;
     }
 };
@@ -40,7 +43,7 @@ struct Bench {
 
 class TestFirmware : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void notConnected() {
         Bench b;
         b.sim.unplug();

@@ -48,7 +48,7 @@ struct RoundTrip {
 
 class TestSettingsDialog : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void untouchedDialogWritesBackThePredictedBytes() {
         const std::vector<RoundTrip> cases = {
             {"plausible record unchanged", 1016, [](SettingsRecord&) {}, [](SettingsRecord&) {}},
@@ -60,10 +60,12 @@ private slots:
                  r.setU8(ModeFlags, r.u8(ModeFlags) | 0xF0);
              },
              [](SettingsRecord&) {}},
-            {"schedule 4 has no selection and becomes 1", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 4); },
+            {"schedule 4 has no selection and becomes 1", 1016,
+             [](SettingsRecord& r) { r.setU8(ScheduleMode, 4); },
              [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
              [](TSettingsForm& f) { QCOMPARE(f.list("sComboBox24")->currentIndex(), -1); }},
-            {"schedule 0 shows hourly and becomes 2", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 0); },
+            {"schedule 0 shows hourly and becomes 2", 1016,
+             [](SettingsRecord& r) { r.setU8(ScheduleMode, 0); },
              [](SettingsRecord& r) { r.setU8(ScheduleMode, 2); }},
             {"schedule 1 becomes 2", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
              [](SettingsRecord& r) { r.setU8(ScheduleMode, 2); }},
@@ -165,7 +167,10 @@ private slots:
             for (int i = 0; i < SettingsRecord::Size; ++i)
                 QVERIFY2(SettingsBlock.u8(i) == expected.u8(i),
                          qPrintable(QString("%1: byte %2 is %3, expected %4")
-                                        .arg(c.name).arg(i).arg(SettingsBlock.u8(i)).arg(expected.u8(i))));
+                                        .arg(c.name)
+                                        .arg(i)
+                                        .arg(SettingsBlock.u8(i))
+                                        .arg(expected.u8(i))));
         }
     }
 
@@ -175,7 +180,8 @@ private slots:
         d.form.edit("Edit1")->setText("abc"); // was internet.mts.ru
         d.form.ReadEditor();
         QCOMPARE(SettingsBlock.text(Sim1Apn, ApnWidth), QStringLiteral("abc"));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + Sim1Apn + 4), 11), QByteArray("rnet.mts.ru"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + Sim1Apn + 4), 11),
+                 QByteArray("rnet.mts.ru"));
     }
 
     void versionRules_data() {
@@ -212,15 +218,18 @@ private slots:
             SettingsBlock.setU16(MotionStop, 0);
             SettingsBlock.setU8(MotionMode, 1);
             Dialog d{uint16_t(version)};
-            for (const char* n : {"sSpinEdit19", "sSpinEdit20"}) QCOMPARE(d.form.widget(n)->isEnabled(), temperatureEnabled);
-            for (const char* n : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9", "sComboBox10"})
+            for (const char* n : {"sSpinEdit19", "sSpinEdit20"})
+                QCOMPARE(d.form.widget(n)->isEnabled(), temperatureEnabled);
+            for (const char* n :
+                 {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9", "sComboBox10"})
                 QCOMPARE(d.form.widget(n)->isEnabled(), bluetoothEnabled);
             QComboBox* motion = d.form.list("sComboBox3");
             QCOMPARE(motion->count(), motionEntries);
             QCOMPARE(motion->maxVisibleItems(), motionEntries);
             if (motionEntries >= 6) QCOMPARE(motion->itemText(5), QString(english ? "online" : "онлайн"));
             if (motionEntries == 7)
-                QCOMPARE(motion->itemText(6), QString(english ? "online with accumulation" : "онлайн с накоплением"));
+                QCOMPARE(motion->itemText(6),
+                         QString(english ? "online with accumulation" : "онлайн с накоплением"));
             QCOMPARE(!d.form.group("VoltageGroup")->isHidden(), class3Visible);
             QCOMPARE(!d.form.group("DepassivationGroup")->isHidden(), class3Visible);
             QCOMPARE(!d.form.widget("sSpinEdit21")->isHidden(), class3Visible);
@@ -242,13 +251,19 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("enabled");
         QTest::addColumn<QStringList>("disabled");
-        QTest::newRow("0") << 0 << QStringList{"sComboBox12"} << QStringList{"sSpinEdit16", "sSpinEdit2", "sSpinEdit1", "sSpinEdit3", "SpinEdit2", "sSpinEdit7", "sSpinEdit11"};
-        QTest::newRow("1") << 1 << QStringList{"sSpinEdit2", "sSpinEdit16"} << QStringList{"SpinEdit2", "sSpinEdit9", "sSpinEdit13", "sSpinEdit21"};
-        QTest::newRow("2") << 2 << QStringList{"SpinEdit2", "sSpinEdit4", "sSpinEdit16"} << QStringList{"sSpinEdit7", "sSpinEdit14"};
+        QTest::newRow("0") << 0 << QStringList{"sComboBox12"}
+                           << QStringList{"sSpinEdit16", "sSpinEdit2", "sSpinEdit1", "sSpinEdit3",
+                                          "SpinEdit2",   "sSpinEdit7", "sSpinEdit11"};
+        QTest::newRow("1") << 1 << QStringList{"sSpinEdit2", "sSpinEdit16"}
+                           << QStringList{"SpinEdit2", "sSpinEdit9", "sSpinEdit13", "sSpinEdit21"};
+        QTest::newRow("2") << 2 << QStringList{"SpinEdit2", "sSpinEdit4", "sSpinEdit16"}
+                           << QStringList{"sSpinEdit7", "sSpinEdit14"};
         QTest::newRow("3") << 3 << QStringList{"sSpinEdit7", "sSpinEdit8"} << QStringList{"SpinEdit5"};
         QTest::newRow("4") << 4 << QStringList{"SpinEdit2", "sSpinEdit9"} << QStringList{"sSpinEdit12"};
-        QTest::newRow("5") << 5 << QStringList{"sSpinEdit11", "sSpinEdit14", "sComboBox12"} << QStringList{"sSpinEdit16", "sSpinEdit21"};
-        QTest::newRow("6") << 6 << QStringList{"sSpinEdit11", "sSpinEdit21", "sSpinEdit22"} << QStringList{"sComboBox12", "sSpinEdit16", "SpinEdit2"};
+        QTest::newRow("5") << 5 << QStringList{"sSpinEdit11", "sSpinEdit14", "sComboBox12"}
+                           << QStringList{"sSpinEdit16", "sSpinEdit21"};
+        QTest::newRow("6") << 6 << QStringList{"sSpinEdit11", "sSpinEdit21", "sSpinEdit22"}
+                           << QStringList{"sComboBox12", "sSpinEdit16", "SpinEdit2"};
     }
     void motionModeRule() {
         QFETCH(int, mode);
@@ -257,8 +272,10 @@ private slots:
         SettingsBlock = plausible(); // class 3 at 10.16
         Dialog d(1016);
         d.form.list("sComboBox3")->setCurrentIndex(mode);
-        for (const QString& n : enabled) QVERIFY2(d.form.widget(n.toLatin1())->isEnabled(), qPrintable(n));
-        for (const QString& n : disabled) QVERIFY2(!d.form.widget(n.toLatin1())->isEnabled(), qPrintable(n));
+        for (const QString& n : enabled)
+            QVERIFY2(d.form.widget(n.toLatin1())->isEnabled(), qPrintable(n));
+        for (const QString& n : disabled)
+            QVERIFY2(!d.form.widget(n.toLatin1())->isEnabled(), qPrintable(n));
     }
 
     void classTwoRecordWithModeSix() {
@@ -268,7 +285,8 @@ private slots:
         SettingsBlock.setU16(MotionStop, 0);
         Dialog d(1015);
         QCOMPARE(d.form.list("sComboBox3")->currentIndex(), -1);
-        for (const char* n : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"}) QVERIFY(d.form.widget(n)->isEnabled());
+        for (const char* n : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"})
+            QVERIFY(d.form.widget(n)->isEnabled());
         for (const char* n : {"SpinEdit2", "sSpinEdit7", "sSpinEdit11", "sSpinEdit21", "sSpinEdit16"})
             QVERIFY(!d.form.widget(n)->isEnabled());
     }
@@ -327,7 +345,8 @@ private slots:
         QCOMPARE(d.form.sPageControl1->currentIndex(), 0);
         QCOMPARE(d.form.windowTitle(), QStringLiteral("Настройки"));
         QCOMPARE(d.form.Button1->text(), QStringLiteral("Записать в устройство"));
-        for (const char* n : {"sComboBox19", "sComboBox14", "sComboBox17", "Edit11", "sCheckBox9", "sCheckBox1"})
+        for (const char* n :
+             {"sComboBox19", "sComboBox14", "sComboBox17", "Edit11", "sCheckBox9", "sCheckBox1"})
             QVERIFY(d.form.widget(n)->isHidden());
         QCOMPARE(d.form.edit("sEdit3")->echoMode(), QLineEdit::Password);
         const QString shots = qEnvironmentVariable("TROVIK_SHOTS");
@@ -335,7 +354,8 @@ private slots:
             d.form.show();
             for (int page = 0; page < 7; ++page) {
                 d.form.sPageControl1->setCurrentIndex(page);
-                d.form.grab().save(QString("%1/settings-%2%3.png").arg(shots).arg(UiLanguage ? "en-" : "").arg(page + 1));
+                d.form.grab().save(
+                    QString("%1/settings-%2%3.png").arg(shots).arg(UiLanguage ? "en-" : "").arg(page + 1));
             }
         }
     }

@@ -1,4 +1,3 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "device/cp1251.h"
 #include "device/statusreport.h"
@@ -6,6 +5,7 @@
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
+#include "testsupport.h"
 #include "ui/password.h"
 
 #include <QComboBox>
@@ -42,7 +42,7 @@ class TestSettingsFlow : public QObject {
     static void accept(QWidget* w) { static_cast<QDialog*>(w)->accept(); }
     static void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
 
-private slots:
+  private slots:
     void init() { SettingsBlock = SettingsRecord(); }
 
     void notConnectedDoesNothing() {
@@ -223,7 +223,8 @@ private slots:
 
         // Load it into a fresh dialog over a different device record, then write it.
         ModalScript load;
-        load.then("TSettingsForm", [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
+        load.then("TSettingsForm",
+                  [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
             .file(path + ".tcfg")
             .then("TSettingsForm", [](QWidget* w) {
                 auto* f = static_cast<TSettingsForm*>(w);
@@ -245,7 +246,9 @@ private slots:
         odd.close();
         QString note;
         ModalScript script;
-        script.then("TSettingsForm", [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
+        script
+            .then("TSettingsForm",
+                  [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
             .file(odd.fileName())
             .then("TSettingsForm", [&note](QWidget* w) {
                 note = static_cast<TSettingsForm*>(w)->StatusNote->text();

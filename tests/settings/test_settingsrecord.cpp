@@ -9,7 +9,7 @@ using namespace field;
 
 class TestSettingsRecord : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void textStore() {
         SettingsRecord r;
         r.setText(Server1Host, HostWidth, QString(39, 'a'));
@@ -27,7 +27,8 @@ private slots:
         r.setText(Phone1, PhoneWidth, " \t+7916\r\n ");
         QCOMPARE(r.text(Phone1, PhoneWidth), QStringLiteral("+7916"));
         r.setText(Sim1ApnLogin, ShortTextWidth, QStringLiteral("логин中"));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.data() + Sim1ApnLogin), 7), QByteArray("\xEB\xEE\xE3\xE8\xED?\0", 7));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(r.data() + Sim1ApnLogin), 7),
+                 QByteArray("\xEB\xEE\xE3\xE8\xED?\0", 7));
         // A field without a zero is read to the end of its width.
         std::fill_n(r.data() + Phone2, PhoneWidth, 'x');
         QCOMPARE(r.text(Phone2, PhoneWidth), QString(15, 'x'));
@@ -136,10 +137,10 @@ private slots:
         SettingsRecord r;
         r.replace(defaultSimSettings().data(), SettingsRecord::Size);
         EditorValues v = editorValuesFromRecord(r, 3);
-        v.texts["sEdit6"] = "   ";     // phone of blanks: empty, not used
-        v.texts["sEdit5"] = "";        // no port: server 1 not in use
-        v.texts["Edit1"] = "";         // no APN
-        v.numbers["sComboBox18"] = 2;  // warehouse command
+        v.texts["sEdit6"] = "   ";    // phone of blanks: empty, not used
+        v.texts["sEdit5"] = "";       // no port: server 1 not in use
+        v.texts["Edit1"] = "";        // no APN
+        v.numbers["sComboBox18"] = 2; // warehouse command
         r.setBits(DeviceFlags, 3, 1, 1);
         writeEditorValues(v, r);
         QCOMPARE(r.u8(Phone1Used), 0);
@@ -176,7 +177,8 @@ private slots:
         const QByteArray start = file.left(505);
         QCOMPARE(int(loadConfigurationBytes(start, size, r)), shape);
         QCOMPARE(r.u8(0), 10);
-        for (int i = 1; i < SettingsRecord::Size; ++i) QCOMPARE(r.u8(i), i < size ? 0x11 : 0xEE);
+        for (int i = 1; i < SettingsRecord::Size; ++i)
+            QCOMPARE(r.u8(i), i < size ? 0x11 : 0xEE);
         QCOMPARE(configurationFileBytes(r).size(), 505);
         QCOMPARE(configurationFileBytes(SettingsRecord()).at(0), '\x0A');
     }

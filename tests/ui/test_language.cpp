@@ -1,4 +1,3 @@
-#include "testsupport.h"
 #include "app/mainunit.h"
 #include "archive/archivdlg.h"
 #include "device/statusreport.h"
@@ -6,6 +5,7 @@
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
+#include "testsupport.h"
 #include "ui/imageview.h"
 #include "ui/language.h"
 #include "ui/password.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-
 bool cyrillic(const QString& text) {
     static const QRegularExpression letters(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     return text.contains(letters);
@@ -33,7 +32,8 @@ bool cyrillic(const QString& text) {
 QStringList russianTexts(QWidget* window, const QStringList& allowed) {
     QStringList found;
     const auto check = [&](QObject* o, const QString& what, const QString& text) {
-        if (cyrillic(text) && !allowed.contains(o->objectName())) found << o->objectName() + " " + what + ": " + text;
+        if (cyrillic(text) && !allowed.contains(o->objectName()))
+            found << o->objectName() + " " + what + ": " + text;
     };
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.prepend(window);
@@ -44,9 +44,11 @@ QStringList russianTexts(QWidget* window, const QStringList& allowed) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) check(w, "text", b->text());
         if (auto* g = qobject_cast<QGroupBox*>(w)) check(w, "title", g->title());
         if (auto* c = qobject_cast<QComboBox*>(w))
-            for (int i = 0; i < c->count(); ++i) check(w, "entry", c->itemText(i));
+            for (int i = 0; i < c->count(); ++i)
+                check(w, "entry", c->itemText(i));
         if (auto* t = qobject_cast<QTabWidget*>(w))
-            for (int i = 0; i < t->count(); ++i) check(w, "tab", t->tabText(i));
+            for (int i = 0; i < t->count(); ++i)
+                check(w, "tab", t->tabText(i));
     }
     return found;
 }
@@ -66,7 +68,7 @@ class TestLanguage : public QObject {
         }
     };
 
-private slots:
+  private slots:
     void init() {
         installLanguageSupport();
         loadLanguage(false);
@@ -151,7 +153,8 @@ private slots:
         QCOMPARE(russianTexts(&progress, {}), QStringList());
         TArchive archive(&b.w, ArchiveTable());
         QCOMPARE(russianTexts(&archive, {}), QStringList());
-        QCOMPARE(archive.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Date/time"));
+        QCOMPARE(archive.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Date/time"));
         b.w.sImage8Click();
     }
 

@@ -3,6 +3,7 @@
 #include "ui/filedialogs.h"
 #include "ui/uilanguage.h"
 
+#include "ui/placement.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
@@ -56,7 +57,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
         menu.exec(StringGrid1->viewport()->mapToGlobal(at));
     });
     retranslateUi();
-    if (owner) move(owner->geometry().center() - rect().center());
+    centreOnOwner(this, owner);
 }
 
 void TArchive::retranslateUi() {

@@ -5,6 +5,7 @@
 #include "ui/filedialogs.h"
 #include "ui/uilanguage.h"
 
+#include "ui/placement.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ TSettingsForm::TSettingsForm(QWidget* owner)
     setFixedSize(954, 541);
     build();
     retranslateUi();
-    if (owner) move(owner->geometry().center() - rect().center());
+    centreOnOwner(this, owner);
 }
 
 void TSettingsForm::build() {

@@ -1,5 +1,6 @@
 #include "password.h"
 
+#include "placement.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@ TPasswordDlg::TPasswordDlg(QWidget* owner)
     connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
     retranslateUi();
     sEdit1->setFocus();
+    centreOnOwner(this, owner);
 }
 
 void TPasswordDlg::retranslateUi() {

@@ -2,6 +2,7 @@
 
 #include "gauge.h"
 
+#include "placement.h"
 #include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     layout->addWidget(CGauge1);
     layout->addWidget(sStatusBar1);
     retranslateUi();
-    if (owner) move(owner->geometry().center() - rect().center());
+    centreOnOwner(this, owner);
 }
 
 void TReprogramm::retranslateUi() {

@@ -15,7 +15,6 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class QTranslator;
 class MemoLogSink;
 
 class TMainForm : public QWidget {
@@ -90,7 +89,6 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
-    int blendOnHover_ = 10;
 };
 
 extern TMainForm* MainForm;

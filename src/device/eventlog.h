@@ -30,8 +30,6 @@ class EventLog {
 
     const QByteArray& pendingLine() const { return pendingLine_; }
     int lineCount() const { return lines_; }
-    // True when the text ends with a line break (or is empty); false once a mark has opened a line.
-    bool endsWithLineBreak() const { return !midLine_; }
     // The log's text as a file holds it: lines joined by CR LF, a final CR LF unless the text
     // ends in the middle of a line.
     QString fileText(const QStringList& shownLines) const;

@@ -290,9 +290,8 @@ void SimTracker::generateReports() {
         };
         const int count = int(sizeof script / sizeof *script);
         const QString stamp = QDateTime::currentDateTime().toString("hh:mm:ss ");
-        QByteArray line = stamp.toLatin1() + script[textStep_++ % count];
-        // Progress marks come as the work goes on: the first part of the line, the marks, then the rest.
-        QByteArray text = line + "\r\n";
+        // Marks inside a line ("~") reach the log at once, ahead of the line they belong to.
+        const QByteArray text = stamp.toLatin1() + script[textStep_++ % count] + "\r\n";
         for (auto& r : makeTextReports(text))
             input_.push_back(std::move(r));
     }

@@ -167,6 +167,9 @@ void TMainForm::buildWindow() {
     QFont caption(QStringLiteral("Arial"));
     caption.setPixelSize(17);
     sLabel10->setFont(caption);
+    // The IMEI field reports double-clicks; the others are plain value fields.
+    IMEI = valueField<ClickLabel>(sGroupBox6, "IMEI", {});
+    IMEI->setCursor(Qt::PointingHandCursor);
     struct Row {
         QLabel** label;
         const char* labelName;
@@ -174,36 +177,30 @@ void TMainForm::buildWindow() {
         const char* fieldName;
         ImageView** icon;
         const char* iconName;
-        const char* picture;
     };
     static const ImageList icons[] = {imagelists::single("firmware", 34), imagelists::single("id", 34),
                                       imagelists::single("imei", 34),     imagelists::single("battery", 34),
                                       imagelists::single("clock", 34),    imagelists::single("wakeup", 34),
                                       imagelists::single("thermo", 34)};
-    QLabel* imeiField = nullptr;
+    QLabel* imeiField = IMEI;
     const Row rows[] = {
-        {&sLabel3, "sLabel3", &StaticText1, "StaticText1", &sImage13, "sImage13", nullptr},
-        {&sLabel4, "sLabel4", &StaticText16, "StaticText16", &sImage14, "sImage14", nullptr},
-        {&sLabel9, "sLabel9", &imeiField, "IMEI", &sImage15, "sImage15", nullptr},
-        {&sLabel5, "sLabel5", &StaticText2, "StaticText2", &sImage16, "sImage16", nullptr},
-        {&sLabel6, "sLabel6", &StaticText5, "StaticText5", &sImage18, "sImage18", nullptr},
-        {&sLabel7, "sLabel7", &StaticText6, "StaticText6", &sImage17, "sImage17", nullptr},
-        {&sLabel8, "sLabel8", &StaticText3, "StaticText3", &sImage20, "sImage20", nullptr},
+        {&sLabel3, "sLabel3", &StaticText1, "StaticText1", &sImage13, "sImage13"},
+        {&sLabel4, "sLabel4", &StaticText16, "StaticText16", &sImage14, "sImage14"},
+        {&sLabel9, "sLabel9", &imeiField, nullptr, &sImage15, "sImage15"},
+        {&sLabel5, "sLabel5", &StaticText2, "StaticText2", &sImage16, "sImage16"},
+        {&sLabel6, "sLabel6", &StaticText5, "StaticText5", &sImage18, "sImage18"},
+        {&sLabel7, "sLabel7", &StaticText6, "StaticText6", &sImage17, "sImage17"},
+        {&sLabel8, "sLabel8", &StaticText3, "StaticText3", &sImage20, "sImage20"},
     };
     for (int i = 0; i < 7; ++i) {
         const int y = 16 + i * 48;
-        *rows[i].label =
-            label(sGroupBox6, rows[i].labelName, {2, y, 96, 34}, Qt::AlignRight | Qt::AlignVCenter);
-        if (i == 2) {
-            IMEI = valueField<ClickLabel>(sGroupBox6, "IMEI", {102, y + 2, 156, 30});
-            IMEI->setCursor(Qt::PointingHandCursor);
-            *rows[i].field = IMEI;
-        } else {
-            *rows[i].field = valueField(sGroupBox6, rows[i].fieldName, {102, y + 2, 156, 30});
-        }
-        (*rows[i].label)->setFont(small);
-        (*rows[i].field)->setFont(small);
-        *rows[i].icon = image(sGroupBox6, rows[i].iconName, icons[i], {262, y});
+        const Row& row = rows[i];
+        *row.label = label(sGroupBox6, row.labelName, {2, y, 96, 34}, Qt::AlignRight | Qt::AlignVCenter);
+        if (row.fieldName) *row.field = valueField(sGroupBox6, row.fieldName, {});
+        (*row.field)->setGeometry(102, y + 2, 156, 30);
+        (*row.label)->setFont(small);
+        (*row.field)->setFont(small);
+        *row.icon = image(sGroupBox6, row.iconName, icons[i], {262, y});
     }
 
     // GSM.

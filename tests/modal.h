@@ -44,6 +44,13 @@ class ModalScript : public QObject {
             box->done(QMessageBox::Ok);
         });
     }
+    // In the archive window: export the CSV to `path`, then close the window.
+    ModalScript& exportArchive(const QString& path) {
+        return then("TArchive",
+                    [](QWidget* w) { QMetaObject::invokeMethod(w, "Action1Execute", Qt::QueuedConnection); })
+            .file(path)
+            .then("TArchive", [](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    }
     bool done() const { return steps_.empty(); }
     // Clicks a button after the current step has returned, so a window it opens can be scripted.
     static void clickLater(QAbstractButton* button) {

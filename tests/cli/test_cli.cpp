@@ -202,11 +202,7 @@ class TestCli : public QObject {
         w.Timer1Timer();
         const QString windowCsv = dir.filePath("window.csv");
         ModalScript script;
-        script
-            .then("TArchive",
-                  [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
-            .file(windowCsv)
-            .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+        script.exportArchive(windowCsv);
         w.Button6Click();
         QVERIFY(script.done());
         QFile a(cliCsv), b(windowCsv);

@@ -126,11 +126,7 @@ class TestFaultSweeps : public QObject {
         QTemporaryDir dir;
         const QString path = dir.filePath("j.csv");
         ModalScript script;
-        script
-            .then("TArchive",
-                  [](QWidget* d) { QMetaObject::invokeMethod(d, "Action1Execute", Qt::QueuedConnection); })
-            .file(path)
-            .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+        script.exportArchive(path);
         w.Button6Click();
         QVERIFY(script.done());
         QFile saved(path);

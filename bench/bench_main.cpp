@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed and memory of the configurator's hot paths, against the simulated tracker.
 // Where a naive alternative is natural it is measured in the same run.
 #include "app/mainunit.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (release) and prints a summary table. Usage: bench/run.sh [filter]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive records and flash blocks: the input is the tracker's flash, downloaded through the
 // simulated tracker and formatted row by row, as the archive window and its CSV do.
 #include "archive/archivedownload.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings records from a device or a configuration file: through the editor's fill and
 // write-back rules, the file loader and the text views of "settings show" and "diff".
 #include "settings/editormodel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Status reports as they come from a device: any 64 bytes (shorter input is zero-padded).
 #include "device/statusreport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text stream: the input is cut into reports of up to 64 bytes (report ID first).
 #include "device/eventlog.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for a bounded time,
 # starting from the seeds in fuzz/corpus. Usage: fuzz/run.sh [seconds per target, default 60]
 set -euo pipefail

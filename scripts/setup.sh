@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build, the tests, the fuzzers and the benchmarks need
 # (only those missing), then configures and builds into build/.
 # Usage: scripts/setup.sh [cmake options]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and runs every test (headless).
 # With --all, also the whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # and a short run of each fuzzer (CI does this).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripts modal windows in tests: each step waits for a modal widget of the given class to be
 // active (polling every few ms), then acts on it. Steps run in order.

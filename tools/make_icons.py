@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the configurator's pictures as SVG files into resources/icons (run by hand)."""
 import os
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trovik: the configurator for the Norvel GSM/GNSS tracker.
 #include "app/mainunit.h"
 #include "app/trovikapp.h"

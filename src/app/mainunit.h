@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: live state of the tracker, its event log and the three commands.
 #include "device/devicelink.h"

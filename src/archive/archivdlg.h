@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive window: the downloaded records in a table, exported as CSV from its pop-up menu.
 #include "archivemodel.h"

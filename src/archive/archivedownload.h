@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive download: 119 recent records, then the flash archive block by block, into a
 // table of records, with its progress shown through RunProgress.

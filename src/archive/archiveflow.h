@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive download behind the main window's "Архив" button.
 #include "archivedownload.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive table as a Qt model over the downloaded records: texts are made when a row
 // is shown, so a full archive costs little more than its raw records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Archive records (57 bytes) and flash blocks (1024 bytes, 17 record slots).
 #include <QString>

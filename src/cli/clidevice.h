@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line tool's connection: the same device search and handshake as the
 // configurator, driven by its own 10 ms loop instead of a window's timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli: the configurator's device work from a terminal, for scripts and batches.
 #include "archive/archivedownload.h"
 #include "cli/clidevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1251, the 8-bit code page of the tracker's text fields, its event stream and the
 // files the configurator writes. A fixed table keeps it independent of the platform's codecs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection to the tracker and one step of the 10 ms polling cycle.
 #include "hidtransport.h"

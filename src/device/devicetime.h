@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device times are seconds since 1970-01-01 UTC; they are shown shifted by the local
 // standard-time offset (daylight saving never applied).

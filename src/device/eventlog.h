@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Assembles the tracker's text stream (input report 1) into log lines.
 //

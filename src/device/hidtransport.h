@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one door to a device. Results follow hidapi: byte counts, 0 from a read with
 // nothing waiting, -1 on failure, report ID in byte 0 of every buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a long run (archive download, firmware upload) shows its progress: a window, a
 // terminal bar, or nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status report (input report 2) and everything the main window shows of it.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The firmware upload behind the main window's "Обновить ПО" button.
 #include "firmwareupload.h"

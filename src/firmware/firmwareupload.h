@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The firmware upload: the image file's bytes in 1024-byte blocks, one report 9 each.
 #include "device/devicelink.h"

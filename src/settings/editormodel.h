@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings editor shows, without widgets: the catalogue of its pages, groups and
 // controls, the feature class, and the two mappings between the record and the controls'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings command: read the record, ask for the control password when it has one,
 // let the person edit it, and write it back. The person is reached through SettingsPrompts,

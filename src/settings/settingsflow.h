@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings command behind the main window's "Настройки" button.
 #include "settingscommand.h"

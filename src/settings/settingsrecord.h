@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tracker's 505-byte settings record (feature report 10), with typed access by offset.
 // Bytes and bits the configurator does not interpret are carried through unchanged.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every setting as the settings editor shows it, as text: for the command-line tool's
 // "settings show" and "settings diff".

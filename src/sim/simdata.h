@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Realistic starting data for the simulated tracker.
 #include "simtracker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command-line options of the simulated tracker, shared by trovik and trovik-cli.
 #include "simtracker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated Norvel tracker behind the same door as a real one. It serves the tests, the
 // benchmarks and `--simulate`: status and text reports on its own clock, the settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's small actions: copying the IMEI and opening the position on a web map.
 #include <QString>

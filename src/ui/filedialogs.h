@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File dialogs and whole-or-nothing file writes with the standard error box.
 #include <QByteArray>

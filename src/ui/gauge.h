@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A horizontal bar gauge with the percentage drawn as text.
 #include <QWidget>

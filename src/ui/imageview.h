@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An image control: one picture of an image list chosen by index, drawn in colour or greyed,
 // and faded into its background by a blend percentage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run-time language switching with Qt's translation system: the built-in texts are Russian,
 // English comes from the translation shipped inside the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The password dialog: asks for the device's control password before the settings open.
 #include <QDialog>

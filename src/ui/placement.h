@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows open centred on their owner, kept inside the owner's screen.
 #include <QScreen>

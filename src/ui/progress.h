@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress window: a percentage gauge and one status line, shown without being modal
 // while the archive is read or firmware is written.

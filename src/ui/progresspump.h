@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps windows painted during a long run on the user-interface thread: every few tens of
 // milliseconds the pending paint and window-system events are handled, user input is not,

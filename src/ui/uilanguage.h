@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide language switch and the main window's bilingual word tables.
 // Row 0 of a table is Russian, row 1 English; an entry is looked up as row UiLanguage.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/editormodel.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsrecord.h"

@@ -389,29 +389,44 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     return v;
 }
 
+namespace {
+
+// Stores a text only when the person changed it. An untouched text goes back byte for byte:
+// the store rule would trim blanks and cut a text filling its field, so an unedited control
+// password (or APN, or server) could change on the device without anyone typing it.
+struct TextWriter {
+    SettingsRecord& r;
+    void operator()(int offset, int width, const QString& text) const {
+        if (text != r.text(offset, width)) r.setText(offset, width, text);
+    }
+};
+
+} // namespace
+
 void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     using namespace field;
     const auto n = [&](const char* name) { return v.number(name); };
     const auto t = [&](const char* name) { return v.text(name); };
+    const TextWriter storeText{r};
 
     // 1. Telephones, then whether each is used.
-    r.setText(Phone1, PhoneWidth, t("sEdit6"));
-    r.setText(Phone2, PhoneWidth, t("sEdit7"));
-    r.setText(Phone3, PhoneWidth, t("sEdit8"));
+    storeText(Phone1, PhoneWidth, t("sEdit6"));
+    storeText(Phone2, PhoneWidth, t("sEdit7"));
+    storeText(Phone3, PhoneWidth, t("sEdit8"));
     r.setU8(Phone1Used, !r.textEmpty(Phone1));
     r.setU8(Phone2Used, !r.textEmpty(Phone2));
     r.setU8(Phone3Used, !r.textEmpty(Phone3));
     // 2. Servers and their in-use bits.
-    r.setText(Server1Host, HostWidth, t("sEdit4"));
+    storeText(Server1Host, HostWidth, t("sEdit4"));
     r.setNumberFromText(Server1Port, t("sEdit5"));
     r.setBits(CommFlags, 0, 1, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
-    r.setText(Server2Host, HostWidth, t("sEdit9"));
+    storeText(Server2Host, HostWidth, t("sEdit9"));
     r.setNumberFromText(Server2Port, t("sEdit10"));
     r.setBits(CommFlags, 1, 1, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
     // 3. Ephemeris.
     r.setBits(CommFlags, 2, 1, n("sComboBox12") & 1);
     // 4, 5.
-    r.setText(ControlPassword, PasswordWidth, t("sEdit3"));
+    storeText(ControlPassword, PasswordWidth, t("sEdit3"));
     r.setU8(LocationMethod, n("sComboBox7"));
     // 6. Schedule; the daily hour goes back by the time zone the record holds now.
     const int schedule = n("sComboBox24");
@@ -427,24 +442,24 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     r.setBits(Sim2Flags, 0, 1, n("sComboBox15") & 1);
     r.setBits(Sim2Flags, 2, 1, (n("sComboBox15") >> 1) & 1);
     // 9. SIM texts.
-    r.setText(Sim1Apn, ApnWidth, t("Edit1"));
-    r.setText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
-    r.setText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
+    storeText(Sim1Apn, ApnWidth, t("Edit1"));
+    storeText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
+    storeText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
     r.setNumberFromText(Sim1Pin, t("Edit4"));
-    r.setText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
-    r.setText(Sim2Apn, ApnWidth, t("Edit6"));
-    r.setText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
-    r.setText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
+    storeText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
+    storeText(Sim2Apn, ApnWidth, t("Edit6"));
+    storeText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
+    storeText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
     r.setNumberFromText(Sim2Pin, t("Edit9"));
-    r.setText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
+    storeText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
     // 10. APN given.
     r.setBits(Sim1Flags, 1, 1, !r.textEmpty(Sim1Apn));
     r.setBits(Sim2Flags, 1, 1, !r.textEmpty(Sim2Apn));
     // 11.
     r.setU8(Sim1BalanceFrequency, n("sComboBox1"));
     r.setU8(Sim2BalanceFrequency, n("sComboBox2"));
-    r.setText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
-    r.setText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
+    storeText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
+    storeText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
     // 12.
     r.setU8(TimeZone, n("sSpinEdit18"));
     r.setU8(CorrectionOrDepassivation, n("sSpinEdit10"));

@@ -63,5 +63,6 @@ struct EditorValues {
 // FillEditor's values from the record (spins clamped into range, unknown codes unselected).
 EditorValues editorValuesFromRecord(const SettingsRecord& record, int featureClass);
 // ReadEditor: writes every control back, in the order that decides the derived fields and
-// the daily hour.
+// the daily hour. A text equal to the one the record shows is left byte for byte as it is;
+// only edited texts go through the text-store rule.
 void writeEditorValues(const EditorValues& values, SettingsRecord& record);

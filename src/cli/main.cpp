@@ -13,6 +13,8 @@
 #include "ui/language.h"
 #include "ui/uilanguage.h"
 
+#include "trovik_version.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -546,6 +548,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The Norvel tracker configurator's device work from a terminal.\n") + ExitCodes);
     p.addOptions({
         {{"h", "help"}, "Shows this help, or a command's."},
+        {"version", "Shows the version."},
         {"lang", "Language of every text shown: ru (default) or en.", "ru|en"},
         {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
         {"json", "status, settings show: JSON output."},
@@ -563,6 +566,10 @@ int main(int argc, char* argv[]) {
         message(p.errorText());
         message(usageText());
         return Usage;
+    }
+    if (p.isSet("version")) {
+        out() << "trovik-cli " << TROVIK_VERSION << '\n';
+        return Ok;
     }
     const QStringList args = p.positionalArguments();
     if (p.isSet("help")) {

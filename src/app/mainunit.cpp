@@ -402,6 +402,7 @@ void TMainForm::Timer1Timer() {
         break;
     case DeviceLink::TickEvent::None:
     case DeviceLink::TickEvent::Dropped:
+    case DeviceLink::TickEvent::ProblemChanged:
         break;
     }
 }

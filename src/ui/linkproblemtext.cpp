@@ -28,23 +28,21 @@ const BiText NoAccessFix{"Установите пакет trovik или само
                          "переподключите трекер:",
                          "Install the trovik package or the rule itself, reload udev's rules and "
                          "plug the tracker in again:"};
-const BiText BusyHint{"Узел %1 открыт другой программой. Закройте её (её покажет команда "
-                      "\"sudo fuser -v %1\") и переподключите трекер.",
-                      "Another program holds the node %1. Close it (\"sudo fuser -v %1\" shows "
-                      "which) and plug the tracker in again."};
-const BiText OpenFailedHint{"Узел %1 не открывается: %2. Переподключите трекер; подробности: "
-                            "trovik-cli doctor.",
-                            "The node %1 does not open: %2. Plug the tracker in again; details: "
-                            "trovik-cli doctor."};
-const BiText RefusedHint{"Трекер на %1 открыт, но не принял команду запуска; попытки повторяются. "
-                         "Если это продолжается, отключите и снова подключите трекер.",
-                         "The tracker on %1 is open but did not accept the start command; the "
-                         "program keeps trying. If this goes on, unplug the tracker and plug it in "
-                         "again."};
-const BiText NoAnswerHint{"Трекер на %1 открыт, но не отвечает на команды. Отключите и снова "
-                          "подключите трекер; если не поможет, проверьте кабель и питание.",
-                          "The tracker on %1 is open but answers no command. Unplug it and plug "
-                          "it in again; if that does not help, check the cable and its power."};
+const BiText BusyCause{"Узел %1 открыт другой программой.", "Another program holds the node %1."};
+const BiText BusyFix{"Закройте её (её покажет команда ниже) и переподключите трекер.",
+                     "Close it (the command below shows which) and plug the tracker in again."};
+const BiText OpenFailedCause{"Узел %1 не открывается: %2.", "The node %1 does not open: %2."};
+const BiText ReplugFix{"Отключите и снова подключите трекер; подробности покажет trovik-cli doctor.",
+                       "Unplug the tracker and plug it in again; trovik-cli doctor shows more."};
+const BiText RefusedCause{"Трекер на %1 открыт, но не принял команду запуска; попытки повторяются.",
+                          "The tracker on %1 is open but did not accept the start command; the "
+                          "program keeps trying."};
+const BiText NoAnswerCause{"Трекер на %1 открыт, но не отвечает на команды.",
+                           "The tracker on %1 is open but answers no command."};
+const BiText NoAnswerFix{"Отключите и снова подключите трекер; если не поможет, проверьте кабель и "
+                         "питание.",
+                         "Unplug the tracker and plug it in again; if that does not help, check the "
+                         "cable and its power."};
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -58,25 +56,51 @@ QString modeText(unsigned mode) {
         .arg(q(permissionText(mode >> 6 & 7) + permissionText(mode >> 3 & 7) + permissionText(mode & 7)));
 }
 
+QString LinkProblemText::plainText() const {
+    QString text = cause + "\n" + fix;
+    for (const QString& command : commands)
+        text += "\n  " + command;
+    return text;
+}
+
+QString LinkProblemText::richText() const {
+    // The words wrap at a readable width; a long pipe continues on the next line.
+    QString html = "<table width=\"520\"><tr><td><p>" + cause.toHtmlEscaped() + "</p><p>" +
+                   fix.toHtmlEscaped() + "</p></td></tr></table>";
+    if (!commands.isEmpty())
+        html += "<pre>" + commands.join('\n').replace(" | ", " \\\n    | ").toHtmlEscaped() + "</pre>";
+    return html;
+}
+
 LinkProblemText describeLinkProblem(const LinkProblem& p, bool english) {
     const QString path = q(p.path);
     switch (p.kind) {
     case LinkProblem::Kind::NoAccess: {
-        QString hint = NoAccessCause.text(english).arg(path, q(p.owner), modeText(p.mode)) + "\n\n" +
-                       NoAccessFix.text(english);
+        QStringList commands;
         for (const std::string& command : udevRuleInstallCommands())
-            hint += "\n  " + q(command);
-        return {NoAccessCaption.text(english).arg(path), hint};
+            commands << q(command);
+        return {NoAccessCaption.text(english).arg(path),
+                NoAccessCause.text(english).arg(path, q(p.owner), modeText(p.mode)),
+                NoAccessFix.text(english), commands};
     }
     case LinkProblem::Kind::Busy:
-        return {BusyCaption.text(english).arg(path), BusyHint.text(english).arg(path)};
+        return {BusyCaption.text(english).arg(path),
+                BusyCause.text(english).arg(path),
+                BusyFix.text(english),
+                {"sudo fuser -v " + path}};
     case LinkProblem::Kind::OpenFailed:
         return {OpenFailedCaption.text(english).arg(path),
-                OpenFailedHint.text(english).arg(path, QString::fromLocal8Bit(std::strerror(p.error)))};
+                OpenFailedCause.text(english).arg(path, QString::fromLocal8Bit(std::strerror(p.error))),
+                ReplugFix.text(english),
+                {}};
     case LinkProblem::Kind::StartRefused:
-        return {RefusedCaption.text(english), RefusedHint.text(english).arg(path)};
+        return {
+            RefusedCaption.text(english), RefusedCause.text(english).arg(path), ReplugFix.text(english), {}};
     case LinkProblem::Kind::NoAnswer:
-        return {NoAnswerCaption.text(english), NoAnswerHint.text(english).arg(path)};
+        return {NoAnswerCaption.text(english),
+                NoAnswerCause.text(english).arg(path),
+                NoAnswerFix.text(english),
+                {}};
     case LinkProblem::Kind::None:
     case LinkProblem::Kind::NotPresent:
         break;

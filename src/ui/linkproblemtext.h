@@ -6,9 +6,17 @@
 
 #include <QString>
 
+#include <QStringList>
+
 struct LinkProblemText {
-    QString caption; // short, for the connection caption; empty when no tracker is present
-    QString hint;    // the cause in full and the commands that fix it
+    QString caption;      // short, for the connection caption; empty when no tracker is present
+    QString cause;        // what is wrong, in full
+    QString fix;          // what to do
+    QStringList commands; // shell commands that do it, one a line
+    // Cause, fix and commands as plain text, for a terminal.
+    QString plainText() const;
+    // The same as a hint: paragraphs, the commands unbroken in a fixed font.
+    QString richText() const;
 };
 LinkProblemText describeLinkProblem(const LinkProblem& problem, bool english);
 // One line for a command that finds no usable tracker, "no tracker" included.

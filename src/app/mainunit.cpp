@@ -9,6 +9,7 @@
 #include "ui/clicklabel.h"
 #include "ui/filedialogs.h"
 #include "ui/imageview.h"
+#include "ui/linkproblemtext.h"
 #include "ui/uilanguage.h"
 
 #include <QApplication>
@@ -149,7 +150,8 @@ TMainForm::~TMainForm() {
 void TMainForm::buildWindow() {
     sGroupBox9 = group(this, "sGroupBox9", {0, 0, 300, 93});
     sImage3 = image(sGroupBox9, "sImage3", imagelists::ImageON, {8, 10});
-    sLabel10 = label(sGroupBox9, "sLabel10", {86, 30, 210, 30});
+    sLabel10 = label(sGroupBox9, "sLabel10", {86, 6, 210, 80});
+    sLabel10->setWordWrap(true); // a tracker that cannot be used says why, over up to three lines
 
     sGroupBox4 = group(this, "sGroupBox4", {306, 0, 300, 93});
     sImage6 = image(sGroupBox4, "sImage6", imagelists::ImageKey, {18, 10});
@@ -385,13 +387,17 @@ void TMainForm::RefreshState() {
     sImage3->setPictureIndex(c ? 1 : 0);
     for (ImageView* v : refreshedImages())
         v->setGreyed(!c);
-    sLabel10->setText(words::Connection[c ? 1 : 0].text());
+    // A tracker that is there but cannot be used says why, and the hint says how to fix it.
+    const LinkProblemText problem = c ? LinkProblemText{} : describeLinkProblem(link_.problem(), UiLanguage);
+    sLabel10->setText(problem.caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : problem.caption);
+    sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
 }
 
 void TMainForm::Timer1Timer() {
     switch (link_.tick()) {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
+    case DeviceLink::TickEvent::ProblemChanged:
         RefreshState();
         break;
     case DeviceLink::TickEvent::TextReport:

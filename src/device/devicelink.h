@@ -2,6 +2,7 @@
 #pragma once
 // The connection to the tracker and one step of the 10 ms polling cycle.
 #include "hidtransport.h"
+#include "linkproblem.h"
 #include "reports.h"
 
 #include <array>
@@ -13,7 +14,8 @@ class DeviceLink {
   public:
     enum class State { Searching, Opened, Connected };
     // What a tick did, for the caller to act on.
-    enum class TickEvent { None, Connected, Lost, TextReport, StatusReport, Dropped };
+    // ProblemChanged: the reason why no tracker is usable changed (see problem()).
+    enum class TickEvent { None, Connected, Lost, TextReport, StatusReport, Dropped, ProblemChanged };
 
     explicit DeviceLink(HidTransport& transport);
 
@@ -38,11 +40,15 @@ class DeviceLink {
     ReportBufferType& reportBuffer() { return reportBuffer_; }
     const ReportBufferType& reportBuffer() const { return reportBuffer_; }
     int lastReadCount() const { return lastReadCount_; }
+    // Why no tracker is usable while not connected; Kind::None while connected.
+    const LinkProblem& problem() const { return problem_; }
 
   private:
+    enum class Handshake { Accepted, StartRefused, NoAnswer };
     bool openTracker();
-    bool handshake();
+    Handshake handshake();
     void lose();
+    TickEvent noteProblem(LinkProblem problem);
 
     HidTransport& transport_;
     ReportBufferType reportBuffer_{};
@@ -50,6 +56,9 @@ class DeviceLink {
     bool passwordAccepted_ = false;
     int holds_ = 0;
     int lastReadCount_ = 0;
+    std::string openPath_;
+    LinkProblem problem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
+    LinkProblem pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
 };
 
 // Seconds since 1970-01-01 UTC of the PC's clock, as the clock command carries it.

@@ -21,6 +21,8 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-unplug-after", "Simulated tracker: unplugged after this many seconds.", "seconds"},
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
+        {"sim-no-answer", "Simulated tracker: answer no command (a tracker that hangs)."},
+        {"sim-no-access", "Simulated tracker: present, but its node cannot be opened (no udev rule)."},
         {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
         {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
         {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
@@ -53,6 +55,8 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
     o.replugAfterMs = millis(p, "sim-replug-after", -1);
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
+    o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
+    o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
     if (p.isSet(QStringLiteral("sim-firmware"))) {
         const QStringList parts = p.value(QStringLiteral("sim-firmware")).split('.');
         bool okMajor = false, okMinor = false;

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 constexpr int RecentSlots = reports::RecentRecordRequests;
@@ -45,8 +47,9 @@ void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
 
 std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t productId) {
     // Like hidapi, vendor 0 and product 0 match anything.
+    ++enumerations_;
     std::vector<HidDeviceInfo> all = others_;
-    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath});
+    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath, "USB"});
     std::vector<HidDeviceInfo> found;
     for (const auto& d : all)
         if ((vendorId == 0 || d.vendorId == vendorId) && (productId == 0 || d.productId == productId))
@@ -54,8 +57,38 @@ std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t pro
     return found;
 }
 
+// The node as the system would show it: root's, with the udev rule's ACL for this user when
+// access is granted.
+HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
+    HidrawNodeAccess n;
+    n.path = path;
+    if (path != TrackerPath || !plugged()) {
+        n.openError = ENOENT;
+        return n;
+    }
+    n.exists = true;
+    n.owner = "root:root";
+    n.mode = 0660;
+    n.aclKnown = true;
+    if (options_.noAccess) {
+        n.mode = 0600;
+        n.openError = EACCES;
+    } else {
+        n.acl = {{AclEntry::UserObj, 6, 0},
+                 {AclEntry::User, 6, uint32_t(getuid())},
+                 {AclEntry::GroupObj, 6, 0},
+                 {AclEntry::Mask, 6, 0},
+                 {AclEntry::Other, 0, 0}};
+    }
+    return n;
+}
+
 bool SimTracker::open(const std::string& path) {
-    if (path != TrackerPath || !plugged()) return false;
+    if (path != TrackerPath || !plugged() || options_.noAccess) {
+        openProblem_ = problemFromNode(inspectNode(path));
+        return false;
+    }
+    openProblem_ = {};
     open_ = true;
     ++opens_;
     return true;
@@ -70,7 +103,7 @@ int SimTracker::setNonblocking(bool) {
 }
 
 bool SimTracker::exchange() {
-    if (!open_ || !plugged()) return false;
+    if (!open_ || !plugged() || options_.noAnswer) return false;
     if (vanishAt_ == 0) {
         vanished_ = true;
         vanishAt_ = -1;

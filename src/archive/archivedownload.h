@@ -36,4 +36,6 @@ extern const int ArchiveColumnWidths[ArchiveColumns];
 // The CSV export: titles and every row, cells quoted when they hold a space, a control
 // character, a quote or a comma; CR LF after each line; Windows-1251.
 QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table);
+// The same for the given table rows, in the order given (the rows a view shows).
+QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, const std::vector<int>& rows);
 QString csvCell(const QString& cell);

@@ -35,6 +35,10 @@
         <source>Показано записей: %1 из %2</source>
         <translation>Records shown: %1 of %2</translation>
     </message>
+    <message>
+        <source>Остановлено на блоке %1: трекер не ответил</source>
+        <translation>Stopped at block %1: the tracker did not answer</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

@@ -126,9 +126,12 @@ QString TArchive::statusText() const {
 }
 
 void TArchive::updateStatus() {
-    QString text;
+    QStringList parts;
+    if (model_->table().failedBlock >= 0)
+        parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
     if (!proxy_->filter().isEmpty())
-        text = tr("Показано записей: %1 из %2").arg(proxy_->rowCount()).arg(model_->table().records.size());
+        parts << tr("Показано записей: %1 из %2").arg(proxy_->rowCount()).arg(model_->table().records.size());
+    const QString text = parts.join(QStringLiteral(". "));
     archiveStatus->setText(text);
     archiveStatus->setVisible(!text.isEmpty());
 }

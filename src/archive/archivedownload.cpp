@@ -67,7 +67,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         block[0] = reports::FlashBlock;
         if (device.getFeatureReport(block.data(), block.size()) == -1) {
             progress.end();
-            table = ArchiveTable();
+            table.failedBlock = j;
             return ArchiveOutcome::BlockFailed;
         }
         const uint8_t* data = block.data() + 1;

@@ -228,11 +228,8 @@ void TSettingsForm::retranslateUi() {
 }
 
 void TSettingsForm::applyVersionRules(uint16_t v) {
-    for (const char* name : {"sSpinEdit19", "sSpinEdit20"})
-        widget(name)->setEnabled(v > 900);
-    for (const char* name : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
-                             "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
-        widget(name)->setEnabled(v > 1015);
+    for (const ControlSpec& c : editor::Controls)
+        widget(c.name)->setEnabled(versionEnables(c, v));
 }
 
 void TSettingsForm::setMotionEntries(int featureClass) {

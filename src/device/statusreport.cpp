@@ -60,9 +60,9 @@ int buttonPicture(const StatusFields& f) {
     return 2;
 }
 
-int precisionRow(const StatusFields& f, bool english) {
+// Graded by HDOP in both languages: the English words carry the same grades as the Russian.
+int precisionRow(const StatusFields& f) {
     if (!f.positionValid()) return 1;
-    if (english) return 2;
     return f.hdop > 90 ? 7 : f.hdop / 20 + 3;
 }
 
@@ -92,7 +92,7 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     v.gsmWord = words::Gsm[v.gsm].text(english);
     v.sending = sendingPicture(f);
     v.sendingWord = words::Sending[v.sending].text(english);
-    v.precisionWord = words::Precision[precisionRow(f, english)].text(english);
+    v.precisionWord = words::Precision[precisionRow(f)].text(english);
 
     v.usbHint = QStringLiteral("Тип ") + QString::number(v.deviceVersion);
     v.level1Hint = QString::asprintf("CSQ:%d", int(f.csq1));

@@ -191,22 +191,24 @@ class TestStatus : public QObject {
         QTest::addColumn<QString>("english");
         QTest::newRow("invalid") << false << 15 << "Нет данных"
                                  << "No position";
+        QTest::newRow("0") << true << 0 << "Отличная точность"
+                           << "Excellent precision";
         QTest::newRow("15") << true << 15 << "Отличная точность"
-                            << "Ideal precision";
+                            << "Excellent precision";
         QTest::newRow("20") << true << 20 << "Хорошая точность"
-                            << "Ideal precision";
+                            << "Good precision";
         QTest::newRow("59") << true << 59 << "Средняя точность"
-                            << "Ideal precision";
+                            << "Moderate precision";
         QTest::newRow("60") << true << 60 << "Низкая точность"
-                            << "Ideal precision";
+                            << "Fair precision";
         QTest::newRow("80") << true << 80 << "Плохая точность"
-                            << "Ideal precision";
+                            << "Poor precision";
         QTest::newRow("90") << true << 90 << "Плохая точность"
-                            << "Ideal precision";
+                            << "Poor precision";
         QTest::newRow("91") << true << 91 << "Плохая точность"
-                            << "Ideal precision";
+                            << "Poor precision";
         QTest::newRow("65535") << true << 65535 << "Плохая точность"
-                               << "Ideal precision";
+                               << "Poor precision";
     }
     void precision() {
         QFETCH(bool, valid);

@@ -5,6 +5,7 @@
 #include "device/cp1251.h"
 #include "firmware/firmwareflow.h"
 #include "settings/settingsflow.h"
+#include "ui/about.h"
 #include "ui/actions.h"
 #include "ui/clicklabel.h"
 #include "ui/filedialogs.h"
@@ -295,6 +296,7 @@ void TMainForm::buildWindow() {
     connect(sImage1, &ImageView::mouseLeft, this, [this] { sImage1->setBlend(20); });
     connect(sImage1, &ImageView::mousePressed, this, [this] { sImage1->setBlend(0); });
     connect(sImage1, &ImageView::mouseReleased, this, [this] { sImage1->setBlend(10); });
+    addAboutEntry(this);
 }
 
 void TMainForm::retranslateUi() {

@@ -7,11 +7,26 @@
 #include "sim/simtracker.h"
 #include "ui/language.h"
 
+#include "trovik_version.h"
+
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <cstring>
 #include <memory>
 
+namespace {
+// --help and --version print and end: they need no display, so they also work over ssh and
+// when the manual page is made at build time.
+bool printsOnly(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (printsOnly(argc, argv)) qputenv("QT_QPA_PLATFORM", "minimal");
     TrovikApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Trovik"));
     QCoreApplication::setApplicationName(QStringLiteral("Trovik"));

@@ -56,6 +56,30 @@ class TestCli : public QObject {
         QCOMPARE(cli({"--lang", "de", "status"}).code, 2);
     }
 
+    void commandHelp_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("one command") << QStringList{"log", "--help"} << 0 << QByteArray("log [--seconds S]");
+        QTest::newRow("operands after it")
+            << QStringList{"firmware", "x.rom", "--help"} << 0 << QByteArray("Writes a firmware image");
+        QTest::newRow("group lists its commands")
+            << QStringList{"settings", "--help"} << 0 << QByteArray("settings diff A.tcfg B.tcfg");
+        QTest::newRow("group, first command")
+            << QStringList{"settings", "--help"} << 0 << QByteArray("settings read -o FILE.tcfg");
+        QTest::newRow("unknown subcommand")
+            << QStringList{"settings", "bogus", "--help"} << 2 << QByteArray();
+    }
+    void commandHelp() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, shown);
+        const Result r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.out.contains(shown), r.out.constData());
+        if (code == 0) QVERIFY(r.out.contains("Exit codes"));
+    }
+
     void statusTextAndJson() {
         Result r = cli(sim({"--lang", "en", "status", "--count", "2"}));
         QCOMPARE(r.code, 0);

@@ -4,6 +4,7 @@
 #include "device/bytes.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +18,39 @@ constexpr qint64 SimImei = 356938035643809LL;
 SimTracker::SimTracker(const SimOptions& options) : options_(options) {
     clock_.start();
     settings_[0] = reports::Settings;
+    // The timed plugging of the options is announced when it happens (in a running event loop).
+    const auto at = [this](int ms, HotplugEvent::Action action) {
+        if (ms > 0) QTimer::singleShot(ms, &watcher_, [this, action] { announce(action); });
+    };
+    at(options_.appearAfterMs, HotplugEvent::Action::Add);
+    at(options_.unplugAfterMs, HotplugEvent::Action::Remove);
+    at(options_.replugAfterMs, HotplugEvent::Action::Add);
+}
+
+void SimTracker::announce(HotplugEvent::Action action) {
+    HotplugEvent e;
+    e.action = action;
+    e.path = TrackerPath;
+    e.idsKnown = action != HotplugEvent::Action::Remove;
+    e.vendorId = reports::VendorId;
+    e.productId = reports::ProductId;
+    watcher_.announce(e);
+}
+
+void SimTracker::plugOther(const HidDeviceInfo& device) {
+    others_.push_back(device);
+    HotplugEvent e;
+    e.path = device.path;
+    e.idsKnown = true;
+    e.vendorId = device.vendorId;
+    e.productId = device.productId;
+    watcher_.announce(e);
+}
+
+void SimTracker::setAccessDenied(bool denied) {
+    const bool granted = options_.noAccess && !denied;
+    options_.noAccess = denied;
+    if (granted && plugged()) announce(HotplugEvent::Action::Change);
 }
 
 bool SimTracker::plugged() const {
@@ -30,14 +64,18 @@ bool SimTracker::plugged() const {
 }
 
 void SimTracker::plug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = true;
     vanished_ = false;
+    if (!was) announce(HotplugEvent::Action::Add);
 }
 
 void SimTracker::unplug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = false;
+    if (was) announce(HotplugEvent::Action::Remove);
 }
 
 void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {

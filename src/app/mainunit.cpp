@@ -5,6 +5,7 @@
 #include "device/cp1251.h"
 #include "firmware/firmwareflow.h"
 #include "settings/settingsflow.h"
+#include "ui/about.h"
 #include "ui/actions.h"
 #include "ui/clicklabel.h"
 #include "ui/filedialogs.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -25,18 +27,24 @@
 TMainForm* MainForm = nullptr;
 
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
-// The lines of one report go in as one edit, and the view follows the end once per report.
+// The lines of one report go in as one edit. Like a terminal, the view follows the end only
+// while it is scrolled to the end; otherwise the reader's scroll position and selection stay.
 class MemoLogSink : public LogSink {
   public:
     explicit MemoLogSink(QPlainTextEdit* memo) : memo_(memo), cursor_(memo->document()) {}
     void beginReport() {
+        const QScrollBar* bar = memo_->verticalScrollBar();
+        followEnd_ = bar->value() >= bar->maximum();
         cursor_.movePosition(QTextCursor::End);
         cursor_.beginEditBlock();
         changed_ = false;
     }
     void endReport() {
         cursor_.endEditBlock();
-        if (changed_) memo_->moveCursor(QTextCursor::End);
+        if (changed_ && followEnd_) {
+            QScrollBar* bar = memo_->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
     }
     void addLine(const QString& line) override {
         if (lines_++ > 0) cursor_.insertBlock();
@@ -66,6 +74,7 @@ class MemoLogSink : public LogSink {
     QTextCursor cursor_;
     int lines_ = 0;
     bool changed_ = false;
+    bool followEnd_ = true;
 };
 
 namespace {
@@ -295,6 +304,7 @@ void TMainForm::buildWindow() {
     connect(sImage1, &ImageView::mouseLeft, this, [this] { sImage1->setBlend(20); });
     connect(sImage1, &ImageView::mousePressed, this, [this] { sImage1->setBlend(0); });
     connect(sImage1, &ImageView::mouseReleased, this, [this] { sImage1->setBlend(10); });
+    addAboutEntry(this);
 }
 
 void TMainForm::retranslateUi() {

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The archive window: the downloaded records in a table, exported as CSV from its pop-up menu.
+// The archive window: the downloaded records in a table that sorts and filters, exported as
+// CSV from its pop-up menu.
 #include "archivemodel.h"
 
 #include <QDialog>
 
+class ArchiveFilterBar;
+class ArchiveProxyModel;
 class QAction;
+class QLabel;
+class QTabWidget;
 class QTableView;
+class QTimer;
 
 class TArchive : public QDialog {
     Q_OBJECT
@@ -15,14 +21,28 @@ class TArchive : public QDialog {
     Q_INVOKABLE void retranslateUi();
 
     ArchiveTableModel* model() const { return model_; }
+    ArchiveProxyModel* shown() const { return proxy_; }
+    // Applies the filter bar now (typing applies it after a short pause).
+    void applyFilter();
+    QString statusText() const;
+
+    ArchiveFilterBar* filterBar;
+    QTabWidget* archiveTabs;
     QTableView* StringGrid1;
-    QAction* Action1;
+    QLabel* archiveStatus;
+    QAction* Action1;     // the whole archive, in download order
+    QAction* exportShown; // the rows shown, in the order shown
 
   public slots:
     void Action1Execute();
+    void exportShownExecute();
 
   private:
+    void updateStatus();
+
     ArchiveTableModel* model_;
+    ArchiveProxyModel* proxy_;
+    QTimer* filterPause_;
 };
 
 extern TArchive* Archive;

@@ -67,7 +67,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         block[0] = reports::FlashBlock;
         if (device.getFeatureReport(block.data(), block.size()) == -1) {
             progress.end();
-            table = ArchiveTable();
+            table.failedBlock = j;
             return ArchiveOutcome::BlockFailed;
         }
         const uint8_t* data = block.data() + 1;
@@ -143,8 +143,15 @@ QString csvCell(const QString& cell) {
 }
 
 QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
+    std::vector<int> rows(size_t(table.rowCount()));
+    for (size_t row = 0; row < rows.size(); ++row)
+        rows[row] = int(row);
+    return archiveCsv(titles, table, rows);
+}
+
+QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, const std::vector<int>& rows) {
     QByteArray out;
-    out.reserve(qsizetype(table.rowCount() + 1) * 180);
+    out.reserve(qsizetype(rows.size() + 1) * 180);
     const auto line = [&out](const QStringList& cells) {
         for (int i = 0; i < cells.size(); ++i) {
             if (i) out.append(',');
@@ -163,7 +170,7 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
         out.append("\r\n", 2);
     };
     line(titles);
-    for (int row = 0; row < table.rowCount(); ++row)
+    for (const int row : rows)
         line(table.rowTexts(row));
     return out;
 }

@@ -13,7 +13,9 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
         WindowProgress progress(owner, ReadFlash);
         outcome = downloadArchive(link, sim2InUse(SettingsBlock.data()), progress, table);
     }
-    if (outcome != ArchiveOutcome::Done) return outcome;
+    // A download that stopped at a flash block still shows what it read, saying where it
+    // stopped, so that a partial table is not taken for the whole archive.
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) return outcome;
     Archive = new TArchive(owner, std::move(table));
     Archive->exec();
     delete Archive;

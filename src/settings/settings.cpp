@@ -28,9 +28,10 @@ QString configurationFilter() {
     return TSettingsForm::tr("Trovik configuration (*.tcfg)");
 }
 
-TSettingsForm::TSettingsForm(QWidget* owner)
+TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowCloseButtonHint),
+      record_(record) {
     setObjectName(QStringLiteral("TSettingsForm"));
     setFixedSize(954, 541);
     build();
@@ -227,11 +228,8 @@ void TSettingsForm::retranslateUi() {
 }
 
 void TSettingsForm::applyVersionRules(uint16_t v) {
-    for (const char* name : {"sSpinEdit19", "sSpinEdit20"})
-        widget(name)->setEnabled(v > 900);
-    for (const char* name : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
-                             "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
-        widget(name)->setEnabled(v > 1015);
+    for (const ControlSpec& c : editor::Controls)
+        widget(c.name)->setEnabled(versionEnables(c, v));
 }
 
 void TSettingsForm::setMotionEntries(int featureClass) {
@@ -293,13 +291,13 @@ EditorValues TSettingsForm::values() const {
 }
 
 void TSettingsForm::FillEditor() {
-    const int featureClass = FeatureClass(SettingsBlock, DeviceVersion);
+    const int featureClass = FeatureClass(record_, DeviceVersion);
     setMotionEntries(featureClass);
-    setValues(editorValuesFromRecord(SettingsBlock, featureClass));
+    setValues(editorValuesFromRecord(record_, featureClass));
 }
 
 void TSettingsForm::ReadEditor() {
-    writeEditorValues(values(), SettingsBlock);
+    writeEditorValues(values(), record_);
 }
 
 void TSettingsForm::FormActivate() {
@@ -311,13 +309,13 @@ void TSettingsForm::FormActivate() {
 
 void TSettingsForm::sComboBox3Change() {
     QComboBox* motion = list("sComboBox3");
-    const int featureClass = FeatureClass(SettingsBlock, DeviceVersion);
+    const int featureClass = FeatureClass(record_, DeviceVersion);
     const int rows = motionListRows(featureClass);
     motion->setMaxVisibleItems(rows);
     int m = motion->currentIndex();
     if (m >= rows) {
         const QSignalBlocker block(motion);
-        const int stored = SettingsBlock.u8(field::MotionMode);
+        const int stored = record_.u8(field::MotionMode);
         motion->setCurrentIndex(stored < motion->count() ? stored : -1);
         m = motion->currentIndex();
     }
@@ -355,7 +353,7 @@ void TSettingsForm::sComboBox2Change() {
 }
 
 void TSettingsForm::sComboBox8Change() {
-    edit("Edit11")->setText(SettingsBlock.addressColonText(field::BleOwnAddress));
+    edit("Edit11")->setText(record_.addressColonText(field::BleOwnAddress));
 }
 
 void TSettingsForm::sSpinEdit19Change() {
@@ -377,9 +375,9 @@ void TSettingsForm::Button3Click() {
     const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
     if (path.isEmpty()) return;
     // The record takes the dialog's values only once the file is written whole.
-    SettingsRecord edited = SettingsBlock;
+    SettingsRecord edited = record_;
     writeEditorValues(values(), edited);
-    if (writeFileOrReport(this, path, configurationFileBytes(edited))) SettingsBlock = edited;
+    if (writeFileOrReport(this, path, configurationFileBytes(edited))) record_ = edited;
 }
 
 void TSettingsForm::Button2Click() {
@@ -388,8 +386,8 @@ void TSettingsForm::Button2Click() {
     if (path.isEmpty()) return;
     QByteArray bytes;
     if (!readFileOrReport(this, path, SettingsRecord::Size, &bytes)) return;
-    StatusNote->setText(configurationFileNote(
-        loadConfigurationBytes(bytes, QFileInfo(path).size(), SettingsBlock), QFileInfo(path).fileName()));
+    StatusNote->setText(configurationFileNote(loadConfigurationBytes(bytes, QFileInfo(path).size(), record_),
+                                              QFileInfo(path).fileName()));
     FillEditor();
     FormActivate();
 }

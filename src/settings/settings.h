@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The settings dialog: seven pages over the held settings record.
+// The settings dialog: seven pages over one settings record (the held one unless told).
 #include "editormodel.h"
 
 #include <QDialog>
@@ -18,12 +18,12 @@ class QTabWidget;
 class TSettingsForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TSettingsForm(QWidget* owner);
+    explicit TSettingsForm(QWidget* owner, SettingsRecord& record = SettingsBlock);
 
     Q_INVOKABLE void retranslateUi();
     // Enables or disables the controls bound to the firmware version (once, before FillEditor).
     void applyVersionRules(uint16_t deviceVersion);
-    // Sets every control from SettingsBlock / writes every control back into it.
+    // Sets every control from the record / writes every control back into it.
     void FillEditor();
     void ReadEditor();
     // The dependent rules, run at every activation and after a file load.
@@ -63,6 +63,7 @@ class TSettingsForm : public QDialog {
     void setValues(const EditorValues& values);
     void setMotionEntries(int featureClass);
 
+    SettingsRecord& record_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
     QHash<QString, QGroupBox*> groups_;

@@ -23,9 +23,7 @@ void WindowSettingsPrompts::passwordRejected() {
 }
 
 bool WindowSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {
-    Q_ASSERT(&record == &SettingsBlock); // the dialog works on the held record
-    Q_UNUSED(record);
-    SettingsForm = new TSettingsForm(owner_);
+    SettingsForm = new TSettingsForm(owner_, record);
     SettingsForm->applyVersionRules(deviceVersion);
     SettingsForm->FillEditor();
     const bool confirmed = SettingsForm->exec() == QDialog::Accepted;

@@ -12,12 +12,21 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <vector>
 
 using SimRecord = std::array<uint8_t, 57>;
 using SimBlock = std::array<uint8_t, 1024>;
+
+// One tracker of a line of units that a technician plugs in one after another.
+struct SimUnit {
+    int32_t deviceId = 0;
+    int64_t imei = 0;
+    std::array<uint8_t, reports::SettingsLength> settings{};
+    int vanishAtExchange = -1; // unplugged at its n-th exchange after being plugged in (-1: never)
+};
 
 struct SimOptions {
     int appearAfterMs = 0;   // the tracker is plugged in this long after creation
@@ -73,6 +82,16 @@ class SimTracker : public HidTransport {
     void setFirmwareVersion(uint8_t major, uint8_t minor);
     const SimOptions& options() const { return options_; }
 
+    // A line of units in place of the one tracker: the first is plugged in when the tracker
+    // would appear; each is unplugged `idleUnplugMs` after its last settings exchange (or when it
+    // vanishes), and the next is plugged in `nextAfterMs` later. Each keeps its own record.
+    void setLine(std::vector<SimUnit> units, int idleUnplugMs = 2000, int nextAfterMs = 1000);
+    // Every unit of the line, its settings record as it holds it now.
+    std::vector<SimUnit> line() const;
+    // The unit plugged in now (-1: none), and how many have been plugged in so far.
+    int currentUnit() const;
+    int unitsPlugged() const { return lineNext_; }
+
     // Input reports waiting to be read, in order.
     void queueInput(std::vector<uint8_t> report);
     void queueStatus(const std::array<uint8_t, 64>& report);
@@ -122,10 +141,13 @@ class SimTracker : public HidTransport {
     void receiveFirmware(const uint8_t* buffer, size_t length);
     qint64 elapsed() const { return clock_.elapsed(); }
     void announce(HotplugEvent::Action action);
+    void updateLine();
+    void touchSettings();
 
     SimOptions options_;
     QElapsedTimer clock_;
     SimHotplugWatcher watcher_;
+    QTimer* lineTimer_ = nullptr; // owned by watcher_
     QRandomGenerator random_{20260921};
     bool manualPlug_ = false;
     bool manualPlugged_ = false;
@@ -148,6 +170,17 @@ class SimTracker : public HidTransport {
     double latitude_ = 55.751244, longitude_ = 37.618423;
     double course_ = 45.0;
     int batteryMv_ = 4050;
+
+    // The line of units: lineNext_ units have been plugged in; the last of them is in while
+    // linePlugged_ is set.
+    std::vector<SimUnit> line_;
+    int lineNext_ = 0;
+    bool linePlugged_ = false;
+    qint64 lineEventAt_ = 0;     // when the next unit goes in
+    qint64 lastSettingsAt_ = -1; // the plugged unit's last settings exchange (-1: none yet)
+    int idleUnplugMs_ = 2000, nextAfterMs_ = 1000;
+    int32_t deviceId_ = 10234;
+    int64_t imei_ = 0;
 
     std::array<uint8_t, reports::SettingsLength> settings_{};
     int settingsReplyLength_ = -1;

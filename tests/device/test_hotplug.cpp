@@ -2,6 +2,7 @@
 #include "app/mainunit.h"
 #include "device/devicelink.h"
 #include "device/udevwatcher.h"
+#include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
 
@@ -140,6 +141,21 @@ class TestHotplug : public QObject {
         // The rule is installed and udev triggered: the change connects at once.
         sim.setAccessDenied(false);
         QCOMPARE(link.tick(), withWatcher ? DeviceLink::TickEvent::Connected : DeviceLink::TickEvent::None);
+    }
+
+    void lineOfUnitsAnnouncesEachUnit() {
+        SimOptions o = quiet();
+        o.appearAfterMs = 100;
+        SimTracker sim(o);
+        sim.setLine(makeSimLine(2, defaultSimSettings()));
+        DeviceLink link(sim);
+        int wakes = 0;
+        link.setWatcher(&sim.watcher());
+        link.setWakeHandler([&] { ++wakes; });
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(link.wantedTickInterval(), DeviceLink::NoTicks);
+        QTRY_COMPARE(wakes, 1);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
     }
 
     void windowTimerSleepsWhileSearching() {

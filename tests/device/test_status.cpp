@@ -73,6 +73,31 @@ class TestStatus : public QObject {
         QCOMPARE(v.battery, QStringLiteral("3.71 V"));
     }
 
+    // The C library's printf: exact ties round to even, a negative zero keeps its sign.
+    void printfRounding_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("battery tie 3625 mV") << "battery" << 3625.0 << "3.62 V";
+        QTest::newRow("battery tie 3635 mV") << "battery" << 3635.0 << "3.63 V";
+        QTest::newRow("battery 3615 mV, not a tie") << "battery" << 3615.0 << "3.62 V";
+        QTest::newRow("latitude, seven fractional bits") << "latitude" << 55.0078125 << "55.007812";
+        QTest::newRow("latitude negative zero") << "latitude" << -0.0 << "-0.000000";
+        QTest::newRow("longitude negative tie") << "longitude" << -37.0078125 << "-37.007812";
+        QTest::newRow("longitude negative zero") << "longitude" << -0.0 << "-0.000000";
+        QTest::newRow("HDOP") << "hdop" << 25.0 << "HDOP: 2.5";
+    }
+    void printfRounding() {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        Report r;
+        if (field == "battery") QCOMPARE(r.u16(4, int(value)).view().battery, text);
+        if (field == "latitude") QCOMPARE(r.f32(12, float(value)).view().latitude, text);
+        if (field == "longitude") QCOMPARE(r.f32(16, float(value)).view().longitude, text);
+        if (field == "hdop") QCOMPARE(r.u16(21, int(value)).view().mapHint, text);
+    }
+
     void operators_data() {
         QTest::addColumn<int>("mcc");
         QTest::addColumn<int>("mnc");

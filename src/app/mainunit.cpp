@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -512,7 +513,10 @@ void TMainForm::Button2Click() {
 }
 
 void TMainForm::sButton3Click() {
-    runFirmwareUpload(this, link_);
+    const FirmwareResult result = runFirmwareUpload(this, link_);
+    // File errors were shown by the flow; a failed send is told here, after the progress window.
+    if (result.outcome == FirmwareOutcome::SendFailed)
+        QMessageBox::warning(this, QStringLiteral("Trovik"), result.status);
 }
 
 void TMainForm::Button6Click() {

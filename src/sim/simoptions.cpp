@@ -51,6 +51,19 @@ int millis(const QCommandLineParser& p, const char* name, int fallback) {
     return ok ? int(s * 1000) : fallback;
 }
 
+// A file's bytes as whole records (or blocks) of the chunk's size, at most `limit` of them; a
+// partial one at the end is left out.
+template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, size_t limit) {
+    constexpr qsizetype size = qsizetype(std::tuple_size_v<Chunk>);
+    std::vector<Chunk> chunks;
+    for (qsizetype at = 0; at + size <= bytes.size() && chunks.size() < limit; at += size) {
+        Chunk c;
+        std::copy_n(bytes.begin() + at, size, c.begin());
+        chunks.push_back(c);
+    }
+    return chunks;
+}
+
 } // namespace
 
 std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p, QString* error) {
@@ -87,13 +100,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     if (p.isSet(QStringLiteral("sim-recent"))) {
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-recent")), &bytes, error)) return nullptr;
-        std::vector<SimRecord> records;
-        for (qsizetype at = 0; at + 57 <= bytes.size() && records.size() < 119; at += 57) {
-            SimRecord r;
-            std::copy_n(bytes.begin() + at, 57, r.begin());
-            records.push_back(r);
-        }
-        sim->setRecentRecords(std::move(records));
+        sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(reports::RecentRecordRequests)));
     } else {
         sim->setRecentRecords(makeRecentRecords(119, 20000));
     }
@@ -101,13 +108,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     if (p.isSet(QStringLiteral("sim-flash"))) {
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-flash")), &bytes, error)) return nullptr;
-        std::vector<SimBlock> blocks;
-        for (qsizetype at = 0; at + 1024 <= bytes.size() && blocks.size() < 4096; at += 1024) {
-            SimBlock b;
-            std::copy_n(bytes.begin() + at, 1024, b.begin());
-            blocks.push_back(b);
-        }
-        sim->setFlashBlocks(std::move(blocks));
+        sim->setFlashBlocks(wholeChunks<SimBlock>(bytes, size_t(reports::FlashBlockCount)));
     } else {
         bool ok = false;
         int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);

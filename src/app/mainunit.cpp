@@ -416,6 +416,13 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Dropped:
         break;
     }
+    if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
+}
+
+void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
+    link_.setWatcher(watcher);
+    link_.setWakeHandler([this] { paceTickTimer(*Timer1, link_); });
+    paceTickTimer(*Timer1, link_);
 }
 
 void TMainForm::ShowStatusReport(const uint8_t* report) {

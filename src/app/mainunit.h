@@ -38,6 +38,8 @@ class TMainForm : public QWidget {
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
 
     DeviceLink& link() { return link_; }
+    // With a working watcher, Timer1 runs only while the link needs ticks.
+    void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
 
   public slots:

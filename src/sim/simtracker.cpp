@@ -4,6 +4,7 @@
 #include "device/bytes.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,7 +18,43 @@ constexpr qint64 SimImei = 356938035643809LL;
 SimTracker::SimTracker(const SimOptions& options) : options_(options) {
     clock_.start();
     settings_[0] = reports::Settings;
+    // The timed plugging of the options is announced when it happens (in a running event loop).
+    const auto at = [this](int ms, HotplugEvent::Action action) {
+        if (ms > 0)
+            QTimer::singleShot(ms, &watcher_, [this, action] {
+                if (line_.empty()) announce(action); // a line announces its own units
+            });
+    };
+    at(options_.appearAfterMs, HotplugEvent::Action::Add);
+    at(options_.unplugAfterMs, HotplugEvent::Action::Remove);
+    at(options_.replugAfterMs, HotplugEvent::Action::Add);
     imei_ = SimImei;
+}
+
+void SimTracker::announce(HotplugEvent::Action action) {
+    HotplugEvent e;
+    e.action = action;
+    e.path = TrackerPath;
+    e.idsKnown = action != HotplugEvent::Action::Remove;
+    e.vendorId = reports::VendorId;
+    e.productId = reports::ProductId;
+    watcher_.announce(e);
+}
+
+void SimTracker::plugOther(const HidDeviceInfo& device) {
+    others_.push_back(device);
+    HotplugEvent e;
+    e.path = device.path;
+    e.idsKnown = true;
+    e.vendorId = device.vendorId;
+    e.productId = device.productId;
+    watcher_.announce(e);
+}
+
+void SimTracker::setAccessDenied(bool denied) {
+    const bool granted = options_.noAccess && !denied;
+    options_.noAccess = denied;
+    if (granted && plugged()) announce(HotplugEvent::Action::Change);
 }
 
 void SimTracker::setLine(std::vector<SimUnit> units, int idleUnplugMs, int nextAfterMs) {
@@ -27,6 +64,14 @@ void SimTracker::setLine(std::vector<SimUnit> units, int idleUnplugMs, int nextA
     lineEventAt_ = options_.appearAfterMs;
     idleUnplugMs_ = idleUnplugMs;
     nextAfterMs_ = nextAfterMs;
+    // The line's units come and go on their own clock; a link that waits for hotplug events
+    // hears of them from here.
+    if (!lineTimer_) {
+        lineTimer_ = new QTimer(&watcher_);
+        lineTimer_->setInterval(50);
+        QObject::connect(lineTimer_, &QTimer::timeout, &watcher_, [this] { updateLine(); });
+    }
+    lineTimer_->start();
 }
 
 std::vector<SimUnit> SimTracker::line() const {
@@ -53,6 +98,7 @@ void SimTracker::updateLine() {
         vanished_ = false;
         vanishAt_ = -1;
         lineEventAt_ = t + nextAfterMs_;
+        announce(HotplugEvent::Action::Remove);
     }
     if (!linePlugged_ && lineNext_ < int(line_.size()) && t >= lineEventAt_) {
         const SimUnit& unit = line_[lineNext_++];
@@ -64,7 +110,9 @@ void SimTracker::updateLine() {
         lastSettingsAt_ = -1;
         input_.clear();
         nextStatusAt_ = t;
+        announce(HotplugEvent::Action::Add);
     }
+    if (lineTimer_ && !linePlugged_ && lineNext_ >= int(line_.size())) lineTimer_->stop(); // all done
 }
 
 bool SimTracker::plugged() const {
@@ -79,14 +127,18 @@ bool SimTracker::plugged() const {
 }
 
 void SimTracker::plug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = true;
     vanished_ = false;
+    if (!was) announce(HotplugEvent::Action::Add);
 }
 
 void SimTracker::unplug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = false;
+    if (was) announce(HotplugEvent::Action::Remove);
 }
 
 void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {

@@ -5,12 +5,14 @@
 // record, recent records and flash blocks in sequence, firmware blocks, and faults on demand.
 #include "device/hidtransport.h"
 #include "device/reports.h"
+#include "simhotplug.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <vector>
@@ -61,16 +63,21 @@ class SimTracker : public HidTransport {
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
 
-    // Presence and the bus.
+    // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher.
     void plug();
     void unplug();
     bool plugged() const;
     // Other HID devices on the bus, enumerated before the tracker.
     void setOtherDevices(std::vector<HidDeviceInfo> devices) { others_ = std::move(devices); }
+    // Another HID device is plugged in: listed from now on and announced.
+    void plugOther(const HidDeviceInfo& device);
+    // Hotplug events of the simulated bus; the link listens to it as to udev.
+    SimHotplugWatcher& watcher() { return watcher_; }
     void setRefuseStart(bool refuse) { options_.refuseStart = refuse; }
     void setNoAnswer(bool silent) { options_.noAnswer = silent; }
     // Without access the node is listed but cannot be opened, as without the udev rule.
-    void setAccessDenied(bool denied) { options_.noAccess = denied; }
+    // Granting access announces a change of the node, as udev does once the rule is installed.
+    void setAccessDenied(bool denied);
     void setAutoReports(bool on) { options_.autoReports = on; }
     void setFirmwareVersion(uint8_t major, uint8_t minor);
     const SimOptions& options() const { return options_; }
@@ -133,11 +140,14 @@ class SimTracker : public HidTransport {
     void generateReports();
     void receiveFirmware(const uint8_t* buffer, size_t length);
     qint64 elapsed() const { return clock_.elapsed(); }
+    void announce(HotplugEvent::Action action);
     void updateLine();
     void touchSettings();
 
     SimOptions options_;
     QElapsedTimer clock_;
+    SimHotplugWatcher watcher_;
+    QTimer* lineTimer_ = nullptr; // owned by watcher_
     QRandomGenerator random_{20260921};
     bool manualPlug_ = false;
     bool manualPlugged_ = false;

@@ -83,6 +83,7 @@ class TestMainWindow : public QObject {
         sim.setNoAnswer(fault == "silent");
         TMainForm w(sim);
         w.setLanguageLoader(&loadLanguage);
+        w.link().setOpenRetryInterval(0); // a node without access is tried again on the next tick
         w.Timer1->stop();
         w.Timer1Timer();
         checkState(w, false);

@@ -148,6 +148,7 @@ class TestDeviceLink : public QObject {
         sim.setRefuseStart(refuseStart);
         sim.setNoAnswer(noAnswer);
         DeviceLink link(sim);
+        link.setWatcher(&sim.watcher()); // granting access is announced as udev would
         const bool news = kind != int(LinkProblem::Kind::NotPresent); // searching is not news
         QCOMPARE(link.tick(), news ? DeviceLink::TickEvent::ProblemChanged : DeviceLink::TickEvent::None);
         QCOMPARE(int(link.problem().kind), kind);

@@ -5,4 +5,6 @@
 
 class QWidget;
 
+// Asks for a .rom file, shows the upload in the progress window (TReprogramm) and, once that
+// is gone, tells a failed send or read in a message box.
 FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link);

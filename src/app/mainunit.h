@@ -122,7 +122,7 @@ class TMainForm : public QWidget {
     // Commands, enabled only while connected.
     QGroupBox *sGroupBox5, *sGroupBox7, *sGroupBox8;
     ImageView* sImage8;    // settings icon (not the flag, despite sImage8Click)
-    QPushButton* Button2;  // "Настройки"
+    QPushButton* Button2;  // "Настройки" (the settings dialog's Button2 loads a file)
     ImageView* sImage9;    // firmware icon
     QPushButton* sButton1; // "Обновить ПО" (its handler is sButton3Click)
     ImageView* sImage11;   // archive icon

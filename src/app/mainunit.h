@@ -26,7 +26,9 @@ class TMainForm : public QWidget {
 
     // Aligns the command buttons, greyed pictures and connection caption with the link.
     void RefreshState();
+    // A status report (input report 2) into the value fields, pictures and hints.
     void ShowStatusReport(const uint8_t* report);
+    // A text report (input report 1) into the event log; a GSM event also sets sImage4's hint.
     void AppendTextReport(const uint8_t* report, int length);
     // Writes the window's stored texts (captions, labels, hints) in the current language.
     Q_INVOKABLE void retranslateUi();
@@ -37,6 +39,7 @@ class TMainForm : public QWidget {
     using LanguageLoader = std::function<bool(bool english)>;
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
 
+    // The connection and the event log the window shows.
     DeviceLink& link() { return link_; }
     // With a working watcher, Timer1 runs only while the link needs ticks.
     void useHotplugWatcher(HotplugWatcher* watcher);
@@ -119,7 +122,7 @@ class TMainForm : public QWidget {
     // Commands, enabled only while connected.
     QGroupBox *sGroupBox5, *sGroupBox7, *sGroupBox8;
     ImageView* sImage8;    // settings icon (not the flag, despite sImage8Click)
-    QPushButton* Button2;  // "Настройки"
+    QPushButton* Button2;  // "Настройки" (the settings dialog's Button2 loads a file)
     ImageView* sImage9;    // firmware icon
     QPushButton* sButton1; // "Обновить ПО" (its handler is sButton3Click)
     ImageView* sImage11;   // archive icon

@@ -55,6 +55,19 @@ int millis(const QCommandLineParser& p, const char* name, int fallback) {
     return ok ? int(s * 1000) : fallback;
 }
 
+// A file's bytes as whole records (or blocks) of the chunk's size, at most `limit` of them; a
+// partial one at the end is left out.
+template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, size_t limit) {
+    constexpr qsizetype size = qsizetype(std::tuple_size_v<Chunk>);
+    std::vector<Chunk> chunks;
+    for (qsizetype at = 0; at + size <= bytes.size() && chunks.size() < limit; at += size) {
+        Chunk c;
+        std::copy_n(bytes.begin() + at, size, c.begin());
+        chunks.push_back(c);
+    }
+    return chunks;
+}
+
 } // namespace
 
 std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p, QString* error) {
@@ -93,13 +106,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57, &bytes, error))
             return nullptr;
-        std::vector<SimRecord> records;
-        for (qsizetype at = 0; at + 57 <= bytes.size() && records.size() < MaxRecentRecords; at += 57) {
-            SimRecord r;
-            std::copy_n(bytes.begin() + at, 57, r.begin());
-            records.push_back(r);
-        }
-        sim->setRecentRecords(std::move(records));
+        sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(MaxRecentRecords)));
     } else {
         sim->setRecentRecords(makeRecentRecords(119, 20000));
     }
@@ -108,13 +115,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
             return nullptr;
-        std::vector<SimBlock> blocks;
-        for (qsizetype at = 0; at + 1024 <= bytes.size() && blocks.size() < MaxFlashBlocks; at += 1024) {
-            SimBlock b;
-            std::copy_n(bytes.begin() + at, 1024, b.begin());
-            blocks.push_back(b);
-        }
-        sim->setFlashBlocks(std::move(blocks));
+        sim->setFlashBlocks(wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks)));
     } else {
         bool ok = false;
         int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);

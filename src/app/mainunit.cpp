@@ -24,8 +24,6 @@
 #include <QTextCursor>
 #include <QTimer>
 
-TMainForm* MainForm = nullptr;
-
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
 // The lines of one report go in as one edit. Like a terminal, the view follows the end only
 // while it is scrolled to the end; otherwise the reader's scroll position and selection stay.
@@ -130,7 +128,6 @@ const QSize DesignSize(913, 808);
 } // namespace
 
 TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent), link_(transport) {
-    MainForm = this;
     setObjectName(QStringLiteral("TMainForm"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont f(QStringLiteral("Arial"));
@@ -152,9 +149,8 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     Timer1->start();
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
-}
+// Defined here, where MemoLogSink is complete.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildWindow() {
     sGroupBox9 = group(this, "sGroupBox9", {0, 0, 300, 93});

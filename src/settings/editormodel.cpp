@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editormodel.h"
 
+#include "device/firmwareversions.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -149,7 +151,9 @@ const std::vector<ControlSpec> Controls = {
      QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"), 0, 65535},
     {"SpinEdit2", "interval1.from_hours", K::Spin, 2, "sGroupBox7",
      QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1 с"), 0, 23},
+    // SpinEdit5 (from, minutes) and sSpinEdit5 (to, hours) differ by one letter only.
     {"SpinEdit5", "interval1.from_minutes", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
+    // sSpinEdit5 is the end hour of interval 1; SpinEdit5 above is its start minutes.
     {"sSpinEdit5", "interval1.to_hours", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "до"),
      0, 23},
     {"sSpinEdit4", "interval1.to_minutes", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
@@ -170,6 +174,7 @@ const std::vector<ControlSpec> Controls = {
     {"sEdit10", "server2.port", K::Digits, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
     {"sComboBox20", "server2.in_use", K::List, 3, "sGroupBox11",
      QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    // sEdit6 is phone 1; Edit6 (one letter shorter) is SIM2's APN.
     {"sEdit6", "phone1.number", K::Text, 3, "sGroupBox12",
      QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 1")},
     {"sEdit7", "phone2.number", K::Text, 3, "sGroupBox12",
@@ -200,6 +205,7 @@ const std::vector<ControlSpec> Controls = {
      QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
     {"sComboBox15", "sim2.mode", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
      LIST(SimModeList)},
+    // Edit6 is SIM2's APN; sEdit6 (one letter longer) is phone 1.
     {"Edit6", "sim2.apn", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
     {"Edit7", "sim2.apn_login", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
     {"Edit8", "sim2.apn_password", K::Text, 4, "sGroupBox14",
@@ -276,8 +282,8 @@ int textLimit(const ControlSpec& c) {
 } // namespace editor
 
 int FeatureClass(const SettingsRecord& r, uint16_t v) {
-    if (v < 160) return 1;
-    if (v < 1015) return 0;
+    if (v < firmware::FeatureClass0From) return 1;
+    if (v < firmware::RecordClassFrom) return 0;
     return (r.u16(field::MotionStart) == 0 && r.u16(field::MotionStop) == 0) ? 2 : 3;
 }
 
@@ -285,22 +291,32 @@ int motionListRows(int featureClass) {
     return featureClass == 3 ? 7 : (featureClass == 2 ? 6 : 5);
 }
 
-bool classShows(const ControlSpec& c, int featureClass) {
-    const QLatin1String name(c.name), group(c.group);
-    if (name == QLatin1String("sSpinEdit21") || name == QLatin1String("sSpinEdit22") ||
-        group == QLatin1String("VoltageGroup") || group == QLatin1String("DepassivationGroup"))
+bool classShowsGroup(const char* groupName, int featureClass) {
+    const QLatin1String group(groupName);
+    if (group == QLatin1String("VoltageGroup") || group == QLatin1String("DepassivationGroup"))
         return featureClass == 3;
     if (group == QLatin1String("TemperatureGroup")) return featureClass >= 2;
     return true;
 }
 
+bool classShowsControl(const ControlSpec& c, int featureClass) {
+    const QLatin1String name(c.name);
+    if (name == QLatin1String("sSpinEdit21") || name == QLatin1String("sSpinEdit22"))
+        return featureClass == 3;
+    return true;
+}
+
+bool classShows(const ControlSpec& c, int featureClass) {
+    return classShowsGroup(c.group, featureClass) && classShowsControl(c, featureClass);
+}
+
 bool versionEnables(const ControlSpec& c, uint16_t v) {
     const QLatin1String name(c.name);
     for (const char* bound : {"sSpinEdit19", "sSpinEdit20"})
-        if (name == QLatin1String(bound)) return v > 900;
+        if (name == QLatin1String(bound)) return v > firmware::FullSettingsAbove;
     for (const char* bound : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
                               "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
-        if (name == QLatin1String(bound)) return v > 1015;
+        if (name == QLatin1String(bound)) return v > firmware::NewestControlsAbove;
     return true;
 }
 

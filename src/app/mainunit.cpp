@@ -549,6 +549,7 @@ void TMainForm::changeEvent(QEvent* e) {
 
 void TMainForm::closeEvent(QCloseEvent* e) {
     link_.sendStop();
+    link_.setWakeHandler({}); // no hotplug event starts the cycle again
     Timer1->stop();
     e->accept();
 }

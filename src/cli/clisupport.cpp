@@ -5,6 +5,7 @@
 #include "device/hidapitransport.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
+#include "ui/linkproblemtext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,9 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
     bool ok = false;
     const double wait = p.value("wait").toDouble(&ok);
     if (!device->waitConnected(ok ? wait : 5.0)) {
-        message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
+        // Say why, as the doctor would: no tracker, no access to its node, refused start...
+        // (in English, as every message on standard error).
+        message(linkProblemLine(device->link().problem(), true));
         *exitCode = NoDevice;
         return nullptr;
     }

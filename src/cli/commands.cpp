@@ -79,6 +79,16 @@ const std::vector<CliCommand>& cliCommands() {
          {},
          {},
          runFirmware},
+        {"doctor",
+         "doctor [--rules-dir DIR]... [--sys-dir DIR]",
+         "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
+         "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
+         "handshake and the HID library. Exit 0 when the tracker is usable.",
+         0,
+         {},
+         {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
+          {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
+         runDoctor},
     };
     return commands;
 }

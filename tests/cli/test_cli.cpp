@@ -9,6 +9,7 @@
 #include "sim/simoptions.h"
 #include "smalldisk.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,6 +119,77 @@ class TestCli : public QObject {
         QCOMPARE(r.code, 3);
         QVERIFY(r.err.contains("No tracker"));
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
+    }
+
+    void noUsableTrackerSaysWhy_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("no access") << QStringList{"--sim-no-access"}
+                                   << QByteArray(
+                                          "Tracker found, no access to /dev/hidraw3: trovik-cli doctor");
+        QTest::newRow("refused start") << QStringList{"--sim-refuse-start"}
+                                       << QByteArray("Tracker found but refused to start: trovik-cli doctor");
+        QTest::newRow("no answer") << QStringList{"--sim-no-answer"}
+                                   << QByteArray("Tracker found but does not answer: trovik-cli doctor");
+    }
+    void noUsableTrackerSaysWhy() {
+        QFETCH(QStringList, fault);
+        QFETCH(QByteArray, reason);
+        const Result r = cli(sim(fault + QStringList{"--wait", "0.3", "status"}));
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.contains(reason), r.err.constData());
+    }
+
+    void doctor_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("rule"); // the rule file in the rules folder: none, shipped, other
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("shown");
+        const QString fix = "sudo udevadm control --reload-rules";
+        QTest::newRow("usable") << sim({"--lang", "en"}) << "shipped" << 0
+                                << QStringList{
+                                       "HID library: simulated tracker",
+                                       "ok  Tracker: /dev/hidraw3, bus USB, owner root:root, mode 0660 "
+                                       "(rw-rw----), ACL for ",
+                                       "ok  udev rule: ",
+                                       "the same as shipped",
+                                       "ok  The node /dev/hidraw3 opens.",
+                                       "ok  The tracker answered and accepted the start.",
+                                       "The tracker is usable."};
+        QTest::newRow("no rule, no access")
+            << sim({"--lang", "en", "--sim-no-access"}) << "none" << 3
+            << QStringList{"!!  The udev rule 70-norvel-tracker.rules is not "
+                           "installed",
+                           "mode 0600 (rw-------), no ACL", "!!  Tracker found, no access to /dev/hidraw3.",
+                           fix, "The tracker cannot be used."};
+        QTest::newRow("rule differs")
+            << sim({"--lang", "en"}) << "other" << 0 << QStringList{"differs from the one shipped", fix};
+        QTest::newRow("refused start")
+            << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
+            << QStringList{"!!  Tracker found but refused to start."};
+        QTest::newRow("no tracker, Russian")
+            << sim({"--sim-appear-after", "30", "--wait", "0.3"}) << "none" << 3
+            << QStringList{"!!  Трекер не найден (производитель 0000, изделие 0333).", "Трекер недоступен."};
+    }
+    void doctor() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, rule);
+        QFETCH(int, code);
+        QFETCH(QStringList, shown);
+        QTemporaryDir rules;
+        if (rule != "none") {
+            QFile shipped(QStringLiteral(TROVIK_SOURCE_DIR "/packaging/70-norvel-tracker.rules"));
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            QFile copy(rules.filePath("70-norvel-tracker.rules"));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            copy.write(rule == "shipped" ? shipped.readAll()
+                                         : QByteArray("SUBSYSTEM==\"hidraw\", MODE=\"0666\"\n"));
+        }
+        const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
+        QCOMPARE(r.code, code);
+        const QString text = QString::fromUtf8(r.out);
+        for (const QString& part : shown)
+            QVERIFY2(text.contains(part), qPrintable(part + "\n---\n" + text));
     }
 
     void logFollowsTheStream() {

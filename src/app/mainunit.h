@@ -37,6 +37,11 @@ class TMainForm : public QWidget {
     using LanguageLoader = std::function<bool(bool english)>;
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
 
+    // The size the window is designed for with the fonts in use; the smallest size at which
+    // nothing overlaps has the same width and a shorter event log.
+    QSize designSize() const;
+    QSize minimumSizeHint() const override;
+
     DeviceLink& link() { return link_; }
     EventLog& eventLog() { return *eventLog_; }
 
@@ -82,6 +87,9 @@ class TMainForm : public QWidget {
 
   private:
     void buildWindow();
+    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
+    void arrangeLog();     // the log and the command row from the window's height
+    void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
     void applyDesignState();
     QList<ImageView*> refreshedImages() const;
     void setNavigationColour(const QColor& colour);
@@ -90,6 +98,7 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
+    int columnWidth_[3] = {300, 300, 300};
 };
 
 extern TMainForm* MainForm;

@@ -135,7 +135,7 @@ void TMainForm::arrangeColumns() {
         commandButtons[c]->resize(columnWidth_[c] - 74, commandButtons[c]->height());
     }
     // The connection caption wraps rather than runs out of its group.
-    sLabel10->setGeometry(86, 4, columnWidth_[0] - 90, 85);
+    sLabel10->setGeometry(86, 6, columnWidth_[0] - 90, 80);
     sLabel2->resize(columnWidth_[2] - 84, sLabel2->height());
 
     setMinimumSize(minimumSizeHint());

@@ -39,6 +39,11 @@ class TMainForm : public QWidget {
     using LanguageLoader = std::function<bool(bool english)>;
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
 
+    // The size the window is designed for with the fonts in use; the smallest size at which
+    // nothing overlaps has the same width and a shorter event log.
+    QSize designSize() const;
+    QSize minimumSizeHint() const override;
+
     // The connection and the event log the window shows.
     DeviceLink& link() { return link_; }
     // With a working watcher, Timer1 runs only while the link needs ticks.
@@ -132,6 +137,9 @@ class TMainForm : public QWidget {
 
   private:
     void buildWindow();
+    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
+    void arrangeLog();     // the log and the command row from the window's height
+    void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
     // The state the window is designed in: commands off, pictures greyed; a language switch restores it.
     void applyDesignState();
     // The pictures RefreshState greys and colours with the connection.
@@ -143,4 +151,5 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
+    int columnWidth_[3] = {300, 300, 300};
 };

@@ -103,6 +103,7 @@ std::vector<const CliCommand*> commandsOfGroup(const QString& group) {
 void addCommonOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {{"h", "help"}, "Shows this help, or a command's."},
+        {"version", "Shows the version."},
         {"lang", "Language of every text shown: ru (default) or en.", "ru|en"},
         {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},

@@ -7,6 +7,8 @@
 #include "ui/language.h"
 #include "ui/uilanguage.h"
 
+#include "trovik_version.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -83,6 +85,10 @@ int main(int argc, char* argv[]) {
         message(p.errorText());
         message(usageText());
         return Usage;
+    }
+    if (p.isSet("version")) {
+        out() << "trovik-cli " << TROVIK_VERSION << '\n';
+        return Ok;
     }
     const QStringList args = p.positionalArguments();
     if (p.isSet("help")) {

@@ -24,6 +24,6 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     QBuffer buffer;
     buffer.setData(image.bytes);
     buffer.open(QIODevice::ReadOnly);
-    WindowProgress progress(owner, Reprogramm);
+    WindowProgress progress(owner);
     return uploadFirmware(link, buffer, image.bytes.size(), progress);
 }

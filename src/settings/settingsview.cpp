@@ -13,13 +13,35 @@ QString translated(const char* source) {
 
 } // namespace
 
+ShownPlace shownPlace(const ControlSpec& c, int featureClass, bool english) {
+    ShownPlace place;
+    place.page = c.page;
+    place.pageTitle = translated(editor::PageTitles[c.page]);
+    for (const GroupSpec& g : editor::Groups)
+        if (QLatin1String(g.name) == QLatin1String(c.group) && g.title) place.group = translated(g.title);
+    if (c.captionLabel && !c.caption)
+        place.caption = classCaption(c.captionLabel, featureClass, english);
+    else if (c.caption)
+        place.caption = translated(c.caption);
+    else
+        place.caption = place.group;
+    return place;
+}
+
+QString listEntryText(const ControlSpec& c, int index, int featureClass, bool english) {
+    if (QLatin1String(c.name) == QLatin1String("sComboBox3")) {
+        QStringList entries;
+        for (const char* entry : editor::MotionFixedEntries)
+            entries << translated(entry);
+        entries << motionClassEntries(featureClass, english);
+        return entries.value(index);
+    }
+    return index >= 0 && index < c.entryCount ? translated(c.entries[index]) : QString();
+}
+
 std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t deviceVersion, bool english) {
     const int featureClass = FeatureClass(record, deviceVersion);
     const EditorValues values = editorValuesFromRecord(record, featureClass);
-    QStringList motionEntries;
-    for (const char* entry : editor::MotionFixedEntries)
-        motionEntries << translated(entry);
-    motionEntries << motionClassEntries(featureClass, english);
 
     std::vector<ShownSetting> shown;
     const ControlSpec* previous = nullptr;
@@ -37,21 +59,16 @@ std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t d
             previous = &c;
             continue;
         }
+        const ShownPlace place = shownPlace(c, featureClass, english);
         ShownSetting s;
         s.control = name;
-        s.page = c.page;
-        s.pageTitle = translated(editor::PageTitles[c.page]);
-        for (const GroupSpec& g : editor::Groups)
-            if (QLatin1String(g.name) == QLatin1String(c.group) && g.title) s.group = translated(g.title);
-        if (c.captionLabel && !c.caption)
-            s.caption = classCaption(c.captionLabel, featureClass, english);
-        else if (c.sameRow && previous)
+        s.page = place.page;
+        s.pageTitle = place.pageTitle;
+        s.group = place.group;
+        s.caption = place.caption;
+        if (c.sameRow && previous && !c.captionLabel)
             s.caption =
                 translated(previous->caption) + QStringLiteral(" (") + (english ? "minutes" : "минуты") + ")";
-        else if (c.caption)
-            s.caption = translated(c.caption);
-        else
-            s.caption = s.group;
 
         switch (c.kind) {
         case ControlKind::Masked:
@@ -67,14 +84,9 @@ std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t d
         case ControlKind::Check:
             s.value = values.number(c.name) ? QStringLiteral("1") : QStringLiteral("0");
             break;
-        case ControlKind::List: {
-            const int index = values.number(c.name);
-            if (name == QLatin1String("sComboBox3"))
-                s.value = motionEntries.value(index);
-            else
-                s.value = index >= 0 && index < c.entryCount ? translated(c.entries[index]) : QString();
+        case ControlKind::List:
+            s.value = listEntryText(c, values.number(c.name), featureClass, english);
             break;
-        }
         }
         shown.push_back(s);
         previous = &c;

@@ -13,6 +13,18 @@ struct ShownSetting {
     QString pageTitle, group, caption, value;
 };
 
+struct ControlSpec;
+
+// Where the editor shows a control: page, group title and caption, as "settings show" prints
+// them (a control without a caption of its own takes its group's title).
+struct ShownPlace {
+    int page = 0;
+    QString pageTitle, group, caption;
+};
+ShownPlace shownPlace(const ControlSpec& control, int featureClass, bool english);
+// The text of entry `index` of a list control; empty when the list has no such entry.
+QString listEntryText(const ControlSpec& control, int index, int featureClass, bool english);
+
 // The editor's values for that firmware version, in the current translation; hidden controls
 // are left out and the control password is never shown in the clear.
 std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t deviceVersion, bool english);

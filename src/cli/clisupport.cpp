@@ -57,6 +57,17 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return true;
 }
 
+bool firmwareOption(const QCommandLineParser& p, uint16_t* version) {
+    *version = 1016;
+    if (!p.isSet("firmware")) return true;
+    const QStringList parts = p.value("firmware").split('.');
+    bool a = false, b = false;
+    const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
+    if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535) return false;
+    *version = uint16_t(major * 100 + minor);
+    return true;
+}
+
 bool loadRecord(const QString& path, SettingsRecord* record) {
     QByteArray bytes;
     qint64 size = 0;

@@ -101,6 +101,7 @@ std::vector<SettingDifference> settingsDifferences(const SettingsRecord& a, cons
         if (control) {
             ShownPlace place = shownPlace(*control, classA, english);
             if (place.caption.isEmpty()) place = shownPlace(*control, classB, english);
+            d.control = QLatin1String(f.control);
             d.shown = true;
             d.page = place.page;
             d.pageTitle = place.pageTitle;

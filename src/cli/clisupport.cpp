@@ -2,6 +2,7 @@
 #include "clisupport.h"
 
 #include "cli/terminal.h"
+#include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
@@ -58,7 +59,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool firmwareOption(const QCommandLineParser& p, uint16_t* version) {
-    *version = 1016;
+    *version = firmware::Newest;
     if (!p.isSet("firmware")) return true;
     const QStringList parts = p.value("firmware").split('.');
     bool a = false, b = false;

@@ -17,7 +17,7 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // Loads a configuration file into the record as the configurator does, with its note.
 bool loadRecord(const QString& path, SettingsRecord* record);
 
-// The firmware version of --firmware M.N (10.16 when not given); false when it is malformed.
+// The firmware version of --firmware M.N (the newest when not given); false when it is malformed.
 bool firmwareOption(const QCommandLineParser& p, uint16_t* version);
 
 // The control password is never taken from the command line.

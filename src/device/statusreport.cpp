@@ -4,6 +4,7 @@
 #include "bytes.h"
 #include "cformat.h"
 #include "devicetime.h"
+#include "firmwareversions.h"
 #include "operatortable.h"
 #include "ui/uilanguage.h"
 
@@ -56,8 +57,10 @@ int sendingPicture(const StatusFields& f) {
 }
 
 int buttonPicture(const StatusFields& f) {
-    const bool olderThan1015 = f.fwMajor < 10 || (f.fwMajor == 10 && f.fwMinor < 15);
-    if (f.buttonFitted() || olderThan1015) return f.buttonPressed() ? 1 : 0;
+    // Major and minor compared apart: a minor above 99 must not count as a newer major.
+    constexpr int major = firmware::RecordClassFrom / 100, minor = firmware::RecordClassFrom % 100;
+    const bool saysIfFitted = f.fwMajor > major || (f.fwMajor == major && f.fwMinor >= minor);
+    if (f.buttonFitted() || !saysIfFitted) return f.buttonPressed() ? 1 : 0;
     return 2;
 }
 

@@ -22,7 +22,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TSettingsForm* SettingsForm = nullptr;
+namespace {
+
+// The object name of a control's caption: the rule's label, or the control's name + "Label".
+QString captionName(const ControlSpec& c) {
+    return c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + QLatin1String("Label");
+}
+
+} // namespace
 
 QString configurationFilter() {
     return TSettingsForm::tr("Trovik configuration (*.tcfg)");
@@ -110,8 +117,7 @@ void TSettingsForm::build() {
         QGridLayout* grid = grids.value(QLatin1String(c.group));
         int& row = rows[QLatin1String(c.group)];
 
-        const QString labelName =
-            c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label";
+        const QString labelName = captionName(c);
         QLabel* caption = nullptr;
         if (c.caption || c.captionLabel) {
             caption = new QLabel;
@@ -213,8 +219,7 @@ void TSettingsForm::retranslateUi() {
         if (c.caption && c.kind == ControlKind::Check)
             check(c.name)->setText(tr(c.caption));
         else if (c.caption)
-            labels_.value(c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label")
-                ->setText(tr(c.caption));
+            labels_.value(captionName(c))->setText(tr(c.caption));
         if (c.kind == ControlKind::List) {
             QComboBox* l = list(c.name);
             for (int i = 0; i < c.entryCount && i < l->count(); ++i)
@@ -228,11 +233,8 @@ void TSettingsForm::retranslateUi() {
 }
 
 void TSettingsForm::applyVersionRules(uint16_t v) {
-    for (const char* name : {"sSpinEdit19", "sSpinEdit20"})
-        widget(name)->setEnabled(v > 900);
-    for (const char* name : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
-                             "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
-        widget(name)->setEnabled(v > 1015);
+    for (const ControlSpec& c : editor::Controls)
+        widget(c.name)->setEnabled(versionEnables(c, v));
 }
 
 void TSettingsForm::setMotionEntries(int featureClass) {
@@ -335,14 +337,16 @@ void TSettingsForm::sComboBox3Change() {
     widget("sSpinEdit16")->setEnabled(m >= 1 && m <= 4);
     widget("sComboBox12")->setEnabled(m != 6);
 
-    const bool class3 = featureClass == 3;
-    group("VoltageGroup")->setVisible(class3);
-    group("DepassivationGroup")->setVisible(class3);
-    for (const char* name : {"sSpinEdit21", "sSpinEdit22"})
-        widget(name)->setVisible(class3);
-    for (const char* name : {"sLabel21", "sLabel22"})
-        label(name)->setVisible(class3);
-    group("TemperatureGroup")->setVisible(featureClass >= 2);
+    for (const GroupSpec& g : editor::Groups)
+        group(g.name)->setVisible(classShowsGroup(g.name, featureClass));
+    // A control the class hides takes its caption along; controls of a hidden group stay as
+    // they are, so that they come back with their group.
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.hidden) continue;
+        const bool shown = classShowsControl(c, featureClass);
+        widget(c.name)->setVisible(shown);
+        if (QLabel* caption = labels_.value(captionName(c))) caption->setVisible(shown);
+    }
     for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
         label(name)->setText(classCaption(name, featureClass, UiLanguage));
 }

@@ -59,7 +59,7 @@ QString valueText(const SettingsRecord& r, const RecordField& f, const ControlSp
         return QString::asprintf("0x%02X", r.u8(f.offset) & f.mask);
     case FieldKind::ScheduleMode: {
         const int code = r.u8(f.offset);
-        return listEntryText(*control, code >= 2 ? code - 2 : 0, featureClass, english) +
+        return listEntries(*control, featureClass, english).value(code >= 2 ? code - 2 : 0) +
                QStringLiteral(" (%1)").arg(code);
     }
     default:
@@ -67,7 +67,7 @@ QString valueText(const SettingsRecord& r, const RecordField& f, const ControlSp
     }
     const int number = storedNumber(r, f);
     if (control && control->kind == ControlKind::List) {
-        const QString entry = listEntryText(*control, number, featureClass, english);
+        const QString entry = listEntries(*control, featureClass, english).value(number);
         if (!entry.isEmpty()) return entry + QStringLiteral(" (%1)").arg(number);
     }
     return QString::number(number);
@@ -99,14 +99,14 @@ std::vector<SettingDifference> settingsDifferences(const SettingsRecord& a, cons
         d.offset = f.offset;
         d.mask = f.mask;
         if (control) {
-            ShownPlace place = shownPlace(*control, classA, english);
-            if (place.caption.isEmpty()) place = shownPlace(*control, classB, english);
-            d.control = QLatin1String(f.control);
+            d.control = QLatin1String(control->name);
+            d.key = QLatin1String(control->key);
             d.shown = true;
-            d.page = place.page;
-            d.pageTitle = place.pageTitle;
-            d.group = place.group;
-            d.caption = place.caption;
+            d.page = control->page;
+            d.pageTitle = pageTitle(control->page);
+            d.group = groupTitle(*control);
+            d.caption = controlCaption(*control, classA, english);
+            if (d.caption.isEmpty()) d.caption = controlCaption(*control, classB, english);
         }
         d.secret = f.kind == FieldKind::Password;
         d.before = valueText(a, f, control, classA, english);

@@ -13,6 +13,7 @@ struct SettingDifference {
     int offset = 0;      // the field's first byte; for reserved bytes, the byte that differs
     uint8_t mask = 0xFF; // the bits of a flag byte that this entry covers
     QString control;     // design name of the editor control that shows it; empty when none
+    QString key;         // that control's stable dotted key
     bool shown = false;  // an editor control shows it (then page, group and caption are set)
     int page = -1;
     QString pageTitle, group, caption;

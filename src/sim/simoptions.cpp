@@ -21,6 +21,12 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-unplug-after", "Simulated tracker: unplugged after this many seconds.", "seconds"},
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
+        {"sim-no-answer", "Simulated tracker: answer no command (a tracker that hangs)."},
+        {"sim-no-access", "Simulated tracker: present, but its node cannot be opened (no udev rule)."},
+        {"sim-units",
+         "Simulated tracker: a line of N units, each with its own device ID, IMEI and settings record; "
+         "each is unplugged 2 s after its last settings exchange and the next is plugged in 1 s later.",
+         "N"},
         {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
         {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
         {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
@@ -53,6 +59,8 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
     o.replugAfterMs = millis(p, "sim-replug-after", -1);
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
+    o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
+    o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
     if (p.isSet(QStringLiteral("sim-firmware"))) {
         const QStringList parts = p.value(QStringLiteral("sim-firmware")).split('.');
         bool okMajor = false, okMinor = false;
@@ -107,6 +115,14 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         sim->setFlashBlocks(makeFlashArchive(qBound(0, blocks, 4096), 9));
     }
     bool ok = false;
+    if (p.isSet(QStringLiteral("sim-units"))) {
+        const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
+        if (!ok || units < 1 || units > 10000) {
+            *error = QStringLiteral("--sim-units takes a number of units from 1 to 10000");
+            return nullptr;
+        }
+        sim->setLine(makeSimLine(units, sim->settings()));
+    }
     if (const int k = p.value(QStringLiteral("sim-fail-record")).toInt(&ok); ok) sim->failRecentRecordAt(k);
     if (const int k = p.value(QStringLiteral("sim-fail-block")).toInt(&ok); ok) sim->failFlashBlockAt(k);
     if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok)

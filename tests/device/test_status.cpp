@@ -118,7 +118,9 @@ class TestStatus : public QObject {
     }
 
     void operatorTableIsSortedAndComplete() {
-        QCOMPARE(int(OperatorTable.size()), 355);
+        // Every row filled: a row missing from the initialiser would be a null name.
+        for (const OperatorEntry& e : OperatorTable)
+            QVERIFY(e.name && *e.name);
         for (size_t i = 1; i < OperatorTable.size(); ++i)
             QVERIFY(OperatorTable[i - 1].key < OperatorTable[i].key);
         QCOMPARE(QString(OperatorName(0)), QStringLiteral("???"));
@@ -128,24 +130,28 @@ class TestStatus : public QObject {
         QTest::addColumn<int>("csq");
         QTest::addColumn<bool>("roaming");
         QTest::addColumn<int>("picture");
-        QTest::newRow("31 roaming") << 31 << true << 11;
-        QTest::newRow("31") << 31 << false << 5;
-        QTest::newRow("0") << 0 << false << 0;
-        QTest::newRow("-1") << -1 << false << 0;
-        QTest::newRow("-9") << -9 << false << 0;
-        QTest::newRow("2") << 2 << false << 1;
-        QTest::newRow("99 not measurable") << 99 << false << 0;
-        QTest::newRow("99 roaming") << 99 << true << 6;
-        QTest::newRow("-10") << -10 << true << 6;
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("31 roaming") << 31 << true << 11 << "CSQ:31";
+        QTest::newRow("31") << 31 << false << 5 << "CSQ:31";
+        QTest::newRow("0") << 0 << false << 0 << "CSQ:0";
+        QTest::newRow("-1") << -1 << false << 0 << "CSQ:-1";
+        QTest::newRow("-9") << -9 << false << 0 << "CSQ:-9";
+        QTest::newRow("2") << 2 << false << 1 << "CSQ:2";
+        QTest::newRow("99 not measurable") << 99 << false << 0 << "CSQ:99";
+        QTest::newRow("99 roaming") << 99 << true << 6 << "CSQ:99";
+        QTest::newRow("-10") << -10 << true << 6 << "CSQ:-10";
+        // The byte is signed: 200 is -56.
+        QTest::newRow("200 signed") << 200 << false << 0 << "CSQ:-56";
     }
     void levels() {
         QFETCH(int, csq);
         QFETCH(bool, roaming);
         QFETCH(int, picture);
+        QFETCH(QString, hint);
         const StatusView v = Report().u8(8, 0x08 | (roaming ? 0x20 : 0)).u8(31, csq).view();
         QCOMPARE(v.level1, picture);
         QVERIFY(v.level1Visible);
-        QCOMPARE(v.level1Hint, QString::asprintf("CSQ:%d", int(int8_t(csq))));
+        QCOMPARE(v.level1Hint, hint);
     }
 
     void simPictures() {

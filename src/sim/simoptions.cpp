@@ -137,3 +137,12 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         sim->failFirmwareBlockAt(k);
     return sim;
 }
+
+QString undecodableArgument(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (QFile::encodeName(decoded) != raw) return decoded;
+    }
+    return {};
+}

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class ArchiveCharts;
 class ArchiveFilterBar;
 class ArchiveProxyModel;
 class QAction;
@@ -29,6 +30,7 @@ class TArchive : public QDialog {
     ArchiveFilterBar* filterBar;
     QTabWidget* archiveTabs;
     QTableView* StringGrid1;
+    ArchiveCharts* charts;
     QLabel* archiveStatus;
     QAction* Action1;     // the whole archive, in download order
     QAction* exportShown; // the rows shown, in the order shown
@@ -39,6 +41,10 @@ class TArchive : public QDialog {
 
   private:
     void updateStatus();
+    // The charts and the track follow the rows shown; they are redrawn when next looked at.
+    void viewsFollowRows();
+    void tabShown(int index);
+    bool chartsStale_ = true;
 
     ArchiveTableModel* model_;
     ArchiveProxyModel* proxy_;

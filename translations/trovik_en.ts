@@ -10,6 +10,41 @@
     </message>
 </context>
 <context>
+    <name>TAboutDlg</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Конфигуратор GSM/GNSS-трекера Norvel</source>
+        <translation>Configurator for the Norvel GSM/GNSS tracker</translation>
+    </message>
+    <message>
+        <source>Версия:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Лицензия:</source>
+        <translation>License:</translation>
+    </message>
+    <message>
+        <source>GNU GPL версии 3 или любой более поздней (GPL-3.0-or-later)</source>
+        <translation>GNU GPL, version 3 or any later version (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>Файл настроек:</source>
+        <translation>Settings file:</translation>
+    </message>
+    <message>
+        <source>Это свободная программа; она распространяется без каких-либо гарантий.</source>
+        <translation>This is free software; it comes with no warranty.</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>TArchive</name>
     <message>
         <source>Архив</source>

@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TArchive* Archive = nullptr;
-
 TArchive::TArchive(QWidget* owner, ArchiveTable table)
     : QDialog(owner,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {

@@ -27,17 +27,19 @@ class TArchive : public QDialog {
     void applyFilter();
     QString statusText() const;
 
-    ArchiveFilterBar* filterBar;
-    QTabWidget* archiveTabs;
-    QTableView* StringGrid1;
-    ArchiveCharts* charts;
-    QLabel* archiveStatus;
-    QAction* Action1;     // the whole archive, in download order
-    QAction* exportShown; // the rows shown, in the order shown
+    // From top to bottom.
+    ArchiveFilterBar* filterBar; // time range, sessions, delivery and a word; applied after a pause
+    QTabWidget* archiveTabs;     // the views of the records; "Таблица" holds StringGrid1
+    QTableView* StringGrid1;     // the table of records (21 columns); its pop-up menu exports
+    ArchiveCharts* charts;       // "Графики": battery, temperature and signal over time
+    QLabel* archiveStatus;       // where a partial download stopped, and how many rows a filter shows
+    // The table's pop-up menu.
+    QAction* Action1; // "Записать в файл": the whole archive as CSV, in download order
+    QAction* exportShown; // "Записать показанные строки": the rows shown, in the order shown
 
   public slots:
-    void Action1Execute();
-    void exportShownExecute();
+    void Action1Execute();     // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
+    void exportShownExecute(); // exportShown: the same for the rows shown
 
   private:
     void updateStatus();
@@ -50,5 +52,3 @@ class TArchive : public QDialog {
     ArchiveProxyModel* proxy_;
     QTimer* filterPause_;
 };
-
-extern TArchive* Archive;

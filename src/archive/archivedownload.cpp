@@ -3,6 +3,7 @@
 
 #include "device/bytes.h"
 #include "device/cp1251.h"
+#include "settings/settingsrecord.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ QString blockStatus(int block) {
 } // namespace
 
 bool sim2InUse(const uint8_t* settingsRecord) {
-    return (settingsRecord[299] & 0x05) != 0;
+    return (settingsRecord[field::Sim2Flags] & field::SimInUseBits) != 0;
 }
 
 QStringList ArchiveTable::rowTexts(int row) const {

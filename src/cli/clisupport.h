@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Steps several commands share: opening the tracker (or the simulated one), reading and
+// writing files with the file-error message, the control password from a file, the
+// environment or the terminal, and the settings outcome as an exit code.
+#include "cli/clidevice.h"
+#include "io/fileread.h"
+#include "io/filewrite.h"
+#include "settings/settingscommand.h"
+
+#include <QCommandLineParser>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Opens the tracker named by the options; null, with the exit code set, when there is none.
+std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
+
+// Through the program's one reader and writer; a failure is told naming the file.
+std::optional<FileReadResult> readFile(const QString& path, qint64 limit);
+bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
+// Loads a configuration file into the record as the configurator does, with its note.
+bool loadRecord(const QString& path, SettingsRecord* record);
+
+// The person of the settings command. The control password comes from --password-file,
+// TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of
+// the record just read (none: the edit is cancelled).
+class CliSettingsPrompts : public SettingsPrompts {
+  public:
+    using Edit = std::function<bool(SettingsRecord& record, uint16_t deviceVersion)>;
+    CliSettingsPrompts(const QCommandLineParser& p, Edit edit = {}) : parser_(p), edit_(std::move(edit)) {}
+    std::optional<QString> askPassword() override;
+    void passwordRejected() override;
+    bool editSettings(SettingsRecord& record, uint16_t deviceVersion) override;
+
+    // The exit code for how the command ended, with its reason told; a password file that
+    // could not be read is a file error.
+    int exitCode(SettingsOutcome outcome) const;
+    int exitCode(PasswordCheck check) const;
+
+  private:
+    const QCommandLineParser& parser_;
+    Edit edit_;
+    bool passwordFileFailed_ = false;
+};

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// firmware: an image file to the device, block by block.
+#include "cli/clisupport.h"
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "firmware/firmwareimage.h"
+#include "firmware/firmwareupload.h"
+
+#include <QBuffer>
+
+int runFirmware(const CliRun& run) {
+    const QString path = run.operands[0];
+    const FileReadResult image = readFirmwareImage(path);
+    if (!image.ok()) {
+        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, image.reason));
+        return FileError;
+    }
+    int exitCode = Ok;
+    auto device = openDevice(run.options, &exitCode);
+    if (!device) return exitCode;
+    QBuffer buffer;
+    buffer.setData(image.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    BarProgress progress;
+    const FirmwareResult result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
+    switch (result.outcome) {
+    case FirmwareOutcome::NotConnected:
+        return NoDevice;
+    case FirmwareOutcome::SendFailed:
+        message(result.status);
+        return ExchangeFailed;
+    case FirmwareOutcome::ReadFailed:
+        message(QStringLiteral("Cannot read \"%1\"").arg(path));
+        return FileError;
+    case FirmwareOutcome::Written:
+        message(QStringLiteral("%1 blocks written.").arg(result.blocks));
+        return Ok;
+    }
+    return Ok;
+}

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// log: the event log as the main window assembles it, on standard output.
+#include "cli/clisupport.h"
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "device/eventlog.h"
+
+namespace {
+
+// Plain text with LF line ends, as it is assembled.
+struct PrintingSink : LogSink {
+    void addLine(const QString&) override {}
+    void extendLastLine(const QString&) override {}
+    void clearLines() override {}
+    void appendText(const QString& text) override {
+        QString plain = text;
+        out() << plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        out().flush();
+    }
+};
+
+} // namespace
+
+int runLog(const CliRun& run) {
+    const QCommandLineParser& p = run.options;
+    bool ok = false;
+    const double seconds = p.isSet("seconds") ? p.value("seconds").toDouble(&ok) : -1;
+    if (p.isSet("seconds") && (!ok || seconds < 0)) return Usage;
+    int exitCode = Ok;
+    auto device = openDevice(p, &exitCode);
+    if (!device) return exitCode;
+    PrintingSink sink;
+    EventLog log(sink);
+    const bool alive = device->run(seconds, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
+        if (e == DeviceLink::TickEvent::TextReport)
+            log.appendTextReport(link.reportBuffer().data(), link.lastReadCount());
+        return !interrupted;
+    });
+    return alive ? Ok : ExchangeFailed;
+}

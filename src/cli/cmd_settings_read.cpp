@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// settings read: the device's settings record, behind its password, into a configuration file.
+#include "cli/clisupport.h"
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "settings/settingsfile.h"
+
+int runSettingsRead(const CliRun& run) {
+    const QCommandLineParser& p = run.options;
+    int exitCode = Ok;
+    auto device = openDevice(p, &exitCode);
+    if (!device) return exitCode;
+    CliSettingsPrompts prompts(p);
+    SettingsRecord record;
+    if (!readSettingsRecord(device->link(), record)) return prompts.exitCode(SettingsOutcome::ReadFailed);
+    const PasswordCheck password = checkControlPassword(device->link(), record, prompts);
+    if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
+    // The file holds the control password in clear: a new one is private to its owner.
+    return writeFile(p.value("output"), configurationFileBytes(record), FileAccess::OwnerOnly) ? Ok
+                                                                                               : FileError;
+}

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// status: what the main window shows for each status report, as text or JSON.
+#include "cli/clisupport.h"
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "device/statusreport.h"
+#include "ui/uilanguage.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString mainText(const char* source) {
+    return QCoreApplication::translate("TMainForm", source);
+}
+
+void printStatusJson(const StatusFields& f, const StatusView& v) {
+    QJsonObject raw{{"fw_major", f.fwMajor},
+                    {"fw_minor", f.fwMinor},
+                    {"temperature", f.temperature},
+                    {"battery_mv", f.batteryMv},
+                    {"flags0", f.flags0},
+                    {"flags1", f.flags1},
+                    {"flags2", f.flags2},
+                    {"latitude", double(f.latitude)},
+                    {"longitude", double(f.longitude)},
+                    {"sat_view", f.satView},
+                    {"hdop", f.hdop},
+                    {"speed", f.speed},
+                    {"course", f.course},
+                    {"altitude", f.altitude},
+                    {"csq1", f.csq1},
+                    {"csq2", f.csq2},
+                    {"mcc1", f.mcc1},
+                    {"mnc1", f.mnc1},
+                    {"mcc2", f.mcc2},
+                    {"mnc2", f.mnc2},
+                    {"imei", QString::number(f.imei)},
+                    {"device_time", qint64(f.deviceTime)},
+                    {"session_time", qint64(f.sessionTime)},
+                    {"server_id", f.serverId},
+                    {"psm_code", f.psmCode},
+                    {"psm_percent", f.psmPercent}};
+    QJsonObject shown{{"firmware", v.firmware},
+                      {"server_id", v.serverId},
+                      {"imei", v.imei},
+                      {"battery", v.battery},
+                      {"device_time", v.deviceTime},
+                      {"session_time", v.sessionTime},
+                      {"temperature", v.temperature},
+                      {"gsm", v.gsmWord},
+                      {"sim1_network", v.operator1Visible ? v.operator1 : QString()},
+                      {"sim2_network", v.operator2Visible ? v.operator2 : QString()},
+                      {"sim1_signal", v.level1Hint},
+                      {"sim2_signal", v.level2Hint},
+                      {"sending", v.sendingWord},
+                      {"precision", v.precisionWord},
+                      {"latitude", v.latitude},
+                      {"longitude", v.longitude},
+                      {"satellites", v.satellites},
+                      {"speed", v.speed},
+                      {"altitude", v.altitude},
+                      {"course", v.course},
+                      {"hdop", v.mapHint},
+                      {"psm", v.psmHint},
+                      {"motion", v.motionHint},
+                      {"button", v.buttonHint},
+                      {"alarm", v.alarmHint}};
+    out() << QJsonDocument(QJsonObject{{"raw", raw}, {"shown", shown}}).toJson(QJsonDocument::Compact)
+          << '\n';
+}
+
+void printStatusText(const StatusView& v) {
+    const auto line = [](const QString& caption, const QString& value) {
+        out() << caption << ' ' << value << '\n';
+    };
+    line(mainText("Версия ПО") + ':', v.firmware);
+    line(mainText("ID устройства") + ':', v.serverId);
+    line(mainText("IMEI (BLE) ").trimmed() + ':', v.imei);
+    line(mainText("Батарея") + ':', v.battery);
+    line(mainText("Время и дата") + ':', v.deviceTime);
+    line(mainText("Просыпается") + ':', v.sessionTime);
+    line(mainText("Температура") + ':', v.temperature);
+    line(QStringLiteral("GSM:"), v.gsmWord);
+    line(QStringLiteral("SIM1:"),
+         (v.operator1Visible ? v.operator1 : QStringLiteral("-")) + QStringLiteral(", ") + v.level1Hint);
+    line(QStringLiteral("SIM2:"),
+         (v.operator2Visible ? v.operator2 : QStringLiteral("-")) + QStringLiteral(", ") + v.level2Hint);
+    line(mainText("Отправка пакета данных на сервер") + ':', v.sendingWord);
+    line(QStringLiteral("GNSS:"), v.precisionWord + QStringLiteral(", ") + v.mapHint);
+    line(mainText("Широта:"), v.latitude);
+    line(mainText("Долгота:"), v.longitude);
+    line(mainText("Спутники:"), v.satellites + QStringLiteral(", ") + v.psmHint);
+    line(mainText("Скорость:"), v.speed);
+    line(mainText("Высота:"), v.altitude);
+    line(mainText("Курс:"), v.course);
+    line(BiText{"Датчик движения:", "Motion sensor:"}.text(), v.motionHint);
+    line(BiText{"Кнопка:", "Button:"}.text(), v.buttonHint);
+    line(BiText{"Будильник:", "Alarm clock:"}.text(), v.alarmHint);
+    out() << '\n';
+}
+
+} // namespace
+
+int runStatus(const CliRun& run) {
+    const QCommandLineParser& p = run.options;
+    bool ok = false;
+    int count = p.isSet("count") ? p.value("count").toInt(&ok) : 1;
+    if (p.isSet("count") && (!ok || count < 1)) return Usage;
+    int exitCode = Ok;
+    auto device = openDevice(p, &exitCode);
+    if (!device) return exitCode;
+    const bool json = run.json();
+    const bool alive = device->run(-1, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
+        if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
+        const StatusFields f = parseStatusReport(link.reportBuffer().data());
+        const StatusView v = decodeStatus(f, UiLanguage);
+        if (json)
+            printStatusJson(f, v);
+        else
+            printStatusText(v);
+        out().flush();
+        return --count > 0 && !interrupted;
+    });
+    return alive ? Ok : ExchangeFailed;
+}

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The table of trovik-cli's commands. One row per command drives the parser (its options),
+// the check of its arguments, the dispatch and its --help. Adding a command is one row in
+// commands.cpp and one function in a file of its own.
+#include <QCommandLineParser>
+#include <QStringList>
+#include <vector>
+
+// An option a command takes. Commands that share an option give it the same description.
+struct CliOption {
+    QStringList names; // "o", "output"
+    QString description;
+    QString valueName; // empty for a flag
+};
+
+// What a command's function gets: every option given and the words after the command's name.
+struct CliRun {
+    const QCommandLineParser& options;
+    QStringList operands;
+    bool json() const { return options.isSet(QStringLiteral("json")); }
+};
+
+struct CliCommand {
+    QString name;     // one word, or a group and a word: "settings read"
+    QString synopsis; // "settings read -o FILE.tcfg"
+    QString help;
+    int operands = 0;     // file names or values after the name, exactly this many
+    QStringList required; // options that must be given
+    std::vector<CliOption> options;
+    int (*run)(const CliRun&) = nullptr;
+};
+
+const std::vector<CliCommand>& cliCommands();
+
+// The command the positional words name (longest match), or null.
+const CliCommand* findCommand(const QStringList& words);
+// The commands of a group ("settings"), for its --help.
+std::vector<const CliCommand*> commandsOfGroup(const QString& group);
+
+// Options every command understands: help, language, device wait, password.
+void addCommonOptions(QCommandLineParser& parser);
+// Each command option once, its description prefixed by the commands that take it.
+void addCommandOptions(QCommandLineParser& parser);
+
+// The command functions, one file each (cmd_*.cpp).
+int runStatus(const CliRun& run);
+int runLog(const CliRun& run);
+int runSettingsRead(const CliRun& run);
+int runSettingsWrite(const CliRun& run);
+int runSettingsShow(const CliRun& run);
+int runSettingsDiff(const CliRun& run);
+int runArchive(const CliRun& run);
+int runFirmware(const CliRun& run);
+int runDoctor(const CliRun& run);

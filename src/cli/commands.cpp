@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command.h"
+
+#include <algorithm>
+
+namespace {
+
+const CliOption Json{{"json"}, "JSON output.", {}};
+const CliOption Output{{"o", "output"}, "the file to write.", "file"};
+
+} // namespace
+
+const std::vector<CliCommand>& cliCommands() {
+    static const std::vector<CliCommand> commands{
+        {"status",
+         "status [--json] [--count N]",
+         "Waits for N status reports (default 1) and prints, for each, what the main window shows; with "
+         "--json the decoded raw fields and those texts.",
+         0,
+         {},
+         {Json, {{"count"}, "how many status reports (default 1).", "N"}},
+         runStatus},
+        {"log",
+         "log [--seconds S]",
+         "Prints the event log as it is assembled, progress marks included, until S seconds pass or Ctrl-C.",
+         0,
+         {},
+         {{{"seconds"}, "how long to follow the log (default: until Ctrl-C).", "S"}},
+         runLog},
+        {"settings read",
+         "settings read -o FILE.tcfg",
+         "Reads the settings record (asking for the control password when it has one) and saves it as a "
+         "configuration file.",
+         0,
+         {"output"},
+         {Output},
+         runSettingsRead},
+        {"settings write",
+         "settings write FILE.tcfg [--force]",
+         "Writes a configuration file to the device as the settings window does after \"load from file\": "
+         "the file's bytes replace the record read from the device, the editor's rules apply (the one-shot "
+         "clear-memory command is never sent), then 503 or 505 bytes by firmware version are sent, read back "
+         "and compared. An empty file, or one that does not begin with the settings report ID, is refused "
+         "(exit 6) unless --force is given.",
+         1,
+         {},
+         {{{"force"}, "send a file that does not look like a configuration file.", {}}},
+         runSettingsWrite},
+        {"settings show",
+         "settings show FILE.tcfg [--firmware M.N] [--json]",
+         "Every setting as the settings editor shows it for that firmware version (default: the newest), "
+         "page by page.",
+         1,
+         {},
+         {Json, {{"firmware"}, "the firmware version to show the settings for (default 10.16).", "M.N"}},
+         runSettingsShow},
+        {"settings diff",
+         "settings diff A.tcfg B.tcfg",
+         "The settings that differ, by caption, with both values; differing reserved bytes by offset. Exit 1 "
+         "when they differ.",
+         2,
+         {},
+         {},
+         runSettingsDiff},
+        {"archive",
+         "archive -o FILE.csv [--settings FILE.tcfg]",
+         "Downloads the archive and writes the CSV exactly as the archive window exports it. The SIM2 "
+         "columns follow the settings record given (none: empty, as in the configurator before settings are "
+         "read). When the tracker holds no valid recent record, nothing is written and the exit code is 7.",
+         0,
+         {"output"},
+         {Output, {{"settings"}, "the settings record that decides the SIM2 columns.", "file.tcfg"}},
+         runArchive},
+        {"firmware",
+         "firmware FILE.rom",
+         "Writes a firmware image to the device. An empty image is refused (exit 6); a failed send of any "
+         "block, the last included, is exit 5 and names the block by its number in the file.",
+         1,
+         {},
+         {},
+         runFirmware},
+        {"doctor",
+         "doctor [--rules-dir DIR]... [--sys-dir DIR]",
+         "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
+         "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
+         "handshake and the HID library. Exit 0 when the tracker is usable.",
+         0,
+         {},
+         {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
+          {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
+         runDoctor},
+    };
+    return commands;
+}
+
+const CliCommand* findCommand(const QStringList& words) {
+    const CliCommand* found = nullptr;
+    for (const CliCommand& c : cliCommands()) {
+        const QStringList name = c.name.split(' ');
+        if (words.mid(0, name.size()) != name) continue;
+        if (!found || name.size() > found->name.count(' ') + 1) found = &c;
+    }
+    return found;
+}
+
+std::vector<const CliCommand*> commandsOfGroup(const QString& group) {
+    std::vector<const CliCommand*> list;
+    for (const CliCommand& c : cliCommands())
+        if (c.name.startsWith(group + ' ')) list.push_back(&c);
+    return list;
+}
+
+void addCommonOptions(QCommandLineParser& parser) {
+    parser.addOptions({
+        {{"h", "help"}, "Shows this help, or a command's."},
+        {"version", "Shows the version."},
+        {"lang", "Language of every text shown: ru (default) or en.", "ru|en"},
+        {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
+        {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},
+    });
+}
+
+void addCommandOptions(QCommandLineParser& parser) {
+    // Keep the table's order; name each option once with every command that takes it.
+    std::vector<std::pair<const CliOption*, QStringList>> seen;
+    for (const CliCommand& c : cliCommands())
+        for (const CliOption& o : c.options) {
+            auto it = std::find_if(seen.begin(), seen.end(),
+                                   [&](const auto& s) { return s.first->names == o.names; });
+            if (it == seen.end()) {
+                seen.push_back({&o, {}});
+                it = seen.end() - 1;
+            }
+            if (!it->second.contains(c.name)) it->second.append(c.name);
+        }
+    for (const auto& [o, users] : seen)
+        parser.addOption(QCommandLineOption(
+            o->names, users.join(QStringLiteral(", ")) + ": " + o->description, o->valueName));
+}

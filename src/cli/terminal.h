@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What every command of trovik-cli shares with the terminal: exit codes, messages on standard
+// error, the progress bar and the password prompt.
+#include "device/runprogress.h"
+
+#include <QString>
+#include <QTextStream>
+#include <csignal>
+#include <optional>
+
+enum Exit {
+    Ok = 0,
+    Different = 1,
+    Usage = 2,
+    NoDevice = 3,
+    WrongPassword = 4,
+    ExchangeFailed = 5,
+    FileError = 6,
+    NothingDownloaded = 7
+};
+
+// The exit-code legend that --help prints.
+extern const char* const ExitCodes;
+
+// Standard output, for what a command produces.
+QTextStream& out();
+// One line on standard error, for everything else.
+void message(const QString& text);
+
+// Set by SIGINT; long-running commands stop at the next tick.
+extern volatile std::sig_atomic_t interrupted;
+
+// A one-line progress bar on standard error when it is a terminal; nothing otherwise.
+struct BarProgress : RunProgress {
+    void begin() override {}
+    void step(int percent, const QString& status) override;
+    void end() override;
+};
+
+// Reads one line from the terminal with echo off. Nothing when the input ended.
+std::optional<QString> promptHidden(const char* prompt);

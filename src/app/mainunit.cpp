@@ -10,33 +10,40 @@
 #include "ui/clicklabel.h"
 #include "ui/filedialogs.h"
 #include "ui/imageview.h"
+#include "ui/linkproblemtext.h"
 #include "ui/uilanguage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
-TMainForm* MainForm = nullptr;
-
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
-// The lines of one report go in as one edit, and the view follows the end once per report.
+// The lines of one report go in as one edit. Like a terminal, the view follows the end only
+// while it is scrolled to the end; otherwise the reader's scroll position and selection stay.
 class MemoLogSink : public LogSink {
   public:
     explicit MemoLogSink(QPlainTextEdit* memo) : memo_(memo), cursor_(memo->document()) {}
     void beginReport() {
+        const QScrollBar* bar = memo_->verticalScrollBar();
+        followEnd_ = bar->value() >= bar->maximum();
         cursor_.movePosition(QTextCursor::End);
         cursor_.beginEditBlock();
         changed_ = false;
     }
     void endReport() {
         cursor_.endEditBlock();
-        if (changed_) memo_->moveCursor(QTextCursor::End);
+        if (changed_ && followEnd_) {
+            QScrollBar* bar = memo_->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
     }
     void addLine(const QString& line) override {
         if (lines_++ > 0) cursor_.insertBlock();
@@ -66,6 +73,7 @@ class MemoLogSink : public LogSink {
     QTextCursor cursor_;
     int lines_ = 0;
     bool changed_ = false;
+    bool followEnd_ = true;
 };
 
 namespace {
@@ -116,23 +124,20 @@ void separator(QWidget* parent, int y) {
     line->setGeometry(6, y, parent->width() - 12, 2);
 }
 
-const QSize DesignSize(913, 808);
-
 } // namespace
 
 TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent), link_(transport) {
-    MainForm = this;
     setObjectName(QStringLiteral("TMainForm"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(19);
     setFont(f);
-    resize(DesignSize);
     buildWindow();
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     retranslateUi();
     applyDesignState();
+    placeOnScreen();
 
     // FormCreate: HID access starts with the window; its result is not looked at.
     link_.initHid();
@@ -143,14 +148,14 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     Timer1->start();
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
-}
+// Defined here, where MemoLogSink is complete.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildWindow() {
     sGroupBox9 = group(this, "sGroupBox9", {0, 0, 300, 93});
     sImage3 = image(sGroupBox9, "sImage3", imagelists::ImageON, {8, 10});
-    sLabel10 = label(sGroupBox9, "sLabel10", {86, 30, 210, 30});
+    sLabel10 = label(sGroupBox9, "sLabel10", {86, 6, 210, 80});
+    sLabel10->setWordWrap(true); // a tracker that cannot be used says why, over up to three lines
 
     sGroupBox4 = group(this, "sGroupBox4", {306, 0, 300, 93});
     sImage6 = image(sGroupBox4, "sImage6", imagelists::ImageKey, {18, 10});
@@ -165,7 +170,7 @@ void TMainForm::buildWindow() {
     // Device data: label, value field and icon per row.
     sGroupBox6 = group(this, "sGroupBox6", {0, 85, 300, 354});
     QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(14);
+    small.setPixelSize(15);
     QFont caption(QStringLiteral("Arial"));
     caption.setPixelSize(17);
     sLabel10->setFont(caption);
@@ -349,6 +354,7 @@ void TMainForm::retranslateUi() {
     // The flag shows the language a click switches to: the British flag in Russian texts.
     //: The language of this set of texts: "ru" or "en".
     sImage1->setPictureIndex(tr("ru") == QLatin1String("en") ? 0 : 1);
+    arrangeColumns();
 }
 
 QList<ImageView*> TMainForm::refreshedImages() const {
@@ -387,13 +393,17 @@ void TMainForm::RefreshState() {
     sImage3->setPictureIndex(c ? 1 : 0);
     for (ImageView* v : refreshedImages())
         v->setGreyed(!c);
-    sLabel10->setText(words::Connection[c ? 1 : 0].text());
+    // A tracker that is there but cannot be used says why, and the hint says how to fix it.
+    const LinkProblemText problem = c ? LinkProblemText{} : describeLinkProblem(link_.problem(), UiLanguage);
+    sLabel10->setText(problem.caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : problem.caption);
+    sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
 }
 
 void TMainForm::Timer1Timer() {
     switch (link_.tick()) {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
+    case DeviceLink::TickEvent::ProblemChanged:
         RefreshState();
         break;
     case DeviceLink::TickEvent::TextReport:
@@ -406,6 +416,13 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Dropped:
         break;
     }
+    if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
+}
+
+void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
+    link_.setWatcher(watcher);
+    link_.setWakeHandler([this] { paceTickTimer(*Timer1, link_); });
+    paceTickTimer(*Timer1, link_);
 }
 
 void TMainForm::ShowStatusReport(const uint8_t* report) {
@@ -495,7 +512,10 @@ void TMainForm::Button2Click() {
 }
 
 void TMainForm::sButton3Click() {
-    runFirmwareUpload(this, link_);
+    const FirmwareResult result = runFirmwareUpload(this, link_);
+    // File errors were shown by the flow; a failed send is told here, after the progress window.
+    if (result.outcome == FirmwareOutcome::SendFailed)
+        QMessageBox::warning(this, QStringLiteral("Trovik"), result.status);
 }
 
 void TMainForm::Button6Click() {
@@ -528,21 +548,12 @@ void TMainForm::changeEvent(QEvent* e) {
 
 void TMainForm::closeEvent(QCloseEvent* e) {
     link_.sendStop();
+    link_.setWakeHandler({}); // no hotplug event starts the cycle again
     Timer1->stop();
     e->accept();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const int dx = width() - DesignSize.width(), dy = height() - DesignSize.height();
-    sGroupBox3->setGeometry(0, 431, 911 + dx, 322 + dy);
-    const int right = sGroupBox3->width() - 8;
-    Memo->setGeometry(4, 6, right - 140, sGroupBox3->height() - 10);
-    sImage19->move(right - 80, 10);
-    SaveButton->move(right - 120, 54);
-    sImage12->move(right - 80, 110);
-    sButton2->move(right - 120, 154);
-    sGroupBox5->move(0, 744 + dy);
-    sGroupBox7->move(306, 744 + dy);
-    sGroupBox8->move(612, 744 + dy);
+    arrangeLog();
 }

@@ -3,6 +3,7 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "device/firmwareversions.h"
 #include "settings/settingsview.h"
 #include "ui/uilanguage.h"
 
@@ -14,7 +15,7 @@ int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
-    uint16_t version = 1016;
+    uint16_t version = firmware::Newest;
     if (p.isSet("firmware")) {
         const QStringList parts = p.value("firmware").split('.');
         bool a = false, b = false;

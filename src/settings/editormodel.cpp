@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editormodel.h"
 
+#include "device/firmwareversions.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -92,127 +94,149 @@ const std::vector<GroupSpec> Groups = {
 
 using K = ControlKind;
 const std::vector<ControlSpec> Controls = {
-    {"sEdit3", K::Masked, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Пароль для управления")},
-    {"sSpinEdit18", K::Spin, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Часовой пояс"), -12, 12},
-    {"sComboBox6", K::List, 0, "sGroupBox1", QT_TRANSLATE_NOOP("TSettingsForm", "Светодиод индикации"), 0, 0,
-     LIST(LedList)},
-    {"sComboBox7", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Определение местоположение"),
-     0, 0, LIST(LocationList)},
-    {"SpinEdit7", K::Spin, 0, "sGroupBox2",
+    {"sEdit3", "service.password", K::Masked, 0, "sGroupBox1",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Пароль для управления")},
+    {"sSpinEdit18", "service.time_zone", K::Spin, 0, "sGroupBox1",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Часовой пояс"), -12, 12},
+    {"sComboBox6", "service.led", K::List, 0, "sGroupBox1",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Светодиод индикации"), 0, 0, LIST(LedList)},
+    {"sComboBox7", "location.method", K::List, 0, "sGroupBox2",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Определение местоположение"), 0, 0, LIST(LocationList)},
+    {"SpinEdit7", "location.max_active_minutes", K::Spin, 0, "sGroupBox2",
      QT_TRANSLATE_NOOP("TSettingsForm", "Максимальное время активности, мин"), 1, 59},
-    {"sComboBox12", K::List, 0, "sGroupBox2", QT_TRANSLATE_NOOP("TSettingsForm", "Система подкачки эфемерид"),
-     0, 0, LIST(EphemerisList)},
-    {"sComboBox4", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "Настройки"), 0, 0,
-     LIST(FrequencyList)},
-    {"sComboBox5", K::List, 0, "sGroupBox3", QT_TRANSLATE_NOOP("TSettingsForm", "ПО (прошивка)"), 0, 0,
-     LIST(FrequencyList)},
-    {"sComboBox9", K::List, 0, "VoltageGroup",
+    {"sComboBox12", "location.ephemeris", K::List, 0, "sGroupBox2",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Система подкачки эфемерид"), 0, 0, LIST(EphemerisList)},
+    {"sComboBox4", "web_sync.settings", K::List, 0, "sGroupBox3",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Настройки"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox5", "web_sync.firmware", K::List, 0, "sGroupBox3",
+     QT_TRANSLATE_NOOP("TSettingsForm", "ПО (прошивка)"), 0, 0, LIST(FrequencyList)},
+    {"sComboBox9", "power.min_voltage_except_schedule", K::List, 0, "VoltageGroup",
      QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения (кроме расписания)"), 0, 0,
      LIST(VoltageList)},
-    {"sComboBox10", K::List, 0, "VoltageGroup",
+    {"sComboBox10", "power.min_voltage", K::List, 0, "VoltageGroup",
      QT_TRANSLATE_NOOP("TSettingsForm", "Минимальное напряжение включения"), 0, 0, LIST(VoltageList)},
-    {"sSpinEdit10", K::Spin, 0, "DepassivationGroup", nullptr, 1, 59, nullptr, 0, false, false, "sLabel20"},
+    {"sSpinEdit10", "power.correction_or_depassivation", K::Spin, 0, "DepassivationGroup", nullptr, 1, 59,
+     nullptr, 0, false, false, "sLabel20"},
 
-    {"sComboBox24", K::List, 1, "sGroupBox4", QT_TRANSLATE_NOOP("TSettingsForm", "Режим выхода на связь"), 0,
-     0, LIST(ScheduleList)},
-    {"sSpinEdit23", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel19",
-     "sLabel24"},
-    {"sSpinEdit24", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false, "sLabel18",
-     "sLabel25"},
-    {"sSpinEdit20", K::Spin, 1, "TemperatureGroup",
+    {"sComboBox24", "schedule.mode", K::List, 1, "sGroupBox4",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Режим выхода на связь"), 0, 0, LIST(ScheduleList)},
+    {"sSpinEdit23", "schedule.period", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false,
+     "sLabel19", "sLabel24"},
+    {"sSpinEdit24", "schedule.hour", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false,
+     "sLabel18", "sLabel25"},
+    {"sSpinEdit20", "temperature.upper_limit", K::Spin, 1, "TemperatureGroup",
      QT_TRANSLATE_NOOP("TSettingsForm", "Верхняя граница диапазона"), -55, 125},
-    {"sSpinEdit19", K::Spin, 1, "TemperatureGroup",
+    {"sSpinEdit19", "temperature.lower_limit", K::Spin, 1, "TemperatureGroup",
      QT_TRANSLATE_NOOP("TSettingsForm", "Нижняя граница диапазона"), -55, 125},
 
-    {"sComboBox3", K::List, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Режим датчика движения"), 0,
-     0, LIST(MotionFixedEntries)},
-    {"sSpinEdit2", K::Spin, 2, "sGroupBox5",
+    {"sComboBox3", "motion.mode", K::List, 2, "sGroupBox5",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Режим датчика движения"), 0, 0, LIST(MotionFixedEntries)},
+    {"sSpinEdit2", "motion.sensitivity", K::Spin, 2, "sGroupBox5",
      QT_TRANSLATE_NOOP("TSettingsForm", "Чувствительность датчика движения"), 1, 10},
-    {"sSpinEdit1", K::Spin, 2, "sGroupBox5",
+    {"sSpinEdit1", "motion.active_time", K::Spin, 2, "sGroupBox5",
      QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при движении"), 0, 59},
-    {"sSpinEdit3", K::Spin, 2, "sGroupBox5",
+    {"sSpinEdit3", "motion.stop_active_time", K::Spin, 2, "sGroupBox5",
      QT_TRANSLATE_NOOP("TSettingsForm", "Время активности при остановке"), 1, 65535},
-    {"sSpinEdit21", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Старт"), 0, 65535, nullptr,
-     0, false, false, "sLabel21"},
-    {"sSpinEdit22", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Стоп"), 0, 65535, nullptr,
-     0, false, false, "sLabel22"},
-    {"sSpinEdit11", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по углу"), 0,
-     255},
-    {"sSpinEdit12", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по скорости"), 0,
-     255},
-    {"sSpinEdit13", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по времени"), 0,
-     65535},
-    {"sSpinEdit14", K::Spin, 2, "sGroupBox6", QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"),
-     0, 65535},
-    {"SpinEdit2", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1 с"), 0, 23},
-    {"SpinEdit5", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit5", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "до"), 0, 23},
-    {"sSpinEdit4", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit7", K::Spin, 2, "sGroupBox8", QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 2 с"), 0, 23},
-    {"sSpinEdit6", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit9", K::Spin, 2, "sGroupBox8", QT_TRANSLATE_NOOP("TSettingsForm", "до"), 0, 23},
-    {"sSpinEdit8", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
-    {"sSpinEdit16", K::Spin, 2, "sGroupBox9",
+    {"sSpinEdit21", "motion.start", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Старт"), 0,
+     65535, nullptr, 0, false, false, "sLabel21"},
+    {"sSpinEdit22", "motion.stop", K::Spin, 2, "sGroupBox5", QT_TRANSLATE_NOOP("TSettingsForm", "Стоп"), 0,
+     65535, nullptr, 0, false, false, "sLabel22"},
+    {"sSpinEdit11", "tracking.angle", K::Spin, 2, "sGroupBox6",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по углу"), 0, 255},
+    {"sSpinEdit12", "tracking.speed", K::Spin, 2, "sGroupBox6",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по скорости"), 0, 255},
+    {"sSpinEdit13", "tracking.time", K::Spin, 2, "sGroupBox6",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по времени"), 0, 65535},
+    {"sSpinEdit14", "tracking.distance", K::Spin, 2, "sGroupBox6",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"), 0, 65535},
+    {"SpinEdit2", "interval1.from_hours", K::Spin, 2, "sGroupBox7",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1 с"), 0, 23},
+    // SpinEdit5 (from, minutes) and sSpinEdit5 (to, hours) differ by one letter only.
+    {"SpinEdit5", "interval1.from_minutes", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
+    // sSpinEdit5 is the end hour of interval 1; SpinEdit5 above is its start minutes.
+    {"sSpinEdit5", "interval1.to_hours", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "до"),
+     0, 23},
+    {"sSpinEdit4", "interval1.to_minutes", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit7", "interval2.from_hours", K::Spin, 2, "sGroupBox8",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 2 с"), 0, 23},
+    {"sSpinEdit6", "interval2.from_minutes", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit9", "interval2.to_hours", K::Spin, 2, "sGroupBox8", QT_TRANSLATE_NOOP("TSettingsForm", "до"),
+     0, 23},
+    {"sSpinEdit8", "interval2.to_minutes", K::Spin, 2, "sGroupBox8", ":", 0, 59, nullptr, 0, true},
+    {"sSpinEdit16", "motion.intermediate_points", K::Spin, 2, "sGroupBox9",
      QT_TRANSLATE_NOOP("TSettingsForm", "Промежуточные точки каждые Х минут"), 0, 65535},
 
-    {"sEdit4", K::Text, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
-    {"sEdit5", K::Digits, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
-    {"sComboBox19", K::List, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
-     LIST(UseList), false, true},
-    {"sEdit9", K::Text, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
-    {"sEdit10", K::Digits, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
-    {"sComboBox20", K::List, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
-     LIST(UseList), false, true},
-    {"sEdit6", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 1")},
-    {"sEdit7", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 2")},
-    {"sEdit8", K::Text, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 3")},
-    {"sComboBox21", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
-     LIST(UseList), false, true},
-    {"sComboBox22", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
-     LIST(UseList), false, true},
-    {"sComboBox23", K::List, 3, "sGroupBox12", QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0,
-     LIST(UseList), false, true},
+    {"sEdit4", "server1.host", K::Text, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
+    {"sEdit5", "server1.port", K::Digits, 3, "sGroupBox10", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
+    {"sComboBox19", "server1.in_use", K::List, 3, "sGroupBox10",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sEdit9", "server2.host", K::Text, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "DNS/IP")},
+    {"sEdit10", "server2.port", K::Digits, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
+    {"sComboBox20", "server2.in_use", K::List, 3, "sGroupBox11",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    // sEdit6 is phone 1; Edit6 (one letter shorter) is SIM2's APN.
+    {"sEdit6", "phone1.number", K::Text, 3, "sGroupBox12",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 1")},
+    {"sEdit7", "phone2.number", K::Text, 3, "sGroupBox12",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 2")},
+    {"sEdit8", "phone3.number", K::Text, 3, "sGroupBox12",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 3")},
+    {"sComboBox21", "phone1.in_use", K::List, 3, "sGroupBox12",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox22", "phone2.in_use", K::List, 3, "sGroupBox12",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox23", "phone3.in_use", K::List, 3, "sGroupBox12",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
 
-    {"sComboBox13", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
+    {"sComboBox13", "sim1.mode", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
      LIST(SimModeList)},
-    {"Edit1", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
-    {"Edit2", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
-    {"Edit3", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
-    {"Edit4", K::Digits, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
-    {"Edit5", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
-    {"sComboBox1", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"),
-     0, 0, LIST(FrequencyList)},
-    {"sEdit1", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
-    {"sComboBox14", K::List, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0,
-     LIST(UseList), false, true},
-    {"sComboBox15", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
+    {"Edit1", "sim1.apn", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
+    {"Edit2", "sim1.apn_login", K::Text, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
+    {"Edit3", "sim1.apn_password", K::Text, 4, "sGroupBox13",
+     QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
+    {"Edit4", "sim1.pin", K::Digits, 4, "sGroupBox13", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
+    {"Edit5", "sim1.ussd_balance", K::Text, 4, "sGroupBox13",
+     QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
+    {"sComboBox1", "sim1.balance_frequency", K::List, 4, "sGroupBox13",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sEdit1", "sim1.ussd_reserve", K::Text, 4, "sGroupBox13",
+     QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
+    {"sComboBox14", "sim1.apn_auto", K::List, 4, "sGroupBox13",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox15", "sim2.mode", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
      LIST(SimModeList)},
-    {"Edit6", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
-    {"Edit7", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
-    {"Edit8", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
-    {"Edit9", K::Digits, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
-    {"Edit10", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
-    {"sComboBox2", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"),
-     0, 0, LIST(FrequencyList)},
-    {"sEdit2", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
-    {"sComboBox16", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0,
-     LIST(UseList), false, true},
-    {"sComboBox11", K::List, 4, "sGroupBox15", nullptr, 0, 0, LIST(PriorityList)},
+    // Edit6 is SIM2's APN; sEdit6 (one letter longer) is phone 1.
+    {"Edit6", "sim2.apn", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
+    {"Edit7", "sim2.apn_login", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
+    {"Edit8", "sim2.apn_password", K::Text, 4, "sGroupBox14",
+     QT_TRANSLATE_NOOP("TSettingsForm", "APN пароль")},
+    {"Edit9", "sim2.pin", K::Digits, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "PIN код")},
+    {"Edit10", "sim2.ussd_balance", K::Text, 4, "sGroupBox14",
+     QT_TRANSLATE_NOOP("TSettingsForm", "USSD запрос баланса")},
+    {"sComboBox2", "sim2.balance_frequency", K::List, 4, "sGroupBox14",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Частота запроса баланса"), 0, 0, LIST(FrequencyList)},
+    {"sEdit2", "sim2.ussd_reserve", K::Text, 4, "sGroupBox14",
+     QT_TRANSLATE_NOOP("TSettingsForm", "USSD резервного канала")},
+    {"sComboBox16", "sim2.apn_auto", K::List, 4, "sGroupBox14",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
+    {"sComboBox11", "sim.priority", K::List, 4, "sGroupBox15", nullptr, 0, 0, LIST(PriorityList)},
 
-    {"sComboBox8", K::List, 5, "sGroupBox16",
+    {"sComboBox8", "ble.module_mode", K::List, 5, "sGroupBox16",
      QT_TRANSLATE_NOOP("TSettingsForm", "Режим работы модуля BlueTooth"), 0, 0, LIST(BluetoothList)},
-    {"sComboBox17", K::List, 5, "sGroupBox16",
+    {"sComboBox17", "ble.address_as_id", K::List, 5, "sGroupBox16",
      QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE как идентификатор "), 0, 0, LIST(UseList), false, true},
-    {"Edit11", K::Text, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE "), 0, 0, nullptr, 0,
-     false, true},
-    {"Edit12", K::Text, 5, "sGroupBox17", QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес1")},
-    {"Edit13", K::Text, 5, "sGroupBox17", QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес 2")},
+    {"Edit11", "ble.own_address", K::Text, 5, "sGroupBox16", QT_TRANSLATE_NOOP("TSettingsForm", "Адрес BLE "),
+     0, 0, nullptr, 0, false, true},
+    {"Edit12", "ble.sensor1_mac", K::Text, 5, "sGroupBox17",
+     QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес1")},
+    {"Edit13", "ble.sensor2_mac", K::Text, 5, "sGroupBox17",
+     QT_TRANSLATE_NOOP("TSettingsForm", "MAC адрес 2")},
 
-    {"sComboBox18", K::List, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Выбор команды"), 0, 0,
-     LIST(CommandList)},
-    {"sCheckBox9", K::Check, 6, "sGroupBox18", QT_TRANSLATE_NOOP("TSettingsForm", "Режим склад "), 0, 1,
-     nullptr, 0, false, true},
-    {"sCheckBox1", K::Check, 6, "sGroupBox18",
+    {"sComboBox18", "command.run", K::List, 6, "sGroupBox18",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Выбор команды"), 0, 0, LIST(CommandList)},
+    {"sCheckBox9", "command.warehouse_mode", K::Check, 6, "sGroupBox18",
+     QT_TRANSLATE_NOOP("TSettingsForm", "Режим склад "), 0, 1, nullptr, 0, false, true},
+    {"sCheckBox1", "command.clear_memory", K::Check, 6, "sGroupBox18",
      QT_TRANSLATE_NOOP("TSettingsForm", "Очистить память после передачи данных"), 0, 1, nullptr, 0, false,
      true},
 };
@@ -225,16 +249,75 @@ const ControlSpec* control(const QString& name) {
     return nullptr;
 }
 
+const ControlSpec* controlByKey(const QString& key) {
+    for (const ControlSpec& c : Controls)
+        if (key == QLatin1String(c.key)) return &c;
+    return nullptr;
+}
+
+int textLimit(const ControlSpec& c) {
+    static const QHash<QString, int> widths = {{"sEdit3", field::PasswordWidth},
+                                               {"sEdit4", field::HostWidth},
+                                               {"sEdit9", field::HostWidth},
+                                               {"sEdit6", field::PhoneWidth},
+                                               {"sEdit7", field::PhoneWidth},
+                                               {"sEdit8", field::PhoneWidth},
+                                               {"Edit1", field::ApnWidth},
+                                               {"Edit6", field::ApnWidth},
+                                               {"Edit2", field::ShortTextWidth},
+                                               {"Edit3", field::ShortTextWidth},
+                                               {"Edit5", field::ShortTextWidth},
+                                               {"sEdit1", field::ShortTextWidth},
+                                               {"Edit7", field::ShortTextWidth},
+                                               {"Edit8", field::ShortTextWidth},
+                                               {"Edit10", field::ShortTextWidth},
+                                               {"sEdit2", field::ShortTextWidth},
+                                               {"Edit12", 13},
+                                               {"Edit13", 13},
+                                               {"Edit11", 18}};
+    const int width = widths.value(QLatin1String(c.name));
+    return width ? width - 1 : 0;
+}
+
 } // namespace editor
 
 int FeatureClass(const SettingsRecord& r, uint16_t v) {
-    if (v < 160) return 1;
-    if (v < 1015) return 0;
+    if (v < firmware::FeatureClass0From) return 1;
+    if (v < firmware::RecordClassFrom) return 0;
     return (r.u16(field::MotionStart) == 0 && r.u16(field::MotionStop) == 0) ? 2 : 3;
 }
 
 int motionListRows(int featureClass) {
     return featureClass == 3 ? 7 : (featureClass == 2 ? 6 : 5);
+}
+
+bool classShowsGroup(const char* groupName, int featureClass) {
+    const QLatin1String group(groupName);
+    if (group == QLatin1String("VoltageGroup") || group == QLatin1String("DepassivationGroup"))
+        return featureClass == 3;
+    if (group == QLatin1String("TemperatureGroup")) return featureClass >= 2;
+    return true;
+}
+
+bool classShowsControl(const ControlSpec& c, int featureClass) {
+    const QLatin1String name(c.name);
+    if (name == QLatin1String("sSpinEdit21") || name == QLatin1String("sSpinEdit22"))
+        return featureClass == 3;
+    return true;
+}
+
+bool classShows(const ControlSpec& c, int featureClass) {
+    return classShowsGroup(c.group, featureClass) && classShowsControl(c, featureClass);
+}
+
+bool versionEnables(const ControlSpec& c, uint16_t v) {
+    const QLatin1String name(c.name);
+    for (const char* bound : {"sSpinEdit19", "sSpinEdit20"})
+        if (name == QLatin1String(bound)) return v > firmware::FullSettingsAbove;
+    for (const char* bound : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
+                              "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
+        if (name == QLatin1String(bound)) return v > firmware::NewestControlsAbove;
+    return true;
 }
 
 QStringList motionClassEntries(int featureClass, bool english) {
@@ -389,29 +472,44 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     return v;
 }
 
+namespace {
+
+// Stores a text only when the person changed it. An untouched text goes back byte for byte:
+// the store rule would trim blanks and cut a text filling its field, so an unedited control
+// password (or APN, or server) could change on the device without anyone typing it.
+struct TextWriter {
+    SettingsRecord& r;
+    void operator()(int offset, int width, const QString& text) const {
+        if (text != r.text(offset, width)) r.setText(offset, width, text);
+    }
+};
+
+} // namespace
+
 void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     using namespace field;
     const auto n = [&](const char* name) { return v.number(name); };
     const auto t = [&](const char* name) { return v.text(name); };
+    const TextWriter storeText{r};
 
     // 1. Telephones, then whether each is used.
-    r.setText(Phone1, PhoneWidth, t("sEdit6"));
-    r.setText(Phone2, PhoneWidth, t("sEdit7"));
-    r.setText(Phone3, PhoneWidth, t("sEdit8"));
+    storeText(Phone1, PhoneWidth, t("sEdit6"));
+    storeText(Phone2, PhoneWidth, t("sEdit7"));
+    storeText(Phone3, PhoneWidth, t("sEdit8"));
     r.setU8(Phone1Used, !r.textEmpty(Phone1));
     r.setU8(Phone2Used, !r.textEmpty(Phone2));
     r.setU8(Phone3Used, !r.textEmpty(Phone3));
     // 2. Servers and their in-use bits.
-    r.setText(Server1Host, HostWidth, t("sEdit4"));
+    storeText(Server1Host, HostWidth, t("sEdit4"));
     r.setNumberFromText(Server1Port, t("sEdit5"));
     r.setBits(CommFlags, 0, 1, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
-    r.setText(Server2Host, HostWidth, t("sEdit9"));
+    storeText(Server2Host, HostWidth, t("sEdit9"));
     r.setNumberFromText(Server2Port, t("sEdit10"));
     r.setBits(CommFlags, 1, 1, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
     // 3. Ephemeris.
     r.setBits(CommFlags, 2, 1, n("sComboBox12") & 1);
     // 4, 5.
-    r.setText(ControlPassword, PasswordWidth, t("sEdit3"));
+    storeText(ControlPassword, PasswordWidth, t("sEdit3"));
     r.setU8(LocationMethod, n("sComboBox7"));
     // 6. Schedule; the daily hour goes back by the time zone the record holds now.
     const int schedule = n("sComboBox24");
@@ -427,24 +525,24 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     r.setBits(Sim2Flags, 0, 1, n("sComboBox15") & 1);
     r.setBits(Sim2Flags, 2, 1, (n("sComboBox15") >> 1) & 1);
     // 9. SIM texts.
-    r.setText(Sim1Apn, ApnWidth, t("Edit1"));
-    r.setText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
-    r.setText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
+    storeText(Sim1Apn, ApnWidth, t("Edit1"));
+    storeText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
+    storeText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
     r.setNumberFromText(Sim1Pin, t("Edit4"));
-    r.setText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
-    r.setText(Sim2Apn, ApnWidth, t("Edit6"));
-    r.setText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
-    r.setText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
+    storeText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
+    storeText(Sim2Apn, ApnWidth, t("Edit6"));
+    storeText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
+    storeText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
     r.setNumberFromText(Sim2Pin, t("Edit9"));
-    r.setText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
+    storeText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
     // 10. APN given.
     r.setBits(Sim1Flags, 1, 1, !r.textEmpty(Sim1Apn));
     r.setBits(Sim2Flags, 1, 1, !r.textEmpty(Sim2Apn));
     // 11.
     r.setU8(Sim1BalanceFrequency, n("sComboBox1"));
     r.setU8(Sim2BalanceFrequency, n("sComboBox2"));
-    r.setText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
-    r.setText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
+    storeText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
+    storeText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
     // 12.
     r.setU8(TimeZone, n("sSpinEdit18"));
     r.setU8(CorrectionOrDepassivation, n("sSpinEdit10"));

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingsview.h"
 
-#include "editormodel.h"
-
 #include <QCoreApplication>
 
 namespace {
@@ -13,71 +11,66 @@ QString translated(const char* source) {
 
 } // namespace
 
+QString pageTitle(int page) {
+    return translated(editor::PageTitles[page]);
+}
+
+QString groupTitle(const ControlSpec& c) {
+    for (const GroupSpec& g : editor::Groups)
+        if (QLatin1String(g.name) == QLatin1String(c.group) && g.title) return translated(g.title);
+    return {};
+}
+
+QString controlCaption(const ControlSpec& c, int featureClass, bool english) {
+    if (c.captionLabel && !c.caption) return classCaption(c.captionLabel, featureClass, english);
+    if (c.sameRow && &c != &editor::Controls.front())
+        return controlCaption(*(&c - 1), featureClass, english) + QStringLiteral(" (") +
+               (english ? "minutes" : "минуты") + ")";
+    if (c.caption) return translated(c.caption);
+    return groupTitle(c);
+}
+
+QStringList listEntries(const ControlSpec& c, int featureClass, bool english) {
+    QStringList entries;
+    for (int i = 0; i < c.entryCount; ++i)
+        entries << translated(c.entries[i]);
+    if (QLatin1String(c.name) == QLatin1String("sComboBox3"))
+        entries << motionClassEntries(featureClass, english);
+    return entries;
+}
+
+QString shownValue(const ControlSpec& c, const EditorValues& values, int featureClass, bool english) {
+    switch (c.kind) {
+    case ControlKind::Masked:
+        return values.text(c.name).isEmpty() ? QString() : QStringLiteral("********");
+    case ControlKind::Text:
+    case ControlKind::Digits:
+        return values.text(c.name);
+    case ControlKind::Spin:
+        return QString::number(values.number(c.name));
+    case ControlKind::Check:
+        return values.number(c.name) ? QStringLiteral("1") : QStringLiteral("0");
+    case ControlKind::List:
+        return listEntries(c, featureClass, english).value(values.number(c.name));
+    }
+    return {};
+}
+
 std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t deviceVersion, bool english) {
     const int featureClass = FeatureClass(record, deviceVersion);
     const EditorValues values = editorValuesFromRecord(record, featureClass);
-    QStringList motionEntries;
-    for (const char* entry : editor::MotionFixedEntries)
-        motionEntries << translated(entry);
-    motionEntries << motionClassEntries(featureClass, english);
-
     std::vector<ShownSetting> shown;
-    const ControlSpec* previous = nullptr;
     for (const ControlSpec& c : editor::Controls) {
-        const QString name = QLatin1String(c.name);
-        const bool classVisible = [&] {
-            if (name == "sSpinEdit21" || name == "sSpinEdit22" ||
-                QLatin1String(c.group) == QLatin1String("VoltageGroup") ||
-                QLatin1String(c.group) == QLatin1String("DepassivationGroup"))
-                return featureClass == 3;
-            if (QLatin1String(c.group) == QLatin1String("TemperatureGroup")) return featureClass >= 2;
-            return true;
-        }();
-        if (c.hidden || !classVisible) {
-            previous = &c;
-            continue;
-        }
+        if (c.hidden || !classShows(c, featureClass)) continue;
         ShownSetting s;
-        s.control = name;
+        s.control = QLatin1String(c.name);
+        s.key = QLatin1String(c.key);
         s.page = c.page;
-        s.pageTitle = translated(editor::PageTitles[c.page]);
-        for (const GroupSpec& g : editor::Groups)
-            if (QLatin1String(g.name) == QLatin1String(c.group) && g.title) s.group = translated(g.title);
-        if (c.captionLabel && !c.caption)
-            s.caption = classCaption(c.captionLabel, featureClass, english);
-        else if (c.sameRow && previous)
-            s.caption =
-                translated(previous->caption) + QStringLiteral(" (") + (english ? "minutes" : "минуты") + ")";
-        else if (c.caption)
-            s.caption = translated(c.caption);
-        else
-            s.caption = s.group;
-
-        switch (c.kind) {
-        case ControlKind::Masked:
-            s.value = values.text(c.name).isEmpty() ? QString() : QStringLiteral("********");
-            break;
-        case ControlKind::Text:
-        case ControlKind::Digits:
-            s.value = values.text(c.name);
-            break;
-        case ControlKind::Spin:
-            s.value = QString::number(values.number(c.name));
-            break;
-        case ControlKind::Check:
-            s.value = values.number(c.name) ? QStringLiteral("1") : QStringLiteral("0");
-            break;
-        case ControlKind::List: {
-            const int index = values.number(c.name);
-            if (name == QLatin1String("sComboBox3"))
-                s.value = motionEntries.value(index);
-            else
-                s.value = index >= 0 && index < c.entryCount ? translated(c.entries[index]) : QString();
-            break;
-        }
-        }
+        s.pageTitle = pageTitle(c.page);
+        s.group = groupTitle(c);
+        s.caption = controlCaption(c, featureClass, english);
+        s.value = shownValue(c, values, featureClass, english);
         shown.push_back(s);
-        previous = &c;
     }
     return shown;
 }

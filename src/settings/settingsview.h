@@ -2,6 +2,7 @@
 #pragma once
 // Every setting as the settings editor shows it, as text: for the command-line tool's
 // "settings show" and "settings diff".
+#include "editormodel.h"
 #include "settingsrecord.h"
 
 #include <QString>
@@ -9,9 +10,20 @@
 
 struct ShownSetting {
     QString control; // design name of the editor control
+    QString key;     // stable dotted key of the setting
     int page = 0;
     QString pageTitle, group, caption, value;
 };
+
+// The caption a control stands beside, as the editor shows it for that feature class, in the
+// current translation (minutes editors: the caption of their hours editor, marked as minutes).
+QString controlCaption(const ControlSpec& control, int featureClass, bool english);
+QString groupTitle(const ControlSpec& control);
+QString pageTitle(int page);
+// A list entry of the editor in the current translation (the motion list by feature class).
+QStringList listEntries(const ControlSpec& control, int featureClass, bool english);
+// The text `settings show` gives a control's value.
+QString shownValue(const ControlSpec& control, const EditorValues& values, int featureClass, bool english);
 
 // The editor's values for that firmware version, in the current translation; hidden controls
 // are left out and the control password is never shown in the clear.

@@ -16,8 +16,36 @@ void putText(uint8_t* record, int offset, int width, const char* text) {
 
 constexpr uint32_t ArchiveEpoch = 1765000000; // early December 2025
 
+// Fourteen digits and their Luhn check digit.
+int64_t withCheckDigit(int64_t body) {
+    int sum = 0;
+    int64_t rest = body;
+    for (int position = 0; rest > 0; ++position, rest /= 10) {
+        int digit = int(rest % 10);
+        if (position % 2 == 0) digit = digit * 2 > 9 ? digit * 2 - 9 : digit * 2;
+        sum += digit;
+    }
+    return body * 10 + (10 - sum % 10) % 10;
+}
+
 } // namespace
 
+std::vector<SimUnit> makeSimLine(int count, const std::array<uint8_t, reports::SettingsLength>& settings) {
+    std::vector<SimUnit> units;
+    for (int k = 0; k < count; ++k) {
+        SimUnit u;
+        u.deviceId = 10301 + k;
+        u.imei = withCheckDigit(35693803564390LL + k);
+        u.settings = settings;
+        const QByteArray phone = "+7916123" + QByteArray::number(4600 + k);
+        putText(u.settings.data(), 87, 15, phone.constData());
+        units.push_back(u);
+    }
+    return units;
+}
+
+// The offsets are written out here rather than taken from the configurator's field table, as
+// the tracker has them, so that a wrong offset in that table shows in the tests.
 std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray& controlPassword) {
     std::array<uint8_t, reports::SettingsLength> s{};
     uint8_t* p = s.data();

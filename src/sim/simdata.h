@@ -9,6 +9,10 @@
 // sensor on. With a non-empty password the record asks for it.
 std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray& controlPassword = {});
 
+// A line of `count` units made from one record: each has its own device ID, a valid IMEI of
+// its own and its own first telephone number.
+std::vector<SimUnit> makeSimLine(int count, const std::array<uint8_t, reports::SettingsLength>& settings);
+
 // A record of session `number` at `time` (valid CRC, plausible values).
 SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed);
 // The recent-record window: `count` valid records, the newest numbered `newest`, with every

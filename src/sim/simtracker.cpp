@@ -4,8 +4,11 @@
 #include "device/bytes.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 constexpr int RecentSlots = reports::RecentRecordRequests;
@@ -15,10 +18,106 @@ constexpr qint64 SimImei = 356938035643809LL;
 SimTracker::SimTracker(const SimOptions& options) : options_(options) {
     clock_.start();
     settings_[0] = reports::Settings;
+    // The timed plugging of the options is announced when it happens (in a running event loop).
+    const auto at = [this](int ms, HotplugEvent::Action action) {
+        if (ms > 0)
+            QTimer::singleShot(ms, &watcher_, [this, action] {
+                if (line_.empty()) announce(action); // a line announces its own units
+            });
+    };
+    at(options_.appearAfterMs, HotplugEvent::Action::Add);
+    at(options_.unplugAfterMs, HotplugEvent::Action::Remove);
+    at(options_.replugAfterMs, HotplugEvent::Action::Add);
+    imei_ = SimImei;
+}
+
+void SimTracker::announce(HotplugEvent::Action action) {
+    HotplugEvent e;
+    e.action = action;
+    e.path = TrackerPath;
+    e.idsKnown = action != HotplugEvent::Action::Remove;
+    e.vendorId = reports::VendorId;
+    e.productId = reports::ProductId;
+    watcher_.announce(e);
+}
+
+void SimTracker::plugOther(const HidDeviceInfo& device) {
+    others_.push_back(device);
+    HotplugEvent e;
+    e.path = device.path;
+    e.idsKnown = true;
+    e.vendorId = device.vendorId;
+    e.productId = device.productId;
+    watcher_.announce(e);
+}
+
+void SimTracker::setAccessDenied(bool denied) {
+    const bool granted = options_.noAccess && !denied;
+    options_.noAccess = denied;
+    if (granted && plugged()) announce(HotplugEvent::Action::Change);
+}
+
+void SimTracker::setLine(std::vector<SimUnit> units, int idleUnplugMs, int nextAfterMs) {
+    line_ = std::move(units);
+    lineNext_ = 0;
+    linePlugged_ = false;
+    lineEventAt_ = options_.appearAfterMs;
+    idleUnplugMs_ = idleUnplugMs;
+    nextAfterMs_ = nextAfterMs;
+    // The line's units come and go on their own clock; a link that waits for hotplug events
+    // hears of them from here.
+    if (!lineTimer_) {
+        lineTimer_ = new QTimer(&watcher_);
+        lineTimer_->setInterval(50);
+        QObject::connect(lineTimer_, &QTimer::timeout, &watcher_, [this] { updateLine(); });
+    }
+    lineTimer_->start();
+}
+
+std::vector<SimUnit> SimTracker::line() const {
+    std::vector<SimUnit> units = line_;
+    if (linePlugged_) units[lineNext_ - 1].settings = settings_;
+    return units;
+}
+
+int SimTracker::currentUnit() const {
+    return linePlugged_ && !vanished_ ? lineNext_ - 1 : -1;
+}
+
+void SimTracker::touchSettings() {
+    if (!line_.empty()) lastSettingsAt_ = elapsed();
+}
+
+// The technician of the line: out when done with (or gone), the next one in a moment later.
+void SimTracker::updateLine() {
+    if (line_.empty()) return;
+    const qint64 t = elapsed();
+    if (linePlugged_ && (vanished_ || (lastSettingsAt_ >= 0 && t - lastSettingsAt_ >= idleUnplugMs_))) {
+        line_[lineNext_ - 1].settings = settings_;
+        linePlugged_ = false;
+        vanished_ = false;
+        vanishAt_ = -1;
+        lineEventAt_ = t + nextAfterMs_;
+        announce(HotplugEvent::Action::Remove);
+    }
+    if (!linePlugged_ && lineNext_ < int(line_.size()) && t >= lineEventAt_) {
+        const SimUnit& unit = line_[lineNext_++];
+        settings_ = unit.settings;
+        deviceId_ = unit.deviceId;
+        imei_ = unit.imei;
+        vanishAt_ = unit.vanishAtExchange;
+        linePlugged_ = true;
+        lastSettingsAt_ = -1;
+        input_.clear();
+        nextStatusAt_ = t;
+        announce(HotplugEvent::Action::Add);
+    }
+    if (lineTimer_ && !linePlugged_ && lineNext_ >= int(line_.size())) lineTimer_->stop(); // all done
 }
 
 bool SimTracker::plugged() const {
     if (vanished_) return false;
+    if (!line_.empty()) return linePlugged_;
     if (manualPlug_) return manualPlugged_;
     const qint64 t = elapsed();
     if (t < options_.appearAfterMs) return false;
@@ -28,14 +127,18 @@ bool SimTracker::plugged() const {
 }
 
 void SimTracker::plug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = true;
     vanished_ = false;
+    if (!was) announce(HotplugEvent::Action::Add);
 }
 
 void SimTracker::unplug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = false;
+    if (was) announce(HotplugEvent::Action::Remove);
 }
 
 void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
@@ -44,9 +147,11 @@ void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
 }
 
 std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t productId) {
+    updateLine();
     // Like hidapi, vendor 0 and product 0 match anything.
+    ++enumerations_;
     std::vector<HidDeviceInfo> all = others_;
-    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath});
+    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath, "USB"});
     std::vector<HidDeviceInfo> found;
     for (const auto& d : all)
         if ((vendorId == 0 || d.vendorId == vendorId) && (productId == 0 || d.productId == productId))
@@ -54,8 +159,38 @@ std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t pro
     return found;
 }
 
+// The node as the system would show it: root's, with the udev rule's ACL for this user when
+// access is granted.
+HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
+    HidrawNodeAccess n;
+    n.path = path;
+    if (path != TrackerPath || !plugged()) {
+        n.openError = ENOENT;
+        return n;
+    }
+    n.exists = true;
+    n.owner = "root:root";
+    n.mode = 0660;
+    n.aclKnown = true;
+    if (options_.noAccess) {
+        n.mode = 0600;
+        n.openError = EACCES;
+    } else {
+        n.acl = {{AclEntry::UserObj, 6, 0},
+                 {AclEntry::User, 6, uint32_t(getuid())},
+                 {AclEntry::GroupObj, 6, 0},
+                 {AclEntry::Mask, 6, 0},
+                 {AclEntry::Other, 0, 0}};
+    }
+    return n;
+}
+
 bool SimTracker::open(const std::string& path) {
-    if (path != TrackerPath || !plugged()) return false;
+    if (path != TrackerPath || !plugged() || options_.noAccess) {
+        openProblem_ = problemFromNode(inspectNode(path));
+        return false;
+    }
+    openProblem_ = {};
     open_ = true;
     ++opens_;
     return true;
@@ -70,7 +205,8 @@ int SimTracker::setNonblocking(bool) {
 }
 
 bool SimTracker::exchange() {
-    if (!open_ || !plugged()) return false;
+    updateLine();
+    if (!open_ || !plugged() || options_.noAnswer) return false;
     if (vanishAt_ == 0) {
         vanished_ = true;
         vanishAt_ = -1;
@@ -93,6 +229,7 @@ void SimTracker::queueStatus(const std::array<uint8_t, 64>& report) {
 }
 
 int SimTracker::read(uint8_t* buffer, size_t length) {
+    updateLine();
     if (!open_ || !plugged()) return -1;
     if (options_.autoReports) generateReports();
     if (input_.empty()) return 0;
@@ -118,6 +255,7 @@ int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
         if (length >= 2 && buffer[1] == reports::ControlStart && options_.refuseStart) return -1;
         break;
     case reports::Settings:
+        touchSettings();
         std::copy_n(buffer, std::min<size_t>(length, settings_.size()), settings_.begin());
         lastSettingsWriteLength_ = int(length);
         ++settingsWrites_;
@@ -163,6 +301,7 @@ int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
     const uint8_t id = buffer[0];
     switch (id) {
     case reports::Settings: {
+        touchSettings();
         int n = std::min<int>(int(length), reports::SettingsLength);
         if (settingsReplyLength_ >= 0) n = std::min(n, settingsReplyLength_);
         std::copy_n(settings_.begin(), n, buffer);
@@ -244,12 +383,12 @@ std::array<uint8_t, 64> SimTracker::makeStatusReport() {
     le::put16(p, 35, 250);
     p[37] = 1;  // MTS
     p[38] = 99; // BeeLine
-    le::put64(p, 39, uint64_t(SimImei));
+    le::put64(p, 39, uint64_t(imei_));
     const uint32_t base = lastClock_ ? lastClock_ : uint32_t(QDateTime::currentSecsSinceEpoch());
     const uint32_t now = base + uint32_t((elapsed() - clockSetAt_) / 1000);
     le::put32(p, 47, now);
     le::put32(p, 51, (now / 3600 + 1) * 3600);
-    le::put32(p, 55, uint32_t(int32_t(10234)));
+    le::put32(p, 55, uint32_t(deviceId_));
     p[59] = 25;
     p[60] = 57;
     return r;

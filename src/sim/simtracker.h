@@ -5,18 +5,28 @@
 // record, recent records and flash blocks in sequence, firmware blocks, and faults on demand.
 #include "device/hidtransport.h"
 #include "device/reports.h"
+#include "simhotplug.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <vector>
 
 using SimRecord = std::array<uint8_t, 57>;
 using SimBlock = std::array<uint8_t, 1024>;
+
+// One tracker of a line of units that a technician plugs in one after another.
+struct SimUnit {
+    int32_t deviceId = 0;
+    int64_t imei = 0;
+    std::array<uint8_t, reports::SettingsLength> settings{};
+    int vanishAtExchange = -1; // unplugged at its n-th exchange after being plugged in (-1: never)
+};
 
 struct SimOptions {
     int appearAfterMs = 0;   // the tracker is plugged in this long after creation
@@ -26,13 +36,16 @@ struct SimOptions {
     uint8_t fwMajor = 10;
     uint8_t fwMinor = 16;
     bool refuseStart = false;
+    bool noAnswer = false;  // opens but answers no feature report
+    bool noAccess = false;  // present, but its node is not open to this user (no udev rule)
     int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never)
     int replugAfterMs = -1; // and plugs in again this long after creation
 };
 
 class SimTracker : public HidTransport {
   public:
-    static constexpr const char* TrackerPath = "sim:norvel";
+    // The simulated tracker's node, named as the kernel would name it.
+    static constexpr const char* TrackerPath = "/dev/hidraw3";
 
     explicit SimTracker(const SimOptions& options = {});
 
@@ -40,6 +53,9 @@ class SimTracker : public HidTransport {
     int init() override { return 0; }
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
     bool open(const std::string& path) override;
+    LinkProblem openProblem() const override { return openProblem_; }
+    HidrawNodeAccess inspectNode(const std::string& path) override;
+    std::string backendName() const override { return "simulated tracker"; }
     bool isOpen() const override { return open_; }
     int setNonblocking(bool on) override;
     int read(uint8_t* buffer, size_t length) override;
@@ -47,16 +63,34 @@ class SimTracker : public HidTransport {
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
 
-    // Presence and the bus.
+    // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher.
     void plug();
     void unplug();
     bool plugged() const;
     // Other HID devices on the bus, enumerated before the tracker.
     void setOtherDevices(std::vector<HidDeviceInfo> devices) { others_ = std::move(devices); }
+    // Another HID device is plugged in: listed from now on and announced.
+    void plugOther(const HidDeviceInfo& device);
+    // Hotplug events of the simulated bus; the link listens to it as to udev.
+    SimHotplugWatcher& watcher() { return watcher_; }
     void setRefuseStart(bool refuse) { options_.refuseStart = refuse; }
+    void setNoAnswer(bool silent) { options_.noAnswer = silent; }
+    // Without access the node is listed but cannot be opened, as without the udev rule.
+    // Granting access announces a change of the node, as udev does once the rule is installed.
+    void setAccessDenied(bool denied);
     void setAutoReports(bool on) { options_.autoReports = on; }
     void setFirmwareVersion(uint8_t major, uint8_t minor);
     const SimOptions& options() const { return options_; }
+
+    // A line of units in place of the one tracker: the first is plugged in when the tracker
+    // would appear; each is unplugged `idleUnplugMs` after its last settings exchange (or when it
+    // vanishes), and the next is plugged in `nextAfterMs` later. Each keeps its own record.
+    void setLine(std::vector<SimUnit> units, int idleUnplugMs = 2000, int nextAfterMs = 1000);
+    // Every unit of the line, its settings record as it holds it now.
+    std::vector<SimUnit> line() const;
+    // The unit plugged in now (-1: none), and how many have been plugged in so far.
+    int currentUnit() const;
+    int unitsPlugged() const { return lineNext_; }
 
     // Input reports waiting to be read, in order.
     void queueInput(std::vector<uint8_t> report);
@@ -99,15 +133,21 @@ class SimTracker : public HidTransport {
     int countSent(uint8_t id) const;
     uint32_t lastClock() const { return lastClock_; }
     int opens() const { return opens_; }
+    int enumerations() const { return enumerations_; }
 
   private:
     bool exchange(); // counts an exchange; false when the tracker is gone
     void generateReports();
     void receiveFirmware(const uint8_t* buffer, size_t length);
     qint64 elapsed() const { return clock_.elapsed(); }
+    void announce(HotplugEvent::Action action);
+    void updateLine();
+    void touchSettings();
 
     SimOptions options_;
     QElapsedTimer clock_;
+    SimHotplugWatcher watcher_;
+    QTimer* lineTimer_ = nullptr; // owned by watcher_
     QRandomGenerator random_{20260921};
     bool manualPlug_ = false;
     bool manualPlugged_ = false;
@@ -118,6 +158,8 @@ class SimTracker : public HidTransport {
     uint32_t lastClock_ = 0;
     qint64 clockSetAt_ = 0;
     int opens_ = 0;
+    int enumerations_ = 0;
+    LinkProblem openProblem_;
     int vanishAt_ = -1;
     bool vanished_ = false;
 
@@ -128,6 +170,17 @@ class SimTracker : public HidTransport {
     double latitude_ = 55.751244, longitude_ = 37.618423;
     double course_ = 45.0;
     int batteryMv_ = 4050;
+
+    // The line of units: lineNext_ units have been plugged in; the last of them is in while
+    // linePlugged_ is set.
+    std::vector<SimUnit> line_;
+    int lineNext_ = 0;
+    bool linePlugged_ = false;
+    qint64 lineEventAt_ = 0;     // when the next unit goes in
+    qint64 lastSettingsAt_ = -1; // the plugged unit's last settings exchange (-1: none yet)
+    int idleUnplugMs_ = 2000, nextAfterMs_ = 1000;
+    int32_t deviceId_ = 10234;
+    int64_t imei_ = 0;
 
     std::array<uint8_t, reports::SettingsLength> settings_{};
     int settingsReplyLength_ = -1;

@@ -3,11 +3,15 @@
 #include "sim/simtracker.h"
 #include "testsupport.h"
 #include "ui/imageview.h"
+#include "ui/language.h"
+#include "ui/placement.h"
+#include "ui/uilanguage.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -47,6 +51,63 @@ class TestMainWindow : public QObject {
         w.Timer1Timer();
         checkState(w, false);
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
+    void unusableTrackerSaysWhyAndHowToFixIt_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QStringList>("hintHas");
+        QTest::newRow("no access") << "access"
+                                   << "Трекер найден, нет доступа к /dev/hidraw3"
+                                   << "Tracker found, no access to /dev/hidraw3"
+                                   << QStringList{
+                                          "root:root", "0600 (rw-------)", "70-norvel-tracker.rules",
+                                          "sudo udevadm control --reload-rules",
+                                          "sudo udevadm trigger --action=change --subsystem-match=hidraw"};
+        QTest::newRow("start refused") << "refuse"
+                                       << "Трекер найден, но не принял запуск"
+                                       << "Tracker found but refused to start" << QStringList{"/dev/hidraw3"};
+        QTest::newRow("no answer") << "silent"
+                                   << "Трекер найден, но не отвечает"
+                                   << "Tracker found but does not answer" << QStringList{"/dev/hidraw3"};
+    }
+    void unusableTrackerSaysWhyAndHowToFixIt() {
+        QFETCH(QString, fault);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        QFETCH(QStringList, hintHas);
+        installLanguageSupport();
+        UiLanguage = false;
+        SimTracker sim(quiet());
+        sim.setAccessDenied(fault == "access");
+        sim.setRefuseStart(fault == "refuse");
+        sim.setNoAnswer(fault == "silent");
+        TMainForm w(sim);
+        w.setLanguageLoader(&loadLanguage);
+        w.link().setOpenRetryInterval(0); // a node without access is tried again on the next tick
+        w.Timer1->stop();
+        w.Timer1Timer();
+        checkState(w, false);
+        QCOMPARE(w.sLabel10->text(), russian);
+        for (const QString& part : hintHas)
+            QVERIFY2(w.sLabel10->toolTip().contains(part.toHtmlEscaped()), qPrintable(part));
+
+        w.sImage8Click(); // to English
+        QCOMPARE(w.sLabel10->text(), english);
+        QVERIFY(!w.sLabel10->toolTip().contains(QStringLiteral("Трекер")));
+        checkState(w, false);
+        w.sImage8Click();
+        QCOMPARE(w.sLabel10->text(), russian);
+
+        // Fixed: the tracker connects and the caption and hint are the usual ones.
+        sim.setAccessDenied(false);
+        sim.setRefuseStart(false);
+        sim.setNoAnswer(false);
+        w.Timer1Timer();
+        checkState(w, true);
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+        QCOMPARE(w.sLabel10->toolTip(), QString());
     }
 
     void timerDrivesTheCycle() {
@@ -90,6 +151,66 @@ class TestMainWindow : public QObject {
         QCOMPARE(w.SaveButton->x(), save.x() + 100);
         QCOMPARE(w.sGroupBox5->y(), commandsY + 50);
         QCOMPARE(w.sGroupBox6->geometry().topLeft(), QPoint(0, 85));
+    }
+
+    // The window on a screen's free area: its designed size where that fits, a shorter log
+    // where it does not, centred, and never below the size at which controls would overlap.
+    void fitOnScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("client");
+        const QMargins f = AssumedFrame;
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QRect(503, 150, 913, 808);
+        QTest::newRow("1366x768 with a panel")
+            << QRect(0, 27, 1366, 741) << QRect(226, 27 + f.top(), 913, 741 - 36);
+        QTest::newRow("1600x1000 at 1.5x") << QRect(0, 0, 1067, 667) << QRect(77, f.top(), 913, 667 - 36);
+        QTest::newRow("smaller than the minimum")
+            << QRect(10, 20, 800, 500) << QRect(10 + f.left(), 20 + f.top(), 913, 600);
+    }
+    void fitOnScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, client);
+        QCOMPARE(::fitOnScreen({913, 808}, {913, 600}, available, AssumedFrame), client);
+    }
+
+    // Every control of the window, in window coordinates: the groups' own children.
+    static QList<QPair<QWidget*, QRect>> controls(TMainForm& w) {
+        QList<QPair<QWidget*, QRect>> out;
+        for (QGroupBox* g : w.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                out.append({c, QRect(c->mapTo(&w, QPoint()), c->size())});
+        return out;
+    }
+
+    void nothingOverlaps_data() {
+        QTest::addColumn<bool>("minimum");
+        QTest::newRow("designed size") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void nothingOverlaps() {
+        QFETCH(bool, minimum);
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.resize(minimum ? w.minimumSize() : w.designSize());
+        QVERIFY(w.minimumHeight() < w.designSize().height());
+        const auto all = controls(w);
+        QVERIFY(all.size() > 60);
+        for (int i = 0; i < all.size(); ++i) {
+            QVERIFY2(w.rect().contains(all[i].second), qPrintable(all[i].first->objectName()));
+            for (int j = i + 1; j < all.size(); ++j)
+                QVERIFY2(!all[i].second.intersects(all[j].second),
+                         qPrintable(all[i].first->objectName() + " / " + all[j].first->objectName()));
+        }
+        // The log group lies above the command row's buttons.
+        QVERIFY(w.sGroupBox3->mapTo(&w, w.sButton2->geometry().bottomLeft()).y() < w.sGroupBox5->y());
+    }
+
+    void opensFittedToItsScreen() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        const QRect available = w.screen()->availableGeometry();
+        const QRect client = ::fitOnScreen(w.designSize(), w.minimumSize(), available, AssumedFrame);
+        QCOMPARE(w.size(), client.size());
+        QCOMPARE(w.pos(), client.topLeft() - QPoint(AssumedFrame.left(), AssumedFrame.top()));
     }
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainunit.h"
+#include "archive/archivdlg.h"
 #include "archive/archivedownload.h"
 #include "firmware/firmwareupload.h"
 #include "modal.h"
@@ -91,7 +92,9 @@ class TestFaultSweeps : public QObject {
             QVERIFY2(outcome == (k < 119 ? ArchiveOutcome::RecentFailed : ArchiveOutcome::BlockFailed),
                      qPrintable(QString::number(k)));
             QCOMPARE(progress.begins, progress.ends);
-            QCOMPARE(table.rowCount(), 0);
+            // Recent records only count once the flash is reached; a failed block keeps those.
+            QCOMPARE(table.rowCount(), k < 119 ? 0 : int(table.records.size()));
+            QCOMPARE(table.failedBlock, k < 119 ? -1 : k - 119);
             QVERIFY(!link.isHeld());
             QCOMPARE(link.tick(), DeviceLink::TickEvent::Lost);
         }
@@ -109,8 +112,8 @@ class TestFaultSweeps : public QObject {
             buffer.open(QIODevice::ReadOnly);
             RecordingProgress progress;
             const FirmwareResult result = uploadFirmware(link, buffer, image.size(), progress);
-            // Only the last block's failed send counts as written.
-            QCOMPARE(result.outcome, k == 5 ? FirmwareOutcome::Written : FirmwareOutcome::SendFailed);
+            // Every failed send is a failure, the last block's included.
+            QCOMPARE(result.outcome, FirmwareOutcome::SendFailed);
             QCOMPARE(result.blocks, k + 1);
             QCOMPARE(progress.ends, 1);
             QVERIFY(!link.isHeld());
@@ -134,9 +137,15 @@ class TestFaultSweeps : public QObject {
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray before = saved.readAll();
         saved.close();
-        // A second download fails half-way: no window, the saved file untouched.
+        // A second download fails half-way: its partial table says so, the saved file untouched.
         sim.failFlashBlockAt(sim.flashRequests() + 1);
+        ModalScript partial;
+        partial.then("TArchive", [](QWidget* d) {
+            QVERIFY(!static_cast<TArchive*>(d)->statusText().isEmpty());
+            static_cast<QDialog*>(d)->accept();
+        });
         w.Button6Click();
+        QVERIFY(partial.done());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), before);
         QVERIFY(w.link().connected());

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "provisioning.h"
+
+#include "device/statusreport.h"
+#include "settingscommand.h"
+#include "settingsset.h"
+#include "ui/uilanguage.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+namespace {
+
+QString say(const char* ru, const char* en) {
+    return QString::fromUtf8(UiLanguage ? en : ru);
+}
+
+// The settings command's password step, with the line's password in place of the dialog.
+class LinePrompts : public SettingsPrompts {
+  public:
+    explicit LinePrompts(ProvisionIo& io) : io_(io) {}
+    std::optional<QString> askPassword() override { return io_.password(); }
+    void passwordRejected() override {}
+    bool editSettings(SettingsRecord&, uint16_t) override { return false; }
+
+  private:
+    ProvisionIo& io_;
+};
+
+// Ticks until `wanted` happens; false when the link is lost, the person stops or `ms` pass.
+bool tickUntil(DeviceLink& link, ProvisionIo& io, DeviceLink::TickEvent wanted, qint64 ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (io.keepGoing() && (ms < 0 || clock.elapsed() < ms)) {
+        const DeviceLink::TickEvent e = link.tick();
+        if (e == wanted) return true;
+        if (e == DeviceLink::TickEvent::Lost) return false;
+        if (e == DeviceLink::TickEvent::None) io.pause();
+    }
+    return false;
+}
+
+QString currentTime() {
+    return QDateTime::currentDateTime()
+        .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+        .toString(Qt::ISODate);
+}
+
+} // namespace
+
+UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, ProvisionIo& io) {
+    UnitOutcome unit;
+    const auto fail = [&unit](const QString& why) {
+        unit.ok = false;
+        unit.message = why;
+        return unit;
+    };
+    if (!tickUntil(link, io, DeviceLink::TickEvent::StatusReport, 5000))
+        return fail(say("трекер не прислал состояние", "the tracker sent no status report"));
+    const StatusFields status = parseStatusReport(link.reportBuffer().data());
+    const uint16_t version = status.deviceVersion();
+    unit.deviceId = QString::number(status.serverId);
+    unit.imei = QString::number(status.imei);
+    unit.firmware = versionText(version);
+
+    SettingsRecord before;
+    if (!readSettingsRecord(link, before))
+        return fail(say("настройки не прочитаны", "the settings could not be read"));
+    LinePrompts prompts(io);
+    switch (checkControlPassword(link, before, prompts)) {
+    case PasswordCheck::Accepted:
+        break;
+    case PasswordCheck::Cancelled:
+        return fail(say("настройки защищены паролем, а он не задан",
+                        "the settings are protected by a password and none was given"));
+    case PasswordCheck::Refused:
+        return fail(QStringLiteral("Incorrect password!"));
+    }
+
+    SettingsEdit edit(plan.templateRecord, version);
+    std::optional<std::vector<std::pair<QString, QString>>> row;
+    if (plan.units) row = plan.units->rowFor(unit.imei, unit.deviceId);
+    if (!row && plan.unitsRequired)
+        return fail(
+            say("в файле трекеров нет строки для этого трекера", "the units file has no row for this unit"));
+    for (const auto& [key, value] : row.value_or(std::vector<std::pair<QString, QString>>{})) {
+        QString error;
+        if (!edit.set(key, value, &error)) return fail(error);
+    }
+    const SettingsRecord wanted = edit.confirmed();
+
+    if (!link.connected() || writeSettingsRecord(link, wanted, version) == -1)
+        return fail(say("трекер потерян во время записи", "the tracker was lost during the write"));
+    SettingsRecord back;
+    if (!readSettingsRecord(link, back))
+        return fail(say("записанное не прочитано обратно", "the written settings could not be read back"));
+    for (int i = 0; i < reports::settingsWriteLength(version); ++i)
+        if (back.u8(i) != wanted.u8(i))
+            return fail(say("прочитанное обратно отличается с байта %1", "the read-back differs from byte %1")
+                            .arg(i));
+    unit.ok = true;
+    unit.changedKeys = changedKeys(before, wanted, version);
+    return unit;
+}
+
+ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, ProvisionIo& io) {
+    ProvisionSummary summary;
+    while (io.keepGoing()) {
+        io.say(summary.units ? say("Подключите следующий трекер.", "Plug in the next tracker.")
+                             : say("Подключите трекер.", "Plug in a tracker."));
+        if (!link.connected() && !tickUntil(link, io, DeviceLink::TickEvent::Connected, -1)) break;
+        UnitOutcome unit = provisionUnit(link, plan, io);
+        unit.time = currentTime();
+        ++summary.units;
+        if (!unit.ok) ++summary.failed;
+        io.say(unit.ok ? say("%1 (IMEI %2): записано и проверено.", "%1 (IMEI %2): written and verified.")
+                             .arg(unit.deviceId, unit.imei)
+                       : say("%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3")
+                             .arg(unit.deviceId, unit.imei, unit.message));
+        if (!io.record(unit)) {
+            summary.reportFailed = true;
+            break;
+        }
+        if (plan.once) break;
+        if (link.connected()) {
+            io.say(say("Отключите трекер.", "Unplug the tracker."));
+            tickUntil(link, io, DeviceLink::TickEvent::Lost, -1);
+        }
+    }
+    return summary;
+}
+
+QString provisionReportHeader() {
+    return csvLine({"time", "device_id", "imei", "firmware", "result", "changed_keys", "message"});
+}
+
+QString provisionReportLine(const UnitOutcome& u) {
+    return csvLine({u.time, u.deviceId, u.imei, u.firmware,
+                    u.ok ? QStringLiteral("ok") : QStringLiteral("failed"), u.changedKeys.join(' '),
+                    u.message});
+}

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The report of a provisioning line: one CSV line per unit, appended and put on the disk as
+// each unit ends, so a line that is interrupted loses no unit's record.
+#include "provisioning.h"
+
+#include <QString>
+
+// Appends the unit's line (UTF-8, CR LF), with the column names first when the file is new or
+// empty. False, with `error` naming the file, when it cannot be written whole.
+bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error);

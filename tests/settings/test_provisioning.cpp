@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/provisioning.h"
+#include "settings/provisionreport.h"
+#include "settings/settingsset.h"
+#include "sim/simdata.h"
+#include "ui/uilanguage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using namespace field;
+
+namespace {
+
+// The technician and the report file of a test line: stops once `units` units are reported.
+struct LineIo : ProvisionIo {
+    QString reportPath;
+    int units = 0;
+    QString linePassword = "1234";
+    QStringList said;
+    std::vector<UnitOutcome> outcomes;
+
+    void say(const QString& text) override { said << text; }
+    std::optional<QString> password() override { return linePassword; }
+    bool record(const UnitOutcome& outcome) override {
+        outcomes.push_back(outcome);
+        QString error;
+        return appendProvisionReport(reportPath, outcome, &error);
+    }
+    bool keepGoing() override { return int(outcomes.size()) < units; }
+    void pause() override { QThread::msleep(2); }
+};
+
+SettingsRecord templateRecord() {
+    SettingsRecord r;
+    r.replace(defaultSimSettings("1234").data(), SettingsRecord::Size);
+    r.setText(Server1Host, HostWidth, "provision.example.org");
+    return r;
+}
+
+} // namespace
+
+class TestProvisioning : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+  private slots:
+    void init() { UiLanguage = true; }
+    void cleanup() { UiLanguage = false; }
+
+    void aLineOfThreeWithAWrongPasswordAndAnUnplugMidWrite() {
+        std::vector<SimUnit> line = makeSimLine(3, defaultSimSettings("1234"));
+        std::copy_n("9999", 5,
+                    line[1].settings.begin() + ControlPassword); // a password the line does not know
+        line[2].vanishAtExchange = 3;                            // clock, start, read, then the write
+        SimTracker sim;
+        sim.setLine(line, 30, 30);
+        DeviceLink link(sim);
+
+        UnitsFile units;
+        QString error;
+        const QByteArray csv = "imei,device_id,server1.port,sim2.apn\r\n" + QByteArray::number(line[0].imei) +
+                               ",,30000,\"internet,unit0\"\r\n" + ",10302,30001,\n" + ",10303,30002,\n";
+        QVERIFY2(units.parse(csv, &error), qPrintable(error));
+        LineIo io;
+        io.reportPath = dir.filePath("REPORT.csv");
+        io.units = 3;
+        const ProvisionPlan plan{templateRecord(), &units};
+        const ProvisionSummary summary = runProvisioning(link, plan, io);
+        QCOMPARE(summary.units, 3);
+        QCOMPARE(summary.failed, 2);
+        QVERIFY(!summary.reportFailed);
+
+        // What each unit holds now.
+        SettingsEdit expected(templateRecord(), 1016);
+        QVERIFY(expected.assign("server1.port=30000", &error));
+        QVERIFY(expected.assign("sim2.apn=internet,unit0", &error));
+        QCOMPARE(sim.line()[0].settings, expected.confirmed().bytes());
+        QCOMPARE(sim.line()[1].settings, line[1].settings);
+        QCOMPARE(sim.line()[2].settings, line[2].settings);
+
+        // The report: the column names, then one line per unit as it ended.
+        QFile report(io.reportPath);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = report.readAll().split('\n');
+        QCOMPARE(lines.size(), 5); // four lines and the empty rest after the last line end
+        QCOMPARE(lines[0], "time,device_id,imei,firmware,result,changed_keys,message\r");
+        const auto cells = [&](int i) { return csvRows(QString::fromUtf8(lines[i])).front(); };
+        QCOMPARE(cells(1).mid(1, 6), (QStringList{"10301", QString::number(line[0].imei), "10.16", "ok",
+                                                  "server1.host server1.port phone1.number sim2.apn", ""}));
+        QCOMPARE(cells(2).mid(1), (QStringList{"10302", QString::number(line[1].imei), "10.16", "failed", "",
+                                               "Incorrect password!"}));
+        QCOMPARE(cells(3).mid(1), (QStringList{"10303", QString::number(line[2].imei), "10.16", "failed", "",
+                                               "the tracker was lost during the write"}));
+        QVERIFY(QDateTime::fromString(cells(1)[0], Qt::ISODate).isValid());
+        QVERIFY(io.said.contains("Unplug the tracker."));
+        QVERIFY(io.said.contains("Plug in the next tracker."));
+    }
+
+    void refusalsOfOneUnit_data() {
+        QTest::addColumn<QByteArray>("units");
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no row, rows required") << QByteArray("device_id,server1.port\n1,2\n") << true
+                                               << "the units file has no row for this unit";
+        QTest::newRow("value out of range") << QByteArray("device_id,service.time_zone\n10301,14\n") << false
+                                            << "service.time_zone: \"14\" is not accepted; accepted: -12..12";
+    }
+    void refusalsOfOneUnit() {
+        QFETCH(QByteArray, units);
+        QFETCH(bool, required);
+        QFETCH(QString, message);
+        SimTracker sim;
+        sim.setLine(makeSimLine(1, defaultSimSettings()), 30, 30);
+        DeviceLink link(sim);
+        UnitsFile file;
+        QString error;
+        QVERIFY2(file.parse(units, &error), qPrintable(error));
+        LineIo io;
+        io.reportPath = dir.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
+        io.units = 1;
+        const ProvisionSummary summary = runProvisioning(link, {templateRecord(), &file, required, true}, io);
+        QCOMPARE(summary.failed, 1);
+        QCOMPARE(io.outcomes.at(0).message, message);
+        QCOMPARE(sim.line()[0].settings, makeSimLine(1, defaultSimSettings())[0].settings);
+    }
+
+    void unitsFileRules_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("error"); // empty: accepted
+        QTest::newRow("quotes, BOM, LF")
+            << QByteArray("\xEF\xBB\xBFimei,phone1.number\n\"1\",\"+7 \"\"1\"\"\"\n") << "";
+        QTest::newRow("no id column") << QByteArray("server1.port\n1\n") << "imei or a device_id";
+        QTest::newRow("unknown column") << QByteArray("imei,server1.prot\n1,2\n") << "\"server1.prot\"";
+        QTest::newRow("short row") << QByteArray("imei,server1.port\n1\n") << "row 1";
+        QTest::newRow("same unit twice") << QByteArray("imei,server1.port\n1,2\n1,3\n") << "imei 1";
+        QTest::newRow("empty") << QByteArray() << "empty";
+    }
+    void unitsFileRules() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, error);
+        UnitsFile units;
+        QString why;
+        QCOMPARE(units.parse(csv, &why), error.isEmpty());
+        QVERIFY2(why.contains(error), qPrintable(why));
+        if (error.isEmpty()) {
+            const auto row = units.rowFor("1", "");
+            QVERIFY(row);
+            QCOMPARE(row->at(0).second, QStringLiteral("+7 \"1\""));
+        }
+    }
+};
+
+QTEST_MAIN(TestProvisioning)
+#include "test_provisioning.moc"

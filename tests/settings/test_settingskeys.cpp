@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/settingskeys.h"
+#include "ui/language.h"
+#include "ui/uilanguage.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+class TestSettingsKeys : public QObject {
+    Q_OBJECT
+  private slots:
+    void everyControlHasOneWellFormedKey() {
+        const QRegularExpression form(QStringLiteral("^[a-z][a-z0-9_]*(\\.[a-z][a-z0-9_]*)+$"));
+        QSet<QString> keys;
+        for (const ControlSpec& c : editor::Controls) {
+            const QString key = QLatin1String(c.key);
+            QVERIFY2(form.match(key).hasMatch(), c.name);
+            QVERIFY2(!keys.contains(key), c.key);
+            keys.insert(key);
+            QCOMPARE(editor::controlByKey(key), &c);
+        }
+        QCOMPARE(keys.size(), qsizetype(editor::Controls.size()));
+    }
+
+    // Scripts and files rely on these names; they must never change.
+    void wellKnownKeysStayPut_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("password") << "service.password"
+                                  << "sEdit3";
+        QTest::newRow("time zone") << "service.time_zone"
+                                   << "sSpinEdit18";
+        QTest::newRow("server 1 host") << "server1.host"
+                                       << "sEdit4";
+        QTest::newRow("server 1 port") << "server1.port"
+                                       << "sEdit5";
+        QTest::newRow("SIM2 APN") << "sim2.apn"
+                                  << "Edit6";
+        QTest::newRow("sensitivity") << "motion.sensitivity"
+                                     << "sSpinEdit2";
+        QTest::newRow("schedule") << "schedule.mode"
+                                  << "sComboBox24";
+        QTest::newRow("interval minutes") << "interval1.from_minutes"
+                                          << "SpinEdit5";
+    }
+    void wellKnownKeysStayPut() {
+        QFETCH(QString, key);
+        QFETCH(QString, control);
+        QVERIFY(editor::controlByKey(key));
+        QCOMPARE(QLatin1String(editor::controlByKey(key)->name), control);
+    }
+
+    void keysAreTheSameInBothLanguages() {
+        UiLanguage = false;
+        QVERIFY(loadLanguage(false));
+        const auto russian = settingKeys(1016, false);
+        UiLanguage = true;
+        QVERIFY(loadLanguage(true));
+        const auto english = settingKeys(1016, true);
+        UiLanguage = false;
+        QVERIFY(loadLanguage(false));
+        QCOMPARE(russian.size(), editor::Controls.size());
+        QCOMPARE(english.size(), russian.size());
+        int translated = 0;
+        for (size_t i = 0; i < russian.size(); ++i) {
+            QCOMPARE(english[i].key, russian[i].key);
+            QCOMPARE(english[i].shown, russian[i].shown);
+            translated += english[i].caption != russian[i].caption;
+        }
+        QVERIFY(translated > 40);
+    }
+
+    void whatEachFirmwareShows_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("host everywhere") << 0 << "server1.host" << true << "" << 0;
+        QTest::newRow("never-shown list") << 1016 << "server1.in_use" << false << "never shown" << 2;
+        QTest::newRow("Bluetooth from 10.16") << 1016 << "ble.module_mode" << true << "" << 2;
+        QTest::newRow("Bluetooth not at 10.15")
+            << 1015 << "ble.module_mode" << false << "disabled for this firmware" << 2;
+        QTest::newRow("temperature from 10.15") << 1015 << "temperature.upper_limit" << true << "" << 0;
+        QTest::newRow("temperature not before")
+            << 1014 << "temperature.upper_limit" << false << "not shown for this firmware" << 0;
+        QTest::newRow("start needs start or stop")
+            << 1016 << "motion.start" << true << "motion.start or motion.stop not 0" << 0;
+        QTest::newRow("motion list, old firmware") << 0 << "motion.mode" << true << "" << 5;
+        QTest::newRow("motion list, new firmware") << 1016 << "motion.mode" << true << "" << 7;
+    }
+    void whatEachFirmwareShows() {
+        QFETCH(int, version);
+        QFETCH(QString, key);
+        QFETCH(bool, shown);
+        QFETCH(QString, condition);
+        QFETCH(int, entries);
+        for (const SettingKey& k : settingKeys(uint16_t(version), false)) {
+            if (k.key != key) continue;
+            QCOMPARE(k.shown, shown);
+            QCOMPARE(k.condition, condition);
+            QCOMPARE(k.entries.size(), entries);
+            return;
+        }
+        QFAIL("key not listed");
+    }
+};
+
+QTEST_MAIN(TestSettingsKeys)
+#include "test_settingskeys.moc"

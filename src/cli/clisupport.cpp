@@ -10,6 +10,28 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+std::optional<double> secondsOption(const QCommandLineParser& p, const QString& name, double fallback) {
+    if (!p.isSet(name)) return fallback;
+    bool ok = false;
+    const double value = p.value(name).toDouble(&ok);
+    if (ok && value >= 0 && value <= 1e9) return value; // also refuses nan and inf
+    message(
+        QStringLiteral("--%1 takes a number of seconds, 0 or more (got \"%2\")").arg(name, p.value(name)));
+    return std::nullopt;
+}
+
+std::optional<int> countOption(const QCommandLineParser& p, const QString& name, int fallback, int least) {
+    if (!p.isSet(name)) return fallback;
+    bool ok = false;
+    const int value = p.value(name).toInt(&ok);
+    if (ok && value >= least) return value;
+    message(QStringLiteral("--%1 takes a whole number of %2 or more (got \"%3\")")
+                .arg(name)
+                .arg(least)
+                .arg(p.value(name)));
+    return std::nullopt;
+}
+
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode) {
     std::unique_ptr<HidTransport> transport;
     if (p.isSet("simulate")) {
@@ -25,10 +47,8 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
         transport = std::make_unique<HidapiTransport>();
     }
     auto device = std::make_unique<CliDevice>(std::move(transport));
-    bool ok = false;
-    const double wait = p.value("wait").toDouble(&ok);
-    if (!device->waitConnected(ok ? wait : 5.0)) {
-        message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
+    if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
+        if (!interrupted) message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
         *exitCode = NoDevice;
         return nullptr;
     }
@@ -92,8 +112,8 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
     }
     if (qEnvironmentVariableIsSet("TROVIK_PASSWORD")) return qEnvironmentVariable("TROVIK_PASSWORD");
     if (!isatty(STDIN_FILENO)) {
-        message(QStringLiteral(
-            "The settings record holds a control password: give it with --password-file or TROVIK_PASSWORD."));
+        message(QStringLiteral("The settings record holds a control password: give it with --password-file "
+                               "or TROVIK_PASSWORD."));
         return std::nullopt;
     }
     return promptHidden("Password: ");

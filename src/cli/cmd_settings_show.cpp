@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/firmwareversions.h"
+#include "device/versiontext.h"
 #include "settings/settingsview.h"
 #include "ui/uilanguage.h"
 
@@ -13,17 +14,19 @@
 
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record)) return FileError;
     uint16_t version = firmware::Newest;
     if (p.isSet("firmware")) {
-        const QStringList parts = p.value("firmware").split('.');
-        bool a = false, b = false;
-        const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
-        if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535)
+        const auto typed = parseVersionText(p.value("firmware"));
+        if (!typed) {
+            message(
+                QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+                    .arg(p.value("firmware")));
             return Usage;
-        version = uint16_t(major * 100 + minor);
+        }
+        version = uint16_t(typed->deviceVersion());
     }
+    SettingsRecord record;
+    if (!loadRecord(run.operands[0], &record)) return FileError;
     const auto shown = shownSettings(record, version, UiLanguage);
     if (run.json()) {
         QJsonArray list;

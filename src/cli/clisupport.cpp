@@ -3,6 +3,7 @@
 
 #include "cli/terminal.h"
 #include "device/hidapitransport.h"
+#include "settings/passwordfile.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
 
@@ -81,25 +82,13 @@ bool loadRecord(const QString& path, SettingsRecord* record) {
 
 namespace {
 
-// The first line of a password file. It can hold no more than the record's password field.
 std::optional<QString> passwordFromFile(const QString& path) {
-    constexpr qint64 Limit = 256;
-    const auto read = readFile(path, Limit);
+    const auto read = readFile(path, PasswordFileLimit);
     if (!read) return std::nullopt;
-    const qsizetype end = read->bytes.indexOf('\n');
-    if (end < 0 && read->size > Limit) {
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, tooLargeReason(Limit)));
-        return std::nullopt;
-    }
-    QString line = QString::fromUtf8(read->bytes.left(end < 0 ? read->bytes.size() : end));
-    if (line.endsWith('\r')) line.chop(1);
-    if (line.size() > field::PasswordWidth) {
-        message(QStringLiteral("The first line of \"%1\" is longer than a control password (%2 characters).")
-                    .arg(path)
-                    .arg(field::PasswordWidth));
-        return std::nullopt;
-    }
-    return line;
+    QString reason;
+    auto password = passwordFromFileStart(read->bytes, read->size, &reason);
+    if (!password) message(QStringLiteral("Cannot read \"%1\": %2").arg(path, reason));
+    return password;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clidevice.h"
 
+#include "cli/terminal.h"
 #include "device/statusreport.h"
 
 #include <QElapsedTimer>
@@ -12,21 +13,24 @@ CliDevice::CliDevice(std::unique_ptr<HidTransport> transport)
 }
 
 bool CliDevice::waitConnected(double seconds) {
+    StopBySignal stoppable;
     QElapsedTimer clock;
     clock.start();
-    for (;;) {
+    while (!interrupted) {
         if (link_.tick() == DeviceLink::TickEvent::Connected) return true;
         if (link_.connected()) return true;
         if (clock.elapsed() >= seconds * 1000) return false;
         QThread::msleep(10);
     }
+    return false;
 }
 
 bool CliDevice::run(double seconds,
                     const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport) {
+    StopBySignal stoppable;
     QElapsedTimer clock;
     clock.start();
-    while (seconds < 0 || clock.elapsed() < seconds * 1000) {
+    while (!interrupted && (seconds < 0 || clock.elapsed() < seconds * 1000)) {
         const DeviceLink::TickEvent e = link_.tick();
         if (e == DeviceLink::TickEvent::Lost) return false;
         if (e == DeviceLink::TickEvent::TextReport || e == DeviceLink::TickEvent::StatusReport) {

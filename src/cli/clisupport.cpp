@@ -4,6 +4,8 @@
 #include "cli/terminal.h"
 #include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
+#include "device/versiontext.h"
+#include "settings/passwordfile.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
 #include "ui/linkproblemtext.h"
@@ -11,6 +13,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
+
+std::optional<double> secondsOption(const QCommandLineParser& p, const QString& name, double fallback) {
+    if (!p.isSet(name)) return fallback;
+    bool ok = false;
+    const double value = p.value(name).toDouble(&ok);
+    if (ok && value >= 0 && value <= 1e9) return value; // also refuses nan and inf
+    message(
+        QStringLiteral("--%1 takes a number of seconds, 0 or more (got \"%2\")").arg(name, p.value(name)));
+    return std::nullopt;
+}
+
+std::optional<int> countOption(const QCommandLineParser& p, const QString& name, int fallback, int least) {
+    if (!p.isSet(name)) return fallback;
+    bool ok = false;
+    const int value = p.value(name).toInt(&ok);
+    if (ok && value >= least) return value;
+    message(QStringLiteral("--%1 takes a whole number of %2 or more (got \"%3\")")
+                .arg(name)
+                .arg(least)
+                .arg(p.value(name)));
+    return std::nullopt;
+}
 
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode) {
     std::unique_ptr<HidTransport> transport;
@@ -27,12 +51,10 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
         transport = std::make_unique<HidapiTransport>();
     }
     auto device = std::make_unique<CliDevice>(std::move(transport));
-    bool ok = false;
-    const double wait = p.value("wait").toDouble(&ok);
-    if (!device->waitConnected(ok ? wait : 5.0)) {
+    if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
         // (in English, as every message on standard error).
-        message(linkProblemLine(device->link().problem(), true));
+        if (!interrupted) message(linkProblemLine(device->link().problem(), true));
         *exitCode = NoDevice;
         return nullptr;
     }
@@ -57,11 +79,13 @@ bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) 
 bool firmwareOption(const QCommandLineParser& p, uint16_t* version) {
     *version = firmware::Newest;
     if (!p.isSet("firmware")) return true;
-    const QStringList parts = p.value("firmware").split('.');
-    bool a = false, b = false;
-    const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
-    if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535) return false;
-    *version = uint16_t(major * 100 + minor);
+    const auto typed = parseVersionText(p.value("firmware"));
+    if (!typed) {
+        message(QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+                    .arg(p.value("firmware")));
+        return false;
+    }
+    *version = uint16_t(typed->deviceVersion());
     return true;
 }
 
@@ -76,25 +100,13 @@ bool loadRecord(const QString& path, SettingsRecord* record) {
 
 namespace {
 
-// The first line of a password file. It can hold no more than the record's password field.
 std::optional<QString> passwordFromFile(const QString& path) {
-    constexpr qint64 Limit = 256;
-    const auto read = readFile(path, Limit);
+    const auto read = readFile(path, PasswordFileLimit);
     if (!read) return std::nullopt;
-    const qsizetype end = read->bytes.indexOf('\n');
-    if (end < 0 && read->size > Limit) {
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, tooLargeReason(Limit)));
-        return std::nullopt;
-    }
-    QString line = QString::fromUtf8(read->bytes.left(end < 0 ? read->bytes.size() : end));
-    if (line.endsWith('\r')) line.chop(1);
-    if (line.size() > field::PasswordWidth) {
-        message(QStringLiteral("The first line of \"%1\" is longer than a control password (%2 characters).")
-                    .arg(path)
-                    .arg(field::PasswordWidth));
-        return std::nullopt;
-    }
-    return line;
+    QString reason;
+    auto password = passwordFromFileStart(read->bytes, read->size, &reason);
+    if (!password) message(QStringLiteral("Cannot read \"%1\": %2").arg(path, reason));
+    return password;
 }
 
 } // namespace
@@ -107,8 +119,8 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
     }
     if (qEnvironmentVariableIsSet("TROVIK_PASSWORD")) return qEnvironmentVariable("TROVIK_PASSWORD");
     if (!isatty(STDIN_FILENO)) {
-        message(QStringLiteral(
-            "The settings record holds a control password: give it with --password-file or TROVIK_PASSWORD."));
+        message(QStringLiteral("The settings record holds a control password: give it with --password-file "
+                               "or TROVIK_PASSWORD."));
         return std::nullopt;
     }
     return promptHidden("Password: ");

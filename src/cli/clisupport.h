@@ -13,6 +13,12 @@
 #include <memory>
 #include <optional>
 
+// A number of seconds (finite, 0 or more) from an option, or `fallback` when it is not given;
+// nothing, with the reason told, for anything else.
+std::optional<double> secondsOption(const QCommandLineParser& p, const QString& name, double fallback);
+// A whole number of at least `least`, as above.
+std::optional<int> countOption(const QCommandLineParser& p, const QString& name, int fallback, int least);
+
 // Opens the tracker named by the options; null, with the exit code set, when there is none.
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
 

@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/eventlog.h"
+#include "ui/uilanguage.h"
 
 namespace {
 
@@ -24,18 +25,19 @@ struct PrintingSink : LogSink {
 
 int runLog(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    bool ok = false;
-    const double seconds = p.isSet("seconds") ? p.value("seconds").toDouble(&ok) : -1;
-    if (p.isSet("seconds") && (!ok || seconds < 0)) return Usage;
+    const auto seconds = secondsOption(p, "seconds", -1);
+    if (!seconds) return Usage;
     int exitCode = Ok;
     auto device = openDevice(p, &exitCode);
     if (!device) return exitCode;
     PrintingSink sink;
     EventLog log(sink);
-    const bool alive = device->run(seconds, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
+    const bool alive = device->run(*seconds, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
         if (e == DeviceLink::TickEvent::TextReport)
             log.appendTextReport(link.reportBuffer().data(), link.lastReadCount());
         return !interrupted;
     });
-    return alive ? Ok : ExchangeFailed;
+    if (alive) return Ok;
+    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text());
+    return ExchangeFailed;
 }

@@ -106,9 +106,9 @@ void printStatusText(const StatusView& v) {
 
 int runStatus(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    bool ok = false;
-    int count = p.isSet("count") ? p.value("count").toInt(&ok) : 1;
-    if (p.isSet("count") && (!ok || count < 1)) return Usage;
+    const auto wanted = countOption(p, "count", 1, 1);
+    if (!wanted) return Usage;
+    int count = *wanted;
     int exitCode = Ok;
     auto device = openDevice(p, &exitCode);
     if (!device) return exitCode;
@@ -124,5 +124,7 @@ int runStatus(const CliRun& run) {
         out().flush();
         return --count > 0 && !interrupted;
     });
-    return alive ? Ok : ExchangeFailed;
+    if (alive) return Ok;
+    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text());
+    return ExchangeFailed;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli: the configurator's device work from a terminal, for scripts and batches.
 // The commands and their options are in the table of commands.cpp.
+#include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "sim/simoptions.h"
@@ -25,6 +26,14 @@ void printCommandHelp(const CliCommand& c) {
     out() << "Usage: trovik-cli [options] " << c.synopsis << "\n\n" << c.help << "\n\n";
 }
 
+// "read|write|show|diff" for "settings".
+QString groupWords(const QString& group) {
+    QStringList words;
+    for (const CliCommand* c : commandsOfGroup(group))
+        words.append(c->name.section(' ', 1));
+    return words.join('|');
+}
+
 // `trovik-cli COMMAND --help`; a group ("settings") lists its commands.
 int commandHelp(const QStringList& words) {
     if (const CliCommand* c = findCommand(words)) {
@@ -45,13 +54,37 @@ int commandHelp(const QStringList& words) {
     return Usage;
 }
 
+// Checks the words and options against the command's row; every usage error says what was wrong.
 int dispatch(const QCommandLineParser& p, const QStringList& words) {
     const CliCommand* c = findCommand(words);
-    if (!c) return Usage;
+    if (!c) {
+        if (words.isEmpty())
+            message(QStringLiteral("No command given."));
+        else if (!commandsOfGroup(words[0]).empty())
+            message(QStringLiteral("%1 needs one of its commands: %2").arg(words[0], groupWords(words[0])));
+        else
+            message(QStringLiteral("Unknown command: %1").arg(words.join(' ')));
+        return Usage;
+    }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
-    if (operands.size() != c->operands) return Usage;
+    if (operands.size() != c->operands) {
+        message(QStringLiteral("%1 takes %2 file name(s) after it, %3 given: %4")
+                    .arg(c->name)
+                    .arg(c->operands)
+                    .arg(operands.size())
+                    .arg(c->synopsis));
+        return Usage;
+    }
     for (const QString& option : c->required)
-        if (!p.isSet(option)) return Usage;
+        if (!p.isSet(option)) {
+            message(QStringLiteral("%1 needs --%2: %3").arg(c->name, option, c->synopsis));
+            return Usage;
+        }
+    if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
+        message(bad);
+        return Usage;
+    }
+    if (!secondsOption(p, "wait", 5)) return Usage;
     return c->run(CliRun{p, operands});
 }
 
@@ -60,7 +93,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
-    std::signal(SIGINT, [](int) { interrupted = 1; });
+    installSignalHandlers();
 
     QCommandLineParser p;
     p.setApplicationDescription(
@@ -113,7 +146,8 @@ int main(int argc, char* argv[]) {
     if (UiLanguage && !loadLanguage(true)) message(QStringLiteral("The English texts could not be loaded."));
 
     const int code = dispatch(p, args);
-    if (code == Usage) message(usageText());
     out().flush();
+    if (interrupted) return 128 + interrupted;
+    if (code == Usage) message(usageText());
     return code;
 }

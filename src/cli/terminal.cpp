@@ -2,6 +2,7 @@
 #include "terminal.h"
 
 #include <QByteArray>
+#include <cerrno>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,40 @@ const char* const ExitCodes = "Exit codes: 0 success, 1 settings differ, 2 usage
                               "7 the archive holds no valid recent record (no file written).";
 
 volatile std::sig_atomic_t interrupted = 0;
+
+namespace {
+
+volatile std::sig_atomic_t cooperative = 0;
+volatile std::sig_atomic_t echoOff = 0;
+termios savedTerminal{};
+
+void onSignal(int signal) {
+    interrupted = signal;
+    if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    if (!cooperative) {
+        if (isatty(STDERR_FILENO)) (void)!write(STDERR_FILENO, "\n", 1);
+        _exit(128 + signal);
+    }
+}
+
+} // namespace
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: a blocking read returns with EINTR
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+StopBySignal::StopBySignal() {
+    cooperative = cooperative + 1;
+}
+
+StopBySignal::~StopBySignal() {
+    cooperative = cooperative - 1;
+}
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -40,21 +75,36 @@ void BarProgress::end() {
 }
 
 std::optional<QString> promptHidden(const char* prompt) {
+    StopBySignal stoppable;
+    if (interrupted) return std::nullopt;
     std::fputs(prompt, stderr);
-    termios saved{};
-    tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
+    std::fflush(stderr);
+    tcgetattr(STDIN_FILENO, &savedTerminal);
+    termios quiet = savedTerminal;
     quiet.c_lflag &= ~tcflag_t(ECHO);
+    echoOff = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    char buffer[256] = {};
-    const bool got = std::fgets(buffer, sizeof buffer, stdin) != nullptr;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    // Byte by byte, so that nothing after the line is taken from the terminal, and a signal
+    // ends the wait (EINTR) instead of being retried.
+    QByteArray line;
+    bool ended = false;
+    char c = 0;
+    while (!interrupted && line.size() < 256) {
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ended = line.isEmpty();
+            break;
+        }
+        if (c == '\n') break;
+        line.append(c);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    echoOff = 0;
     std::fputs("\n", stderr);
-    if (!got) return std::nullopt;
-    QString line = QString::fromLocal8Bit(buffer);
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return line;
+    if (ended || interrupted) return std::nullopt;
+    if (line.endsWith('\r')) line.chop(1);
+    return QString::fromLocal8Bit(line);
 }
 
 QString escapeControls(const QString& text, QStringView kept) {

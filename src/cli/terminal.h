@@ -28,8 +28,22 @@ QTextStream& out();
 // One line on standard error, for everything else.
 void message(const QString& text);
 
-// Set by SIGINT; long-running commands stop at the next tick.
+// The signal (SIGINT, SIGTERM or SIGHUP) that asked the tool to stop; 0 while none did.
 extern volatile std::sig_atomic_t interrupted;
+
+// Installs the handlers: the terminal is restored on every signal, and the program ends at
+// once with 128 + the signal, except inside a StopBySignal scope.
+void installSignalHandlers();
+
+// Code that checks `interrupted` itself (the tick loops, the password prompt) holds one: there
+// a signal only sets the flag, and blocking reads return at once.
+class StopBySignal {
+  public:
+    StopBySignal();
+    ~StopBySignal();
+    StopBySignal(const StopBySignal&) = delete;
+    StopBySignal& operator=(const StopBySignal&) = delete;
+};
 
 // A one-line progress bar on standard error when it is a terminal; nothing otherwise.
 struct BarProgress : RunProgress {

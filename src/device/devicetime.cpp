@@ -36,8 +36,19 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
         const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
         const auto digit = [](char c) { return c >= '0' && c <= '9'; };
         if (letter(s[0]) && letter(s[1]) && letter(s[2]) && (s[3] == '+' || s[3] == '-' || digit(s[3])) &&
-            (digit(s[3]) || digit(s[4])))
-            return int32_t(std::atol(s + 3) * 3600);
+            (digit(s[3]) || digit(s[4]))) {
+            // The hours as atol reads them, in arithmetic modulo 2^32: the shown time depends on
+            // the offset only modulo 2^32 seconds, so a value no real zone has wraps instead of
+            // overflowing.
+            const char* p = s + 3;
+            const bool west = *p != '-';
+            if (*p == '+' || *p == '-') ++p;
+            uint32_t hours = 0;
+            for (; digit(*p); ++p)
+                hours = hours * 10u + uint32_t(*p - '0');
+            const uint32_t seconds = hours * 3600u;
+            return int32_t(west ? seconds : 0u - seconds);
+        }
     }
     return -systemStandardSecondsEast;
 }

@@ -5,6 +5,7 @@
 
 #include "device/cp1251.h"
 
+#include "device/versiontext.h"
 #include "io/fileread.h"
 
 #include <QFile>
@@ -38,6 +39,7 @@ void addSimulatorOptions(QCommandLineParser& parser) {
 namespace {
 
 constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096;
+constexpr double MaxSimSeconds = 1e6; // keeps the milliseconds inside an int
 
 // Through the program's one reader: only a regular file, and no more than the simulated
 // tracker can hold.
@@ -72,6 +74,32 @@ template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, s
 
 } // namespace
 
+QString simulatorOptionsError(const QCommandLineParser& p) {
+    for (const char* name : {"sim-appear-after", "sim-unplug-after", "sim-replug-after"}) {
+        if (!p.isSet(QLatin1String(name))) continue;
+        bool ok = false;
+        const double s = p.value(QLatin1String(name)).toDouble(&ok);
+        if (!ok || !(s >= 0 && s <= MaxSimSeconds))
+            return QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
+                .arg(QLatin1String(name))
+                .arg(MaxSimSeconds)
+                .arg(p.value(QLatin1String(name)));
+    }
+    for (const char* name :
+         {"sim-blocks", "sim-units", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
+        if (!p.isSet(QLatin1String(name))) continue;
+        bool ok = false;
+        const int n = p.value(QLatin1String(name)).toInt(&ok);
+        if (!ok || n < 0)
+            return QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
+                .arg(QLatin1String(name), p.value(QLatin1String(name)));
+    }
+    if (p.isSet(QStringLiteral("sim-firmware")) && !parseVersionText(p.value(QStringLiteral("sim-firmware"))))
+        return QStringLiteral("--sim-firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+            .arg(p.value(QStringLiteral("sim-firmware")));
+    return {};
+}
+
 std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p, QString* error) {
     SimOptions o;
     o.appearAfterMs = millis(p, "sim-appear-after", 1000);
@@ -80,17 +108,14 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
     o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
     o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
+    if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
+        *error = bad;
+        return nullptr;
+    }
     if (p.isSet(QStringLiteral("sim-firmware"))) {
-        const QStringList parts = p.value(QStringLiteral("sim-firmware")).split('.');
-        bool okMajor = false, okMinor = false;
-        const int major = parts.value(0).toInt(&okMajor), minor = parts.value(1).toInt(&okMinor);
-        if (parts.size() != 2 || !okMajor || !okMinor || major < 0 || major > 255 || minor < 0 ||
-            minor > 255) {
-            *error = QStringLiteral("--sim-firmware takes a version such as 10.16");
-            return nullptr;
-        }
-        o.fwMajor = uint8_t(major);
-        o.fwMinor = uint8_t(minor);
+        const VersionText v = *parseVersionText(p.value(QStringLiteral("sim-firmware")));
+        o.fwMajor = uint8_t(v.major);
+        o.fwMinor = uint8_t(v.minor);
     }
     auto sim = std::make_unique<SimTracker>(o);
 

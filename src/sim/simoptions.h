@@ -7,7 +7,11 @@
 #include <memory>
 
 void addSimulatorOptions(QCommandLineParser& parser);
-// The tracker the options describe, or null with `error` set when a file cannot be read.
+// Why a value given to a simulator option is unusable (not a number, out of range); empty when
+// every value is fine.
+QString simulatorOptionsError(const QCommandLineParser& parser);
+// The tracker the options describe, or null with `error` set when a value is unusable or a
+// file cannot be read.
 std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& parser, QString* error);
 
 // File names reach Qt decoded the way the file system's names are (QFile::decodeName). A name

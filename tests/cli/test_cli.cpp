@@ -16,6 +16,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,16 @@ Result cli(const QStringList& args,
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// Whether the process has its own handler for `signal` yet (so a signal does not kill it).
+bool catches(qint64 pid, int signal) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
 }
 
 QStringList sim(const QStringList& more = {}) {
@@ -527,6 +541,94 @@ class TestCli : public QObject {
         QVERIFY(r.err.contains("no valid recent record"));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("yesterday"));
+    }
+
+    // Every usage error says what was wrong (exit 2); a lost tracker is said, not only exit 5.
+    void errorsSayWhy_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("wait not a number")
+            << QStringList{"--wait", "abc", "status"} << 2 << QByteArray("--wait");
+        QTest::newRow("seconds nan") << QStringList{"log", "--seconds", "nan"} << 2
+                                     << QByteArray("--seconds");
+        QTest::newRow("count zero") << QStringList{"status", "--count", "0"} << 2 << QByteArray("--count");
+        QTest::newRow("simulator version")
+            << sim({"--sim-firmware", "300.0", "status"}) << 2 << QByteArray("--sim-firmware");
+        QTest::newRow("simulator seconds")
+            << QStringList{"--simulate", "--sim-appear-after", "1e300", "status"} << 2
+            << QByteArray("--sim-appear-after");
+        QTest::newRow("show version")
+            << QStringList{"settings", "show", "x.tcfg", "--firmware", "10"} << 2 << QByteArray("--firmware");
+        QTest::newRow("group alone") << QStringList{"settings"} << 2 << QByteArray("read|write|show|diff");
+        QTest::newRow("missing file name")
+            << QStringList{"settings", "show"} << 2 << QByteArray("1 file name");
+        QTest::newRow("missing output") << QStringList{"archive"} << 2 << QByteArray("--output");
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
+        QTest::newRow("lost during log")
+            << sim({"--sim-unplug-after", "1", "log"}) << 5 << QByteArray("The tracker was lost.");
+        QTest::newRow("lost during status") << sim({"--sim-unplug-after", "1", "status", "--count", "1000"})
+                                            << 5 << QByteArray("The tracker was lost.");
+    }
+    void errorsSayWhy() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, said);
+        const Result r = cli(QStringList{"--lang", "en"} + args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(said), r.err.constData());
+    }
+
+    // SIGINT, SIGTERM and SIGHUP end the tool promptly with 128 + the signal, wherever it waits,
+    // and the terminal gets its echo back.
+    void signalsEndPromptly_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("prompt"); // standard input is a terminal asking for the password
+        QTest::addColumn<int>("signal");
+        const QStringList read = sim({"--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
+        QTest::newRow("Ctrl-C at the password") << read << true << SIGINT;
+        QTest::newRow("terminate at the password") << read << true << SIGTERM;
+        QTest::newRow("hang-up at the password") << read << true << SIGHUP;
+        QTest::newRow("Ctrl-C waiting for a tracker")
+            << QStringList{"--simulate", "--sim-appear-after", "600", "--wait", "600", "status"} << false
+            << SIGINT;
+        QTest::newRow("terminate during the log") << sim({"log"}) << false << SIGTERM;
+    }
+    void signalsEndPromptly() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, prompt);
+        QFETCH(int, signal);
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TROVIK_PASSWORD");
+        p.setProcessEnvironment(env);
+        if (prompt) p.setChildProcessModifier([terminal] { ::dup2(terminal, STDIN_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI), args);
+        QVERIFY(p.waitForStarted());
+        // Until it waits where the row says: at the prompt, or past installing its handlers.
+        QByteArray err;
+        for (int i = 0; i < 2000; ++i) {
+            p.waitForReadyRead(10);
+            err += p.readAllStandardError();
+            const bool handled = catches(p.processId(), signal);
+            if (prompt ? err.contains("Password:") : handled && (args.last() != "log" || p.bytesAvailable()))
+                break;
+        }
+        ::kill(pid_t(p.processId()), signal);
+        const bool ended = p.waitForFinished(20000);
+        if (!ended) p.kill();
+        QVERIFY(ended);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 128 + signal);
+        termios settings{};
+        QCOMPARE(::tcgetattr(terminal, &settings), 0);
+        QVERIFY(settings.c_lflag & ECHO);
+        ::close(terminal);
+        ::close(master);
     }
 
     void archiveMatchesTheWindowExport() {

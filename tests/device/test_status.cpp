@@ -289,6 +289,11 @@ class TestStatus : public QObject {
         QTest::newRow("not letters") << QByteArray("Europe/Moscow") << true << 10800 << -10800;
         QTest::newRow("digit in prefix") << QByteArray("AB1-3") << true << 0 << 0;
         QTest::newRow("unset") << QByteArray() << false << 10800 << -10800;
+        // Hours no real zone has: the offset wraps modulo 2^32 seconds instead of overflowing.
+        QTest::newRow("hours beyond 64 bits")
+            << QByteArray("ABC99999999999999999999") << true << 0 << 285209072;
+        QTest::newRow("seconds beyond 32 bits") << QByteArray("ABC596524") << true << 0 << -2147480896;
+        QTest::newRow("east beyond 32 bits") << QByteArray("ABC-596524") << true << 0 << 2147480896;
     }
     void timeOffsetRule() {
         QFETCH(QByteArray, tz);

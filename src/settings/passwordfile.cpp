@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "passwordfile.h"
+
+#include "io/fileread.h"
+#include "settingsrecord.h"
+#include "ui/uilanguage.h"
+
+std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fileSize, QString* reason) {
+    const qsizetype end = start.indexOf('\n');
+    if (end < 0 && fileSize > start.size()) {
+        *reason = tooLargeReason(start.size());
+        return std::nullopt;
+    }
+    QString line = QString::fromUtf8(start.left(end < 0 ? start.size() : end));
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.size() > field::PasswordWidth) {
+        *reason = BiText{"первая строка длиннее пароля управления (%1 знаков)",
+                         "its first line is longer than a control password (%1 characters)"}
+                      .text()
+                      .arg(field::PasswordWidth);
+        return std::nullopt;
+    }
+    return line;
+}

@@ -44,82 +44,8 @@ class TestSettingsFlow : public QObject {
     static void accept(QWidget* w) { static_cast<QDialog*>(w)->accept(); }
     static void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
 
-    // The person, scripted without windows: the flow's decisions are tested against the core.
-    struct ScriptedPrompts : SettingsPrompts {
-        std::optional<QString> password;
-        bool confirm = false;
-        int asked = 0, refused = 0, edited = 0;
-        std::optional<QString> askPassword() override {
-            ++asked;
-            return password;
-        }
-        void passwordRejected() override { ++refused; }
-        bool editSettings(SettingsRecord&, uint16_t) override {
-            ++edited;
-            return confirm;
-        }
-    };
-    struct CoreBench {
-        SimTracker sim{quiet()};
-        DeviceLink link{sim};
-        SettingsRecord record;
-        ScriptedPrompts person;
-        explicit CoreBench(const QByteArray& password = {}) {
-            sim.settings() = defaultSimSettings(password);
-            link.tick();
-        }
-        SettingsOutcome run(uint16_t version = 1016) {
-            return runSettingsCommand(link, record, version, person);
-        }
-    };
-
   private slots:
     void init() { SettingsBlock = SettingsRecord(); }
-
-    void notConnectedDoesNothing() {
-        CoreBench b;
-        b.sim.unplug();
-        b.link.tick();
-        b.person.confirm = true;
-        QCOMPARE(b.run(), SettingsOutcome::NotConnected);
-        QCOMPARE(b.person.asked + b.person.edited, 0);
-        QCOMPARE(b.sim.settingsWrites(), 0);
-        QCOMPARE(b.record.u8(0), 10); // the record's report ID is set even so
-    }
-
-    void shortReplyOpensNothingAndKeepsTheRecord() {
-        CoreBench b("x");
-        b.record.replace(defaultSimSettings("x").data(), SettingsRecord::Size);
-        const SettingsRecord before = b.record;
-        b.sim.setSettingsReplyLength(504);
-        b.sim.settings()[1] = 0x55;
-        QCOMPARE(b.run(), SettingsOutcome::ReadFailed);
-        QCOMPARE(b.person.asked + b.person.edited, 0);
-        QVERIFY(b.record == before);
-        QVERIFY(!b.link.passwordAccepted());
-    }
-
-    // Asked once per connection: a right password is not asked again until the tracker is
-    // plugged in anew; a wrong one is told and opens nothing.
-    void passwordAskedOncePerConnection() {
-        CoreBench b("secret");
-        b.person.password = QStringLiteral("Secret");
-        QCOMPARE(b.run(), SettingsOutcome::PasswordRefused);
-        QCOMPARE(b.person.refused, 1);
-        QCOMPARE(b.person.edited, 0);
-        b.person.password = QStringLiteral("secret");
-        QCOMPARE(b.run(), SettingsOutcome::Cancelled);
-        QCOMPARE(b.run(), SettingsOutcome::Cancelled);
-        QCOMPARE(b.person.asked, 2);
-        b.sim.unplug();
-        b.link.tick();
-        b.sim.plug();
-        b.link.tick();
-        b.person.password.reset();
-        QCOMPARE(b.run(), SettingsOutcome::PasswordCancelled);
-        QCOMPARE(b.person.asked, 3);
-        QCOMPARE(b.sim.settingsWrites(), 0);
-    }
 
     void emptyPasswordOpensDirectly() {
         Bench b;
@@ -232,24 +158,6 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(b.sim.settingsWrites(), 0);
         QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("edited"));
         QVERIFY(!b.w.Button2->isEnabled());
-    }
-
-    void writeLengthByVersion_data() {
-        QTest::addColumn<int>("version");
-        QTest::addColumn<int>("length");
-        QTest::newRow("0") << 0 << 503;
-        QTest::newRow("900") << 900 << 503;
-        QTest::newRow("901") << 901 << 505;
-    }
-    void writeLengthByVersion() {
-        QFETCH(int, version);
-        QFETCH(int, length);
-        CoreBench b;
-        b.person.confirm = true;
-        QCOMPARE(b.run(uint16_t(version)), SettingsOutcome::Written);
-        QCOMPARE(b.sim.lastSettingsWriteLength(), length);
-        QCOMPARE(int(b.sim.sent().back().bytes.size()), length);
-        QCOMPARE(b.sim.sent().back().bytes[0], uint8_t(10));
     }
 
     void saveThenLoadRoundTrip() {

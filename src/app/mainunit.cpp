@@ -395,7 +395,10 @@ void TMainForm::RefreshState() {
         v->setGreyed(!c);
     // A tracker that is there but cannot be used says why, and the hint says how to fix it.
     const LinkProblemText problem = c ? LinkProblemText{} : describeLinkProblem(link_.problem(), UiLanguage);
-    sLabel10->setText(problem.caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : problem.caption);
+    // A word joiner after each slash keeps the node's path on one line when the caption wraps.
+    QString caption = problem.caption;
+    caption.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
 }
 

@@ -89,16 +89,16 @@ class TestMainWindow : public QObject {
         w.Timer1->stop();
         w.Timer1Timer();
         checkState(w, false);
-        QCOMPARE(w.sLabel10->text(), russian);
+        QCOMPARE(w.sLabel10->text().remove(QChar(0x2060)), russian);
         for (const QString& part : hintHas)
             QVERIFY2(w.sLabel10->toolTip().contains(part.toHtmlEscaped()), qPrintable(part));
 
         w.sImage8Click(); // to English
-        QCOMPARE(w.sLabel10->text(), english);
+        QCOMPARE(w.sLabel10->text().remove(QChar(0x2060)), english);
         QVERIFY(!w.sLabel10->toolTip().contains(QStringLiteral("Трекер")));
         checkState(w, false);
         w.sImage8Click();
-        QCOMPARE(w.sLabel10->text(), russian);
+        QCOMPARE(w.sLabel10->text().remove(QChar(0x2060)), russian);
 
         // Fixed: the tracker connects and the caption and hint are the usual ones.
         sim.setAccessDenied(false);

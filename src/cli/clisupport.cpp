@@ -2,6 +2,7 @@
 #include "clisupport.h"
 
 #include "cli/terminal.h"
+#include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
@@ -51,6 +52,17 @@ bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) 
     const FileWriteResult written = writeWholeFile(path, bytes, access);
     if (!written.ok) message(QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason));
     return written.ok;
+}
+
+bool firmwareOption(const QCommandLineParser& p, uint16_t* version) {
+    *version = firmware::Newest;
+    if (!p.isSet("firmware")) return true;
+    const QStringList parts = p.value("firmware").split('.');
+    bool a = false, b = false;
+    const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
+    if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535) return false;
+    *version = uint16_t(major * 100 + minor);
+    return true;
 }
 
 bool loadRecord(const QString& path, SettingsRecord* record) {

@@ -3,7 +3,6 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
-#include "device/firmwareversions.h"
 #include "settings/settingsview.h"
 #include "ui/uilanguage.h"
 
@@ -15,15 +14,8 @@ int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
-    uint16_t version = firmware::Newest;
-    if (p.isSet("firmware")) {
-        const QStringList parts = p.value("firmware").split('.');
-        bool a = false, b = false;
-        const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
-        if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535)
-            return Usage;
-        version = uint16_t(major * 100 + minor);
-    }
+    uint16_t version = 0;
+    if (!firmwareOption(p, &version)) return Usage;
     const auto shown = shownSettings(record, version, UiLanguage);
     if (run.json()) {
         QJsonArray list;
@@ -43,7 +35,7 @@ int runSettingsShow(const CliRun& run) {
             out() << (page ? "\n" : "") << "[" << s.pageTitle << "]\n";
         }
         out() << "  " << (s.group.isEmpty() || s.group == s.caption ? s.caption : s.group + " / " + s.caption)
-              << ": " << s.value << '\n';
+              << ": " << escapeControls(s.value) << '\n';
     }
     return Ok;
 }

@@ -71,8 +71,8 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     case PasswordCheck::Accepted:
         break;
     case PasswordCheck::Cancelled:
-        return fail(say("настройки защищены паролем, а он не задан",
-                        "the settings are protected by a password and none was given"));
+        return fail(say("в настройках задан пароль управления, а он не введён",
+                        "the settings hold a control password and none was given"));
     case PasswordCheck::Refused:
         return fail(QStringLiteral("Incorrect password!"));
     }

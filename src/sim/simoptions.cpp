@@ -7,6 +7,8 @@
 
 #include "io/fileread.h"
 
+#include <QFile>
+
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"simulate", "Attach the built-in simulated tracker instead of a USB device."},
@@ -136,4 +138,13 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok)
         sim->failFirmwareBlockAt(k);
     return sim;
+}
+
+QString undecodableArgument(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (QFile::encodeName(decoded) != raw) return decoded;
+    }
+    return {};
 }

@@ -242,6 +242,102 @@ class TestCli : public QObject {
         QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
     }
 
+    // Every byte after the report ID counts; each difference once, named as settings show names it.
+    void diffTellsEveryDifference_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("args"); // after the two files
+        QTest::addColumn<QByteArray>("line");  // expected in the English output
+        QTest::newRow("control password") << 414 << QByteArray("other\0", 6) << QStringList()
+                                          << QByteArray("System / Service / Control password: differs\n");
+        QTest::newRow("server 2, not server 1")
+            << 84 << QByteArray("\x51\0", 2) << QStringList() << QByteArray("Server 2 / Port: 20333 -> 81\n");
+        QTest::newRow("warehouse state")
+            << 463 << QByteArray(1, '\x0E') << QStringList() << QByteArray("(mode_flags): 0 -> 2\n");
+        QTest::newRow("carried bits") << 1 << QByteArray(1, '\x0F') << QStringList()
+                                      << QByteArray("comm_flags bits 0xf8 (byte 1): 0x00 -> 0x08\n");
+        QTest::newRow("BLE own address") << 464 << QByteArray(6, '\x01') << QStringList()
+                                         << QByteArray(": C4:7F:51:90:12:3A -> 01:01:01:01:01:01\n");
+        QTest::newRow("feature classes differ")
+            << 458 << QByteArray(4, '\0') << QStringList() << QByteArray("Start: 3 -> 0\n");
+        QTest::newRow("--firmware honoured")
+            << 447 << QByteArray(1, '\x05') << QStringList{"--firmware", "10.14"}
+            << QByteArray("System / Коррекция термодатчика, градусы: 12 -> 5\n");
+    }
+    void diffTellsEveryDifference() {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, line);
+        const QString a = dir.filePath("da.tcfg"), b = dir.filePath("db.tcfg");
+        QFile fa(a), fb(b);
+        QByteArray record = QByteArray(reinterpret_cast<const char*>(defaultSimSettings("pw").data()), 505);
+        QVERIFY(fa.open(QIODevice::WriteOnly) && fa.write(record) == 505);
+        fa.close();
+        record.replace(offset, bytes.size(), bytes);
+        QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
+        fb.close();
+        const Result r = cli(QStringList{"--lang", "en", "settings", "diff", a, b} + args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.contains(line), r.out.constData());
+        QCOMPARE(r.out.count('\n'), offset == 458 ? 2 : 1); // start and stop
+        QVERIFY(!r.out.contains("other") && !r.out.contains("pw"));
+    }
+
+    void diffRefusesAMalformedFirmware() {
+        const QString a = dir.filePath("da.tcfg");
+        QCOMPARE(cli({"settings", "diff", a, a, "--firmware", "ten"}).code, 2);
+    }
+
+    // Texts from a file reach the terminal with their control characters escaped.
+    void controlCharactersEscaped_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("show") << "show";
+        QTest::newRow("diff") << "diff";
+    }
+    void controlCharactersEscaped() {
+        QFETCH(QString, command);
+        const QString a = dir.filePath("plain.tcfg"), b = dir.filePath("esc.tcfg");
+        QByteArray record = QByteArray(reinterpret_cast<const char*>(defaultSimSettings().data()), 505);
+        QFile fa(a), fb(b);
+        QVERIFY(fa.open(QIODevice::WriteOnly) && fa.write(record) == 505);
+        fa.close();
+        const QByteArray hostile("\x1b[2J\x1b]0;owned\x07\x7f\x98x\0", 17);
+        record.replace(2, hostile.size(), hostile);
+        QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
+        fb.close();
+        const Result r = command == "show" ? cli({"settings", "show", b}) : cli({"settings", "diff", a, b});
+        QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07') && !r.out.contains('\x7f'));
+        QVERIFY2(r.out.contains("\\x1b[2J\\x1b]0;owned\\x07\\x7f\\x98x"), r.out.constData());
+    }
+
+    // A name that is not valid UTF-8 is refused, never read or written under another name.
+    void fileNamesThatDoNotDecode_data() {
+        QTest::addColumn<QString>("command"); // %1: the directory, %2: the odd byte
+        QTest::addColumn<QString>("wrongName");
+        QTest::newRow("read a file") << "settings show '%1/name%2.tcfg'"
+                                     << "name\uFFFD.tcfg";
+        QTest::newRow("write a file")
+            << "--simulate --sim-appear-after 0 --wait 2 settings read -o '%1/out%2.tcfg'"
+            << "out\uFFFD.tcfg";
+        QTest::newRow("simulator option") << "--simulate --sim-settings '%1/name%2.tcfg' status"
+                                          << "";
+    }
+    void fileNamesThatDoNotDecode() {
+        QFETCH(QString, command);
+        QFETCH(QString, wrongName);
+        QTemporaryDir odd;
+        const QByteArray script = "printf '' > '" + QFile::encodeName(odd.path()) +
+                                  "/name'\"$(printf '\\377')\"'.tcfg'; " + QByteArray(TROVIK_CLI) + ' ' +
+                                  command.arg(odd.path(), "'\"$(printf '\\377')\"'").toUtf8();
+        QProcess p;
+        p.start("/bin/sh", {"-c", QString::fromUtf8(script)});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 6);
+        QVERIFY2(p.readAllStandardError().contains("file-name encoding"), script.constData());
+        if (!wrongName.isEmpty()) QVERIFY(!QFile::exists(odd.filePath(wrongName)));
+    }
+
     void passwordNeverFromTheCommandLine() {
         const QString out = dir.filePath("p.tcfg");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

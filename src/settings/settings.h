@@ -91,6 +91,7 @@ class TSettingsForm : public QDialog {
 
   private:
     void build();
+    void fitPageTitles();
     void setValues(const EditorValues& values);
     void setMotionEntries(int featureClass);
 

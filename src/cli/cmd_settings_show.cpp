@@ -12,10 +12,10 @@
 
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record)) return FileError;
     uint16_t version = 0;
     if (!firmwareOption(p, &version)) return Usage;
+    SettingsRecord record;
+    if (!loadRecord(run.operands[0], &record)) return FileError;
     const auto shown = shownSettings(record, version, UiLanguage);
     if (run.json()) {
         QJsonArray list;

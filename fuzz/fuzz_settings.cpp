@@ -2,6 +2,7 @@
 // Settings records from a device or a configuration file: through the editor's fill and
 // write-back rules, the file loader and the text views of "settings show" and "diff".
 #include "settings/editormodel.h"
+#include "settings/settingsdiff.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsview.h"
 
@@ -14,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const EditorValues values = editorValuesFromRecord(record, FeatureClass(record, version));
     writeEditorValues(values, record);
-    // Reserved ranges survive the write-back.
-    if (!differingReservedBytes(read, record).empty()) __builtin_trap();
+    // Reserved ranges and untouched texts survive the write-back.
+    for (const SettingDifference& d : settingsDifferences(read, record, version, size % 2))
+        if (d.field == QLatin1String("reserved") || d.tailOnly) __builtin_trap();
 
     shownSettings(read, version, size % 2);
     if (configurationFileBytes(record).size() != SettingsRecord::Size) __builtin_trap();

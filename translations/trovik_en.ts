@@ -74,6 +74,10 @@
         <source>Остановлено на блоке %1: трекер не ответил</source>
         <translation>Stopped at block %1: the tracker did not answer</translation>
     </message>
+    <message>
+        <source>Графики</source>
+        <translation>Charts</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -813,6 +817,37 @@
     <message>
         <source>Сбросить</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveCharts</name>
+    <message>
+        <source>Напряжение батареи, В</source>
+        <translation>Battery voltage, V</translation>
+    </message>
+    <message>
+        <source>Температура, °C</source>
+        <translation>Temperature, °C</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала GSM (CSQ)</source>
+        <translation>GSM signal quality (CSQ)</translation>
+    </message>
+    <message>
+        <source>Батарея</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>Температура</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Не передано</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>Весь период</source>
+        <translation>Whole period</translation>
     </message>
 </context>
 </TS>

@@ -49,7 +49,10 @@ int main(int argc, char* argv[]) {
     HotplugWatcher* watcher = nullptr;
     if (parser.isSet(QStringLiteral("simulate"))) {
         QString error;
-        auto sim = makeSimulatorFromOptions(parser, &error);
+        if (const QString bad = undecodableArgument(argc, argv); !bad.isNull())
+            error =
+                QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8).").arg(bad);
+        auto sim = error.isEmpty() ? makeSimulatorFromOptions(parser, &error) : nullptr;
         if (!sim) {
             QMessageBox::critical(nullptr, QStringLiteral("Trovik"), error);
             return 2;

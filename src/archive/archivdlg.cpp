@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archivdlg.h"
 
+#include "archivecharts.h"
 #include "archivefilterbar.h"
 #include "archiveproxy.h"
 #include "archivevalues.h"
@@ -74,6 +75,9 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     archiveTabs->setObjectName(QStringLiteral("archiveTabs"));
     archiveTabs->setDocumentMode(true);
     archiveTabs->addTab(StringGrid1, QString());
+    charts = new ArchiveCharts(this);
+    archiveTabs->addTab(charts, QString());
+    connect(archiveTabs, &QTabWidget::currentChanged, this, &TArchive::tabShown);
 
     archiveStatus = new QLabel(this);
     archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
@@ -109,6 +113,8 @@ void TArchive::retranslateUi() {
     Action1->setText(tr("Записать в файл"));
     exportShown->setText(tr("Записать показанные строки"));
     archiveTabs->setTabText(0, tr("Таблица"));
+    archiveTabs->setTabText(1, tr("Графики"));
+    charts->retranslateUi();
     filterBar->retranslateUi();
     updateStatus();
 }
@@ -117,6 +123,19 @@ void TArchive::applyFilter() {
     filterPause_->stop();
     proxy_->setFilter(filterBar->filter());
     updateStatus();
+    viewsFollowRows();
+}
+
+void TArchive::viewsFollowRows() {
+    chartsStale_ = true;
+    tabShown(archiveTabs->currentIndex());
+}
+
+void TArchive::tabShown(int index) {
+    if (archiveTabs->widget(index) == charts && chartsStale_) {
+        charts->setSeries(archiveSeries(model_->table(), proxy_->shownRows()));
+        chartsStale_ = false;
+    }
 }
 
 QString TArchive::statusText() const {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class ArchiveCharts;
 class ArchiveFilterBar;
 class ArchiveProxyModel;
 class QAction;
@@ -30,6 +31,7 @@ class TArchive : public QDialog {
     ArchiveFilterBar* filterBar; // time range, sessions, delivery and a word; applied after a pause
     QTabWidget* archiveTabs;     // the views of the records; "Таблица" holds StringGrid1
     QTableView* StringGrid1;     // the table of records (21 columns); its pop-up menu exports
+    ArchiveCharts* charts;       // "Графики": battery, temperature and signal over time
     QLabel* archiveStatus;       // where a partial download stopped, and how many rows a filter shows
     // The table's pop-up menu.
     QAction* Action1; // "Записать в файл": the whole archive as CSV, in download order
@@ -41,6 +43,10 @@ class TArchive : public QDialog {
 
   private:
     void updateStatus();
+    // The charts and the track follow the rows shown; they are redrawn when next looked at.
+    void viewsFollowRows();
+    void tabShown(int index);
+    bool chartsStale_ = true;
 
     ArchiveTableModel* model_;
     ArchiveProxyModel* proxy_;

@@ -2,10 +2,13 @@
 #include "clisupport.h"
 
 #include "cli/terminal.h"
+#include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
+#include "device/versiontext.h"
 #include "settings/passwordfile.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
+#include "ui/linkproblemtext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +52,9 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
     }
     auto device = std::make_unique<CliDevice>(std::move(transport));
     if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
-        if (!interrupted) message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
+        // Say why, as the doctor would: no tracker, no access to its node, refused start...
+        // (in English, as every message on standard error).
+        if (!interrupted) message(linkProblemLine(device->link().problem(), true));
         *exitCode = NoDevice;
         return nullptr;
     }
@@ -69,6 +74,19 @@ bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) 
     const FileWriteResult written = writeWholeFile(path, bytes, access);
     if (!written.ok) message(QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason));
     return written.ok;
+}
+
+bool firmwareOption(const QCommandLineParser& p, uint16_t* version) {
+    *version = firmware::Newest;
+    if (!p.isSet("firmware")) return true;
+    const auto typed = parseVersionText(p.value("firmware"));
+    if (!typed) {
+        message(QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+                    .arg(p.value("firmware")));
+        return false;
+    }
+    *version = uint16_t(typed->deviceVersion());
+    return true;
 }
 
 bool loadRecord(const QString& path, SettingsRecord* record) {

@@ -28,6 +28,9 @@ bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access =
 // Loads a configuration file into the record as the configurator does, with its note.
 bool loadRecord(const QString& path, SettingsRecord* record);
 
+// The firmware version of --firmware M.N (the newest when not given); false when it is malformed.
+bool firmwareOption(const QCommandLineParser& p, uint16_t* version);
+
 // The person of the settings command. The control password comes from --password-file,
 // TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of
 // the record just read (none: the edit is cancelled).

@@ -8,14 +8,15 @@
 
 namespace {
 
-// Plain text with LF line ends, as it is assembled.
+// Plain text with LF line ends, as it is assembled; other control characters escaped.
 struct PrintingSink : LogSink {
     void addLine(const QString&) override {}
     void extendLastLine(const QString&) override {}
     void clearLines() override {}
     void appendText(const QString& text) override {
         QString plain = text;
-        out() << plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        out() << escapeControls(plain, u"\n\t");
         out().flush();
     }
 };

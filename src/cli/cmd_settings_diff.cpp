@@ -1,30 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// settings diff: the settings two configuration files hold differently.
+// settings diff: every byte two configuration files hold differently, by setting.
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
-#include "device/firmwareversions.h"
-#include "settings/settingsview.h"
+#include "settings/editormodel.h"
+#include "settings/settingsdiff.h"
 #include "ui/uilanguage.h"
 
+namespace {
+
+// Where the difference lies, as "settings show" names it; hidden controls add the field's
+// name, since several of them share a caption.
+QString placeText(const SettingDifference& d) {
+    if (!d.shown) {
+        if (d.field == QLatin1String("reserved")) return QStringLiteral("reserved byte %1").arg(d.offset);
+        return QStringLiteral("%1 bits 0x%2 (byte %3)")
+            .arg(d.field)
+            .arg(int(d.mask), 2, 16, QLatin1Char('0'))
+            .arg(d.offset);
+    }
+    QString text = d.pageTitle + QStringLiteral(" / ");
+    if (!d.group.isEmpty() && d.group != d.caption) text += d.group + QStringLiteral(" / ");
+    text += d.caption.trimmed();
+    const ControlSpec* control = editor::control(d.control);
+    if (control && control->hidden) text += QStringLiteral(" (") + d.field + QLatin1Char(')');
+    return text;
+}
+
+} // namespace
+
 int runSettingsDiff(const CliRun& run) {
+    uint16_t version = 0;
+    if (!firmwareOption(run.options, &version)) return Usage;
     SettingsRecord a, b;
     if (!loadRecord(run.operands[0], &a) || !loadRecord(run.operands[1], &b)) return FileError;
-    const auto left = shownSettings(a, firmware::Newest, UiLanguage),
-               right = shownSettings(b, firmware::Newest, UiLanguage);
-    bool differ = false;
-    for (size_t i = 0; i < left.size(); ++i) {
-        if (left[i].value == right[i].value) continue;
-        differ = true;
-        out() << left[i].pageTitle << " / " << left[i].caption << ": " << left[i].value << " -> "
-              << right[i].value << '\n';
+    const auto differences = settingsDifferences(a, b, version, UiLanguage);
+    for (const SettingDifference& d : differences) {
+        out() << escapeControls(placeText(d)) << ": ";
+        if (d.secret)
+            out() << "differs";
+        else
+            out() << escapeControls(d.before) << " -> " << escapeControls(d.after);
+        if (d.tailOnly) out() << " (the bytes after the text differ)";
+        out() << '\n';
     }
-    for (int offset : differingReservedBytes(a, b)) {
-        differ = true;
-        out() << QString::asprintf("reserved byte %d: 0x%02X -> 0x%02X\n", offset, a.u8(offset),
-                                   b.u8(offset));
-    }
-    if (!differ && !(a == b))
-        out() << "(the records differ only in bytes the editor derives or does not show)\n";
-    return differ ? Different : Ok;
+    return differences.empty() ? Ok : Different;
 }

@@ -3,8 +3,6 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
-#include "device/firmwareversions.h"
-#include "device/versiontext.h"
 #include "settings/settingsview.h"
 #include "ui/uilanguage.h"
 
@@ -14,19 +12,10 @@
 
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    uint16_t version = firmware::Newest;
-    if (p.isSet("firmware")) {
-        const auto typed = parseVersionText(p.value("firmware"));
-        if (!typed) {
-            message(
-                QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
-                    .arg(p.value("firmware")));
-            return Usage;
-        }
-        version = uint16_t(typed->deviceVersion());
-    }
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
+    uint16_t version = 0;
+    if (!firmwareOption(p, &version)) return Usage;
     const auto shown = shownSettings(record, version, UiLanguage);
     if (run.json()) {
         QJsonArray list;
@@ -46,7 +35,7 @@ int runSettingsShow(const CliRun& run) {
             out() << (page ? "\n" : "") << "[" << s.pageTitle << "]\n";
         }
         out() << "  " << (s.group.isEmpty() || s.group == s.caption ? s.caption : s.group + " / " + s.caption)
-              << ": " << s.value << '\n';
+              << ": " << escapeControls(s.value) << '\n';
     }
     return Ok;
 }

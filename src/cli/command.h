@@ -52,3 +52,4 @@ int runSettingsShow(const CliRun& run);
 int runSettingsDiff(const CliRun& run);
 int runArchive(const CliRun& run);
 int runFirmware(const CliRun& run);
+int runDoctor(const CliRun& run);

@@ -55,12 +55,14 @@ const std::vector<CliCommand>& cliCommands() {
          {Json, {{"firmware"}, "the firmware version to show the settings for (default 10.16).", "M.N"}},
          runSettingsShow},
         {"settings diff",
-         "settings diff A.tcfg B.tcfg",
-         "The settings that differ, by caption, with both values; differing reserved bytes by offset. Exit 1 "
-         "when they differ.",
+         "settings diff A.tcfg B.tcfg [--firmware M.N]",
+         "Every setting the two files hold differently, once, by page, group and caption as settings show "
+         "names them (for that firmware version, default the newest), with both stored values; bits no "
+         "setting names and reserved bytes by offset; the control password only as \"differs\". Exit 1 "
+         "when any byte after the report ID differs.",
          2,
          {},
-         {},
+         {{{"firmware"}, "the firmware version to show the settings for (default 10.16).", "M.N"}},
          runSettingsDiff},
         {"archive",
          "archive -o FILE.csv [--settings FILE.tcfg]",
@@ -79,6 +81,16 @@ const std::vector<CliCommand>& cliCommands() {
          {},
          {},
          runFirmware},
+        {"doctor",
+         "doctor [--rules-dir DIR]... [--sys-dir DIR]",
+         "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
+         "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
+         "handshake and the HID library. Exit 0 when the tracker is usable.",
+         0,
+         {},
+         {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
+          {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
+         runDoctor},
     };
     return commands;
 }

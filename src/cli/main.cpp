@@ -114,6 +114,12 @@ int main(int argc, char* argv[]) {
     }
     p.addPositionalArgument("command", names.join(QStringLiteral(", ")));
 
+    if (const QString bad = undecodableArgument(argc, argv); !bad.isNull()) {
+        message(QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8): rename the "
+                               "file or give another name.")
+                    .arg(escapeControls(bad)));
+        return FileError;
+    }
     if (!p.parse(app.arguments())) {
         message(p.errorText());
         message(usageText());

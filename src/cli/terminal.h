@@ -54,3 +54,7 @@ struct BarProgress : RunProgress {
 
 // Reads one line from the terminal with echo off. Nothing when the input ended.
 std::optional<QString> promptHidden(const char* prompt);
+
+// Texts from a file or the device, made safe for a terminal: control characters (C0, DEL, C1)
+// become \xNN, except those in `kept` (the log keeps its line ends and tabs).
+QString escapeControls(const QString& text, QStringView kept = {});

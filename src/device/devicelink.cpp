@@ -61,6 +61,7 @@ bool DeviceLink::openRetryWaits() const {
     return openFailed && !searchPending_ && lastFailedOpen_.isValid() &&
            lastFailedOpen_.elapsed() < openRetryMs_;
 }
+
 void DeviceLink::initHid() {
     transport_.init();
 }

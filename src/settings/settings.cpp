@@ -19,10 +19,26 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+// The page control, whose titles may run over two lines (see fitPageTitles).
+class PageTabBar : public QTabBar {
+  protected:
+    QSize tabSizeHint(int index) const override {
+        const QSize size = QTabBar::tabSizeHint(index);
+        const int breaks = int(tabText(index).count(QLatin1Char('\n')));
+        return {size.width(), size.height() + breaks * fontMetrics().lineSpacing()};
+    }
+};
+
+class PageControl : public QTabWidget {
+  public:
+    explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new PageTabBar); }
+};
 
 // The object name of a control's caption: the rule's label, or the control's name + "Label".
 QString captionName(const ControlSpec& c) {
@@ -42,13 +58,16 @@ TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)
     setObjectName(QStringLiteral("TSettingsForm"));
     setFixedSize(954, 541);
     build();
+    // Every page title stays in view: no scrolling tab row, no shortened titles.
+    sPageControl1->setUsesScrollButtons(false);
+    sPageControl1->setElideMode(Qt::ElideNone);
     retranslateUi();
     centreOnOwner(this, owner);
 }
 
 void TSettingsForm::build() {
     auto* outer = new QHBoxLayout(this);
-    sPageControl1 = new QTabWidget(this);
+    sPageControl1 = new PageControl(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
     outer->addWidget(sPageControl1, 1);
 
@@ -196,6 +215,33 @@ void TSettingsForm::build() {
     }
 }
 
+// Where the titles in one row are wider than the pages, the widest titles break onto two lines
+// at their middle blank, one at a time, until the row fits; a row that still does not fit
+// makes the dialog wider.
+void TSettingsForm::fitPageTitles() {
+    QTabBar* bar = sPageControl1->tabBar();
+    layout()->activate();
+    const int room = sPageControl1->width() - 4;
+    while (bar->sizeHint().width() > room) {
+        int widest = -1;
+        for (int page = 0; page < bar->count(); ++page) {
+            const QString title = bar->tabText(page);
+            if (title.contains(QLatin1Char('\n')) || !title.contains(QLatin1Char(' '))) continue;
+            if (widest < 0 || bar->tabRect(page).width() > bar->tabRect(widest).width()) widest = page;
+        }
+        if (widest < 0) break;
+        QString title = bar->tabText(widest);
+        const int middle = title.size() / 2;
+        int blank = title.lastIndexOf(QLatin1Char(' '), middle);
+        const int after = title.indexOf(QLatin1Char(' '), middle);
+        if (blank < 0 || (after >= 0 && after - middle < middle - blank)) blank = after;
+        title[blank] = QLatin1Char('\n');
+        bar->setTabText(widest, title);
+    }
+    const int overflow = bar->sizeHint().width() - room;
+    if (overflow > 0) setFixedWidth(width() + overflow);
+}
+
 QSpinBox* TSettingsForm::spin(const char* name) const {
     return qobject_cast<QSpinBox*>(widget(name));
 }
@@ -213,6 +259,7 @@ void TSettingsForm::retranslateUi() {
     setWindowTitle(tr("Настройки"));
     for (int page = 0; page < 7; ++page)
         sPageControl1->setTabText(page, tr(editor::PageTitles[page]));
+    fitPageTitles();
     for (const GroupSpec& g : editor::Groups)
         if (g.title) group(g.name)->setTitle(tr(g.title));
     for (const ControlSpec& c : editor::Controls) {

@@ -74,11 +74,3 @@ std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t d
     }
     return shown;
 }
-
-std::vector<int> differingReservedBytes(const SettingsRecord& a, const SettingsRecord& b) {
-    std::vector<int> offsets;
-    for (const auto& [from, to] : {std::pair{143, 185}, std::pair{470, 481}, std::pair{493, 505}})
-        for (int i = from; i < to; ++i)
-            if (a.u8(i) != b.u8(i)) offsets.push_back(i);
-    return offsets;
-}

@@ -28,6 +28,3 @@ QString shownValue(const ControlSpec& control, const EditorValues& values, int f
 // The editor's values for that firmware version, in the current translation; hidden controls
 // are left out and the control password is never shown in the clear.
 std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t deviceVersion, bool english);
-
-// Reserved bytes (no field of the record) that differ between two records.
-std::vector<int> differingReservedBytes(const SettingsRecord& a, const SettingsRecord& b);

@@ -8,6 +8,8 @@
 #include "device/versiontext.h"
 #include "io/fileread.h"
 
+#include <QFile>
+
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"simulate", "Attach the built-in simulated tracker instead of a USB device."},
@@ -55,6 +57,19 @@ int millis(const QCommandLineParser& p, const char* name, int fallback) {
     bool ok = false;
     const double s = p.value(QLatin1String(name)).toDouble(&ok);
     return ok ? int(s * 1000) : fallback;
+}
+
+// A file's bytes as whole records (or blocks) of the chunk's size, at most `limit` of them; a
+// partial one at the end is left out.
+template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, size_t limit) {
+    constexpr qsizetype size = qsizetype(std::tuple_size_v<Chunk>);
+    std::vector<Chunk> chunks;
+    for (qsizetype at = 0; at + size <= bytes.size() && chunks.size() < limit; at += size) {
+        Chunk c;
+        std::copy_n(bytes.begin() + at, size, c.begin());
+        chunks.push_back(c);
+    }
+    return chunks;
 }
 
 } // namespace
@@ -118,13 +133,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57, &bytes, error))
             return nullptr;
-        std::vector<SimRecord> records;
-        for (qsizetype at = 0; at + 57 <= bytes.size() && records.size() < MaxRecentRecords; at += 57) {
-            SimRecord r;
-            std::copy_n(bytes.begin() + at, 57, r.begin());
-            records.push_back(r);
-        }
-        sim->setRecentRecords(std::move(records));
+        sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(MaxRecentRecords)));
     } else {
         sim->setRecentRecords(makeRecentRecords(119, 20000));
     }
@@ -133,13 +142,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
             return nullptr;
-        std::vector<SimBlock> blocks;
-        for (qsizetype at = 0; at + 1024 <= bytes.size() && blocks.size() < MaxFlashBlocks; at += 1024) {
-            SimBlock b;
-            std::copy_n(bytes.begin() + at, 1024, b.begin());
-            blocks.push_back(b);
-        }
-        sim->setFlashBlocks(std::move(blocks));
+        sim->setFlashBlocks(wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks)));
     } else {
         bool ok = false;
         int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);
@@ -160,4 +163,13 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok)
         sim->failFirmwareBlockAt(k);
     return sim;
+}
+
+QString undecodableArgument(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (QFile::encodeName(decoded) != raw) return decoded;
+    }
+    return {};
 }

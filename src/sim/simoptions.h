@@ -13,3 +13,8 @@ QString simulatorOptionsError(const QCommandLineParser& parser);
 // The tracker the options describe, or null with `error` set when a value is unusable or a
 // file cannot be read.
 std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& parser, QString* error);
+
+// File names reach Qt decoded the way the file system's names are (QFile::decodeName). A name
+// holding bytes that do not survive that decoding would open or create a file of another
+// name, so callers refuse it: the first such argument (as decoded), or a null string.
+QString undecodableArgument(int argc, const char* const* argv);

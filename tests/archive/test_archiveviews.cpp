@@ -7,6 +7,7 @@
 #include "archive/archivevalues.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
+#include "fullarchive.h"
 #include "modal.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
@@ -28,25 +29,6 @@ Q_DECLARE_METATYPE(Predicate)
 Q_DECLARE_METATYPE(ArchiveFilter)
 
 namespace {
-
-// The archive of a full flash, downloaded once from the simulated tracker.
-const ArchiveTable& fullArchive() {
-    static const ArchiveTable table = [] {
-        SimTracker sim(quiet());
-        DeviceLink link(sim);
-        link.tick();
-        sim.setRecentRecords(makeRecentRecords(119, 69800));
-        sim.setFlashBlocks(makeFlashArchive(4096, 9));
-        RecordingProgress progress;
-        ArchiveTable t;
-        downloadArchive(link, true, progress, t);
-        // Some sessions were never delivered (the delivery mark is not under the CRC).
-        for (size_t i = 0; i < t.records.size(); i += 7)
-            t.records[i][56] = 0xFF;
-        return t;
-    }();
-    return table;
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

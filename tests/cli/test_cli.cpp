@@ -9,6 +9,7 @@
 #include "sim/simoptions.h"
 #include "smalldisk.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -134,6 +135,77 @@ class TestCli : public QObject {
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
     }
 
+    void noUsableTrackerSaysWhy_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("no access") << QStringList{"--sim-no-access"}
+                                   << QByteArray(
+                                          "Tracker found, no access to /dev/hidraw3: trovik-cli doctor");
+        QTest::newRow("refused start") << QStringList{"--sim-refuse-start"}
+                                       << QByteArray("Tracker found but refused to start: trovik-cli doctor");
+        QTest::newRow("no answer") << QStringList{"--sim-no-answer"}
+                                   << QByteArray("Tracker found but does not answer: trovik-cli doctor");
+    }
+    void noUsableTrackerSaysWhy() {
+        QFETCH(QStringList, fault);
+        QFETCH(QByteArray, reason);
+        const Result r = cli(sim(fault + QStringList{"--wait", "0.3", "status"}));
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.contains(reason), r.err.constData());
+    }
+
+    void doctor_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("rule"); // the rule file in the rules folder: none, shipped, other
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("shown");
+        const QString fix = "sudo udevadm control --reload-rules";
+        QTest::newRow("usable") << sim({"--lang", "en"}) << "shipped" << 0
+                                << QStringList{
+                                       "HID library: simulated tracker",
+                                       "ok  Tracker: /dev/hidraw3, bus USB, owner root:root, mode 0660 "
+                                       "(rw-rw----), ACL for ",
+                                       "ok  udev rule: ",
+                                       "the same as shipped",
+                                       "ok  The node /dev/hidraw3 opens.",
+                                       "ok  The tracker answered and accepted the start.",
+                                       "The tracker is usable."};
+        QTest::newRow("no rule, no access")
+            << sim({"--lang", "en", "--sim-no-access"}) << "none" << 3
+            << QStringList{"!!  The udev rule 70-norvel-tracker.rules is not "
+                           "installed",
+                           "mode 0600 (rw-------), no ACL", "!!  Tracker found, no access to /dev/hidraw3.",
+                           fix, "The tracker cannot be used."};
+        QTest::newRow("rule differs")
+            << sim({"--lang", "en"}) << "other" << 0 << QStringList{"differs from the one shipped", fix};
+        QTest::newRow("refused start")
+            << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
+            << QStringList{"!!  Tracker found but refused to start."};
+        QTest::newRow("no tracker, Russian")
+            << sim({"--sim-appear-after", "30", "--wait", "0.3"}) << "none" << 3
+            << QStringList{"!!  Трекер не найден (производитель 0000, изделие 0333).", "Трекер недоступен."};
+    }
+    void doctor() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, rule);
+        QFETCH(int, code);
+        QFETCH(QStringList, shown);
+        QTemporaryDir rules;
+        if (rule != "none") {
+            QFile shipped(QStringLiteral(TROVIK_SOURCE_DIR "/packaging/70-norvel-tracker.rules"));
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            QFile copy(rules.filePath("70-norvel-tracker.rules"));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            copy.write(rule == "shipped" ? shipped.readAll()
+                                         : QByteArray("SUBSYSTEM==\"hidraw\", MODE=\"0666\"\n"));
+        }
+        const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
+        QCOMPARE(r.code, code);
+        const QString text = QString::fromUtf8(r.out);
+        for (const QString& part : shown)
+            QVERIFY2(text.contains(part), qPrintable(part + "\n---\n" + text));
+    }
+
     void logFollowsTheStream() {
         const Result r = cli(sim({"log", "--seconds", "2.5"}));
         QCOMPARE(r.code, 0);
@@ -182,6 +254,102 @@ class TestCli : public QObject {
         const Result write = cli(sim({"settings", "write", b}));
         QCOMPARE(write.code, 0);
         QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
+    }
+
+    // Every byte after the report ID counts; each difference once, named as settings show names it.
+    void diffTellsEveryDifference_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("args"); // after the two files
+        QTest::addColumn<QByteArray>("line");  // expected in the English output
+        QTest::newRow("control password") << 414 << QByteArray("other\0", 6) << QStringList()
+                                          << QByteArray("System / Service / Control password: differs\n");
+        QTest::newRow("server 2, not server 1")
+            << 84 << QByteArray("\x51\0", 2) << QStringList() << QByteArray("Server 2 / Port: 20333 -> 81\n");
+        QTest::newRow("warehouse state")
+            << 463 << QByteArray(1, '\x0E') << QStringList() << QByteArray("(mode_flags): 0 -> 2\n");
+        QTest::newRow("carried bits") << 1 << QByteArray(1, '\x0F') << QStringList()
+                                      << QByteArray("comm_flags bits 0xf8 (byte 1): 0x00 -> 0x08\n");
+        QTest::newRow("BLE own address") << 464 << QByteArray(6, '\x01') << QStringList()
+                                         << QByteArray(": C4:7F:51:90:12:3A -> 01:01:01:01:01:01\n");
+        QTest::newRow("feature classes differ")
+            << 458 << QByteArray(4, '\0') << QStringList() << QByteArray("Start: 3 -> 0\n");
+        QTest::newRow("--firmware honoured")
+            << 447 << QByteArray(1, '\x05') << QStringList{"--firmware", "10.14"}
+            << QByteArray("System / Коррекция термодатчика, градусы: 12 -> 5\n");
+    }
+    void diffTellsEveryDifference() {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, line);
+        const QString a = dir.filePath("da.tcfg"), b = dir.filePath("db.tcfg");
+        QFile fa(a), fb(b);
+        QByteArray record = QByteArray(reinterpret_cast<const char*>(defaultSimSettings("pw").data()), 505);
+        QVERIFY(fa.open(QIODevice::WriteOnly) && fa.write(record) == 505);
+        fa.close();
+        record.replace(offset, bytes.size(), bytes);
+        QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
+        fb.close();
+        const Result r = cli(QStringList{"--lang", "en", "settings", "diff", a, b} + args);
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.out.contains(line), r.out.constData());
+        QCOMPARE(r.out.count('\n'), offset == 458 ? 2 : 1); // start and stop
+        QVERIFY(!r.out.contains("other") && !r.out.contains("pw"));
+    }
+
+    void diffRefusesAMalformedFirmware() {
+        const QString a = dir.filePath("da.tcfg");
+        QCOMPARE(cli({"settings", "diff", a, a, "--firmware", "ten"}).code, 2);
+    }
+
+    // Texts from a file reach the terminal with their control characters escaped.
+    void controlCharactersEscaped_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("show") << "show";
+        QTest::newRow("diff") << "diff";
+    }
+    void controlCharactersEscaped() {
+        QFETCH(QString, command);
+        const QString a = dir.filePath("plain.tcfg"), b = dir.filePath("esc.tcfg");
+        QByteArray record = QByteArray(reinterpret_cast<const char*>(defaultSimSettings().data()), 505);
+        QFile fa(a), fb(b);
+        QVERIFY(fa.open(QIODevice::WriteOnly) && fa.write(record) == 505);
+        fa.close();
+        const QByteArray hostile("\x1b[2J\x1b]0;owned\x07\x7f\x98x\0", 17);
+        record.replace(2, hostile.size(), hostile);
+        QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
+        fb.close();
+        const Result r = command == "show" ? cli({"settings", "show", b}) : cli({"settings", "diff", a, b});
+        QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07') && !r.out.contains('\x7f'));
+        QVERIFY2(r.out.contains("\\x1b[2J\\x1b]0;owned\\x07\\x7f\\x98x"), r.out.constData());
+    }
+
+    // A name that is not valid UTF-8 is refused, never read or written under another name.
+    void fileNamesThatDoNotDecode_data() {
+        QTest::addColumn<QString>("command"); // %1: the directory, %2: the odd byte
+        QTest::addColumn<QString>("wrongName");
+        QTest::newRow("read a file") << "settings show '%1/name%2.tcfg'"
+                                     << "name\uFFFD.tcfg";
+        QTest::newRow("write a file")
+            << "--simulate --sim-appear-after 0 --wait 2 settings read -o '%1/out%2.tcfg'"
+            << "out\uFFFD.tcfg";
+        QTest::newRow("simulator option") << "--simulate --sim-settings '%1/name%2.tcfg' status"
+                                          << "";
+    }
+    void fileNamesThatDoNotDecode() {
+        QFETCH(QString, command);
+        QFETCH(QString, wrongName);
+        QTemporaryDir odd;
+        const QByteArray script = "printf '' > '" + QFile::encodeName(odd.path()) +
+                                  "/name'\"$(printf '\\377')\"'.tcfg'; " + QByteArray(TROVIK_CLI) + ' ' +
+                                  command.arg(odd.path(), "'\"$(printf '\\377')\"'").toUtf8();
+        QProcess p;
+        p.start("/bin/sh", {"-c", QString::fromUtf8(script)});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 6);
+        QVERIFY2(p.readAllStandardError().contains("file-name encoding"), script.constData());
+        if (!wrongName.isEmpty()) QVERIFY(!QFile::exists(odd.filePath(wrongName)));
     }
 
     void passwordNeverFromTheCommandLine() {

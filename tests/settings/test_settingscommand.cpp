@@ -15,14 +15,33 @@ namespace {
 struct ScriptedPrompts : SettingsPrompts {
     std::optional<QString> password;
     bool confirm = true;
-    int rejected = 0, written = 0;
-    std::optional<QString> askPassword() override { return password; }
+    int asked = 0, rejected = 0, edited = 0, written = 0;
+    std::optional<QString> askPassword() override {
+        ++asked;
+        return password;
+    }
     void passwordRejected() override { ++rejected; }
     bool editSettings(SettingsRecord& record, uint16_t) override {
+        ++edited;
         record.setText(Phone1, PhoneWidth, QStringLiteral("+70000000000"));
         return confirm;
     }
     void settingsWritten() override { ++written; }
+};
+
+// A connected simulated tracker with the given control password, and the person's script.
+struct Bench {
+    SimTracker sim{quiet()};
+    DeviceLink link{sim};
+    SettingsRecord record;
+    ScriptedPrompts prompts;
+    explicit Bench(const QByteArray& password = {}) {
+        sim.settings() = defaultSimSettings(password);
+        link.tick();
+    }
+    SettingsOutcome run(uint16_t version = 1016) {
+        return runSettingsCommand(link, record, version, prompts);
+    }
 };
 
 } // namespace
@@ -85,6 +104,68 @@ class TestSettingsCommand : public QObject {
                  outcome == SettingsOutcome::Written || outcome == SettingsOutcome::Cancelled);
     }
 
+    void notConnectedDoesNothing() {
+        Bench b;
+        b.sim.unplug();
+        b.link.tick();
+        QCOMPARE(b.run(), SettingsOutcome::NotConnected);
+        QCOMPARE(b.prompts.asked + b.prompts.edited, 0);
+        QCOMPARE(b.sim.settingsWrites(), 0);
+        QCOMPARE(b.record.u8(0), 10); // the record's report ID is set even so
+    }
+
+    void shortReplyOpensNothingAndKeepsTheRecord() {
+        Bench b("x");
+        b.record.replace(defaultSimSettings("x").data(), SettingsRecord::Size);
+        const SettingsRecord before = b.record;
+        b.sim.setSettingsReplyLength(504);
+        b.sim.settings()[1] = 0x55;
+        QCOMPARE(b.run(), SettingsOutcome::ReadFailed);
+        QCOMPARE(b.prompts.asked + b.prompts.edited, 0);
+        QVERIFY(b.record == before);
+        QVERIFY(!b.link.passwordAccepted());
+    }
+
+    // Asked once per connection: a right password is not asked again until the tracker is
+    // plugged in anew; a wrong one is told and opens nothing.
+    void passwordAskedOncePerConnection() {
+        Bench b("secret");
+        b.prompts.confirm = false;
+        b.prompts.password = QStringLiteral("Secret");
+        QCOMPARE(b.run(), SettingsOutcome::PasswordRefused);
+        QCOMPARE(b.prompts.rejected, 1);
+        QCOMPARE(b.prompts.edited, 0);
+        b.prompts.password = QStringLiteral("secret");
+        QCOMPARE(b.run(), SettingsOutcome::Cancelled);
+        QCOMPARE(b.run(), SettingsOutcome::Cancelled);
+        QCOMPARE(b.prompts.asked, 2);
+        b.sim.unplug();
+        b.link.tick();
+        b.sim.plug();
+        b.link.tick();
+        b.prompts.password.reset();
+        QCOMPARE(b.run(), SettingsOutcome::PasswordCancelled);
+        QCOMPARE(b.prompts.asked, 3);
+        QCOMPARE(b.sim.settingsWrites(), 0);
+    }
+
+    void writeLengthByVersion_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("length");
+        QTest::newRow("0") << 0 << 503;
+        QTest::newRow("900") << 900 << 503;
+        QTest::newRow("901") << 901 << 505;
+    }
+    void writeLengthByVersion() {
+        QFETCH(int, version);
+        QFETCH(int, length);
+        Bench b;
+        QCOMPARE(b.run(uint16_t(version)), SettingsOutcome::Written);
+        QCOMPARE(b.sim.lastSettingsWriteLength(), length);
+        QCOMPARE(int(b.sim.sent().back().bytes.size()), length);
+        QCOMPARE(b.sim.sent().back().bytes[0], uint8_t(10));
+    }
+
     // A file sent to the tracker is loaded as the window loads it, then goes through the
     // editor's write-back rules: the one-shot clear-memory command is never sent.
     void fileAsTheWindowSendsIt_data() {
@@ -112,7 +193,8 @@ class TestSettingsCommand : public QObject {
         QCOMPARE(record.bits(DeviceFlags, 3, 1), 0);
         QCOMPARE(record.u8(0), 10);
         // Beyond a short file the record read from the tracker stays.
-        QCOMPARE(record.text(Sim2Apn, ApnWidth), fileSize < Sim2Apn ? QStringLiteral("device.apn") : QString());
+        QCOMPARE(record.text(Sim2Apn, ApnWidth),
+                 fileSize < Sim2Apn ? QStringLiteral("device.apn") : QString());
     }
 };
 

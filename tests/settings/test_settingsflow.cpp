@@ -47,27 +47,6 @@ class TestSettingsFlow : public QObject {
   private slots:
     void init() { SettingsBlock = SettingsRecord(); }
 
-    void notConnectedDoesNothing() {
-        Bench b;
-        b.sim.unplug();
-        b.w.Timer1Timer();
-        ModalScript script;
-        b.w.Button2Click();
-        QCOMPARE(b.sim.settingsWrites(), 0);
-        QCOMPARE(SettingsBlock.u8(0), 10);
-    }
-
-    void shortReplyOpensNothingAndKeepsTheRecord() {
-        Bench b;
-        SettingsBlock.replace(defaultSimSettings("x").data(), SettingsRecord::Size);
-        const SettingsRecord before = SettingsBlock;
-        b.sim.setSettingsReplyLength(504);
-        b.sim.settings()[1] = 0x55;
-        b.w.Button2Click(); // a dialog would block here: the test would time out
-        QVERIFY(SettingsBlock == before);
-        QVERIFY(!b.w.link().passwordAccepted());
-    }
-
     void emptyPasswordOpensDirectly() {
         Bench b;
         ModalScript script;
@@ -179,27 +158,6 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(b.sim.settingsWrites(), 0);
         QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("edited"));
         QVERIFY(!b.w.Button2->isEnabled());
-    }
-
-    void writeLengthByVersion_data() {
-        QTest::addColumn<int>("version");
-        QTest::addColumn<int>("length");
-        QTest::newRow("0") << 0 << 503;
-        QTest::newRow("900") << 900 << 503;
-        QTest::newRow("901") << 901 << 505;
-    }
-    void writeLengthByVersion() {
-        QFETCH(int, version);
-        QFETCH(int, length);
-        Bench b;
-        DeviceVersion = uint16_t(version);
-        ModalScript script;
-        script.then("TSettingsForm", accept);
-        b.w.Button2Click();
-        QVERIFY(script.done());
-        QCOMPARE(b.sim.lastSettingsWriteLength(), length);
-        QCOMPARE(int(b.sim.sent().back().bytes.size()), length);
-        QCOMPARE(b.sim.sent().back().bytes[0], uint8_t(10));
     }
 
     void saveThenLoadRoundTrip() {

@@ -3,6 +3,7 @@
 #include "archive/archivdlg.h"
 #include "device/statusreport.h"
 #include "modal.h"
+#include "settings/editormodel.h"
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -117,6 +119,36 @@ class TestLanguage : public QObject {
         QVERIFY(!cyrillic(b.w.StaticText13->text()));
         b.w.sImage8Click();
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+    }
+
+    // All seven page titles of the settings dialog are in view at once, whole, in both languages
+    // (Liberation Sans or DejaVu Sans, whichever stands in for Arial here).
+    void everyPageTitleInView_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Russian") << false;
+        QTest::newRow("English") << true;
+    }
+    void everyPageTitleInView() {
+        QFETCH(bool, english);
+        Bench b;
+        if (english) b.w.sImage8Click();
+        TSettingsForm settings(&b.w);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        const QTabBar* bar = settings.sPageControl1->tabBar();
+        QCOMPARE(bar->count(), 7);
+        for (int page = 0; page < 7; ++page) {
+            const QRect tab = bar->tabRect(page);
+            QVERIFY2(bar->rect().contains(tab), qPrintable(bar->tabText(page)));
+            QVERIFY(QRect(bar->mapTo(&settings, tab.topLeft()), tab.size()).right() <
+                    settings.sPageControl1->geometry().right());
+            const QSize text = bar->fontMetrics().size(0, bar->tabText(page));
+            QVERIFY2(tab.width() > text.width() && tab.height() > text.height(),
+                     qPrintable(bar->tabText(page)));
+            QCOMPARE(QString(bar->tabText(page)).replace('\n', ' '), settings.tr(editor::PageTitles[page]));
+        }
+        QCOMPARE(settings.width(), 954);
+        if (english) b.w.sImage8Click();
     }
 
     void everyStoredTextIsEnglish() {

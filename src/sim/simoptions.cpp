@@ -7,6 +7,8 @@
 
 #include "io/fileread.h"
 
+#include <QFile>
+
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {"simulate", "Attach the built-in simulated tracker instead of a USB device."},

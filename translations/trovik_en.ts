@@ -78,6 +78,38 @@
         <source>Графики</source>
         <translation>Charts</translation>
     </message>
+    <message>
+        <source>Трек</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Записать трек в GPX</source>
+        <translation>Save the track as GPX</translation>
+    </message>
+    <message>
+        <source>Записать трек в KML</source>
+        <translation>Save the track as KML</translation>
+    </message>
+    <message>
+        <source>Записать трек в GeoJSON</source>
+        <translation>Save the track as GeoJSON</translation>
+    </message>
+    <message>
+        <source>GPX files (*.gpx)</source>
+        <translation>GPX files (*.gpx)</translation>
+    </message>
+    <message>
+        <source>KML files (*.kml)</source>
+        <translation>KML files (*.kml)</translation>
+    </message>
+    <message>
+        <source>GeoJSON files (*.geojson)</source>
+        <translation>GeoJSON files (*.geojson)</translation>
+    </message>
+    <message>
+        <source>Трек записан: точек %1, записей без координат пропущено: %2</source>
+        <translation>Track saved: %1 points; %2 records without a position were left out</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -848,6 +880,21 @@
     <message>
         <source>Весь период</source>
         <translation>Whole period</translation>
+    </message>
+</context>
+<context>
+    <name>TrackView</name>
+    <message>
+        <source>Нет записей с координатами</source>
+        <translation>No records with a position</translation>
+    </message>
+    <message>
+        <source>%1 км</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <source>%1 м</source>
+        <translation>%1 m</translation>
     </message>
 </context>
 </TS>

@@ -5,12 +5,15 @@
 #include "archivefilterbar.h"
 #include "archiveproxy.h"
 #include "archivevalues.h"
+#include "trackexport.h"
+#include "trackview.h"
 #include "ui/filedialogs.h"
 #include "ui/placement.h"
 #include "ui/uilanguage.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -77,7 +80,18 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     archiveTabs->addTab(StringGrid1, QString());
     charts = new ArchiveCharts(this);
     archiveTabs->addTab(charts, QString());
+    track = new TrackView(this);
+    archiveTabs->addTab(track, QString());
     connect(archiveTabs, &QTabWidget::currentChanged, this, &TArchive::tabShown);
+    connect(
+        StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) { track->setSelectedRow(proxy_->mapToSource(current).row()); });
+    connect(track, &TrackView::rowClicked, this, [this](int row) {
+        const QModelIndex at = proxy_->mapFromSource(model_->index(row, 0));
+        StringGrid1->setCurrentIndex(at);
+        StringGrid1->selectRow(at.row());
+        StringGrid1->scrollTo(at);
+    });
 
     archiveStatus = new QLabel(this);
     archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
@@ -96,12 +110,23 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     exportShown = new QAction(this);
     exportShown->setObjectName(QStringLiteral("exportShown"));
     connect(exportShown, &QAction::triggered, this, &TArchive::exportShownExecute);
+    const auto trackAction = [this](const char* name, TrackFormat format) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, format] { exportTrack(int(format)); });
+        return a;
+    };
+    exportGpx = trackAction("exportGpx", TrackFormat::Gpx);
+    exportKml = trackAction("exportKml", TrackFormat::Kml);
+    exportGeoJson = trackAction("exportGeoJson", TrackFormat::GeoJson);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(Action1);
         menu.setDefaultAction(Action1);
         menu.addAction(exportShown);
+        menu.addSeparator();
+        menu.addActions({exportGpx, exportKml, exportGeoJson});
         menu.exec(StringGrid1->viewport()->mapToGlobal(at));
     });
     retranslateUi();
@@ -112,8 +137,12 @@ void TArchive::retranslateUi() {
     setWindowTitle(tr("Архив"));
     Action1->setText(tr("Записать в файл"));
     exportShown->setText(tr("Записать показанные строки"));
+    exportGpx->setText(tr("Записать трек в GPX"));
+    exportKml->setText(tr("Записать трек в KML"));
+    exportGeoJson->setText(tr("Записать трек в GeoJSON"));
     archiveTabs->setTabText(0, tr("Таблица"));
     archiveTabs->setTabText(1, tr("Графики"));
+    archiveTabs->setTabText(2, tr("Трек"));
     charts->retranslateUi();
     filterBar->retranslateUi();
     updateStatus();
@@ -127,7 +156,7 @@ void TArchive::applyFilter() {
 }
 
 void TArchive::viewsFollowRows() {
-    chartsStale_ = true;
+    chartsStale_ = trackStale_ = true;
     tabShown(archiveTabs->currentIndex());
 }
 
@@ -135,6 +164,10 @@ void TArchive::tabShown(int index) {
     if (archiveTabs->widget(index) == charts && chartsStale_) {
         charts->setSeries(archiveSeries(model_->table(), proxy_->shownRows()));
         chartsStale_ = false;
+    }
+    if (archiveTabs->widget(index) == track && trackStale_) {
+        track->setRows(model_->table(), proxy_->shownRows());
+        trackStale_ = false;
     }
 }
 
@@ -146,6 +179,7 @@ void TArchive::updateStatus() {
     QStringList parts;
     if (model_->table().failedBlock >= 0)
         parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
+    if (!trackNote_.isEmpty()) parts << trackNote_;
     if (!proxy_->filter().isEmpty())
         parts << tr("Показано записей: %1 из %2").arg(proxy_->rowCount()).arg(model_->table().records.size());
     const QString text = parts.join(QStringLiteral(". "));
@@ -165,4 +199,19 @@ void TArchive::exportShownExecute() {
         askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table(), proxy_->shownRows()));
+}
+
+void TArchive::exportTrack(int format) {
+    const auto f = TrackFormat(format);
+    const QString suffix = QLatin1String(trackSuffix(f));
+    const QString filter = f == TrackFormat::Gpx   ? tr("GPX files (*.gpx)")
+                           : f == TrackFormat::Kml ? tr("KML files (*.kml)")
+                                                   : tr("GeoJSON files (*.geojson)");
+    const QString path = askSaveFile(this, filter, suffix, QStringLiteral("Track.") + suffix);
+    if (path.isEmpty()) return;
+    const TrackFile file = trackFile(f, model_->table(), proxy_->shownRows());
+    if (!writeFileOrReport(this, path, file.bytes)) return;
+    trackNote_ =
+        tr("Трек записан: точек %1, записей без координат пропущено: %2").arg(file.points).arg(file.leftOut);
+    updateStatus();
 }

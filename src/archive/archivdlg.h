@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class ArchiveCharts;
+class TrackView;
 class ArchiveFilterBar;
 class ArchiveProxyModel;
 class QAction;
@@ -32,14 +33,19 @@ class TArchive : public QDialog {
     QTabWidget* archiveTabs;     // the views of the records; "Таблица" holds StringGrid1
     QTableView* StringGrid1;     // the table of records (21 columns); its pop-up menu exports
     ArchiveCharts* charts;       // "Графики": battery, temperature and signal over time
+    TrackView* track;            // "Трек": the positions; a click selects the row
     QLabel* archiveStatus;       // where a partial download stopped, and how many rows a filter shows
     // The table's pop-up menu.
     QAction* Action1; // "Записать в файл": the whole archive as CSV, in download order
     QAction* exportShown; // "Записать показанные строки": the rows shown, in the order shown
+    QAction* exportGpx; // the track of the rows shown, as GPX, KML or GeoJSON
+    QAction* exportKml;
+    QAction* exportGeoJson;
 
   public slots:
-    void Action1Execute();     // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
-    void exportShownExecute(); // exportShown: the same for the rows shown
+    void Action1Execute();        // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
+    void exportShownExecute();    // exportShown: the same for the rows shown
+    void exportTrack(int format); // a TrackFormat; says how many records had no position
 
   private:
     void updateStatus();
@@ -47,6 +53,8 @@ class TArchive : public QDialog {
     void viewsFollowRows();
     void tabShown(int index);
     bool chartsStale_ = true;
+    bool trackStale_ = true;
+    QString trackNote_; // what the last track export wrote and left out
 
     ArchiveTableModel* model_;
     ArchiveProxyModel* proxy_;

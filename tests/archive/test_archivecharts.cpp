@@ -6,19 +6,31 @@
 #include "archive/archiveproxy.h"
 #include "archive/archivevalues.h"
 #include "archive/chartreduce.h"
+#include "archive/trackexport.h"
+#include "archive/trackview.h"
 #include "device/devicetime.h"
 #include "fullarchive.h"
+#include "modal.h"
 #include "ui/language.h"
 #include "ui/uilanguage.h"
 
+#include <QAction>
 #include <QChartView>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QScatterSeries>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
+#include <numeric>
 
 using Points = std::vector<QPointF>;
 Q_DECLARE_METATYPE(Points)
@@ -133,6 +145,102 @@ class TestArchiveCharts : public QObject {
         QCOMPARE(w.charts->voltsLine->at(0), s.volts.front());
         QCOMPARE(w.charts->voltsLine->points().back(), s.volts.back());
         QVERIFY(w.charts->voltsLine->count() < 4 * 1200 + 2);
+    }
+
+    void trackClickSelectsTheRowAndFollowsTheFilter() {
+        TArchive w(nullptr, fullArchive());
+        w.resize(1000, 600);
+        w.show();
+        w.archiveTabs->setCurrentWidget(w.track);
+        const ArchiveTable& t = fullArchive();
+        const size_t fixes =
+            size_t(std::count_if(t.records.begin(), t.records.end(),
+                                 [](const ArchiveRecord& r) { return hasValidFix(r.data()); }));
+        QCOMPARE(w.track->points().size(), fixes);
+        QVERIFY(fixes < t.records.size()); // records without a fix are left out
+        // Narrow to a few sessions, then click one of their positions.
+        w.filterBar->findChild<QLineEdit*>("sessionEdit")->setText("5000-5040");
+        w.applyFilter();
+        QVERIFY(!w.track->points().empty() && w.track->points().size() <= 41);
+        const TrackView::Point target = w.track->points()[w.track->points().size() / 2];
+        QTest::mouseClick(w.track, Qt::LeftButton, {}, w.track->toScreen(target.lon, target.lat).toPoint());
+        QCOMPARE(w.shown()->mapToSource(w.StringGrid1->currentIndex()).row(), target.row);
+        // Choosing a row in the table rings it on the track.
+        QCOMPARE(w.track->rowAt(w.track->toScreen(target.lon, target.lat)), target.row);
+    }
+
+    void trackFiles_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("GPX 1.1") << int(TrackFormat::Gpx);
+        QTest::newRow("KML 2.2") << int(TrackFormat::Kml);
+        QTest::newRow("GeoJSON") << int(TrackFormat::GeoJson);
+    }
+    void trackFiles() {
+        QFETCH(int, format);
+        const ArchiveTable& t = fullArchive();
+        std::vector<int> rows(t.records.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        const TrackFile file = trackFile(TrackFormat(format), t, rows);
+        const int fixes = int(std::count_if(t.records.begin(), t.records.end(),
+                                            [](const ArchiveRecord& r) { return hasValidFix(r.data()); }));
+        QCOMPARE(file.points, fixes);
+        QCOMPARE(file.leftOut, int(t.records.size()) - fixes);
+        QVERIFY(file.leftOut > 0);
+        if (format == int(TrackFormat::Gpx)) {
+            QTemporaryDir dir;
+            QFile out(dir.filePath("track.gpx"));
+            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.bytes) == file.bytes.size());
+            out.close();
+            QProcess xmllint;
+            xmllint.start("xmllint", {"--noout", "--schema", TROVIK_TEST_DATA "/archive/fixtures/gpx11.xsd",
+                                      out.fileName()});
+            QVERIFY(xmllint.waitForFinished(60000));
+            QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().left(2000).constData());
+            QCOMPARE(int(file.bytes.count("<trkpt ")), fixes);
+        } else if (format == int(TrackFormat::Kml)) {
+            QXmlStreamReader xml(file.bytes);
+            int notSent = 0, coordinates = 0;
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"coordinates")
+                    coordinates += int(xml.readElementText().count(' ')) + 1;
+            QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+            for (const ArchiveRecord& r : t.records)
+                if (hasValidFix(r.data()) && !isSent(r.data())) ++notSent;
+            QCOMPARE(coordinates, fixes + notSent); // the lines, then a placemark per failed send
+        } else {
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &error);
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(doc["type"].toString(), QStringLiteral("FeatureCollection"));
+            int records = 0;
+            for (const QJsonValue f : doc["features"].toArray()) {
+                const QJsonArray list = f["properties"]["records"].toArray();
+                records += int(list.size());
+                const QJsonObject first = list.first().toObject();
+                QVERIFY(first.contains("battery_v") && first.contains("time") && first.contains("sent"));
+                const QJsonValue g = f["geometry"];
+                const QJsonArray c = g["type"] == "Point" ? g["coordinates"].toArray()
+                                                          : g["coordinates"].toArray().first().toArray();
+                QCOMPARE(c.size(), 3);
+                QVERIFY(std::fabs(c[1].toDouble()) <= 90);
+            }
+            QCOMPARE(records, fixes);
+        }
+    }
+
+    void trackExportFromThePopUpSaysWhatWasLeftOut() {
+        TArchive w(nullptr, fullArchive());
+        QTemporaryDir dir;
+        ModalScript script;
+        script.file(dir.filePath("t.gpx"));
+        w.exportGpx->trigger();
+        QVERIFY(script.done());
+        QFile saved(dir.filePath("t.gpx"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("<?xml"));
+        const int leftOut = int(std::count_if(fullArchive().records.begin(), fullArchive().records.end(),
+                                              [](const ArchiveRecord& r) { return !hasValidFix(r.data()); }));
+        QVERIFY2(w.statusText().contains(QString::number(leftOut)), qPrintable(w.statusText()));
     }
 
     // With TROVIK_SHOTS set, saves each tab of the archive window in both languages.

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trackexport.h"
+
+#include "archiverecord.h"
+#include "archivevalues.h"
+#include "device/bytes.h"
+#include "ui/uilanguage.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+using Segment = std::vector<const uint8_t*>;
+
+const BiText NotSentName{"Запись %1: не передана", "Record %1: not sent"};
+const BiText SegmentName{"Записи %1–%2", "Records %1–%2"};
+
+QString num(double v, int decimals) {
+    return QString::number(v, 'f', decimals);
+}
+QString isoTime(const uint8_t* r) {
+    return QDateTime::fromSecsSinceEpoch(recordTime(r), Qt::UTC).toString(Qt::ISODate);
+}
+int altitude(const uint8_t* r) {
+    return le::s16(r, 12);
+}
+double speed(const uint8_t* r) {
+    return le::u16(r, 14) * 0.1;
+}
+double course(const uint8_t* r) {
+    return le::u16(r, 16) * 0.1;
+}
+QString xmlText(const QString& s) {
+    return s.toHtmlEscaped();
+}
+
+std::vector<Segment> segments(const ArchiveTable& table, const std::vector<int>& rows, TrackFile& file) {
+    Segment fixes;
+    for (int row : rows) {
+        if (row < 0 || size_t(row) >= table.records.size()) continue;
+        const uint8_t* r = table.records[size_t(row)].data();
+        if (hasValidFix(r))
+            fixes.push_back(r);
+        else
+            ++file.leftOut;
+    }
+    std::stable_sort(fixes.begin(), fixes.end(),
+                     [](const uint8_t* a, const uint8_t* b) { return recordTime(a) < recordTime(b); });
+    file.points = int(fixes.size());
+    std::vector<Segment> out;
+    for (size_t i = 0; i < fixes.size(); ++i) {
+        if (i == 0 || recordTime(fixes[i]) - recordTime(fixes[i - 1]) > TrackGapSeconds) out.emplace_back();
+        out.back().push_back(fixes[i]);
+    }
+    return out;
+}
+
+QByteArray gpx(const std::vector<Segment>& segs) {
+    QString s;
+    s += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<gpx version=\"1.1\" creator=\"Trovik\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                        "xmlns:trovik=\"urn:trovik:archive:1\">\n <trk>\n  <name>Trovik</name>\n");
+    for (const Segment& seg : segs) {
+        s += QStringLiteral("  <trkseg>\n");
+        for (const uint8_t* r : seg) {
+            const int sats = (r[18] & 0x0F) + (r[18] >> 4);
+            s += QStringLiteral("   <trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>%4</time><sat>%5</sat>"
+                                "<extensions><trovik:speed>%6</trovik:speed><trovik:course>%7</trovik:course>"
+                                "<trovik:record>%8</trovik:record></extensions></trkpt>\n")
+                     .arg(num(latitude(r), 6), num(longitude(r), 6))
+                     .arg(altitude(r))
+                     .arg(isoTime(r))
+                     .arg(sats)
+                     .arg(num(speed(r), 1), num(course(r), 1))
+                     .arg(recordNumber(r));
+        }
+        s += QStringLiteral("  </trkseg>\n");
+    }
+    s += QStringLiteral(" </trk>\n</gpx>\n");
+    return s.toUtf8();
+}
+
+QString kmlCoordinates(const uint8_t* r) {
+    return num(longitude(r), 6) + QLatin1Char(',') + num(latitude(r), 6) + QLatin1Char(',') +
+           QString::number(altitude(r));
+}
+
+QByteArray kml(const std::vector<Segment>& segs) {
+    QString s =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Trovik</name>\n");
+    for (const Segment& seg : segs) {
+        const QString name = SegmentName.text().arg(recordNumber(seg.front())).arg(recordNumber(seg.back()));
+        s += QStringLiteral("<Placemark><name>%1</name><TimeSpan><begin>%2</begin><end>%3</end></TimeSpan>")
+                 .arg(xmlText(name), isoTime(seg.front()), isoTime(seg.back()));
+        if (seg.size() == 1) {
+            s += QStringLiteral("<Point><coordinates>%1</coordinates></Point>")
+                     .arg(kmlCoordinates(seg.front()));
+        } else {
+            s += QStringLiteral("<LineString><altitudeMode>absolute</altitudeMode><coordinates>");
+            for (const uint8_t* r : seg)
+                s += kmlCoordinates(r) + QLatin1Char(' ');
+            s.chop(1);
+            s += QStringLiteral("</coordinates></LineString>");
+        }
+        s += QStringLiteral("</Placemark>\n");
+    }
+    for (const Segment& seg : segs)
+        for (const uint8_t* r : seg)
+            if (!isSent(r))
+                s +=
+                    QStringLiteral("<Placemark><name>%1</name><TimeStamp><when>%2</when></TimeStamp>"
+                                   "<Point><coordinates>%3</coordinates></Point></Placemark>\n")
+                        .arg(xmlText(NotSentName.text().arg(recordNumber(r))), isoTime(r), kmlCoordinates(r));
+    s += QStringLiteral("</Document>\n</kml>\n");
+    return s.toUtf8();
+}
+
+QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
+    const QStringList cells = FormatArchiveRow(r, sim2InUse);
+    QJsonObject p;
+    p.insert("record", qint64(recordNumber(r)));
+    p.insert("time", isoTime(r));
+    p.insert("battery_v", batteryVolts(r));
+    p.insert("temperature_c", temperatureCelsius(r));
+    p.insert("session_s", le::u16(r, 43));
+    p.insert("altitude", altitude(r));
+    p.insert("velocity", speed(r));
+    p.insert("course", course(r));
+    p.insert("satellites", (r[18] & 0x0F) + (r[18] >> 4));
+    for (int sim : {1, 2})
+        if (const auto csq = signalQuality(r, sim, sim2InUse))
+            p.insert(QStringLiteral("csq%1").arg(sim), *csq);
+    p.insert("flags", cells.at(5).trimmed());
+    p.insert("reasons", cells.at(6).trimmed());
+    p.insert("errors", cells.at(7).trimmed());
+    p.insert("sent", isSent(r));
+    return p;
+}
+
+QJsonArray position(const uint8_t* r) {
+    return {longitude(r), latitude(r), altitude(r)};
+}
+
+QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
+    QJsonArray features;
+    for (const Segment& seg : segs) {
+        QJsonObject geometry;
+        QJsonArray records;
+        for (const uint8_t* r : seg)
+            records.append(recordProperties(r, sim2InUse));
+        if (seg.size() == 1) {
+            geometry.insert("type", "Point");
+            geometry.insert("coordinates", position(seg.front()));
+        } else {
+            QJsonArray line;
+            for (const uint8_t* r : seg)
+                line.append(position(r));
+            geometry.insert("type", "LineString");
+            geometry.insert("coordinates", line);
+        }
+        QJsonObject properties;
+        properties.insert("from", isoTime(seg.front()));
+        properties.insert("to", isoTime(seg.back()));
+        properties.insert("records", records);
+        features.append(QJsonObject{{"type", "Feature"}, {"geometry", geometry}, {"properties", properties}});
+    }
+    return QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}})
+        .toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows) {
+    TrackFile file;
+    const std::vector<Segment> segs = segments(table, rows, file);
+    switch (format) {
+    case TrackFormat::Gpx:
+        file.bytes = gpx(segs);
+        break;
+    case TrackFormat::Kml:
+        file.bytes = kml(segs);
+        break;
+    case TrackFormat::GeoJson:
+        file.bytes = geoJson(segs, table.sim2InUse);
+        break;
+    }
+    return file;
+}
+
+const char* trackSuffix(TrackFormat format) {
+    switch (format) {
+    case TrackFormat::Gpx:
+        return "gpx";
+    case TrackFormat::Kml:
+        return "kml";
+    case TrackFormat::GeoJson:
+        return "geojson";
+    }
+    return "";
+}

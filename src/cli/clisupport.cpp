@@ -12,6 +12,31 @@
 #include <unistd.h>
 
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode) {
+    auto device = makeDevice(p, exitCode);
+    if (!device) return nullptr;
+    bool ok = false;
+    const double wait = p.value("wait").toDouble(&ok);
+    if (!device->waitConnected(ok ? wait : 5.0)) {
+        message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
+        *exitCode = NoDevice;
+        return nullptr;
+    }
+    return device;
+}
+
+std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
+    if (!p.isSet("firmware")) return uint16_t(1016);
+    const QStringList parts = p.value("firmware").split('.');
+    bool a = false, b = false;
+    const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
+    if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535) {
+        message(QStringLiteral("--firmware takes a version such as 10.16"));
+        return std::nullopt;
+    }
+    return uint16_t(major * 100 + minor);
+}
+
+std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode) {
     std::unique_ptr<HidTransport> transport;
     if (p.isSet("simulate")) {
         QString error;
@@ -25,15 +50,7 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
     } else {
         transport = std::make_unique<HidapiTransport>();
     }
-    auto device = std::make_unique<CliDevice>(std::move(transport));
-    bool ok = false;
-    const double wait = p.value("wait").toDouble(&ok);
-    if (!device->waitConnected(ok ? wait : 5.0)) {
-        message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
-        *exitCode = NoDevice;
-        return nullptr;
-    }
-    return device;
+    return std::make_unique<CliDevice>(std::move(transport));
 }
 
 bool readFile(const QString& path, qint64 max, QByteArray* bytes, qint64* size) {

@@ -11,6 +11,13 @@
 
 // Opens the tracker named by the options; null, with the exit code set, when there is none.
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
+// The tracker's door named by the options, not yet searched for; null with the exit code set
+// when the simulated one cannot be made.
+std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode);
+
+// --firmware M.N as a version number (major × 100 + minor), 1016 when not given; nothing, with
+// a message, when it is not a version.
+std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
 bool readFile(const QString& path, qint64 max, QByteArray* bytes, qint64* size = nullptr);
 bool writeFile(const QString& path, const QByteArray& bytes);

@@ -14,8 +14,8 @@ int runSettingsDiff(const CliRun& run) {
     for (size_t i = 0; i < left.size(); ++i) {
         if (left[i].value == right[i].value) continue;
         differ = true;
-        out() << left[i].pageTitle << " / " << left[i].caption << ": " << left[i].value << " -> "
-              << right[i].value << '\n';
+        out() << left[i].key << "  " << left[i].pageTitle << " / " << left[i].caption << ": " << left[i].value
+              << " -> " << right[i].value << '\n';
     }
     for (int offset : differingReservedBytes(a, b)) {
         differ = true;

@@ -14,20 +14,14 @@ int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
-    uint16_t version = 1016;
-    if (p.isSet("firmware")) {
-        const QStringList parts = p.value("firmware").split('.');
-        bool a = false, b = false;
-        const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);
-        if (parts.size() != 2 || !a || !b || major < 0 || minor < 0 || major * 100 + minor > 65535)
-            return Usage;
-        version = uint16_t(major * 100 + minor);
-    }
-    const auto shown = shownSettings(record, version, UiLanguage);
+    const std::optional<uint16_t> version = firmwareOption(p);
+    if (!version) return Usage;
+    const auto shown = shownSettings(record, *version, UiLanguage);
     if (run.json()) {
         QJsonArray list;
         for (const ShownSetting& s : shown)
-            list.append(QJsonObject{{"page", s.pageTitle},
+            list.append(QJsonObject{{"key", s.key},
+                                    {"page", s.pageTitle},
                                     {"group", s.group},
                                     {"caption", s.caption},
                                     {"control", s.control},

@@ -49,7 +49,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     const CliCommand* c = findCommand(words);
     if (!c) return Usage;
     const QStringList operands = words.mid(c->name.count(' ') + 1);
-    if (operands.size() != c->operands) return Usage;
+    if (c->moreOperands ? operands.size() < c->operands : operands.size() != c->operands) return Usage;
     for (const QString& option : c->required)
         if (!p.isSet(option)) return Usage;
     return c->run(CliRun{p, operands});
@@ -107,7 +107,10 @@ int main(int argc, char* argv[]) {
     if (UiLanguage && !loadLanguage(true)) message(QStringLiteral("The English texts could not be loaded."));
 
     const int code = dispatch(p, args);
-    if (code == Usage) message(usageText());
+    if (code == Usage) {
+        const CliCommand* c = findCommand(args);
+        message(c ? QStringLiteral("Usage: trovik-cli [options] %1").arg(c->synopsis) : usageText());
+    }
     out().flush();
     return code;
 }

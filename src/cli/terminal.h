@@ -16,7 +16,8 @@ enum Exit {
     NoDevice = 3,
     WrongPassword = 4,
     ExchangeFailed = 5,
-    FileError = 6
+    FileError = 6,
+    UnitFailed = 7
 };
 
 // The exit-code legend that --help prints.

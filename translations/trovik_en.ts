@@ -10,6 +10,41 @@
     </message>
 </context>
 <context>
+    <name>TAboutDlg</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Конфигуратор GSM/GNSS-трекера Norvel</source>
+        <translation>Configurator for the Norvel GSM/GNSS tracker</translation>
+    </message>
+    <message>
+        <source>Версия:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Лицензия:</source>
+        <translation>License:</translation>
+    </message>
+    <message>
+        <source>GNU GPL версии 3 или любой более поздней (GPL-3.0-or-later)</source>
+        <translation>GNU GPL, version 3 or any later version (GPL-3.0-or-later)</translation>
+    </message>
+    <message>
+        <source>Файл настроек:</source>
+        <translation>Settings file:</translation>
+    </message>
+    <message>
+        <source>Это свободная программа; она распространяется без каких-либо гарантий.</source>
+        <translation>This is free software; it comes with no warranty.</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>TArchive</name>
     <message>
         <source>Архив</source>
@@ -22,6 +57,22 @@
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Записать показанные строки</source>
+        <translation>Save shown rows to file</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Показано записей: %1 из %2</source>
+        <translation>Records shown: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Остановлено на блоке %1: трекер не ответил</source>
+        <translation>Stopped at block %1: the tracker did not answer</translation>
     </message>
 </context>
 <context>
@@ -711,6 +762,57 @@
     <message>
         <source>%1 does not begin with the settings report ID.</source>
         <translation>%1 does not begin with the settings report ID.</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveFilterBar</name>
+    <message>
+        <source>Время с</source>
+        <translation>Time from</translation>
+    </message>
+    <message>
+        <source>по</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Сеансы</source>
+        <translation>Sessions</translation>
+    </message>
+    <message>
+        <source>напр. 100-250</source>
+        <translation>e.g. 100-250</translation>
+    </message>
+    <message>
+        <source>Номера записей: N, N-M, N- или -M</source>
+        <translation>Record numbers: N, N-M, N- or -M</translation>
+    </message>
+    <message>
+        <source>Переданные и нет</source>
+        <translation>Sent or not</translation>
+    </message>
+    <message>
+        <source>Переданные</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>Не переданные</source>
+        <translation>Not sent</translation>
+    </message>
+    <message>
+        <source>Слово</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>причина или ошибка</source>
+        <translation>cause or failure</translation>
+    </message>
+    <message>
+        <source>Часть слова в столбцах «Причина записи» и «Ошибки», например Move или GSM</source>
+        <translation>Part of a word in the "Reason of record" and "Errors" columns, e.g. Move or GSM</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
     </message>
 </context>
 </TS>

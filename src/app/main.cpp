@@ -3,6 +3,7 @@
 #include "app/mainunit.h"
 #include "app/trovikapp.h"
 #include "device/hidapitransport.h"
+#include "device/hotplugwatcher.h"
 #include "sim/simoptions.h"
 #include "sim/simtracker.h"
 #include "ui/language.h"
@@ -37,9 +38,15 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     addSimulatorOptions(parser);
+    parser.addOption(
+        {QStringLiteral("no-hotplug"),
+         QStringLiteral("Look for the tracker on every 10 ms tick instead of waiting for hotplug "
+                        "events (as without udev).")});
     parser.process(app);
 
     std::unique_ptr<HidTransport> transport;
+    std::unique_ptr<HotplugWatcher> systemWatcher;
+    HotplugWatcher* watcher = nullptr;
     if (parser.isSet(QStringLiteral("simulate"))) {
         QString error;
         auto sim = makeSimulatorFromOptions(parser, &error);
@@ -47,14 +54,19 @@ int main(int argc, char* argv[]) {
             QMessageBox::critical(nullptr, QStringLiteral("Trovik"), error);
             return 2;
         }
+        watcher = &sim->watcher();
         transport = std::move(sim);
     } else {
         transport = std::make_unique<HidapiTransport>();
+        systemWatcher = makeSystemHotplugWatcher();
+        watcher = systemWatcher.get();
     }
+    if (parser.isSet(QStringLiteral("no-hotplug"))) watcher = nullptr;
 
     installLanguageSupport();
     TMainForm window(*transport);
     window.setLanguageLoader(&loadLanguage);
+    if (watcher) window.useHotplugWatcher(watcher);
     window.show();
     return app.exec();
 }

@@ -5,10 +5,12 @@
 #include "device/cp1251.h"
 #include "firmware/firmwareflow.h"
 #include "settings/settingsflow.h"
+#include "ui/about.h"
 #include "ui/actions.h"
 #include "ui/clicklabel.h"
 #include "ui/filedialogs.h"
 #include "ui/imageview.h"
+#include "ui/linkproblemtext.h"
 #include "ui/uilanguage.h"
 
 #include <QApplication>
@@ -17,25 +19,30 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 
-TMainForm* MainForm = nullptr;
-
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
-// The lines of one report go in as one edit, and the view follows the end once per report.
+// The lines of one report go in as one edit. Like a terminal, the view follows the end only
+// while it is scrolled to the end; otherwise the reader's scroll position and selection stay.
 class MemoLogSink : public LogSink {
   public:
     explicit MemoLogSink(QPlainTextEdit* memo) : memo_(memo), cursor_(memo->document()) {}
     void beginReport() {
+        const QScrollBar* bar = memo_->verticalScrollBar();
+        followEnd_ = bar->value() >= bar->maximum();
         cursor_.movePosition(QTextCursor::End);
         cursor_.beginEditBlock();
         changed_ = false;
     }
     void endReport() {
         cursor_.endEditBlock();
-        if (changed_) memo_->moveCursor(QTextCursor::End);
+        if (changed_ && followEnd_) {
+            QScrollBar* bar = memo_->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
     }
     void addLine(const QString& line) override {
         if (lines_++ > 0) cursor_.insertBlock();
@@ -65,6 +72,7 @@ class MemoLogSink : public LogSink {
     QTextCursor cursor_;
     int lines_ = 0;
     bool changed_ = false;
+    bool followEnd_ = true;
 };
 
 namespace {
@@ -120,7 +128,6 @@ const QSize DesignSize(913, 808);
 } // namespace
 
 TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent), link_(transport) {
-    MainForm = this;
     setObjectName(QStringLiteral("TMainForm"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QFont f(QStringLiteral("Arial"));
@@ -142,14 +149,14 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     Timer1->start();
 }
 
-TMainForm::~TMainForm() {
-    if (MainForm == this) MainForm = nullptr;
-}
+// Defined here, where MemoLogSink is complete.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildWindow() {
     sGroupBox9 = group(this, "sGroupBox9", {0, 0, 300, 93});
     sImage3 = image(sGroupBox9, "sImage3", imagelists::ImageON, {8, 10});
-    sLabel10 = label(sGroupBox9, "sLabel10", {86, 30, 210, 30});
+    sLabel10 = label(sGroupBox9, "sLabel10", {86, 6, 210, 80});
+    sLabel10->setWordWrap(true); // a tracker that cannot be used says why, over up to three lines
 
     sGroupBox4 = group(this, "sGroupBox4", {306, 0, 300, 93});
     sImage6 = image(sGroupBox4, "sImage6", imagelists::ImageKey, {18, 10});
@@ -293,6 +300,7 @@ void TMainForm::buildWindow() {
     connect(sImage1, &ImageView::mouseLeft, this, [this] { sImage1->setBlend(20); });
     connect(sImage1, &ImageView::mousePressed, this, [this] { sImage1->setBlend(0); });
     connect(sImage1, &ImageView::mouseReleased, this, [this] { sImage1->setBlend(10); });
+    addAboutEntry(this);
 }
 
 void TMainForm::retranslateUi() {
@@ -385,13 +393,17 @@ void TMainForm::RefreshState() {
     sImage3->setPictureIndex(c ? 1 : 0);
     for (ImageView* v : refreshedImages())
         v->setGreyed(!c);
-    sLabel10->setText(words::Connection[c ? 1 : 0].text());
+    // A tracker that is there but cannot be used says why, and the hint says how to fix it.
+    const LinkProblemText problem = c ? LinkProblemText{} : describeLinkProblem(link_.problem(), UiLanguage);
+    sLabel10->setText(problem.caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : problem.caption);
+    sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
 }
 
 void TMainForm::Timer1Timer() {
     switch (link_.tick()) {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
+    case DeviceLink::TickEvent::ProblemChanged:
         RefreshState();
         break;
     case DeviceLink::TickEvent::TextReport:
@@ -404,6 +416,13 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Dropped:
         break;
     }
+    if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
+}
+
+void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
+    link_.setWatcher(watcher);
+    link_.setWakeHandler([this] { paceTickTimer(*Timer1, link_); });
+    paceTickTimer(*Timer1, link_);
 }
 
 void TMainForm::ShowStatusReport(const uint8_t* report) {

@@ -38,52 +38,102 @@ class TMainForm : public QWidget {
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
 
     DeviceLink& link() { return link_; }
+    // With a working watcher, Timer1 runs only while the link needs ticks.
+    void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
 
   public slots:
-    void Timer1Timer();
-    void Button2Click();
-    void sButton3Click();
-    void Button6Click();
-    void SaveButtonClick();
-    void sButton2Click();
-    void IMEIDblClick();
-    void StaticText15DblClick();
-    void sImage8Click();
-    void FormActivate();
+    // Handlers, named after the control whose event they were first written for.
+    void Timer1Timer();          // Timer1's tick: one step of the device link's polling cycle
+    void Button2Click();         // "Настройки": password, settings dialog, write to the tracker
+    void sButton3Click();        // "Обновить ПО": pick a .rom file and upload it; serves sButton1
+    void Button6Click();         // "Архив": download the archive and show it in its window
+    void SaveButtonClick();      // "Сохранить": save the event log (Windows-1251) to a .log file
+    void sButton2Click();        // "Очистить": clear the event log
+    void IMEIDblClick();         // double-click on IMEI: copy the identifier to the clipboard
+    void StaticText15DblClick(); // double-click on the position words: open the position on a web map
+    void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
+    void FormActivate();         // window activated: UiLanguage follows the flag's picture
 
   protected:
-    void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;   // sends the stop command while connected
+    void changeEvent(QEvent* e) override;       // activation -> FormActivate
+    void resizeEvent(QResizeEvent* e) override; // the log grows with the window, commands follow the bottom
 
   public:
-    // Controls, named as the window's design names them.
-    QGroupBox *sGroupBox9, *sGroupBox4, *sGroupBox1, *sGroupBox6, *sGroupBox2, *GroupBox1, *sGroupBox3;
-    QGroupBox *sGroupBox5, *sGroupBox7, *sGroupBox8;
-    ImageView *sImage3, *sImage6, *sImage7, *sImage5, *sImage1;
-    QLabel *sLabel10, *sLabel2;
-    QLabel *sLabel3, *sLabel4, *sLabel9, *sLabel5, *sLabel6, *sLabel7, *sLabel8;
-    QLabel *StaticText1, *StaticText16, *StaticText2, *StaticText5, *StaticText6, *StaticText3;
-    ClickLabel* IMEI;
+    // Controls, named as the window's design names them, area by area.
+    // Top band.
+    QGroupBox* sGroupBox9; // connection
+    ImageView* sImage3;    //   USB plug: picture 0 "OFF", 1 "ON"; greyed while not connected
+    QLabel* sLabel10;      //   connection caption, or why a present tracker cannot be used
+    QGroupBox* sGroupBox4; // indicators
+    ImageView* sImage6;    //   the tracker's button
+    ImageView* sImage7;    //   interval event (alarm)
+    ImageView* sImage5;    //   motion sensor
+    QGroupBox* sGroupBox1; // language
+    ImageView* sImage1;    //   the language flag: shows the language a click switches to
+    QLabel* sLabel2;       //   "Change language"
+
+    // Device data: a caption, a value field and an icon per row.
+    QGroupBox* sGroupBox6;
+    QLabel *sLabel3, *StaticText1;  // firmware version ("Версия ПО")
+    QLabel *sLabel4, *StaticText16; // device ID on the server
+    QLabel* sLabel9;                // "IMEI (BLE)"
+    ClickLabel* IMEI;               //   the IMEI value; double-click copies it
+    QLabel *sLabel5, *StaticText2;  // battery voltage
+    QLabel *sLabel6, *StaticText5;  // device time and date
+    QLabel *sLabel7, *StaticText6;  // wake-up (session) time
+    QLabel *sLabel8, *StaticText3;  // temperature
+    // The rows' icons, in row order (sImage18 is the time row, above sImage17).
     ImageView *sImage13, *sImage14, *sImage15, *sImage16, *sImage18, *sImage17, *sImage20;
-    ImageView *sImage4, *SIM1, *SIM2, *Level1, *Level2, *sImage10;
-    QLabel *StaticText13, *OpName1, *OpName2, *StaticText14;
-    ImageView* sImage2;
-    ClickLabel* StaticText15;
-    QLabel *sLabel11, *sLabel12, *sLabel1, *sLabel13, *sLabel14, *sLabel15;
-    QLabel *StaticText8, *StaticText9, *StaticText4, *StaticText11, *StaticText10, *StaticText12;
-    QPlainTextEdit* Memo;
-    QPushButton *SaveButton, *sButton2;
-    ImageView *sImage19, *sImage12;
-    ImageView *sImage8, *sImage9, *sImage11;
-    QPushButton *Button2, *sButton1, *Button6;
-    QTimer* Timer1;
+
+    // GSM.
+    QGroupBox* sGroupBox2;
+    ImageView* sImage4;         // modem; its hint is the last GSM event of the log
+    QLabel* StaticText13;       //   modem on/off words
+    ImageView *SIM1, *SIM2;     // SIM card states
+    QLabel *OpName1, *OpName2;  // operator names per SIM
+    ImageView *Level1, *Level2; // signal levels per SIM
+    ImageView* sImage10;        // sending to the server
+    QLabel* StaticText14;       //   sending state words
+
+    // Navigation; the group's colour says whether the position is valid.
+    QGroupBox* GroupBox1;
+    ImageView* sImage2;             // position quality picture
+    ClickLabel* StaticText15;       //   position quality words; double-click opens the map
+    QLabel *sLabel11, *StaticText8; // latitude
+    QLabel *sLabel12, *StaticText9; // longitude
+    QLabel *sLabel1, *StaticText4;  // satellites (GLONASS among them); sLabel1's hint is the power-save state
+    QLabel *sLabel13, *StaticText11; // speed
+    QLabel *sLabel14, *StaticText10; // altitude
+    QLabel *sLabel15, *StaticText12; // course
+
+    // Event log.
+    QGroupBox* sGroupBox3;
+    QPlainTextEdit* Memo;    // the log lines
+    ImageView* sImage19;     // floppy above SaveButton: always greyed
+    QPushButton* SaveButton; // "Сохранить"
+    ImageView* sImage12;     // icon above sButton2: follows the connection
+    QPushButton* sButton2;   // "Очистить"
+
+    // Commands, enabled only while connected.
+    QGroupBox *sGroupBox5, *sGroupBox7, *sGroupBox8;
+    ImageView* sImage8;    // settings icon (not the flag, despite sImage8Click)
+    QPushButton* Button2;  // "Настройки"
+    ImageView* sImage9;    // firmware icon
+    QPushButton* sButton1; // "Обновить ПО" (its handler is sButton3Click)
+    ImageView* sImage11;   // archive icon
+    QPushButton* Button6;  // "Архив"
+
+    QTimer* Timer1; // 10 ms, drives the device link from creation to close
 
   private:
     void buildWindow();
+    // The state the window is designed in: commands off, pictures greyed; a language switch restores it.
     void applyDesignState();
+    // The pictures RefreshState greys and colours with the connection.
     QList<ImageView*> refreshedImages() const;
+    // GroupBox1's background: green for a valid position, red otherwise, none before the first status.
     void setNavigationColour(const QColor& colour);
 
     DeviceLink link_;
@@ -91,5 +141,3 @@ class TMainForm : public QWidget {
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
 };
-
-extern TMainForm* MainForm;

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archivdlg.h"
 
+#include "archivefilterbar.h"
+#include "archiveproxy.h"
+#include "archivevalues.h"
 #include "ui/filedialogs.h"
+#include "ui/placement.h"
 #include "ui/uilanguage.h"
 
-#include "ui/placement.h"
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
-
-TArchive* Archive = nullptr;
+#include <algorithm>
 
 TArchive::TArchive(QWidget* owner, ArchiveTable table)
     : QDialog(owner,
@@ -24,9 +29,26 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
 
     // The titles are written once, in the language of the moment.
     model_ = new ArchiveTableModel(std::move(table), archiveTitles(UiLanguage), this);
+    proxy_ = new ArchiveProxyModel(model_, this);
+
+    filterBar = new ArchiveFilterBar(this);
+    const std::vector<ArchiveRecord>& records = model_->table().records;
+    if (!records.empty()) {
+        const auto [first, last] = std::minmax_element(records.begin(), records.end(),
+                                                       [](const ArchiveRecord& a, const ArchiveRecord& b) {
+                                                           return recordTime(a.data()) < recordTime(b.data());
+                                                       });
+        filterBar->setTimeSpan(recordTime(first->data()), recordTime(last->data()));
+    }
+    filterPause_ = new QTimer(this);
+    filterPause_->setSingleShot(true);
+    filterPause_->setInterval(250);
+    connect(filterBar, &ArchiveFilterBar::changed, filterPause_, qOverload<>(&QTimer::start));
+    connect(filterPause_, &QTimer::timeout, this, &TArchive::applyFilter);
+
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setModel(model_);
+    StringGrid1->setModel(proxy_);
     QFont cells(QStringLiteral("Times New Roman"));
     cells.setPixelSize(13);
     StringGrid1->setFont(cells);
@@ -38,23 +60,44 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     StringGrid1->verticalHeader()->hide();
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(24);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(70);
+    QHeaderView* titles = StringGrid1->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setDefaultSectionSize(70);
     for (int c = 0; c < ArchiveColumns; ++c)
         StringGrid1->setColumnWidth(c, ArchiveColumnWidths[c]);
+    // Download order until a title is clicked; a third click returns to it.
+    titles->setSortIndicator(-1, Qt::AscendingOrder);
+    titles->setSortIndicatorClearable(true);
+    StringGrid1->setSortingEnabled(true);
+
+    archiveTabs = new QTabWidget(this);
+    archiveTabs->setObjectName(QStringLiteral("archiveTabs"));
+    archiveTabs->setDocumentMode(true);
+    archiveTabs->addTab(StringGrid1, QString());
+
+    archiveStatus = new QLabel(this);
+    archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
+    archiveStatus->setContentsMargins(6, 2, 6, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(StringGrid1);
+    layout->setSpacing(0);
+    layout->addWidget(filterBar);
+    layout->addWidget(archiveTabs, 1);
+    layout->addWidget(archiveStatus);
 
     Action1 = new QAction(this);
     Action1->setObjectName(QStringLiteral("Action1"));
     connect(Action1, &QAction::triggered, this, &TArchive::Action1Execute);
+    exportShown = new QAction(this);
+    exportShown->setObjectName(QStringLiteral("exportShown"));
+    connect(exportShown, &QAction::triggered, this, &TArchive::exportShownExecute);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(Action1);
         menu.setDefaultAction(Action1);
+        menu.addAction(exportShown);
         menu.exec(StringGrid1->viewport()->mapToGlobal(at));
     });
     retranslateUi();
@@ -64,6 +107,31 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
 void TArchive::retranslateUi() {
     setWindowTitle(tr("Архив"));
     Action1->setText(tr("Записать в файл"));
+    exportShown->setText(tr("Записать показанные строки"));
+    archiveTabs->setTabText(0, tr("Таблица"));
+    filterBar->retranslateUi();
+    updateStatus();
+}
+
+void TArchive::applyFilter() {
+    filterPause_->stop();
+    proxy_->setFilter(filterBar->filter());
+    updateStatus();
+}
+
+QString TArchive::statusText() const {
+    return archiveStatus->text();
+}
+
+void TArchive::updateStatus() {
+    QStringList parts;
+    if (model_->table().failedBlock >= 0)
+        parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
+    if (!proxy_->filter().isEmpty())
+        parts << tr("Показано записей: %1 из %2").arg(proxy_->rowCount()).arg(model_->table().records.size());
+    const QString text = parts.join(QStringLiteral(". "));
+    archiveStatus->setText(text);
+    archiveStatus->setVisible(!text.isEmpty());
 }
 
 void TArchive::Action1Execute() {
@@ -71,4 +139,11 @@ void TArchive::Action1Execute() {
         askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table()));
+}
+
+void TArchive::exportShownExecute() {
+    const QString path =
+        askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+    if (path.isEmpty()) return;
+    writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table(), proxy_->shownRows()));
 }

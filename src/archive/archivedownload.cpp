@@ -3,6 +3,7 @@
 
 #include "device/bytes.h"
 #include "device/cp1251.h"
+#include "settings/settingsrecord.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ QString blockStatus(int block) {
 } // namespace
 
 bool sim2InUse(const uint8_t* settingsRecord) {
-    return (settingsRecord[299] & 0x05) != 0;
+    return (settingsRecord[field::Sim2Flags] & field::SimInUseBits) != 0;
 }
 
 QStringList ArchiveTable::rowTexts(int row) const {
@@ -67,7 +68,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         block[0] = reports::FlashBlock;
         if (device.getFeatureReport(block.data(), block.size()) == -1) {
             progress.end();
-            table = ArchiveTable();
+            table.failedBlock = j;
             return ArchiveOutcome::BlockFailed;
         }
         const uint8_t* data = block.data() + 1;
@@ -143,8 +144,15 @@ QString csvCell(const QString& cell) {
 }
 
 QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
+    std::vector<int> rows(size_t(table.rowCount()));
+    for (size_t row = 0; row < rows.size(); ++row)
+        rows[row] = int(row);
+    return archiveCsv(titles, table, rows);
+}
+
+QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, const std::vector<int>& rows) {
     QByteArray out;
-    out.reserve(qsizetype(table.rowCount() + 1) * 180);
+    out.reserve(qsizetype(rows.size() + 1) * 180);
     const auto line = [&out](const QStringList& cells) {
         for (int i = 0; i < cells.size(); ++i) {
             if (i) out.append(',');
@@ -163,7 +171,7 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
         out.append("\r\n", 2);
     };
     line(titles);
-    for (int row = 0; row < table.rowCount(); ++row)
+    for (const int row : rows)
         line(table.rowTexts(row));
     return out;
 }

@@ -16,6 +16,8 @@ struct ArchiveTable {
     std::vector<ArchiveRecord> records;
     int emptyRows = 0;
     bool sim2InUse = false;
+    // The flash block whose request failed, when the download stopped early; -1 otherwise.
+    int failedBlock = -1;
 
     int rowCount() const { return int(records.size()) + emptyRows; }
     // The 21 texts of table row `row` (0 is the first row under the titles).
@@ -27,6 +29,7 @@ enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFa
 // The SIM2 columns are filled only when the held settings use SIM2 (home network or roaming).
 bool sim2InUse(const uint8_t* settingsRecord);
 
+// After BlockFailed the table keeps what was read before the failed block, and says which.
 ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, RunProgress& progress, ArchiveTable& table);
 
 // Column titles in the given language, and their widths.
@@ -36,4 +39,6 @@ extern const int ArchiveColumnWidths[ArchiveColumns];
 // The CSV export: titles and every row, cells quoted when they hold a space, a control
 // character, a quote or a comma; CR LF after each line; Windows-1251.
 QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table);
+// The same for the given table rows, in the order given (the rows a view shows).
+QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, const std::vector<int>& rows);
 QString csvCell(const QString& cell);

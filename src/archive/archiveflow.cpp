@@ -10,13 +10,13 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
     ArchiveTable table;
     ArchiveOutcome outcome;
     {
-        WindowProgress progress(owner, ReadFlash);
+        WindowProgress progress(owner);
         outcome = downloadArchive(link, sim2InUse(SettingsBlock.data()), progress, table);
     }
-    if (outcome != ArchiveOutcome::Done) return outcome;
-    Archive = new TArchive(owner, std::move(table));
-    Archive->exec();
-    delete Archive;
-    Archive = nullptr;
+    // A download that stopped at a flash block still shows what it read, saying where it
+    // stopped, so that a partial table is not taken for the whole archive.
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) return outcome;
+    TArchive archive(owner, std::move(table));
+    archive.exec();
     return outcome;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archivemodel.h"
 
+#include "archivevalues.h"
+
 ArchiveTableModel::ArchiveTableModel(ArchiveTable table, QStringList titles, QObject* parent)
     : QAbstractTableModel(parent), table_(std::move(table)), titles_(std::move(titles)) {}
 
@@ -13,7 +15,11 @@ const QStringList& ArchiveTableModel::row(int r) const {
 }
 
 QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (!index.isValid() || (role != Qt::DisplayRole && role != ArchiveSortRole)) return {};
+    if (role == ArchiveSortRole && size_t(index.row()) < table_.records.size()) {
+        const uint8_t* record = table_.records[size_t(index.row())].data();
+        if (const auto key = numericSortKey(record, index.column(), table_.sim2InUse)) return *key;
+    }
     return row(index.row()).value(index.column());
 }
 

@@ -6,6 +6,9 @@
 
 #include <QAbstractTableModel>
 
+// The value a column sorts by: a number for numbers and times, the text otherwise.
+constexpr int ArchiveSortRole = Qt::UserRole + 1;
+
 class ArchiveTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:

@@ -2,6 +2,7 @@
 #include "archiverecord.h"
 
 #include "device/bytes.h"
+#include "device/cformat.h"
 #include "device/devicetime.h"
 
 uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length) {
@@ -54,9 +55,9 @@ QString sentText(uint8_t sent) {
     }
 }
 
-// printf-style fields without a format parser: these run for every row of a full archive.
+// Fixed-point numbers exactly as printf writes them (ties, negative zero).
 QString fixed(double value, int decimals) {
-    return QString::number(value, 'f', decimals);
+    return cFormat("%.*f", decimals, value);
 }
 QString padded(const QString& text, int width, QChar fill = QLatin1Char(' ')) {
     return text.rightJustified(width, fill);

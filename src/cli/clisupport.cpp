@@ -2,6 +2,7 @@
 #include "clisupport.h"
 
 #include "cli/terminal.h"
+#include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
@@ -25,7 +26,7 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
 }
 
 std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
-    if (!p.isSet("firmware")) return uint16_t(1016);
+    if (!p.isSet("firmware")) return firmware::Newest;
     const QStringList parts = p.value("firmware").split('.');
     bool a = false, b = false;
     const int major = parts.value(0).toInt(&a), minor = parts.value(1).toInt(&b);

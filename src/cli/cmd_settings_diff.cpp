@@ -3,13 +3,15 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "device/firmwareversions.h"
 #include "settings/settingsview.h"
 #include "ui/uilanguage.h"
 
 int runSettingsDiff(const CliRun& run) {
     SettingsRecord a, b;
     if (!loadRecord(run.operands[0], &a) || !loadRecord(run.operands[1], &b)) return FileError;
-    const auto left = shownSettings(a, 1016, UiLanguage), right = shownSettings(b, 1016, UiLanguage);
+    const auto left = shownSettings(a, firmware::Newest, UiLanguage),
+               right = shownSettings(b, firmware::Newest, UiLanguage);
     bool differ = false;
     for (size_t i = 0; i < left.size(); ++i) {
         if (left[i].value == right[i].value) continue;

@@ -4,6 +4,7 @@
 #include "bytes.h"
 
 #include <QDateTime>
+#include <QTimer>
 
 uint32_t currentUtcSeconds() {
     return static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
@@ -11,6 +12,55 @@ uint32_t currentUtcSeconds() {
 
 DeviceLink::DeviceLink(HidTransport& transport) : transport_(transport) {}
 
+DeviceLink::~DeviceLink() {
+    if (watcher_) watcher_->setListener({});
+}
+
+void DeviceLink::setWatcher(HotplugWatcher* watcher) {
+    if (watcher_) watcher_->setListener({});
+    watcher_ = watcher;
+    if (watcher_) watcher_->setListener([this](const HotplugEvent& e) { onHotplug(e); });
+    searchPending_ = true;
+}
+
+void DeviceLink::onHotplug(const HotplugEvent& event) {
+    if (event.action == HotplugEvent::Action::Remove) {
+        // A lost connection shows in the next read; a node we could not use going away is news.
+        if (connected_ || event.path != problem_.path) return;
+    } else if (event.idsKnown &&
+               (event.vendorId != reports::VendorId || event.productId != reports::ProductId)) {
+        return; // somebody else's device
+    }
+    searchPending_ = true;
+    if (wake_) wake_();
+}
+
+int DeviceLink::wantedTickInterval() const {
+    if (connected_ || transport_.isOpen() || !watching() || searchPending_) return TickMs;
+    switch (problem_.kind) {
+    case LinkProblem::Kind::StartRefused:
+    case LinkProblem::Kind::NoAnswer:
+        return TickMs; // the handshake is repeated on every tick
+    case LinkProblem::Kind::NoAccess:
+    case LinkProblem::Kind::Busy:
+    case LinkProblem::Kind::OpenFailed:
+        return openRetryMs_;
+    case LinkProblem::Kind::None:
+    case LinkProblem::Kind::NotPresent:
+        break;
+    }
+    return NoTicks;
+}
+
+// Opening a node that refused us costs an enumeration and a look at the node: do it again only
+// after a while, or at once when udev says something changed (a rule installed and triggered).
+bool DeviceLink::openRetryWaits() const {
+    const bool openFailed = problem_.kind == LinkProblem::Kind::NoAccess ||
+                            problem_.kind == LinkProblem::Kind::Busy ||
+                            problem_.kind == LinkProblem::Kind::OpenFailed;
+    return openFailed && !searchPending_ && lastFailedOpen_.isValid() &&
+           lastFailedOpen_.elapsed() < openRetryMs_;
+}
 void DeviceLink::initHid() {
     transport_.init();
 }
@@ -21,31 +71,51 @@ DeviceLink::State DeviceLink::state() const {
 }
 
 // hidapi treats vendor 0 as a wildcard when enumerating, so the IDs are matched here exactly.
+// When the open fails, the transport says why; that becomes the link's problem.
 bool DeviceLink::openTracker() {
     for (const HidDeviceInfo& info : transport_.enumerate(reports::VendorId, reports::ProductId)) {
-        if (info.vendorId == reports::VendorId && info.productId == reports::ProductId)
-            return transport_.open(info.path);
+        if (info.vendorId != reports::VendorId || info.productId != reports::ProductId) continue;
+        if (transport_.open(info.path)) {
+            openPath_ = info.path;
+            return true;
+        }
+        pendingProblem_ = transport_.openProblem();
+        if (pendingProblem_.path.empty()) pendingProblem_.path = info.path;
+        return false;
     }
+    pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
     return false;
 }
 
-bool DeviceLink::handshake() {
+DeviceLink::Handshake DeviceLink::handshake() {
     transport_.setNonblocking(true);
 
     reportBuffer_.fill(0);
     reportBuffer_[0] = reports::Clock;
     le::put32(reportBuffer_.data(), 1, currentUtcSeconds());
-    transport_.sendFeatureReport(reportBuffer_.data(), reports::ClockLength);
+    const bool clockTaken = transport_.sendFeatureReport(reportBuffer_.data(), reports::ClockLength) != -1;
 
     reportBuffer_[0] = reports::Control;
     reportBuffer_[1] = reports::ControlStart;
-    return transport_.sendFeatureReport(reportBuffer_.data(), reports::ControlLength) != -1;
+    if (transport_.sendFeatureReport(reportBuffer_.data(), reports::ControlLength) != -1)
+        return Handshake::Accepted;
+    // The clock command's result changes nothing; it only tells a refusal from silence.
+    return clockTaken ? Handshake::StartRefused : Handshake::NoAnswer;
 }
 
 void DeviceLink::lose() {
     connected_ = false;
     passwordAccepted_ = false;
     transport_.close();
+    problem_ = pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
+    searchPending_ = true; // another tracker may be there already
+}
+
+// Reports a change of the problem once, so the window redraws only when there is news.
+DeviceLink::TickEvent DeviceLink::noteProblem(LinkProblem problem) {
+    if (problem == problem_) return TickEvent::None;
+    problem_ = std::move(problem);
+    return TickEvent::ProblemChanged;
 }
 
 DeviceLink::TickEvent DeviceLink::tick() {
@@ -69,14 +139,26 @@ DeviceLink::TickEvent DeviceLink::tick() {
         }
     }
 
-    if (!transport_.isOpen() && !openTracker()) return TickEvent::None;
-    if (!handshake()) {
+    if (!transport_.isOpen()) {
+        // With a working watcher nothing can have appeared unless it said so.
+        if (watching() && !searchPending_ && !problem_.trackerPresent()) return TickEvent::None;
+        if (openRetryWaits()) return TickEvent::None;
+        searchPending_ = false;
+        if (!openTracker()) {
+            if (pendingProblem_.trackerPresent()) lastFailedOpen_.start();
+            return noteProblem(pendingProblem_);
+        }
+    }
+    if (const Handshake h = handshake(); h != Handshake::Accepted) {
         // A refused start is retried with a fresh open on the next tick, so a device that
         // died during the handshake is dropped instead of being retried forever.
         transport_.close();
-        return TickEvent::None;
+        const auto kind =
+            h == Handshake::StartRefused ? LinkProblem::Kind::StartRefused : LinkProblem::Kind::NoAnswer;
+        return noteProblem(LinkProblem::of(kind, openPath_));
     }
     connected_ = true;
+    problem_ = pendingProblem_ = {};
     return TickEvent::Connected;
 }
 
@@ -86,4 +168,14 @@ void DeviceLink::sendStop() {
     reportBuffer_[0] = reports::Control;
     reportBuffer_[1] = reports::ControlStop;
     transport_.sendFeatureReport(reportBuffer_.data(), reports::ControlLength);
+}
+
+void paceTickTimer(QTimer& timer, const DeviceLink& link) {
+    const int interval = link.wantedTickInterval();
+    if (interval == DeviceLink::NoTicks) {
+        timer.stop();
+        return;
+    }
+    if (timer.interval() != interval) timer.setInterval(interval);
+    if (!timer.isActive()) timer.start();
 }

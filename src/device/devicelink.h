@@ -2,10 +2,14 @@
 #pragma once
 // The connection to the tracker and one step of the 10 ms polling cycle.
 #include "hidtransport.h"
+#include "hotplugwatcher.h"
+#include "linkproblem.h"
 #include "reports.h"
 
+#include <QElapsedTimer>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 using ReportBufferType = std::array<uint8_t, reports::InputLength>;
 
@@ -13,9 +17,25 @@ class DeviceLink {
   public:
     enum class State { Searching, Opened, Connected };
     // What a tick did, for the caller to act on.
-    enum class TickEvent { None, Connected, Lost, TextReport, StatusReport, Dropped };
+    // ProblemChanged: the reason why no tracker is usable changed (see problem()).
+    enum class TickEvent { None, Connected, Lost, TextReport, StatusReport, Dropped, ProblemChanged };
+
+    static constexpr int TickMs = 10;
+    static constexpr int NoTicks = -1;
 
     explicit DeviceLink(HidTransport& transport);
+    ~DeviceLink();
+
+    // With a working watcher the link enumerates once at the start and then only when a node of
+    // ours (or of unknown owner) is added or changed; without one, on every tick.
+    void setWatcher(HotplugWatcher* watcher);
+    bool hasWatcher() const { return watcher_ != nullptr; }
+    // Called when a hotplug event makes ticks needed again.
+    void setWakeHandler(std::function<void()> wake) { wake_ = std::move(wake); }
+    // How often the cycle needs a tick now, in ms, or NoTicks while only an event can bring news.
+    int wantedTickInterval() const;
+    // A node that cannot be opened is tried again no sooner than this, unless udev reports a change.
+    void setOpenRetryInterval(int ms) { openRetryMs_ = ms; }
 
     // Initialises HID access once, when the main window is created.
     void initHid();
@@ -38,11 +58,18 @@ class DeviceLink {
     ReportBufferType& reportBuffer() { return reportBuffer_; }
     const ReportBufferType& reportBuffer() const { return reportBuffer_; }
     int lastReadCount() const { return lastReadCount_; }
+    // Why no tracker is usable while not connected; Kind::None while connected.
+    const LinkProblem& problem() const { return problem_; }
 
   private:
+    enum class Handshake { Accepted, StartRefused, NoAnswer };
     bool openTracker();
-    bool handshake();
+    Handshake handshake();
     void lose();
+    TickEvent noteProblem(LinkProblem problem);
+    void onHotplug(const HotplugEvent& event);
+    bool watching() const { return watcher_ && watcher_->works(); }
+    bool openRetryWaits() const;
 
     HidTransport& transport_;
     ReportBufferType reportBuffer_{};
@@ -50,7 +77,19 @@ class DeviceLink {
     bool passwordAccepted_ = false;
     int holds_ = 0;
     int lastReadCount_ = 0;
+    std::string openPath_;
+    HotplugWatcher* watcher_ = nullptr;
+    std::function<void()> wake_;
+    bool searchPending_ = true; // enumerate at the next tick
+    int openRetryMs_ = 1000;
+    QElapsedTimer lastFailedOpen_;
+    LinkProblem problem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
+    LinkProblem pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
 };
+
+class QTimer;
+// Runs, slows or stops the polling timer as the link wants ticks.
+void paceTickTimer(QTimer& timer, const DeviceLink& link);
 
 // Seconds since 1970-01-01 UTC of the PC's clock, as the clock command carries it.
 uint32_t currentUtcSeconds();

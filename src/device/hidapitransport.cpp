@@ -3,6 +3,23 @@
 
 #include <hidapi.h>
 
+namespace {
+std::string busText(hid_bus_type bus) {
+    switch (bus) {
+    case HID_API_BUS_USB:
+        return "USB";
+    case HID_API_BUS_BLUETOOTH:
+        return "Bluetooth";
+    case HID_API_BUS_I2C:
+        return "I2C";
+    case HID_API_BUS_SPI:
+        return "SPI";
+    default:
+        return "";
+    }
+}
+} // namespace
+
 HidapiTransport::~HidapiTransport() {
     close();
 }
@@ -15,7 +32,7 @@ std::vector<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_
     std::vector<HidDeviceInfo> found;
     hid_device_info* list = hid_enumerate(vendorId, productId);
     for (hid_device_info* d = list; d; d = d->next)
-        found.push_back({d->vendor_id, d->product_id, d->path ? d->path : ""});
+        found.push_back({d->vendor_id, d->product_id, d->path ? d->path : "", busText(d->bus_type)});
     hid_free_enumeration(list);
     return found;
 }
@@ -23,6 +40,8 @@ std::vector<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_
 bool HidapiTransport::open(const std::string& path) {
     close();
     device_ = hid_open_path(path.c_str());
+    // hidapi does not say why an open failed: the node itself tells.
+    problem_ = device_ ? LinkProblem{} : problemFromNode(inspectNode(path));
     return device_ != nullptr;
 }
 
@@ -45,4 +64,8 @@ int HidapiTransport::getFeatureReport(uint8_t* buffer, size_t length) {
 void HidapiTransport::close() {
     if (device_) hid_close(device_);
     device_ = nullptr;
+}
+
+std::string HidapiTransport::backendName() const {
+    return std::string("hidapi ") + hid_version_str() + " (hidraw)";
 }

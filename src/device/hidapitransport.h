@@ -11,6 +11,8 @@ class HidapiTransport : public HidTransport {
     int init() override;
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
     bool open(const std::string& path) override;
+    LinkProblem openProblem() const override { return problem_; }
+    std::string backendName() const override;
     bool isOpen() const override { return device_ != nullptr; }
     int setNonblocking(bool on) override;
     int read(uint8_t* buffer, size_t length) override;
@@ -20,4 +22,5 @@ class HidapiTransport : public HidTransport {
 
   private:
     hid_device_* device_ = nullptr;
+    LinkProblem problem_;
 };

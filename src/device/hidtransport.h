@@ -2,15 +2,23 @@
 #pragma once
 // The one door to a device. Results follow hidapi: byte counts, 0 from a read with
 // nothing waiting, -1 on failure, report ID in byte 0 of every buffer.
+#include "hidrawnode.h"
+#include "linkproblem.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct HidDeviceInfo {
+    HidDeviceInfo() = default;
+    HidDeviceInfo(uint16_t vendor, uint16_t product, std::string nodePath, std::string busText = {})
+        : vendorId(vendor), productId(product), path(std::move(nodePath)), bus(std::move(busText)) {}
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     std::string path;
+    std::string bus; // "USB", "Bluetooth", ... when the backend says
 };
 
 class HidTransport {
@@ -23,6 +31,12 @@ class HidTransport {
     // than asked (hidapi treats vendor 0 as "any vendor"): callers filter.
     virtual std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) = 0;
     virtual bool open(const std::string& path) = 0;
+    // Why the last `open` failed: no access to the node (with its owner and mode), busy, gone.
+    virtual LinkProblem openProblem() const = 0;
+    // What the system says about a device's node: owner, mode, ACL, whether this user can open it.
+    virtual HidrawNodeAccess inspectNode(const std::string& path) { return inspectHidrawNode(path); }
+    // The library and backend behind this door, as the diagnostics print it.
+    virtual std::string backendName() const = 0;
     virtual bool isOpen() const = 0;
     virtual int setNonblocking(bool on) = 0;
     virtual int read(uint8_t* buffer, size_t length) = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tracker's USB HID report catalogue: IDs, lengths (report ID byte included) and identity.
+#include "firmwareversions.h"
+
 #include <cstdint>
 
 namespace reports {
@@ -34,11 +36,8 @@ constexpr uint8_t FlashBlock = 11; // get, 1025 bytes
 constexpr int FlashBlockLength = 1025;
 constexpr int FlashBlockCount = 4096;
 
-// Firmware versions are major * 100 + minor.
-constexpr uint16_t FullSettingsWriteAbove = 900;
-
 inline int settingsWriteLength(uint16_t deviceVersion) {
-    return deviceVersion > FullSettingsWriteAbove ? SettingsLength : SettingsShortWriteLength;
+    return deviceVersion > firmware::FullSettingsAbove ? SettingsLength : SettingsShortWriteLength;
 }
 
 // hidapi's hidraw backend counts the report ID once, so a complete feature reply

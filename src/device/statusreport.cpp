@@ -2,7 +2,9 @@
 #include "statusreport.h"
 
 #include "bytes.h"
+#include "cformat.h"
 #include "devicetime.h"
+#include "firmwareversions.h"
 #include "operatortable.h"
 #include "ui/uilanguage.h"
 
@@ -55,8 +57,10 @@ int sendingPicture(const StatusFields& f) {
 }
 
 int buttonPicture(const StatusFields& f) {
-    const bool olderThan1015 = f.fwMajor < 10 || (f.fwMajor == 10 && f.fwMinor < 15);
-    if (f.buttonFitted() || olderThan1015) return f.buttonPressed() ? 1 : 0;
+    // Major and minor compared apart: a minor above 99 must not count as a newer major.
+    constexpr int major = firmware::RecordClassFrom / 100, minor = firmware::RecordClassFrom % 100;
+    const bool saysIfFitted = f.fwMajor > major || (f.fwMajor == major && f.fwMinor >= minor);
+    if (f.buttonFitted() || !saysIfFitted) return f.buttonPressed() ? 1 : 0;
     return 2;
 }
 
@@ -72,17 +76,17 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     StatusView v;
     v.deviceVersion = f.deviceVersion();
     v.firmware = QString::number(f.fwMajor) + QLatin1Char('.') + QString::number(f.fwMinor);
-    v.battery = QString::asprintf("%2.2f V", f.batteryMv / 1000.0);
+    v.battery = cFormat("%2.2f V", f.batteryMv / 1000.0);
     v.temperature = QString::asprintf("%d", int(f.temperature)) + QStringLiteral(" °C");
     v.deviceTime = FormatDeviceTime(f.deviceTime);
     v.sessionTime = FormatDeviceTime(f.sessionTime);
     v.serverId = QString::number(f.serverId);
     v.imei = QString::number(f.imei);
-    v.latitude = QString::asprintf("%2.6f", double(f.latitude));
-    v.longitude = QString::asprintf("%3.6f", double(f.longitude));
-    v.altitude = QString::asprintf("%4.3f", f.altitude * 0.001);
-    v.speed = QString::asprintf("%4.2f", f.speed * 0.01);
-    v.course = QString::asprintf("%3.1f", f.course * 0.1);
+    v.latitude = cFormat("%2.6f", double(f.latitude));
+    v.longitude = cFormat("%3.6f", double(f.longitude));
+    v.altitude = cFormat("%4.3f", f.altitude * 0.001);
+    v.speed = cFormat("%4.2f", f.speed * 0.01);
+    v.course = cFormat("%3.1f", f.course * 0.1);
     const int gps = f.satView & 0x0F, glonass = f.satView >> 4;
     v.satellites = QString::asprintf("%d (%d)", gps + glonass, glonass);
     v.operator1 = QString::fromLatin1(OperatorName(int32_t(f.mcc1) * 100 + f.mnc1));
@@ -97,7 +101,7 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     v.usbHint = QStringLiteral("Тип ") + QString::number(v.deviceVersion);
     v.level1Hint = QString::asprintf("CSQ:%d", int(f.csq1));
     v.level2Hint = QString::asprintf("CSQ:%d", int(f.csq2));
-    v.mapHint = QString::asprintf("HDOP: %.1f", f.hdop / 10.0);
+    v.mapHint = cFormat("HDOP: %.1f", f.hdop / 10.0);
     v.psmHint = QString::asprintf("PSM %c (%d%%)", f.psmCode >= 20 ? '+' : '-', int(f.psmPercent));
 
     v.level1 = signalLevelPicture(f.csq1, f.roaming1());

@@ -20,7 +20,7 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     }
     FirmwareResult result;
     {
-        WindowProgress progress(owner, Reprogramm);
+        WindowProgress progress(owner);
         result = uploadFirmware(link, image, image.size(), progress);
     }
     // The progress window closes at once, so a failure is also told once it is gone.

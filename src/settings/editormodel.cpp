@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editormodel.h"
 
+#include "device/firmwareversions.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -149,7 +151,9 @@ const std::vector<ControlSpec> Controls = {
      QT_TRANSLATE_NOOP("TSettingsForm", "Отработка по расстоянию"), 0, 65535},
     {"SpinEdit2", "interval1.from_hours", K::Spin, 2, "sGroupBox7",
      QT_TRANSLATE_NOOP("TSettingsForm", "Интервал 1 с"), 0, 23},
+    // SpinEdit5 (from, minutes) and sSpinEdit5 (to, hours) differ by one letter only.
     {"SpinEdit5", "interval1.from_minutes", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
+    // sSpinEdit5 is the end hour of interval 1; SpinEdit5 above is its start minutes.
     {"sSpinEdit5", "interval1.to_hours", K::Spin, 2, "sGroupBox7", QT_TRANSLATE_NOOP("TSettingsForm", "до"),
      0, 23},
     {"sSpinEdit4", "interval1.to_minutes", K::Spin, 2, "sGroupBox7", ":", 0, 59, nullptr, 0, true},
@@ -170,6 +174,7 @@ const std::vector<ControlSpec> Controls = {
     {"sEdit10", "server2.port", K::Digits, 3, "sGroupBox11", QT_TRANSLATE_NOOP("TSettingsForm", "Порт")},
     {"sComboBox20", "server2.in_use", K::List, 3, "sGroupBox11",
      QT_TRANSLATE_NOOP("TSettingsForm", "Передача данных"), 0, 0, LIST(UseList), false, true},
+    // sEdit6 is phone 1; Edit6 (one letter shorter) is SIM2's APN.
     {"sEdit6", "phone1.number", K::Text, 3, "sGroupBox12",
      QT_TRANSLATE_NOOP("TSettingsForm", "Телефонный номер 1")},
     {"sEdit7", "phone2.number", K::Text, 3, "sGroupBox12",
@@ -200,6 +205,7 @@ const std::vector<ControlSpec> Controls = {
      QT_TRANSLATE_NOOP("TSettingsForm", "Автонастройка APN"), 0, 0, LIST(UseList), false, true},
     {"sComboBox15", "sim2.mode", K::List, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "Режим"), 0, 0,
      LIST(SimModeList)},
+    // Edit6 is SIM2's APN; sEdit6 (one letter longer) is phone 1.
     {"Edit6", "sim2.apn", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN оператора")},
     {"Edit7", "sim2.apn_login", K::Text, 4, "sGroupBox14", QT_TRANSLATE_NOOP("TSettingsForm", "APN логин")},
     {"Edit8", "sim2.apn_password", K::Text, 4, "sGroupBox14",
@@ -276,8 +282,8 @@ int textLimit(const ControlSpec& c) {
 } // namespace editor
 
 int FeatureClass(const SettingsRecord& r, uint16_t v) {
-    if (v < 160) return 1;
-    if (v < 1015) return 0;
+    if (v < firmware::FeatureClass0From) return 1;
+    if (v < firmware::RecordClassFrom) return 0;
     return (r.u16(field::MotionStart) == 0 && r.u16(field::MotionStop) == 0) ? 2 : 3;
 }
 
@@ -285,22 +291,32 @@ int motionListRows(int featureClass) {
     return featureClass == 3 ? 7 : (featureClass == 2 ? 6 : 5);
 }
 
-bool classShows(const ControlSpec& c, int featureClass) {
-    const QLatin1String name(c.name), group(c.group);
-    if (name == QLatin1String("sSpinEdit21") || name == QLatin1String("sSpinEdit22") ||
-        group == QLatin1String("VoltageGroup") || group == QLatin1String("DepassivationGroup"))
+bool classShowsGroup(const char* groupName, int featureClass) {
+    const QLatin1String group(groupName);
+    if (group == QLatin1String("VoltageGroup") || group == QLatin1String("DepassivationGroup"))
         return featureClass == 3;
     if (group == QLatin1String("TemperatureGroup")) return featureClass >= 2;
     return true;
 }
 
+bool classShowsControl(const ControlSpec& c, int featureClass) {
+    const QLatin1String name(c.name);
+    if (name == QLatin1String("sSpinEdit21") || name == QLatin1String("sSpinEdit22"))
+        return featureClass == 3;
+    return true;
+}
+
+bool classShows(const ControlSpec& c, int featureClass) {
+    return classShowsGroup(c.group, featureClass) && classShowsControl(c, featureClass);
+}
+
 bool versionEnables(const ControlSpec& c, uint16_t v) {
     const QLatin1String name(c.name);
     for (const char* bound : {"sSpinEdit19", "sSpinEdit20"})
-        if (name == QLatin1String(bound)) return v > 900;
+        if (name == QLatin1String(bound)) return v > firmware::FullSettingsAbove;
     for (const char* bound : {"sCheckBox9", "sCheckBox1", "sComboBox17", "sComboBox8", "sComboBox9",
                               "sComboBox10", "sSpinEdit21", "sSpinEdit22"})
-        if (name == QLatin1String(bound)) return v > 1015;
+        if (name == QLatin1String(bound)) return v > firmware::NewestControlsAbove;
     return true;
 }
 
@@ -456,29 +472,44 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     return v;
 }
 
+namespace {
+
+// Stores a text only when the person changed it. An untouched text goes back byte for byte:
+// the store rule would trim blanks and cut a text filling its field, so an unedited control
+// password (or APN, or server) could change on the device without anyone typing it.
+struct TextWriter {
+    SettingsRecord& r;
+    void operator()(int offset, int width, const QString& text) const {
+        if (text != r.text(offset, width)) r.setText(offset, width, text);
+    }
+};
+
+} // namespace
+
 void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     using namespace field;
     const auto n = [&](const char* name) { return v.number(name); };
     const auto t = [&](const char* name) { return v.text(name); };
+    const TextWriter storeText{r};
 
     // 1. Telephones, then whether each is used.
-    r.setText(Phone1, PhoneWidth, t("sEdit6"));
-    r.setText(Phone2, PhoneWidth, t("sEdit7"));
-    r.setText(Phone3, PhoneWidth, t("sEdit8"));
+    storeText(Phone1, PhoneWidth, t("sEdit6"));
+    storeText(Phone2, PhoneWidth, t("sEdit7"));
+    storeText(Phone3, PhoneWidth, t("sEdit8"));
     r.setU8(Phone1Used, !r.textEmpty(Phone1));
     r.setU8(Phone2Used, !r.textEmpty(Phone2));
     r.setU8(Phone3Used, !r.textEmpty(Phone3));
     // 2. Servers and their in-use bits.
-    r.setText(Server1Host, HostWidth, t("sEdit4"));
+    storeText(Server1Host, HostWidth, t("sEdit4"));
     r.setNumberFromText(Server1Port, t("sEdit5"));
     r.setBits(CommFlags, 0, 1, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
-    r.setText(Server2Host, HostWidth, t("sEdit9"));
+    storeText(Server2Host, HostWidth, t("sEdit9"));
     r.setNumberFromText(Server2Port, t("sEdit10"));
     r.setBits(CommFlags, 1, 1, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
     // 3. Ephemeris.
     r.setBits(CommFlags, 2, 1, n("sComboBox12") & 1);
     // 4, 5.
-    r.setText(ControlPassword, PasswordWidth, t("sEdit3"));
+    storeText(ControlPassword, PasswordWidth, t("sEdit3"));
     r.setU8(LocationMethod, n("sComboBox7"));
     // 6. Schedule; the daily hour goes back by the time zone the record holds now.
     const int schedule = n("sComboBox24");
@@ -494,24 +525,24 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     r.setBits(Sim2Flags, 0, 1, n("sComboBox15") & 1);
     r.setBits(Sim2Flags, 2, 1, (n("sComboBox15") >> 1) & 1);
     // 9. SIM texts.
-    r.setText(Sim1Apn, ApnWidth, t("Edit1"));
-    r.setText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
-    r.setText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
+    storeText(Sim1Apn, ApnWidth, t("Edit1"));
+    storeText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
+    storeText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
     r.setNumberFromText(Sim1Pin, t("Edit4"));
-    r.setText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
-    r.setText(Sim2Apn, ApnWidth, t("Edit6"));
-    r.setText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
-    r.setText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
+    storeText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
+    storeText(Sim2Apn, ApnWidth, t("Edit6"));
+    storeText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
+    storeText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
     r.setNumberFromText(Sim2Pin, t("Edit9"));
-    r.setText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
+    storeText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
     // 10. APN given.
     r.setBits(Sim1Flags, 1, 1, !r.textEmpty(Sim1Apn));
     r.setBits(Sim2Flags, 1, 1, !r.textEmpty(Sim2Apn));
     // 11.
     r.setU8(Sim1BalanceFrequency, n("sComboBox1"));
     r.setU8(Sim2BalanceFrequency, n("sComboBox2"));
-    r.setText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
-    r.setText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
+    storeText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
+    storeText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
     // 12.
     r.setU8(TimeZone, n("sSpinEdit18"));
     r.setU8(CorrectionOrDepassivation, n("sSpinEdit10"));

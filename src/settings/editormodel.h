@@ -49,8 +49,11 @@ extern const char* const MotionFixedEntries[5];
 // 0: 1.60 to before 10.15; 1: before 1.60; 2: 10.15 on with start and stop 0; 3: otherwise.
 int FeatureClass(const SettingsRecord& record, uint16_t deviceVersion);
 int motionListRows(int featureClass);
-// Whether the feature class shows the control (groups and editors the class hides, never-shown
-// controls aside).
+// The one rule of what a feature class shows. A group: the voltage and depassivation groups
+// only in class 3, the temperature group from class 2. A control of a shown group: motion start
+// and stop only in class 3. classShows is both together (never-shown controls aside).
+bool classShowsGroup(const char* group, int featureClass);
+bool classShowsControl(const ControlSpec& control, int featureClass);
 bool classShows(const ControlSpec& control, int featureClass);
 // Whether the firmware version leaves the control enabled (the editor's version rules).
 bool versionEnables(const ControlSpec& control, uint16_t deviceVersion);
@@ -73,5 +76,6 @@ struct EditorValues {
 // FillEditor's values from the record (spins clamped into range, unknown codes unselected).
 EditorValues editorValuesFromRecord(const SettingsRecord& record, int featureClass);
 // ReadEditor: writes every control back, in the order that decides the derived fields and
-// the daily hour.
+// the daily hour. A text equal to the one the record shows is left byte for byte as it is;
+// only edited texts go through the text-store rule.
 void writeEditorValues(const EditorValues& values, SettingsRecord& record);

@@ -22,15 +22,23 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TSettingsForm* SettingsForm = nullptr;
+namespace {
+
+// The object name of a control's caption: the rule's label, or the control's name + "Label".
+QString captionName(const ControlSpec& c) {
+    return c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + QLatin1String("Label");
+}
+
+} // namespace
 
 QString configurationFilter() {
     return TSettingsForm::tr("Trovik configuration (*.tcfg)");
 }
 
-TSettingsForm::TSettingsForm(QWidget* owner)
+TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowCloseButtonHint),
+      record_(record) {
     setObjectName(QStringLiteral("TSettingsForm"));
     setFixedSize(954, 541);
     build();
@@ -109,8 +117,7 @@ void TSettingsForm::build() {
         QGridLayout* grid = grids.value(QLatin1String(c.group));
         int& row = rows[QLatin1String(c.group)];
 
-        const QString labelName =
-            c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label";
+        const QString labelName = captionName(c);
         QLabel* caption = nullptr;
         if (c.caption || c.captionLabel) {
             caption = new QLabel;
@@ -212,8 +219,7 @@ void TSettingsForm::retranslateUi() {
         if (c.caption && c.kind == ControlKind::Check)
             check(c.name)->setText(tr(c.caption));
         else if (c.caption)
-            labels_.value(c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + "Label")
-                ->setText(tr(c.caption));
+            labels_.value(captionName(c))->setText(tr(c.caption));
         if (c.kind == ControlKind::List) {
             QComboBox* l = list(c.name);
             for (int i = 0; i < c.entryCount && i < l->count(); ++i)
@@ -290,13 +296,13 @@ EditorValues TSettingsForm::values() const {
 }
 
 void TSettingsForm::FillEditor() {
-    const int featureClass = FeatureClass(SettingsBlock, DeviceVersion);
+    const int featureClass = FeatureClass(record_, DeviceVersion);
     setMotionEntries(featureClass);
-    setValues(editorValuesFromRecord(SettingsBlock, featureClass));
+    setValues(editorValuesFromRecord(record_, featureClass));
 }
 
 void TSettingsForm::ReadEditor() {
-    writeEditorValues(values(), SettingsBlock);
+    writeEditorValues(values(), record_);
 }
 
 void TSettingsForm::FormActivate() {
@@ -308,13 +314,13 @@ void TSettingsForm::FormActivate() {
 
 void TSettingsForm::sComboBox3Change() {
     QComboBox* motion = list("sComboBox3");
-    const int featureClass = FeatureClass(SettingsBlock, DeviceVersion);
+    const int featureClass = FeatureClass(record_, DeviceVersion);
     const int rows = motionListRows(featureClass);
     motion->setMaxVisibleItems(rows);
     int m = motion->currentIndex();
     if (m >= rows) {
         const QSignalBlocker block(motion);
-        const int stored = SettingsBlock.u8(field::MotionMode);
+        const int stored = record_.u8(field::MotionMode);
         motion->setCurrentIndex(stored < motion->count() ? stored : -1);
         m = motion->currentIndex();
     }
@@ -331,14 +337,16 @@ void TSettingsForm::sComboBox3Change() {
     widget("sSpinEdit16")->setEnabled(m >= 1 && m <= 4);
     widget("sComboBox12")->setEnabled(m != 6);
 
-    const bool class3 = featureClass == 3;
-    group("VoltageGroup")->setVisible(class3);
-    group("DepassivationGroup")->setVisible(class3);
-    for (const char* name : {"sSpinEdit21", "sSpinEdit22"})
-        widget(name)->setVisible(class3);
-    for (const char* name : {"sLabel21", "sLabel22"})
-        label(name)->setVisible(class3);
-    group("TemperatureGroup")->setVisible(featureClass >= 2);
+    for (const GroupSpec& g : editor::Groups)
+        group(g.name)->setVisible(classShowsGroup(g.name, featureClass));
+    // A control the class hides takes its caption along; controls of a hidden group stay as
+    // they are, so that they come back with their group.
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.hidden) continue;
+        const bool shown = classShowsControl(c, featureClass);
+        widget(c.name)->setVisible(shown);
+        if (QLabel* caption = labels_.value(captionName(c))) caption->setVisible(shown);
+    }
     for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
         label(name)->setText(classCaption(name, featureClass, UiLanguage));
 }
@@ -352,7 +360,7 @@ void TSettingsForm::sComboBox2Change() {
 }
 
 void TSettingsForm::sComboBox8Change() {
-    edit("Edit11")->setText(SettingsBlock.addressColonText(field::BleOwnAddress));
+    edit("Edit11")->setText(record_.addressColonText(field::BleOwnAddress));
 }
 
 void TSettingsForm::sSpinEdit19Change() {
@@ -374,9 +382,9 @@ void TSettingsForm::Button3Click() {
     const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
     if (path.isEmpty()) return;
     // The record takes the dialog's values only once the file is written whole.
-    SettingsRecord edited = SettingsBlock;
+    SettingsRecord edited = record_;
     writeEditorValues(values(), edited);
-    if (writeFileOrReport(this, path, configurationFileBytes(edited))) SettingsBlock = edited;
+    if (writeFileOrReport(this, path, configurationFileBytes(edited))) record_ = edited;
 }
 
 void TSettingsForm::Button2Click() {
@@ -385,8 +393,8 @@ void TSettingsForm::Button2Click() {
     if (path.isEmpty()) return;
     QByteArray bytes;
     if (!readFileOrReport(this, path, SettingsRecord::Size, &bytes)) return;
-    StatusNote->setText(configurationFileNote(
-        loadConfigurationBytes(bytes, QFileInfo(path).size(), SettingsBlock), QFileInfo(path).fileName()));
+    StatusNote->setText(configurationFileNote(loadConfigurationBytes(bytes, QFileInfo(path).size(), record_),
+                                              QFileInfo(path).fileName()));
     FillEditor();
     FormActivate();
 }

@@ -9,12 +9,9 @@
 #include <QMessageBox>
 
 std::optional<QString> WindowSettingsPrompts::askPassword() {
-    PasswordDlg = new TPasswordDlg(owner_);
-    std::optional<QString> typed;
-    if (PasswordDlg->exec() == QDialog::Accepted) typed = PasswordDlg->sEdit1->text();
-    delete PasswordDlg;
-    PasswordDlg = nullptr;
-    return typed;
+    TPasswordDlg dialog(owner_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.sEdit1->text();
 }
 
 void WindowSettingsPrompts::passwordRejected() {
@@ -23,16 +20,12 @@ void WindowSettingsPrompts::passwordRejected() {
 }
 
 bool WindowSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {
-    Q_ASSERT(&record == &SettingsBlock); // the dialog works on the held record
-    Q_UNUSED(record);
-    SettingsForm = new TSettingsForm(owner_);
-    SettingsForm->applyVersionRules(deviceVersion);
-    SettingsForm->FillEditor();
-    const bool confirmed = SettingsForm->exec() == QDialog::Accepted;
-    if (confirmed) SettingsForm->ReadEditor();
-    delete SettingsForm;
-    SettingsForm = nullptr;
-    return confirmed;
+    TSettingsForm dialog(owner_, record);
+    dialog.applyVersionRules(deviceVersion);
+    dialog.FillEditor();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ReadEditor();
+    return true;
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, std::function<void()> refreshState) {

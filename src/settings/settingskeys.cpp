@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingskeys.h"
 
+#include "device/firmwareversions.h"
 #include "settingsview.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,9 @@ QString acceptedValues(const ControlSpec& c, int featureClass, bool inEnglish) {
 std::vector<SettingKey> settingKeys(uint16_t deviceVersion, bool inEnglish) {
     // From 10.15 on the record decides between classes 2 and 3; list what class 3 shows and say
     // which keys need it.
-    const int widest = deviceVersion < 160 ? 1 : (deviceVersion < 1015 ? 0 : 3);
+    const int widest = deviceVersion < firmware::FeatureClass0From ? 1
+                       : deviceVersion < firmware::RecordClassFrom ? 0
+                                                                   : 3;
     std::vector<SettingKey> keys;
     for (const ControlSpec& c : editor::Controls) {
         SettingKey k;

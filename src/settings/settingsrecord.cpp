@@ -28,9 +28,7 @@ QString SettingsRecord::text(int offset, int width) const {
     return fromCp1251(start, end ? end - start : width);
 }
 
-namespace {
-
-QString trimControl(const QString& text) {
+QString trimmedForStore(const QString& text) {
     qsizetype from = 0, to = text.size();
     while (from < to && text.at(from).unicode() <= 32)
         ++from;
@@ -39,10 +37,8 @@ QString trimControl(const QString& text) {
     return text.mid(from, to - from);
 }
 
-} // namespace
-
 void SettingsRecord::setText(int offset, int width, const QString& text) {
-    const QByteArray encoded = toCp1251(trimControl(text));
+    const QByteArray encoded = toCp1251(trimmedForStore(text));
     const int n = int(std::min<qsizetype>(encoded.size(), width - 1));
     std::copy_n(encoded.constData(), n, bytes_.begin() + offset);
     bytes_[offset + n] = 0;
@@ -55,7 +51,7 @@ QString SettingsRecord::pinText(int offset) const {
 
 long long numberFromText(const QString& text) {
     bool ok = false;
-    const long long n = trimControl(text).toLongLong(&ok, 10);
+    const long long n = trimmedForStore(text).toLongLong(&ok, 10);
     return ok ? n : 0;
 }
 

@@ -19,6 +19,8 @@ constexpr int TimeZone = 138, LocationMethod = 139, WebSyncSettings = 140, WebSy
 constexpr int LedIndication = 142;
 constexpr int Sim1Flags = 185, Sim1Apn = 186, Sim1ApnLogin = 216, Sim1ApnPassword = 236, Sim1Pin = 256;
 constexpr int Sim1UssdBalance = 258, Sim1BalanceFrequency = 278, Sim1UssdReserve = 279;
+// A SIM's flags: bit 0 home network, bit 2 roaming; neither set means the SIM is not used.
+constexpr int SimInUseBits = 0x05;
 constexpr int Sim2Flags = 299, Sim2Apn = 300, Sim2ApnLogin = 330, Sim2ApnPassword = 350, Sim2Pin = 370;
 constexpr int Sim2UssdBalance = 372, Sim2BalanceFrequency = 392, Sim2UssdReserve = 393;
 constexpr int ApnWidth = 30, ShortTextWidth = 20;
@@ -86,6 +88,9 @@ extern SettingsRecord SettingsBlock;
 // Daily schedule: the stored hour shown as a local hour and back, with one correction into 0..23.
 int dailyHourShown(int stored, int timeZone);
 int dailyHourStored(int shown, int timeZone);
+
+// The text a text field keeps: characters of code 32 or less trimmed at both ends.
+QString trimmedForStore(const QString& text);
 
 // Number read from an editor's text: 0 when empty or not a number.
 long long numberFromText(const QString& text);

@@ -18,16 +18,6 @@ bool encodable(const QString& text) {
     return fromCp1251(toCp1251(text)) == text;
 }
 
-// The text the store keeps: characters of code 32 or less trimmed at both ends.
-QString storedText(const QString& text) {
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from).unicode() <= 32)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 32)
-        --to;
-    return text.mid(from, to - from);
-}
-
 std::optional<int> wholeNumber(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]{1,9}$"));
     if (!form.match(text).hasMatch()) return std::nullopt;
@@ -73,7 +63,7 @@ bool SettingsEdit::set(const QString& key, const QString& value, QString* error)
     QString text;
     int number = 0;
     if (kind == "text" || kind == "password") {
-        text = storedText(value);
+        text = trimmedForStore(value);
         ok = encodable(text) && text.size() <= editor::textLimit(*c);
     } else if (kind == "port" || kind == "pin") {
         static const QRegularExpression digits(QStringLiteral("^[0-9]{0,5}$"));

@@ -21,6 +21,8 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-unplug-after", "Simulated tracker: unplugged after this many seconds.", "seconds"},
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
+        {"sim-no-answer", "Simulated tracker: answer no command (a tracker that hangs)."},
+        {"sim-no-access", "Simulated tracker: present, but its node cannot be opened (no udev rule)."},
         {"sim-units",
          "Simulated tracker: a line of N units, each with its own device ID, IMEI and settings record; "
          "each is unplugged 2 s after its last settings exchange and the next is plugged in 1 s later.",
@@ -57,6 +59,8 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
     o.replugAfterMs = millis(p, "sim-replug-after", -1);
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
+    o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
+    o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
     if (p.isSet(QStringLiteral("sim-firmware"))) {
         const QStringList parts = p.value(QStringLiteral("sim-firmware")).split('.');
         bool okMajor = false, okMinor = false;

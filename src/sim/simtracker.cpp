@@ -4,8 +4,11 @@
 #include "device/bytes.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 constexpr int RecentSlots = reports::RecentRecordRequests;
@@ -15,7 +18,43 @@ constexpr qint64 SimImei = 356938035643809LL;
 SimTracker::SimTracker(const SimOptions& options) : options_(options) {
     clock_.start();
     settings_[0] = reports::Settings;
+    // The timed plugging of the options is announced when it happens (in a running event loop).
+    const auto at = [this](int ms, HotplugEvent::Action action) {
+        if (ms > 0)
+            QTimer::singleShot(ms, &watcher_, [this, action] {
+                if (line_.empty()) announce(action); // a line announces its own units
+            });
+    };
+    at(options_.appearAfterMs, HotplugEvent::Action::Add);
+    at(options_.unplugAfterMs, HotplugEvent::Action::Remove);
+    at(options_.replugAfterMs, HotplugEvent::Action::Add);
     imei_ = SimImei;
+}
+
+void SimTracker::announce(HotplugEvent::Action action) {
+    HotplugEvent e;
+    e.action = action;
+    e.path = TrackerPath;
+    e.idsKnown = action != HotplugEvent::Action::Remove;
+    e.vendorId = reports::VendorId;
+    e.productId = reports::ProductId;
+    watcher_.announce(e);
+}
+
+void SimTracker::plugOther(const HidDeviceInfo& device) {
+    others_.push_back(device);
+    HotplugEvent e;
+    e.path = device.path;
+    e.idsKnown = true;
+    e.vendorId = device.vendorId;
+    e.productId = device.productId;
+    watcher_.announce(e);
+}
+
+void SimTracker::setAccessDenied(bool denied) {
+    const bool granted = options_.noAccess && !denied;
+    options_.noAccess = denied;
+    if (granted && plugged()) announce(HotplugEvent::Action::Change);
 }
 
 void SimTracker::setLine(std::vector<SimUnit> units, int idleUnplugMs, int nextAfterMs) {
@@ -25,6 +64,14 @@ void SimTracker::setLine(std::vector<SimUnit> units, int idleUnplugMs, int nextA
     lineEventAt_ = options_.appearAfterMs;
     idleUnplugMs_ = idleUnplugMs;
     nextAfterMs_ = nextAfterMs;
+    // The line's units come and go on their own clock; a link that waits for hotplug events
+    // hears of them from here.
+    if (!lineTimer_) {
+        lineTimer_ = new QTimer(&watcher_);
+        lineTimer_->setInterval(50);
+        QObject::connect(lineTimer_, &QTimer::timeout, &watcher_, [this] { updateLine(); });
+    }
+    lineTimer_->start();
 }
 
 std::vector<SimUnit> SimTracker::line() const {
@@ -51,6 +98,7 @@ void SimTracker::updateLine() {
         vanished_ = false;
         vanishAt_ = -1;
         lineEventAt_ = t + nextAfterMs_;
+        announce(HotplugEvent::Action::Remove);
     }
     if (!linePlugged_ && lineNext_ < int(line_.size()) && t >= lineEventAt_) {
         const SimUnit& unit = line_[lineNext_++];
@@ -62,7 +110,9 @@ void SimTracker::updateLine() {
         lastSettingsAt_ = -1;
         input_.clear();
         nextStatusAt_ = t;
+        announce(HotplugEvent::Action::Add);
     }
+    if (lineTimer_ && !linePlugged_ && lineNext_ >= int(line_.size())) lineTimer_->stop(); // all done
 }
 
 bool SimTracker::plugged() const {
@@ -77,14 +127,18 @@ bool SimTracker::plugged() const {
 }
 
 void SimTracker::plug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = true;
     vanished_ = false;
+    if (!was) announce(HotplugEvent::Action::Add);
 }
 
 void SimTracker::unplug() {
+    const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = false;
+    if (was) announce(HotplugEvent::Action::Remove);
 }
 
 void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
@@ -95,8 +149,9 @@ void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
 std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t productId) {
     updateLine();
     // Like hidapi, vendor 0 and product 0 match anything.
+    ++enumerations_;
     std::vector<HidDeviceInfo> all = others_;
-    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath});
+    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath, "USB"});
     std::vector<HidDeviceInfo> found;
     for (const auto& d : all)
         if ((vendorId == 0 || d.vendorId == vendorId) && (productId == 0 || d.productId == productId))
@@ -104,8 +159,38 @@ std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t pro
     return found;
 }
 
+// The node as the system would show it: root's, with the udev rule's ACL for this user when
+// access is granted.
+HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
+    HidrawNodeAccess n;
+    n.path = path;
+    if (path != TrackerPath || !plugged()) {
+        n.openError = ENOENT;
+        return n;
+    }
+    n.exists = true;
+    n.owner = "root:root";
+    n.mode = 0660;
+    n.aclKnown = true;
+    if (options_.noAccess) {
+        n.mode = 0600;
+        n.openError = EACCES;
+    } else {
+        n.acl = {{AclEntry::UserObj, 6, 0},
+                 {AclEntry::User, 6, uint32_t(getuid())},
+                 {AclEntry::GroupObj, 6, 0},
+                 {AclEntry::Mask, 6, 0},
+                 {AclEntry::Other, 0, 0}};
+    }
+    return n;
+}
+
 bool SimTracker::open(const std::string& path) {
-    if (path != TrackerPath || !plugged()) return false;
+    if (path != TrackerPath || !plugged() || options_.noAccess) {
+        openProblem_ = problemFromNode(inspectNode(path));
+        return false;
+    }
+    openProblem_ = {};
     open_ = true;
     ++opens_;
     return true;
@@ -121,7 +206,7 @@ int SimTracker::setNonblocking(bool) {
 
 bool SimTracker::exchange() {
     updateLine();
-    if (!open_ || !plugged()) return false;
+    if (!open_ || !plugged() || options_.noAnswer) return false;
     if (vanishAt_ == 0) {
         vanished_ = true;
         vanishAt_ = -1;

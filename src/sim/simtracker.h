@@ -5,12 +5,14 @@
 // record, recent records and flash blocks in sequence, firmware blocks, and faults on demand.
 #include "device/hidtransport.h"
 #include "device/reports.h"
+#include "simhotplug.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <deque>
 #include <vector>
@@ -34,13 +36,16 @@ struct SimOptions {
     uint8_t fwMajor = 10;
     uint8_t fwMinor = 16;
     bool refuseStart = false;
+    bool noAnswer = false;  // opens but answers no feature report
+    bool noAccess = false;  // present, but its node is not open to this user (no udev rule)
     int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never)
     int replugAfterMs = -1; // and plugs in again this long after creation
 };
 
 class SimTracker : public HidTransport {
   public:
-    static constexpr const char* TrackerPath = "sim:norvel";
+    // The simulated tracker's node, named as the kernel would name it.
+    static constexpr const char* TrackerPath = "/dev/hidraw3";
 
     explicit SimTracker(const SimOptions& options = {});
 
@@ -48,6 +53,9 @@ class SimTracker : public HidTransport {
     int init() override { return 0; }
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
     bool open(const std::string& path) override;
+    LinkProblem openProblem() const override { return openProblem_; }
+    HidrawNodeAccess inspectNode(const std::string& path) override;
+    std::string backendName() const override { return "simulated tracker"; }
     bool isOpen() const override { return open_; }
     int setNonblocking(bool on) override;
     int read(uint8_t* buffer, size_t length) override;
@@ -55,13 +63,21 @@ class SimTracker : public HidTransport {
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
 
-    // Presence and the bus.
+    // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher.
     void plug();
     void unplug();
     bool plugged() const;
     // Other HID devices on the bus, enumerated before the tracker.
     void setOtherDevices(std::vector<HidDeviceInfo> devices) { others_ = std::move(devices); }
+    // Another HID device is plugged in: listed from now on and announced.
+    void plugOther(const HidDeviceInfo& device);
+    // Hotplug events of the simulated bus; the link listens to it as to udev.
+    SimHotplugWatcher& watcher() { return watcher_; }
     void setRefuseStart(bool refuse) { options_.refuseStart = refuse; }
+    void setNoAnswer(bool silent) { options_.noAnswer = silent; }
+    // Without access the node is listed but cannot be opened, as without the udev rule.
+    // Granting access announces a change of the node, as udev does once the rule is installed.
+    void setAccessDenied(bool denied);
     void setAutoReports(bool on) { options_.autoReports = on; }
     void setFirmwareVersion(uint8_t major, uint8_t minor);
     const SimOptions& options() const { return options_; }
@@ -117,17 +133,21 @@ class SimTracker : public HidTransport {
     int countSent(uint8_t id) const;
     uint32_t lastClock() const { return lastClock_; }
     int opens() const { return opens_; }
+    int enumerations() const { return enumerations_; }
 
   private:
     bool exchange(); // counts an exchange; false when the tracker is gone
     void generateReports();
     void receiveFirmware(const uint8_t* buffer, size_t length);
     qint64 elapsed() const { return clock_.elapsed(); }
+    void announce(HotplugEvent::Action action);
     void updateLine();
     void touchSettings();
 
     SimOptions options_;
     QElapsedTimer clock_;
+    SimHotplugWatcher watcher_;
+    QTimer* lineTimer_ = nullptr; // owned by watcher_
     QRandomGenerator random_{20260921};
     bool manualPlug_ = false;
     bool manualPlugged_ = false;
@@ -138,6 +158,8 @@ class SimTracker : public HidTransport {
     uint32_t lastClock_ = 0;
     qint64 clockSetAt_ = 0;
     int opens_ = 0;
+    int enumerations_ = 0;
+    LinkProblem openProblem_;
     int vanishAt_ = -1;
     bool vanished_ = false;
 

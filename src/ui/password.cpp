@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TPasswordDlg* PasswordDlg = nullptr;
-
 TPasswordDlg::TPasswordDlg(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {

@@ -13,9 +13,7 @@ class TPasswordDlg : public QDialog {
     explicit TPasswordDlg(QWidget* owner);
     Q_INVOKABLE void retranslateUi();
 
-    QLabel* sLabel1;
-    QLineEdit* sEdit1;
-    QPushButton* sButton1;
+    QLabel* sLabel1;       // "Введите пароль:"
+    QLineEdit* sEdit1;     // the password, masked with '*'
+    QPushButton* sButton1; // "OK": accept; closing the window cancels
 };
-
-extern TPasswordDlg* PasswordDlg;

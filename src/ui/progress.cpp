@@ -8,9 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TReprogramm* ReadFlash = nullptr;
-TReprogramm* Reprogramm = nullptr;
-
 TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TReprogramm"));
     setModal(false);
@@ -53,18 +50,17 @@ QString TReprogramm::status() const {
 }
 
 void WindowProgress::begin() {
-    holder_ = new TReprogramm(owner_);
-    holder_->show();
+    window_ = std::make_unique<TReprogramm>(owner_);
+    window_->show();
     pump_.now();
 }
 
 void WindowProgress::step(int percent, const QString& status) {
-    holder_->setProgress(percent);
-    holder_->setStatus(status);
+    window_->setProgress(percent);
+    window_->setStatus(status);
     pump_.maybe();
 }
 
 void WindowProgress::end() {
-    delete holder_;
-    holder_ = nullptr;
+    window_.reset();
 }

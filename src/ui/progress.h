@@ -6,6 +6,7 @@
 #include "progresspump.h"
 
 #include <QDialog>
+#include <memory>
 
 class Gauge;
 class QLabel;
@@ -21,19 +22,15 @@ class TReprogramm : public QDialog {
     int progress() const;
     QString status() const;
 
-    Gauge* CGauge1;
-    QLabel* sStatusBar1;
+    Gauge* CGauge1;      // the percentage done
+    QLabel* sStatusBar1; // what the run does now: the block being read or written
 };
 
-// Held while a download or an upload shows it.
-extern TReprogramm* ReadFlash;
-extern TReprogramm* Reprogramm;
-
-// A long run's progress in a progress window held in `holder` (ReadFlash or Reprogramm) while
-// it is shown; the windows keep painting meanwhile.
+// A long run's progress in a progress window that lives from begin() to end(); the windows
+// keep painting meanwhile.
 class WindowProgress : public RunProgress {
   public:
-    WindowProgress(QWidget* owner, TReprogramm*& holder) : owner_(owner), holder_(holder) {}
+    explicit WindowProgress(QWidget* owner) : owner_(owner) {}
     ~WindowProgress() override { end(); }
     void begin() override;
     void step(int percent, const QString& status) override;
@@ -41,6 +38,6 @@ class WindowProgress : public RunProgress {
 
   private:
     QWidget* owner_;
-    TReprogramm*& holder_;
+    std::unique_ptr<TReprogramm> window_;
     ProgressPump pump_;
 };

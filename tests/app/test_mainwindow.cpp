@@ -3,6 +3,8 @@
 #include "sim/simtracker.h"
 #include "testsupport.h"
 #include "ui/imageview.h"
+#include "ui/language.h"
+#include "ui/uilanguage.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -47,6 +49,63 @@ class TestMainWindow : public QObject {
         w.Timer1Timer();
         checkState(w, false);
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
+    void unusableTrackerSaysWhyAndHowToFixIt_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QStringList>("hintHas");
+        QTest::newRow("no access") << "access"
+                                   << "Трекер найден, нет доступа к /dev/hidraw3"
+                                   << "Tracker found, no access to /dev/hidraw3"
+                                   << QStringList{
+                                          "root:root", "0600 (rw-------)", "70-norvel-tracker.rules",
+                                          "sudo udevadm control --reload-rules",
+                                          "sudo udevadm trigger --action=change --subsystem-match=hidraw"};
+        QTest::newRow("start refused") << "refuse"
+                                       << "Трекер найден, но не принял запуск"
+                                       << "Tracker found but refused to start" << QStringList{"/dev/hidraw3"};
+        QTest::newRow("no answer") << "silent"
+                                   << "Трекер найден, но не отвечает"
+                                   << "Tracker found but does not answer" << QStringList{"/dev/hidraw3"};
+    }
+    void unusableTrackerSaysWhyAndHowToFixIt() {
+        QFETCH(QString, fault);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        QFETCH(QStringList, hintHas);
+        installLanguageSupport();
+        UiLanguage = false;
+        SimTracker sim(quiet());
+        sim.setAccessDenied(fault == "access");
+        sim.setRefuseStart(fault == "refuse");
+        sim.setNoAnswer(fault == "silent");
+        TMainForm w(sim);
+        w.setLanguageLoader(&loadLanguage);
+        w.link().setOpenRetryInterval(0); // a node without access is tried again on the next tick
+        w.Timer1->stop();
+        w.Timer1Timer();
+        checkState(w, false);
+        QCOMPARE(w.sLabel10->text(), russian);
+        for (const QString& part : hintHas)
+            QVERIFY2(w.sLabel10->toolTip().contains(part.toHtmlEscaped()), qPrintable(part));
+
+        w.sImage8Click(); // to English
+        QCOMPARE(w.sLabel10->text(), english);
+        QVERIFY(!w.sLabel10->toolTip().contains(QStringLiteral("Трекер")));
+        checkState(w, false);
+        w.sImage8Click();
+        QCOMPARE(w.sLabel10->text(), russian);
+
+        // Fixed: the tracker connects and the caption and hint are the usual ones.
+        sim.setAccessDenied(false);
+        sim.setRefuseStart(false);
+        sim.setNoAnswer(false);
+        w.Timer1Timer();
+        checkState(w, true);
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+        QCOMPARE(w.sLabel10->toolTip(), QString());
     }
 
     void timerDrivesTheCycle() {

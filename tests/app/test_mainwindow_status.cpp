@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 // Live status, the event log and the small windows on the real widgets.
@@ -94,6 +96,48 @@ class TestMainWindowStatus : public QObject {
         QCOMPARE(c.w.Memo->toPlainText(), QString());
         QCOMPARE(c.w.sImage4->toolTip(), QStringLiteral("12:00 Event: GSM on"));
         QCOMPARE(c.w.eventLog().pendingLine(), QByteArray("next"));
+    }
+
+    // The log follows the end only while the reader is at the end; a scroll position or a
+    // selection made elsewhere stays while reports come in.
+    void logFollowsTheEndOnlyAtTheEnd_data() {
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<bool>("select");
+        QTest::newRow("at the end") << true << false;
+        QTest::newRow("scrolled back") << false << false;
+        QTest::newRow("selection at the end") << true << true;
+        QTest::newRow("selection scrolled back") << false << true;
+    }
+    void logFollowsTheEndOnlyAtTheEnd() {
+        QFETCH(bool, atEnd);
+        QFETCH(bool, select);
+        Connected c;
+        c.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+        auto feed = [&c](const QByteArray& text) {
+            const auto reports = c.sim.makeTextReports(text);
+            for (const auto& r : reports)
+                c.sim.queueInput(r);
+            for (size_t i = 0; i < reports.size(); ++i)
+                c.tick();
+        };
+        for (int i = 0; i < 100; ++i)
+            feed("line " + QByteArray::number(i) + "\r\n");
+        QScrollBar* bar = c.w.Memo->verticalScrollBar();
+        QVERIFY(bar->maximum() > 20);
+        QCOMPARE(bar->value(), bar->maximum());
+        if (select) {
+            QTextCursor cursor(c.w.Memo->document()->findBlockByNumber(12));
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            c.w.Memo->setTextCursor(cursor);
+        }
+        bar->setValue(atEnd ? bar->maximum() : 10);
+        const int before = bar->value();
+        feed("more\r\n~");
+        feed("and more\r\n");
+        QCOMPARE(bar->value(), atEnd ? bar->maximum() : before);
+        if (atEnd) QVERIFY(bar->value() > before);
+        QCOMPARE(c.w.Memo->textCursor().selectedText(), select ? QStringLiteral("line 12") : QString());
     }
 
     void saveLogWritesWindows1251WithCrLf() {

@@ -7,6 +7,7 @@
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
+#include "ui/language.h"
 #include "ui/uilanguage.h"
 
 #include <QAction>
@@ -150,7 +151,10 @@ class TestArchiveFlow : public QObject {
         b.sim.failFlashBlockAt(1);
         QCOMPARE(b.run(), ArchiveOutcome::BlockFailed);
         QCOMPARE(b.progress.ends, 1);
-        QCOMPARE(b.table.rowCount(), 0);
+        // What was read before the failed block is kept, and the block is named.
+        QCOMPARE(b.table.failedBlock, 1);
+        QCOMPARE(numbers(b.table).size(), size_t(5 + 17));
+        QCOMPARE(b.table.rowCount(), 5 + 17);
         QVERIFY(b.link.connected());
         QVERIFY(!b.link.isHeld());
 
@@ -159,6 +163,39 @@ class TestArchiveFlow : public QObject {
         QCOMPARE(c.run(), ArchiveOutcome::RecentFailed);
         QCOMPARE(c.sim.recentRequests(), 4);
         QCOMPARE(c.progress.begins, 0);
+    }
+
+    void stoppedDownloadSaysWhere_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ru") << false << QStringLiteral("Остановлено на блоке 2: трекер не ответил");
+        QTest::newRow("en") << true << QStringLiteral("Stopped at block 2: the tracker did not answer");
+    }
+    void stoppedDownloadSaysWhere() {
+        QFETCH(bool, english);
+        QFETCH(QString, status);
+        loadLanguage(english);
+        SimTracker sim(quiet());
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+        sim.setFlashBlocks(makeFlashArchive(4));
+        sim.failFlashBlockAt(2);
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        QString shown;
+        int rows = 0;
+        ModalScript script;
+        script.then("TArchive", [&](QWidget* d) {
+            auto* a = static_cast<TArchive*>(d);
+            shown = a->statusText();
+            rows = a->model()->rowCount();
+            a->accept();
+        });
+        w.Button6Click();
+        loadLanguage(false);
+        QVERIFY(script.done());
+        QCOMPARE(shown, status);
+        QCOMPARE(rows, 5 + 2 * 17);
     }
 
     void windowTitlesWidthsAndExport() {

@@ -139,6 +139,33 @@ class TestArchiveRecord : public QObject {
         QVERIFY(!cells.at(1).isEmpty());
     }
 
+    // Rows and the CSV carry the C library's printf texts: ties to even, negative zero signed.
+    void printfRounding_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ubat tie 3625 mV") << 2 << 3625.0 << "3.62 V";
+        QTest::newRow("ubat 3635 mV, above the tie after x 0.001") << 2 << 3635.0 << "3.64 V";
+        QTest::newRow("latitude, seven fractional bits") << 8 << 55.0078125 << "55.007812";
+        QTest::newRow("latitude negative zero") << 8 << -0.0 << "-0.000000";
+        QTest::newRow("longitude negative zero") << 9 << -0.0 << "-0.000000";
+        QTest::newRow("longitude negative tie") << 9 << -37.0078125 << "-37.007812";
+    }
+    void printfRounding() {
+        QFETCH(int, column);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        ArchiveTable table;
+        table.records.push_back(record([&](uint8_t* p) {
+            if (column == 2) le::put16(p, 39, uint16_t(value));
+            if (column == 8) le::putf32(p, 4, float(value));
+            if (column == 9) le::putf32(p, 8, float(value));
+        }));
+        QCOMPARE(table.rowTexts(0).at(column), text);
+        const QList<QByteArray> csvRow = archiveCsv(archiveTitles(true), table).split('\n').at(1).split(',');
+        QCOMPARE(QString::fromLatin1(csvRow.at(column)), text.contains(' ') ? '"' + text + '"' : text);
+    }
+
     void sim2InUseFromTheSettings() {
         uint8_t settings[505] = {};
         QVERIFY(!sim2InUse(settings));

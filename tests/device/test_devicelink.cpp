@@ -98,7 +98,9 @@ class TestDeviceLink : public QObject {
         SimTracker sim(quiet());
         sim.setRefuseStart(true);
         DeviceLink link(sim);
-        for (int i = 0; i < 3; ++i)
+        // The refusal is news once; the retries that follow are silent.
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::ProblemChanged);
+        for (int i = 0; i < 2; ++i)
             QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
         QVERIFY(!link.connected());
         QCOMPARE(sim.countSent(reports::Clock), 3);
@@ -114,9 +116,60 @@ class TestDeviceLink : public QObject {
         link.tick();
         sim.unplug();
         // A refused start closes the device, so a dead one is not retried forever.
-        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::ProblemChanged);
+        QCOMPARE(link.problem().kind, LinkProblem::Kind::NotPresent);
         QCOMPARE(link.state(), DeviceLink::State::Searching);
         QVERIFY(!sim.isOpen());
+    }
+
+    void saysWhyNoTrackerIsUsable_data() {
+        QTest::addColumn<bool>("plugged");
+        QTest::addColumn<bool>("noAccess");
+        QTest::addColumn<bool>("refuseStart");
+        QTest::addColumn<bool>("noAnswer");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("nothing plugged in")
+            << false << false << false << false << int(LinkProblem::Kind::NotPresent);
+        QTest::newRow("no access to the node")
+            << true << true << false << false << int(LinkProblem::Kind::NoAccess);
+        QTest::newRow("start refused")
+            << true << false << true << false << int(LinkProblem::Kind::StartRefused);
+        QTest::newRow("no answer") << true << false << false << true << int(LinkProblem::Kind::NoAnswer);
+    }
+    void saysWhyNoTrackerIsUsable() {
+        QFETCH(bool, plugged);
+        QFETCH(bool, noAccess);
+        QFETCH(bool, refuseStart);
+        QFETCH(bool, noAnswer);
+        QFETCH(int, kind);
+        SimTracker sim(quiet());
+        if (!plugged) sim.unplug();
+        sim.setAccessDenied(noAccess);
+        sim.setRefuseStart(refuseStart);
+        sim.setNoAnswer(noAnswer);
+        DeviceLink link(sim);
+        link.setWatcher(&sim.watcher()); // granting access is announced as udev would
+        const bool news = kind != int(LinkProblem::Kind::NotPresent); // searching is not news
+        QCOMPARE(link.tick(), news ? DeviceLink::TickEvent::ProblemChanged : DeviceLink::TickEvent::None);
+        QCOMPARE(int(link.problem().kind), kind);
+        QCOMPARE(link.problem().trackerPresent(), plugged);
+        QCOMPARE(link.problem().path, plugged ? std::string(SimTracker::TrackerPath) : std::string());
+        if (noAccess) {
+            QCOMPARE(link.problem().owner, std::string("root:root"));
+            QCOMPARE(link.problem().mode, 0600u);
+            QCOMPARE(link.problem().error, EACCES);
+            QCOMPARE(sim.opens(), 0);
+        }
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QVERIFY(!link.connected());
+
+        // Once the cause is gone the tracker connects and the problem is cleared.
+        sim.plug();
+        sim.setAccessDenied(false);
+        sim.setRefuseStart(false);
+        sim.setNoAnswer(false);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(link.problem().kind, LinkProblem::Kind::None);
     }
 
     void stopOnlyWhileConnected() {

@@ -73,6 +73,31 @@ class TestStatus : public QObject {
         QCOMPARE(v.battery, QStringLiteral("3.71 V"));
     }
 
+    // The C library's printf: exact ties round to even, a negative zero keeps its sign.
+    void printfRounding_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("battery tie 3625 mV") << "battery" << 3625.0 << "3.62 V";
+        QTest::newRow("battery tie 3635 mV") << "battery" << 3635.0 << "3.63 V";
+        QTest::newRow("battery 3615 mV, not a tie") << "battery" << 3615.0 << "3.62 V";
+        QTest::newRow("latitude, seven fractional bits") << "latitude" << 55.0078125 << "55.007812";
+        QTest::newRow("latitude negative zero") << "latitude" << -0.0 << "-0.000000";
+        QTest::newRow("longitude negative tie") << "longitude" << -37.0078125 << "-37.007812";
+        QTest::newRow("longitude negative zero") << "longitude" << -0.0 << "-0.000000";
+        QTest::newRow("HDOP") << "hdop" << 25.0 << "HDOP: 2.5";
+    }
+    void printfRounding() {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        Report r;
+        if (field == "battery") QCOMPARE(r.u16(4, int(value)).view().battery, text);
+        if (field == "latitude") QCOMPARE(r.f32(12, float(value)).view().latitude, text);
+        if (field == "longitude") QCOMPARE(r.f32(16, float(value)).view().longitude, text);
+        if (field == "hdop") QCOMPARE(r.u16(21, int(value)).view().mapHint, text);
+    }
+
     void operators_data() {
         QTest::addColumn<int>("mcc");
         QTest::addColumn<int>("mnc");
@@ -93,7 +118,9 @@ class TestStatus : public QObject {
     }
 
     void operatorTableIsSortedAndComplete() {
-        QCOMPARE(int(OperatorTable.size()), 355);
+        // Every row filled: a row missing from the initialiser would be a null name.
+        for (const OperatorEntry& e : OperatorTable)
+            QVERIFY(e.name && *e.name);
         for (size_t i = 1; i < OperatorTable.size(); ++i)
             QVERIFY(OperatorTable[i - 1].key < OperatorTable[i].key);
         QCOMPARE(QString(OperatorName(0)), QStringLiteral("???"));
@@ -103,24 +130,28 @@ class TestStatus : public QObject {
         QTest::addColumn<int>("csq");
         QTest::addColumn<bool>("roaming");
         QTest::addColumn<int>("picture");
-        QTest::newRow("31 roaming") << 31 << true << 11;
-        QTest::newRow("31") << 31 << false << 5;
-        QTest::newRow("0") << 0 << false << 0;
-        QTest::newRow("-1") << -1 << false << 0;
-        QTest::newRow("-9") << -9 << false << 0;
-        QTest::newRow("2") << 2 << false << 1;
-        QTest::newRow("99 not measurable") << 99 << false << 0;
-        QTest::newRow("99 roaming") << 99 << true << 6;
-        QTest::newRow("-10") << -10 << true << 6;
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("31 roaming") << 31 << true << 11 << "CSQ:31";
+        QTest::newRow("31") << 31 << false << 5 << "CSQ:31";
+        QTest::newRow("0") << 0 << false << 0 << "CSQ:0";
+        QTest::newRow("-1") << -1 << false << 0 << "CSQ:-1";
+        QTest::newRow("-9") << -9 << false << 0 << "CSQ:-9";
+        QTest::newRow("2") << 2 << false << 1 << "CSQ:2";
+        QTest::newRow("99 not measurable") << 99 << false << 0 << "CSQ:99";
+        QTest::newRow("99 roaming") << 99 << true << 6 << "CSQ:99";
+        QTest::newRow("-10") << -10 << true << 6 << "CSQ:-10";
+        // The byte is signed: 200 is -56.
+        QTest::newRow("200 signed") << 200 << false << 0 << "CSQ:-56";
     }
     void levels() {
         QFETCH(int, csq);
         QFETCH(bool, roaming);
         QFETCH(int, picture);
+        QFETCH(QString, hint);
         const StatusView v = Report().u8(8, 0x08 | (roaming ? 0x20 : 0)).u8(31, csq).view();
         QCOMPARE(v.level1, picture);
         QVERIFY(v.level1Visible);
-        QCOMPARE(v.level1Hint, QString::asprintf("CSQ:%d", int(int8_t(csq))));
+        QCOMPARE(v.level1Hint, hint);
     }
 
     void simPictures() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainunit.h"
+#include "archive/archivdlg.h"
 #include "archive/archivedownload.h"
 #include "firmware/firmwareupload.h"
 #include "modal.h"
@@ -91,7 +92,9 @@ class TestFaultSweeps : public QObject {
             QVERIFY2(outcome == (k < 119 ? ArchiveOutcome::RecentFailed : ArchiveOutcome::BlockFailed),
                      qPrintable(QString::number(k)));
             QCOMPARE(progress.begins, progress.ends);
-            QCOMPARE(table.rowCount(), 0);
+            // Recent records only count once the flash is reached; a failed block keeps those.
+            QCOMPARE(table.rowCount(), k < 119 ? 0 : int(table.records.size()));
+            QCOMPARE(table.failedBlock, k < 119 ? -1 : k - 119);
             QVERIFY(!link.isHeld());
             QCOMPARE(link.tick(), DeviceLink::TickEvent::Lost);
         }
@@ -134,9 +137,15 @@ class TestFaultSweeps : public QObject {
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray before = saved.readAll();
         saved.close();
-        // A second download fails half-way: no window, the saved file untouched.
+        // A second download fails half-way: its partial table says so, the saved file untouched.
         sim.failFlashBlockAt(sim.flashRequests() + 1);
+        ModalScript partial;
+        partial.then("TArchive", [](QWidget* d) {
+            QVERIFY(!static_cast<TArchive*>(d)->statusText().isEmpty());
+            static_cast<QDialog*>(d)->accept();
+        });
         w.Button6Click();
+        QVERIFY(partial.done());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), before);
         QVERIFY(w.link().connected());

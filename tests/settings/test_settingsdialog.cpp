@@ -153,9 +153,9 @@ class TestSettingsDialog : public QObject {
                  QCOMPARE(f.edit("Edit11")->text(), QStringLiteral("C4:7F:51:90:12:3A"));
                  QCOMPARE(f.edit("Edit12")->text(), QStringLiteral("E211045A7C01"));
              }},
-            {"text without zero is cut to width - 1", 1016,
+            {"untouched text without zero keeps its full width", 1016,
              [](SettingsRecord& r) { std::fill_n(r.data() + Server1Host, HostWidth, 'h'); },
-             [](SettingsRecord& r) { r.setU8(Server1Host + 39, 0); }},
+             [](SettingsRecord&) {}},
         };
         for (const RoundTrip& c : cases) {
             SettingsBlock = plausible();
@@ -183,6 +183,46 @@ class TestSettingsDialog : public QObject {
         QCOMPARE(SettingsBlock.text(Sim1Apn, ApnWidth), QStringLiteral("abc"));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + Sim1Apn + 4), 11),
                  QByteArray("rnet.mts.ru"));
+    }
+
+    void textsWrittenBackByteForByteUnlessEdited_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("typed"); // null: left untouched
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray full20(20, 'p'), full30(30, 'a'), full40(40, 'h');
+        QTest::newRow("password with blanks")
+            << "sEdit3" << ControlPassword << QByteArray(" pw \0", 5) << QString() << QByteArray(" pw \0", 5);
+        QTest::newRow("password at full width")
+            << "sEdit3" << ControlPassword << full20 << QString() << full20;
+        QTest::newRow("APN with blanks") << "Edit1" << Sim1Apn << QByteArray("\tinternet \0", 11) << QString()
+                                         << QByteArray("\tinternet \0", 11);
+        QTest::newRow("APN at full width") << "Edit1" << Sim1Apn << full30 << QString() << full30;
+        QTest::newRow("server with blanks")
+            << "sEdit4" << Server1Host << QByteArray("  a.ru\0", 7) << QString() << QByteArray("  a.ru\0", 7);
+        QTest::newRow("server at full width") << "sEdit4" << Server1Host << full40 << QString() << full40;
+        // Edited texts follow the store rule: trimmed, at most width - 1 bytes and a zero.
+        QTest::newRow("password edited")
+            << "sEdit3" << ControlPassword << QByteArray(" pw \0", 5) << " pw2 " << QByteArray("pw2\0", 4);
+        QTest::newRow("APN edited at full width")
+            << "Edit1" << Sim1Apn << full30 << QString(31, 'b') << QByteArray(29, 'b').append('\0');
+        QTest::newRow("server edited")
+            << "sEdit4" << Server1Host << full40 << QString(40, 'c') << QByteArray(39, 'c').append('\0');
+    }
+    void textsWrittenBackByteForByteUnlessEdited() {
+        QFETCH(QString, control);
+        QFETCH(int, offset);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        SettingsBlock = plausible();
+        std::copy(stored.cbegin(), stored.cend(), SettingsBlock.data() + offset);
+        Dialog d(1016);
+        if (!typed.isNull()) d.form.edit(qPrintable(control))->setText(typed);
+        d.form.ReadEditor();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + offset), expected.size()),
+                 expected);
     }
 
     void versionRules_data() {

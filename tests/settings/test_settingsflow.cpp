@@ -4,6 +4,7 @@
 #include "device/statusreport.h"
 #include "modal.h"
 #include "settings/settings.h"
+#include "settings/settingsflow.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
@@ -119,6 +120,24 @@ class TestSettingsFlow : public QObject {
         b.w.Button2Click();
         QVERIFY(asked.done());
         QCOMPARE(b.sim.settingsWrites(), 2);
+    }
+
+    void theDialogEditsTheRecordItIsHanded() {
+        Bench b;
+        SettingsRecord mine;
+        WindowSettingsPrompts prompts(&b.w, nullptr);
+        ModalScript script;
+        script.then("TSettingsForm", [](QWidget* w) {
+            auto* f = static_cast<TSettingsForm*>(w);
+            QCOMPARE(f->edit("sEdit4")->text(), QStringLiteral("tracker.norvel.example"));
+            f->edit("sEdit4")->setText("mine.example");
+            f->accept();
+        });
+        QCOMPARE(runSettingsCommand(b.w.link(), mine, 1016, prompts), SettingsOutcome::Written);
+        QVERIFY(script.done());
+        QCOMPARE(mine.text(Server1Host, HostWidth), QStringLiteral("mine.example"));
+        QVERIFY(mine.bytes() == b.sim.settings());
+        QVERIFY(SettingsBlock == SettingsRecord()); // the held record is not touched
     }
 
     void wrongPasswordSaysSoAndOpensNothing() {

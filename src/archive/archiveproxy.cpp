@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archiveproxy.h"
+
+#include <cmath>
+
+ArchiveProxyModel::ArchiveProxyModel(ArchiveTableModel* archive, QObject* parent)
+    : QSortFilterProxyModel(parent), archive_(archive), keys_(ArchiveColumns) {
+    setSortRole(ArchiveSortRole);
+    setSourceModel(archive);
+}
+
+void ArchiveProxyModel::setFilter(const ArchiveFilter& filter) {
+    filter_ = filter;
+    invalidateRowsFilter();
+    emit filterApplied();
+}
+
+bool ArchiveProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (filter_.isEmpty()) return true;
+    const ArchiveTable& table = archive_->table();
+    if (size_t(sourceRow) >= table.records.size()) return false;
+    return filter_.accepts(table.records[size_t(sourceRow)].data());
+}
+
+const ArchiveProxyModel::ColumnKeys& ArchiveProxyModel::keys(int column) const {
+    ColumnKeys& k = keys_[size_t(column)];
+    if (!k.numbers.empty() || !k.texts.isEmpty()) return k;
+    const int rows = archive_->rowCount();
+    const QVariant first = rows ? archive_->index(0, column).data(ArchiveSortRole) : QVariant();
+    const bool numeric = first.typeId() == QMetaType::Double;
+    for (int row = 0; row < rows; ++row) {
+        const QVariant key = archive_->index(row, column).data(ArchiveSortRole);
+        if (numeric)
+            k.numbers.push_back(key.typeId() == QMetaType::Double ? key.toDouble() : std::nan(""));
+        else
+            k.texts.push_back(key.toString());
+    }
+    return k;
+}
+
+bool ArchiveProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const ColumnKeys& k = keys(left.column());
+    const size_t a = size_t(left.row()), b = size_t(right.row());
+    if (!k.numbers.empty()) {
+        const double x = k.numbers[a], y = k.numbers[b];
+        if (std::isnan(x)) return !std::isnan(y);
+        return !std::isnan(y) && x < y;
+    }
+    return k.texts.at(qsizetype(a)) < k.texts.at(qsizetype(b));
+}
+
+std::vector<int> ArchiveProxyModel::shownRows() const {
+    std::vector<int> rows;
+    rows.reserve(size_t(rowCount()));
+    for (int row = 0; row < rowCount(); ++row)
+        rows.push_back(mapToSource(index(row, 0)).row());
+    return rows;
+}

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The values behind a record's cells, as numbers: for sorting, filtering, charts and the track.
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+uint32_t recordTime(const uint8_t* record);
+double batteryVolts(const uint8_t* record);
+int temperatureCelsius(const uint8_t* record);
+// Signal quality of SIM 1 or 2; none when that SIM failed (or, for SIM2, is not in use).
+std::optional<int> signalQuality(const uint8_t* record, int sim, bool sim2InUse);
+// The record was delivered to at least one server ("1,2", "1" or "2" in the Sent column).
+bool isSent(const uint8_t* record);
+
+// A position the receiver vouched for: no GPS failure, finite, on the globe, and not the 0,0
+// a receiver reports before its first fix.
+bool hasValidFix(const uint8_t* record);
+double latitude(const uint8_t* record);
+double longitude(const uint8_t* record);
+
+// The value a column sorts by: its number for numeric columns (NaN where the cell is empty),
+// none for the columns that sort by their text.
+std::optional<double> numericSortKey(const uint8_t* record, int column, bool sim2InUse);

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cformat.h"
+
+#include <QByteArray>
+#include <cstdarg>
+#include <cstdio>
+
+#if !defined(_WIN32)
+#include <clocale>
+#include <locale.h>
+#endif
+
+namespace {
+
+#if !defined(_WIN32)
+// The application sets the person's locale for the whole process; numbers are written in the
+// "C" locale of this thread only while they are formatted.
+struct CNumericLocale {
+    CNumericLocale() : previous(uselocale(cLocale())) {}
+    ~CNumericLocale() { uselocale(previous); }
+    static locale_t cLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return c;
+    }
+    locale_t previous;
+};
+#else
+// Windows' C runtime keeps the "C" locale unless the program changes it, which Qt does not.
+struct CNumericLocale {};
+#endif
+
+} // namespace
+
+QString cFormat(const char* format, ...) {
+    const CNumericLocale numeric;
+    char small[64];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    QString text;
+    if (n < 0) {
+        text = QString();
+    } else if (n < int(sizeof small)) {
+        text = QString::fromLatin1(small, n);
+    } else {
+        QByteArray large(n + 1, '\0');
+        std::vsnprintf(large.data(), size_t(large.size()), format, again);
+        text = QString::fromLatin1(large.constData(), n);
+    }
+    va_end(again);
+    return text;
+}

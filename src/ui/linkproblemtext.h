@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the window and the command-line tool say when a tracker is there but cannot be used,
+// and how to fix it, in the language chosen by UiLanguage.
+#include "device/linkproblem.h"
+
+#include <QString>
+
+#include <QStringList>
+
+struct LinkProblemText {
+    QString caption;      // short, for the connection caption; empty when no tracker is present
+    QString cause;        // what is wrong, in full
+    QString fix;          // what to do
+    QStringList commands; // shell commands that do it, one a line
+    // Cause, fix and commands as plain text, for a terminal.
+    QString plainText() const;
+    // The same as a hint: paragraphs, the commands unbroken in a fixed font.
+    QString richText() const;
+};
+LinkProblemText describeLinkProblem(const LinkProblem& problem, bool english);
+// One line for a command that finds no usable tracker, "no tracker" included.
+QString linkProblemLine(const LinkProblem& problem, bool english);
+// "0600 (rw-------)".
+QString modeText(unsigned mode);

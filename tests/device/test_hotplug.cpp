@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mainunit.h"
+#include "device/devicelink.h"
+#include "device/udevwatcher.h"
+#include "sim/simdata.h"
+#include "sim/simtracker.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// Searching by hotplug events instead of enumerating on every tick, against the simulated
+// tracker's bus, which drives the same watcher seam as udev.
+class TestHotplug : public QObject {
+    Q_OBJECT
+
+    struct Rig {
+        SimTracker sim{quiet()};
+        DeviceLink link{sim};
+        int wakes = 0;
+        explicit Rig(bool plugged) {
+            if (!plugged) sim.unplug();
+            link.setWatcher(&sim.watcher());
+            link.setWakeHandler([this] { ++wakes; });
+        }
+    };
+
+  private slots:
+    void enumeratesOnceAtStartThenOnlyOnEvents() {
+        Rig r(false);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.sim.enumerations(), 1);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::NoTicks);
+        // No event, no enumeration.
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.sim.enumerations(), 1);
+
+        r.sim.plug();
+        QCOMPARE(r.wakes, 1);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(r.sim.enumerations(), 2);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+    }
+
+    void foreignDevicePlugDoesNotMatch_data() {
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("product");
+        // hidapi's wildcard vendor 0 must not make a foreign device ours.
+        QTest::newRow("other vendor, our product") << 0x1234 << int(reports::ProductId);
+        QTest::newRow("our vendor, other product") << int(reports::VendorId) << 0x0334;
+    }
+    void foreignDevicePlugDoesNotMatch() {
+        QFETCH(int, vendor);
+        QFETCH(int, product);
+        Rig r(false);
+        r.link.tick();
+        r.sim.plugOther({uint16_t(vendor), uint16_t(product), "/dev/hidraw5"});
+        QCOMPARE(r.wakes, 0);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::NoTicks);
+        r.link.tick();
+        QCOMPARE(r.sim.enumerations(), 1);
+        QVERIFY(!r.sim.isOpen());
+    }
+
+    void unplugWhileConnectedSearchesOnceThenWaits() {
+        Rig r(true);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Connected);
+        r.sim.unplug();
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Lost);
+        // After a loss the bus is looked at once more, then the link waits for events.
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.sim.enumerations(), 2);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::NoTicks);
+        r.sim.plug();
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Connected);
+    }
+
+    void fallsBackToEnumeratingEveryTick_data() {
+        QTest::addColumn<bool>("withWatcher");
+        QTest::newRow("no watcher") << false;
+        QTest::newRow("watcher without udev") << true;
+    }
+    void fallsBackToEnumeratingEveryTick() {
+        QFETCH(bool, withWatcher);
+        SimTracker sim(quiet());
+        sim.unplug();
+        sim.watcher().setWorks(false);
+        DeviceLink link(sim);
+        if (withWatcher) link.setWatcher(&sim.watcher());
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+            QCOMPARE(sim.enumerations(), i);
+            QCOMPARE(link.wantedTickInterval(), DeviceLink::TickMs);
+        }
+        sim.plug();
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+    }
+
+    void unusableTrackerIsRetried_data() {
+        QTest::addColumn<bool>("withWatcher");
+        QTest::newRow("watcher") << true;
+        QTest::newRow("no watcher") << false;
+    }
+    void unusableTrackerIsRetried() {
+        QFETCH(bool, withWatcher);
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        if (withWatcher) link.setWatcher(&sim.watcher());
+        link.setOpenRetryInterval(3600 * 1000);
+
+        // A refused start is tried again on every tick, as without a watcher.
+        sim.setRefuseStart(true);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::ProblemChanged);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(sim.countSent(reports::Control), 2);
+        QCOMPARE(link.wantedTickInterval(), DeviceLink::TickMs);
+
+        // A node without access is not tried again before its time, unless udev reports a change.
+        sim.setRefuseStart(false);
+        sim.setAccessDenied(true);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::ProblemChanged);
+        QCOMPARE(link.problem().kind, LinkProblem::Kind::NoAccess);
+        const int looks = sim.enumerations();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(sim.enumerations(), looks);
+        if (withWatcher) QCOMPARE(link.wantedTickInterval(), 3600 * 1000);
+
+        link.setOpenRetryInterval(0); // its time has come
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(sim.enumerations(), looks + 1);
+        link.setOpenRetryInterval(3600 * 1000);
+
+        // The rule is installed and udev triggered: the change connects at once.
+        sim.setAccessDenied(false);
+        QCOMPARE(link.tick(), withWatcher ? DeviceLink::TickEvent::Connected : DeviceLink::TickEvent::None);
+    }
+
+    void lineOfUnitsAnnouncesEachUnit() {
+        SimOptions o = quiet();
+        o.appearAfterMs = 100;
+        SimTracker sim(o);
+        sim.setLine(makeSimLine(2, defaultSimSettings()));
+        DeviceLink link(sim);
+        int wakes = 0;
+        link.setWatcher(&sim.watcher());
+        link.setWakeHandler([&] { ++wakes; });
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(link.wantedTickInterval(), DeviceLink::NoTicks);
+        QTRY_COMPARE(wakes, 1);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+    }
+
+    void windowTimerSleepsWhileSearching() {
+        SimTracker sim(quiet());
+        sim.unplug();
+        TMainForm w(sim);
+        w.useHotplugWatcher(&sim.watcher());
+        QVERIFY(w.Timer1->isActive()); // the one look at start
+        QTRY_VERIFY(!w.Timer1->isActive());
+        QCOMPARE(sim.enumerations(), 1);
+
+        sim.plug();
+        QVERIFY(w.Timer1->isActive());
+        QCOMPARE(w.Timer1->interval(), 10);
+        QTRY_VERIFY(w.link().connected());
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+        QVERIFY(w.Timer1->isActive()); // reads every tick while connected
+
+        sim.unplug();
+        QTRY_COMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+        QTRY_VERIFY(!w.Timer1->isActive());
+
+        sim.setAccessDenied(true);
+        sim.plug();
+        QTRY_COMPARE(w.link().problem().kind, LinkProblem::Kind::NoAccess);
+        QCOMPARE(w.Timer1->interval(), 1000); // tried again at most once a second
+        sim.setAccessDenied(false);
+        QTRY_VERIFY(w.link().connected());
+        QCOMPARE(w.Timer1->interval(), 10);
+    }
+
+    void udevWatcherWithoutUdevDoesNotWork() {
+        QTemporaryDir noUdev;
+        UdevHotplugWatcher watcher(noUdev.path());
+        QVERIFY(!watcher.works());
+    }
+};
+
+QTEST_MAIN(TestHotplug)
+#include "test_hotplug.moc"

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Screenshots of the windows for looking at them as a user would (scripts/screenshots.sh runs
+// it under a virtual X server at several screen sizes, scales and fonts). Each window is shown
+// with the simulated tracker's live values in Russian and then in English, and the whole
+// screen is saved as PREFIX-<window>-<language>.png.
+#include "app/mainunit.h"
+#include "app/trovikapp.h"
+#include "settings/settings.h"
+#include "sim/simtracker.h"
+#include "ui/language.h"
+#include "ui/password.h"
+#include "ui/progress.h"
+
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+void shoot(const QString& prefix, const char* window, bool english) {
+    QTest::qWait(400);
+    const QString path = QStringLiteral("%1-%2-%3.png").arg(prefix, window, english ? "en" : "ru");
+    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+}
+
+void shootAll(TMainForm& main, const QString& prefix, bool english) {
+    shoot(prefix, "main", english);
+    {
+        TSettingsForm settings(&main);
+        settings.applyVersionRules(DeviceVersion);
+        settings.FillEditor();
+        settings.show();
+        settings.FormActivate();
+        shoot(prefix, "settings", english);
+        settings.sPageControl1->setCurrentIndex(6);
+        shoot(prefix, "settings7", english);
+    }
+    {
+        TPasswordDlg password(&main);
+        password.show();
+        QTest::keyClicks(password.sEdit1, "secret");
+        shoot(prefix, "password", english);
+    }
+    {
+        TReprogramm progress(&main);
+        progress.show();
+        progress.setProgress(42);
+        progress.setStatus(QStringLiteral("Read Flash Block 7"));
+        shoot(prefix, "progress", english);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TrovikApplication app(argc, argv);
+    const QString prefix = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("trovik");
+    SimOptions options;
+    options.statusIntervalMs = 200;
+    options.textIntervalMs = 100;
+    SimTracker sim(options);
+    installLanguageSupport();
+    TMainForm main(sim);
+    main.setLanguageLoader(&loadLanguage);
+    main.show();
+    QTest::qWait(2500);
+    shootAll(main, prefix, false);
+    main.sImage8Click();
+    QTest::qWait(1000);
+    shootAll(main, prefix, true);
+    return 0;
+}

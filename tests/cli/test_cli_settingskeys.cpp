@@ -67,6 +67,9 @@ class TestCliSettingsKeys : public QObject {
         QVERIFY(r.out.startsWith("| Key |"));
         QVERIFY(r.out.contains("| `server1.port` | Data transfer / Server 1 | Port | port |"));
         QCOMPARE(cli({"settings", "keys", "--firmware", "ten"}).code, 2);
+        // docs/settings.md is this table (scripts/settings-doc.sh writes it again).
+        QVERIFY2(readAll(TROVIK_TEST_DATA "/../docs/settings.md").endsWith(r.out),
+                 "docs/settings.md is out of date: run scripts/settings-doc.sh");
     }
 
     void getSetShowAndDiffByKey() {

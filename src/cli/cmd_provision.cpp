@@ -6,6 +6,7 @@
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
 
+#include <QFile>
 #include <QThread>
 
 namespace {
@@ -69,6 +70,14 @@ int runProvision(const CliRun& run) {
     }
     plan.unitsRequired = p.isSet("units-required");
     plan.once = p.isSet("once");
+    if (p.isSet("report")) {
+        // Found out now, before any tracker is written, that the report cannot be kept.
+        QFile report(p.value("report"));
+        if (!report.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            message(QStringLiteral("Cannot write \"%1\": %2").arg(report.fileName(), report.errorString()));
+            return FileError;
+        }
+    }
     int exitCode = Ok;
     auto device = makeDevice(p, &exitCode);
     if (!device) return exitCode;

@@ -133,6 +133,16 @@ class TestCliSettingsKeys : public QObject {
                  lines[1].constData());
         QVERIFY(r.err.contains("Plug in a tracker."));
     }
+
+    void provisionNeedsAReportItCanWrite() {
+        const QString templ = dir.filePath("t.tcfg");
+        writeAll(templ, configurationFileBytes(plausible()));
+        const Result r = cli({"--simulate", "--sim-appear-after", "0", "--sim-units", "1", "provision", templ,
+                              "--report", dir.filePath("no-such-folder/REPORT.csv")});
+        QCOMPARE(r.code, 6);
+        QVERIFY(r.err.contains("no-such-folder/REPORT.csv"));
+        QVERIFY(!r.err.contains("Plug in"));
+    }
 };
 
 QTEST_MAIN(TestCliSettingsKeys)

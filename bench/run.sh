@@ -8,7 +8,7 @@ cmake --build build-bench -j2 --target trovik_bench >/dev/null
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
-filters=("BM_(Status|Format|Log|Idle|ArchiveTracker|ArchiveDownload|Csv|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive")
+filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive")
 [ $# -gt 0 ] && filters=("$1")
 i=0
 for filter in "${filters[@]}"; do
@@ -38,6 +38,8 @@ rows = [
     ("naive log (text set again), per line at 1e3", fmt("BM_LogAppendNaive/1000")),
     ("idle tick, connected", fmt("BM_IdleTickConnected")),
     ("idle tick, searching (hidapi enumerate)", fmt("BM_IdleTickSearchingHidapi")),
+    ("searching tick, enumerating (no hotplug watcher)", fmt("BM_SearchTickEnumerating")),
+    ("searching tick, waiting for hotplug events", fmt("BM_SearchTickWatching")),
     ("full flash download to window ready", fmt("BM_ArchiveDownloadToWindow")),
     ("  of which the simulated tracker", fmt("BM_ArchiveTrackerShare")),
     ("CSV export of a full archive", fmt("BM_CsvExportFullArchive")),

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -123,8 +124,6 @@ void separator(QWidget* parent, int y) {
     line->setGeometry(6, y, parent->width() - 12, 2);
 }
 
-const QSize DesignSize(913, 808);
-
 } // namespace
 
 TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent), link_(transport) {
@@ -133,12 +132,12 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(19);
     setFont(f);
-    resize(DesignSize);
     buildWindow();
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     retranslateUi();
     applyDesignState();
+    placeOnScreen();
 
     // FormCreate: HID access starts with the window; its result is not looked at.
     link_.initHid();
@@ -171,7 +170,7 @@ void TMainForm::buildWindow() {
     // Device data: label, value field and icon per row.
     sGroupBox6 = group(this, "sGroupBox6", {0, 85, 300, 354});
     QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(14);
+    small.setPixelSize(15);
     QFont caption(QStringLiteral("Arial"));
     caption.setPixelSize(17);
     sLabel10->setFont(caption);
@@ -355,6 +354,7 @@ void TMainForm::retranslateUi() {
     // The flag shows the language a click switches to: the British flag in Russian texts.
     //: The language of this set of texts: "ru" or "en".
     sImage1->setPictureIndex(tr("ru") == QLatin1String("en") ? 0 : 1);
+    arrangeColumns();
 }
 
 QList<ImageView*> TMainForm::refreshedImages() const {
@@ -512,7 +512,10 @@ void TMainForm::Button2Click() {
 }
 
 void TMainForm::sButton3Click() {
-    runFirmwareUpload(this, link_);
+    const FirmwareResult result = runFirmwareUpload(this, link_);
+    // File errors were shown by the flow; a failed send is told here, after the progress window.
+    if (result.outcome == FirmwareOutcome::SendFailed)
+        QMessageBox::warning(this, QStringLiteral("Trovik"), result.status);
 }
 
 void TMainForm::Button6Click() {
@@ -545,21 +548,12 @@ void TMainForm::changeEvent(QEvent* e) {
 
 void TMainForm::closeEvent(QCloseEvent* e) {
     link_.sendStop();
+    link_.setWakeHandler({}); // no hotplug event starts the cycle again
     Timer1->stop();
     e->accept();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const int dx = width() - DesignSize.width(), dy = height() - DesignSize.height();
-    sGroupBox3->setGeometry(0, 431, 911 + dx, 322 + dy);
-    const int right = sGroupBox3->width() - 8;
-    Memo->setGeometry(4, 6, right - 140, sGroupBox3->height() - 10);
-    sImage19->move(right - 80, 10);
-    SaveButton->move(right - 120, 54);
-    sImage12->move(right - 80, 110);
-    sButton2->move(right - 120, 154);
-    sGroupBox5->move(0, 744 + dy);
-    sGroupBox7->move(306, 744 + dy);
-    sGroupBox8->move(612, 744 + dy);
+    arrangeLog();
 }

@@ -26,7 +26,9 @@ class TMainForm : public QWidget {
 
     // Aligns the command buttons, greyed pictures and connection caption with the link.
     void RefreshState();
+    // A status report (input report 2) into the value fields, pictures and hints.
     void ShowStatusReport(const uint8_t* report);
+    // A text report (input report 1) into the event log; a GSM event also sets sImage4's hint.
     void AppendTextReport(const uint8_t* report, int length);
     // Writes the window's stored texts (captions, labels, hints) in the current language.
     Q_INVOKABLE void retranslateUi();
@@ -37,6 +39,12 @@ class TMainForm : public QWidget {
     using LanguageLoader = std::function<bool(bool english)>;
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
 
+    // The size the window is designed for with the fonts in use; the smallest size at which
+    // nothing overlaps has the same width and a shorter event log.
+    QSize designSize() const;
+    QSize minimumSizeHint() const override;
+
+    // The connection and the event log the window shows.
     DeviceLink& link() { return link_; }
     // With a working watcher, Timer1 runs only while the link needs ticks.
     void useHotplugWatcher(HotplugWatcher* watcher);
@@ -119,7 +127,7 @@ class TMainForm : public QWidget {
     // Commands, enabled only while connected.
     QGroupBox *sGroupBox5, *sGroupBox7, *sGroupBox8;
     ImageView* sImage8;    // settings icon (not the flag, despite sImage8Click)
-    QPushButton* Button2;  // "Настройки"
+    QPushButton* Button2;  // "Настройки" (the settings dialog's Button2 loads a file)
     ImageView* sImage9;    // firmware icon
     QPushButton* sButton1; // "Обновить ПО" (its handler is sButton3Click)
     ImageView* sImage11;   // archive icon
@@ -129,6 +137,9 @@ class TMainForm : public QWidget {
 
   private:
     void buildWindow();
+    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
+    void arrangeLog();     // the log and the command row from the window's height
+    void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
     // The state the window is designed in: commands off, pictures greyed; a language switch restores it.
     void applyDesignState();
     // The pictures RefreshState greys and colours with the connection.
@@ -140,4 +151,5 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
+    int columnWidth_[3] = {300, 300, 300};
 };

@@ -5,4 +5,6 @@
 
 class QWidget;
 
+// The progress window (TReprogramm) shows the download; then the archive window (TArchive)
+// shows the records, also after a download that stopped at a flash block, saying where.
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link);

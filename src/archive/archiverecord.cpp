@@ -69,6 +69,20 @@ QString hex4(unsigned value) {
     return QString::number(value, 16).rightJustified(4, QLatin1Char('0'));
 }
 
+// A SIM's three cells: signal quality, "MCC,MNC" and "LAC,CID" in hexadecimal; empty when the
+// SIM failed (or SIM2 is not in use). The SIM's eight bytes start at `at`.
+constexpr int Sim1Cells = 23, Sim2Cells = 31;
+void simCells(QStringList& cells, const uint8_t* r, int at, bool shown) {
+    if (!shown) {
+        cells << QString() << QString() << QString();
+        return;
+    }
+    cells << QString::number(r[at])
+          << padded(le::u16(r, at + 1), 3, QLatin1Char('0')) + QLatin1Char(',') +
+                 padded(r[at + 3], 2, QLatin1Char('0'))
+          << hex4(le::u16(r, at + 4)) + QLatin1Char(',') + hex4(le::u16(r, at + 6));
+}
+
 } // namespace
 
 QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
@@ -110,24 +124,8 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
         for (int i = 0; i < 6; ++i)
             cells << QString();
     }
-    if (!(errors & 0x10)) {
-        cells << QString::number(r[23])
-              << padded(le::u16(r, 24), 3, QLatin1Char('0')) + QLatin1Char(',') +
-                     padded(r[26], 2, QLatin1Char('0'))
-              << hex4(le::u16(r, 27)) + QLatin1Char(',') + hex4(le::u16(r, 29));
-    } else {
-        for (int i = 0; i < 3; ++i)
-            cells << QString();
-    }
-    if (!(errors & 0x20) && sim2InUse) {
-        cells << QString::number(r[31])
-              << padded(le::u16(r, 32), 3, QLatin1Char('0')) + QLatin1Char(',') +
-                     padded(r[34], 2, QLatin1Char('0'))
-              << hex4(le::u16(r, 35)) + QLatin1Char(',') + hex4(le::u16(r, 37));
-    } else {
-        for (int i = 0; i < 3; ++i)
-            cells << QString();
-    }
+    simCells(cells, r, Sim1Cells, !(errors & 0x10));
+    simCells(cells, r, Sim2Cells, !(errors & 0x20) && sim2InUse);
     cells << sentText(r[56]);
     return cells;
 }

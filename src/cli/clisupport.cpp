@@ -6,10 +6,10 @@
 #include "device/hidapitransport.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
+#include "ui/linkproblemtext.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <unistd.h>
 
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode) {
@@ -18,7 +18,9 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
     bool ok = false;
     const double wait = p.value("wait").toDouble(&ok);
     if (!device->waitConnected(ok ? wait : 5.0)) {
-        message(QStringLiteral("No tracker found (vendor 0000, product 0333)."));
+        // Say why, as the doctor would: no tracker, no access to its node, refused start...
+        // (in English, as every message on standard error).
+        message(linkProblemLine(device->link().problem(), true));
         *exitCode = NoDevice;
         return nullptr;
     }
@@ -54,54 +56,65 @@ std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode
     return std::make_unique<CliDevice>(std::move(transport));
 }
 
-bool readFile(const QString& path, qint64 max, QByteArray* bytes, qint64* size) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, f.errorString()));
-        return false;
+std::optional<FileReadResult> readFile(const QString& path, qint64 limit) {
+    FileReadResult read = readRegularFile(path, limit);
+    if (!read.ok()) {
+        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason));
+        return std::nullopt;
     }
-    if (size) *size = f.size();
-    *bytes = f.read(max);
-    return true;
+    return read;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        message(QStringLiteral("Cannot write \"%1\": %2").arg(path, f.errorString()));
-        return false;
-    }
-    return true;
+bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
+    const FileWriteResult written = writeWholeFile(path, bytes, access);
+    if (!written.ok) message(QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason));
+    return written.ok;
 }
 
 bool loadRecord(const QString& path, SettingsRecord* record) {
-    QByteArray bytes;
-    qint64 size = 0;
-    if (!readFile(path, SettingsRecord::Size, &bytes, &size)) return false;
-    const QString note =
-        configurationFileNote(loadConfigurationBytes(bytes, size, *record), QFileInfo(path).fileName());
+    const auto read = readFile(path, SettingsRecord::Size);
+    if (!read) return false;
+    const QString note = configurationFileNote(loadConfigurationBytes(read->bytes, read->size, *record),
+                                               QFileInfo(path).fileName());
     if (!note.isEmpty()) message(note);
     return true;
 }
 
-std::optional<QString> passwordFromUser(const QCommandLineParser& p) {
-    if (p.isSet("password-file")) {
-        QFile f(p.value("password-file"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            message(QStringLiteral("Cannot read the password file \"%1\": %2")
-                        .arg(f.fileName(), f.errorString()));
-            return std::nullopt;
-        }
-        QString line = QString::fromUtf8(f.readLine());
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        return line;
+namespace {
+
+// The first line of a password file. It can hold no more than the record's password field.
+std::optional<QString> passwordFromFile(const QString& path) {
+    constexpr qint64 Limit = 256;
+    const auto read = readFile(path, Limit);
+    if (!read) return std::nullopt;
+    const qsizetype end = read->bytes.indexOf('\n');
+    if (end < 0 && read->size > Limit) {
+        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, tooLargeReason(Limit)));
+        return std::nullopt;
+    }
+    QString line = QString::fromUtf8(read->bytes.left(end < 0 ? read->bytes.size() : end));
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.size() > field::PasswordWidth) {
+        message(QStringLiteral("The first line of \"%1\" is longer than a control password (%2 characters).")
+                    .arg(path)
+                    .arg(field::PasswordWidth));
+        return std::nullopt;
+    }
+    return line;
+}
+
+} // namespace
+
+std::optional<QString> CliSettingsPrompts::askPassword() {
+    if (parser_.isSet("password-file")) {
+        auto password = passwordFromFile(parser_.value("password-file"));
+        passwordFileFailed_ = !password;
+        return password;
     }
     if (qEnvironmentVariableIsSet("TROVIK_PASSWORD")) return qEnvironmentVariable("TROVIK_PASSWORD");
     if (!isatty(STDIN_FILENO)) {
-        message(QStringLiteral(
-            "The settings are protected by a password: give it with --password-file or TROVIK_PASSWORD."));
+        message(QStringLiteral("The settings record holds a control password: give it with --password-file "
+                               "or TROVIK_PASSWORD."));
         return std::nullopt;
     }
     return promptHidden("Password: ");
@@ -111,24 +124,34 @@ void CliSettingsPrompts::passwordRejected() {
     message(QStringLiteral("Incorrect password!"));
 }
 
-bool CliSettingsPrompts::editSettings(SettingsRecord& record, uint16_t) {
-    if (!replacement_) return false;
-    record = *replacement_;
-    return true;
+bool CliSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {
+    return edit_ && edit_(record, deviceVersion);
 }
 
-int settingsOutcomeExit(SettingsOutcome o) {
-    switch (o) {
+int CliSettingsPrompts::exitCode(PasswordCheck check) const {
+    switch (check) {
+    case PasswordCheck::Accepted:
+        return Ok;
+    case PasswordCheck::Cancelled:
+        return exitCode(SettingsOutcome::PasswordCancelled);
+    case PasswordCheck::Refused:
+        return exitCode(SettingsOutcome::PasswordRefused);
+    }
+    return Ok;
+}
+
+int CliSettingsPrompts::exitCode(SettingsOutcome outcome) const {
+    switch (outcome) {
     case SettingsOutcome::NotConnected:
         return NoDevice;
-    case SettingsOutcome::ReadFailed:
-        message(QStringLiteral("The settings could not be read."));
-        return ExchangeFailed;
     case SettingsOutcome::PasswordCancelled:
-    case SettingsOutcome::PasswordRefused:
+        return passwordFileFailed_ ? FileError : WrongPassword;
+    case SettingsOutcome::PasswordRefused: // "Incorrect password!" was told already
         return WrongPassword;
+    case SettingsOutcome::ReadFailed:
     case SettingsOutcome::DeviceLost:
-        message(QStringLiteral("The tracker was lost."));
+    case SettingsOutcome::WriteFailed:
+        message(settingsOutcomeReason(outcome));
         return ExchangeFailed;
     case SettingsOutcome::Cancelled:
     case SettingsOutcome::Written:

@@ -4,10 +4,14 @@
 // writing files with the file-error message, the control password from a file, the
 // environment or the terminal, and the settings outcome as an exit code.
 #include "cli/clidevice.h"
+#include "io/fileread.h"
+#include "io/filewrite.h"
 #include "settings/settingscommand.h"
 
 #include <QCommandLineParser>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // Opens the tracker named by the options; null, with the exit code set, when there is none.
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
@@ -19,27 +23,30 @@ std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode
 // a message, when it is not a version.
 std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
-bool readFile(const QString& path, qint64 max, QByteArray* bytes, qint64* size = nullptr);
-bool writeFile(const QString& path, const QByteArray& bytes);
+// Through the program's one reader and writer; a failure is told naming the file.
+std::optional<FileReadResult> readFile(const QString& path, qint64 limit);
+bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
 // Loads a configuration file into the record as the configurator does, with its note.
 bool loadRecord(const QString& path, SettingsRecord* record);
 
-// The control password is never taken from the command line.
-std::optional<QString> passwordFromUser(const QCommandLineParser& p);
-
-// The person of the settings command: the password as above, and the edit replaced by a
-// prepared record (none: the edit is cancelled).
+// The person of the settings command. The control password comes from --password-file,
+// TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of
+// the record just read (none: the edit is cancelled).
 class CliSettingsPrompts : public SettingsPrompts {
   public:
-    CliSettingsPrompts(const QCommandLineParser& p, const SettingsRecord* replacement)
-        : parser_(p), replacement_(replacement) {}
-    std::optional<QString> askPassword() override { return passwordFromUser(parser_); }
+    using Edit = std::function<bool(SettingsRecord& record, uint16_t deviceVersion)>;
+    CliSettingsPrompts(const QCommandLineParser& p, Edit edit = {}) : parser_(p), edit_(std::move(edit)) {}
+    std::optional<QString> askPassword() override;
     void passwordRejected() override;
-    bool editSettings(SettingsRecord& record, uint16_t) override;
+    bool editSettings(SettingsRecord& record, uint16_t deviceVersion) override;
+
+    // The exit code for how the command ended, with its reason told; a password file that
+    // could not be read is a file error.
+    int exitCode(SettingsOutcome outcome) const;
+    int exitCode(PasswordCheck check) const;
 
   private:
     const QCommandLineParser& parser_;
-    const SettingsRecord* replacement_;
+    Edit edit_;
+    bool passwordFileFailed_ = false;
 };
-
-int settingsOutcomeExit(SettingsOutcome o);

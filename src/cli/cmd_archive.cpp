@@ -23,8 +23,10 @@ int runArchive(const CliRun& run) {
         message(QStringLiteral("The archive download failed."));
         return ExchangeFailed;
     case ArchiveOutcome::NoRecentRecords:
-        message(QStringLiteral("The tracker holds no valid recent record: nothing to show."));
-        return Ok;
+        // Its own code, and no file: an older file of that name must not pass for today's.
+        message(
+            QStringLiteral("The tracker holds no valid recent record: nothing to show, no file written."));
+        return NothingDownloaded;
     case ArchiveOutcome::Done:
         break;
     }

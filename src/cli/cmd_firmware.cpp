@@ -3,22 +3,26 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "firmware/firmwareimage.h"
 #include "firmware/firmwareupload.h"
 
-#include <QFile>
+#include <QBuffer>
 
 int runFirmware(const CliRun& run) {
     const QString path = run.operands[0];
-    QFile image(path);
-    if (!image.open(QIODevice::ReadOnly)) {
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, image.errorString()));
+    const FileReadResult image = readFirmwareImage(path);
+    if (!image.ok()) {
+        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, image.reason));
         return FileError;
     }
     int exitCode = Ok;
     auto device = openDevice(run.options, &exitCode);
     if (!device) return exitCode;
+    QBuffer buffer;
+    buffer.setData(image.bytes);
+    buffer.open(QIODevice::ReadOnly);
     BarProgress progress;
-    const FirmwareResult result = uploadFirmware(device->link(), image, image.size(), progress);
+    const FirmwareResult result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
     switch (result.outcome) {
     case FirmwareOutcome::NotConnected:
         return NoDevice;
@@ -26,7 +30,7 @@ int runFirmware(const CliRun& run) {
         message(result.status);
         return ExchangeFailed;
     case FirmwareOutcome::ReadFailed:
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, image.errorString()));
+        message(QStringLiteral("Cannot read \"%1\"").arg(path));
         return FileError;
     case FirmwareOutcome::Written:
         message(QStringLiteral("%1 blocks written.").arg(result.blocks));

@@ -6,7 +6,6 @@
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
 
-#include <QFile>
 #include <QThread>
 
 namespace {
@@ -20,7 +19,7 @@ class CliLine : public ProvisionIo {
     // Asked once for the whole line.
     std::optional<QString> password() override {
         if (!asked_) {
-            password_ = passwordFromUser(parser_);
+            password_ = CliSettingsPrompts(parser_).askPassword();
             asked_ = true;
         }
         return password_;
@@ -56,10 +55,11 @@ int runProvision(const CliRun& run) {
     if (!loadRecord(run.operands[0], &plan.templateRecord)) return FileError;
     UnitsFile units;
     if (p.isSet("units")) {
-        QByteArray bytes;
-        if (!readFile(p.value("units"), 16 * 1024 * 1024, &bytes)) return FileError;
-        QString error;
-        if (!units.parse(bytes, &error)) {
+        constexpr qint64 Limit = 16 * 1024 * 1024;
+        const std::optional<FileReadResult> read = readFile(p.value("units"), Limit);
+        if (!read) return FileError;
+        QString error = read->size > Limit ? tooLargeReason(Limit) : QString();
+        if (!error.isEmpty() || !units.parse(read->bytes, &error)) {
             message(QStringLiteral("%1: %2").arg(p.value("units"), error));
             return FileError;
         }
@@ -72,9 +72,9 @@ int runProvision(const CliRun& run) {
     plan.once = p.isSet("once");
     if (p.isSet("report")) {
         // Found out now, before any tracker is written, that the report cannot be kept.
-        QFile report(p.value("report"));
-        if (!report.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            message(QStringLiteral("Cannot write \"%1\": %2").arg(report.fileName(), report.errorString()));
+        const FileWriteResult report = appendToFile(p.value("report"), {});
+        if (!report.ok) {
+            message(QStringLiteral("Cannot write \"%1\": %2").arg(p.value("report"), report.reason));
             return FileError;
         }
     }

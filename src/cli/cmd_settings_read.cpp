@@ -10,10 +10,12 @@ int runSettingsRead(const CliRun& run) {
     int exitCode = Ok;
     auto device = openDevice(p, &exitCode);
     if (!device) return exitCode;
+    CliSettingsPrompts prompts(p);
     SettingsRecord record;
-    if (!readSettingsRecord(device->link(), record)) return settingsOutcomeExit(SettingsOutcome::ReadFailed);
-    CliSettingsPrompts prompts(p, nullptr);
-    const SettingsOutcome password = checkControlPassword(device->link(), record, prompts);
-    if (password != SettingsOutcome::Written) return settingsOutcomeExit(password);
-    return writeFile(p.value("output"), configurationFileBytes(record)) ? Ok : FileError;
+    if (!readSettingsRecord(device->link(), record)) return prompts.exitCode(SettingsOutcome::ReadFailed);
+    const PasswordCheck password = checkControlPassword(device->link(), record, prompts);
+    if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
+    // The file holds the control password in clear: a new one is private to its owner.
+    return writeFile(p.value("output"), configurationFileBytes(record), FileAccess::OwnerOnly) ? Ok
+                                                                                               : FileError;
 }

@@ -57,3 +57,4 @@ int runSettingsKeys(const CliRun& run);
 int runSettingsGet(const CliRun& run);
 int runSettingsSet(const CliRun& run);
 int runProvision(const CliRun& run);
+int runDoctor(const CliRun& run);

@@ -37,12 +37,15 @@ const std::vector<CliCommand>& cliCommands() {
          {Output},
          runSettingsRead},
         {"settings write",
-         "settings write FILE.tcfg",
-         "Writes a configuration file's record to the device (password, 503 or 505 bytes by firmware "
-         "version), reads it back and reports any difference.",
+         "settings write FILE.tcfg [--force]",
+         "Writes a configuration file to the device as the settings window does after \"load from file\": "
+         "the file's bytes replace the record read from the device, the editor's rules apply (the one-shot "
+         "clear-memory command is never sent), then 503 or 505 bytes by firmware version are sent, read back "
+         "and compared. An empty file, or one that does not begin with the settings report ID, is refused "
+         "(exit 6) unless --force is given.",
          1,
          {},
-         {},
+         {{{"force"}, "send a file that does not look like a configuration file.", {}}},
          runSettingsWrite},
         {"settings show",
          "settings show FILE.tcfg [--firmware M.N] [--json]",
@@ -93,12 +96,29 @@ const std::vector<CliCommand>& cliCommands() {
          "archive -o FILE.csv [--settings FILE.tcfg]",
          "Downloads the archive and writes the CSV exactly as the archive window exports it. The SIM2 "
          "columns follow the settings record given (none: empty, as in the configurator before settings are "
-         "read).",
+         "read). When the tracker holds no valid recent record, nothing is written and the exit code is 7.",
          0,
          {"output"},
          {Output, {{"settings"}, "the settings record that decides the SIM2 columns.", "file.tcfg"}},
          runArchive},
-        {"firmware", "firmware FILE.rom", "Writes a firmware image to the device.", 1, {}, {}, runFirmware},
+        {"firmware",
+         "firmware FILE.rom",
+         "Writes a firmware image to the device. An empty image is refused (exit 6); a failed send of any "
+         "block, the last included, is exit 5 and names the block by its number in the file.",
+         1,
+         {},
+         {},
+         runFirmware},
+        {"doctor",
+         "doctor [--rules-dir DIR]... [--sys-dir DIR]",
+         "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
+         "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
+         "handshake and the HID library. Exit 0 when the tracker is usable.",
+         0,
+         {},
+         {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
+          {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
+         runDoctor},
         {"provision",
          "provision TEMPLATE.tcfg [--units UNITS.csv] [--units-required] [--report REPORT.csv] [--once]",
          "A provisioning line: waits for a tracker, writes the template with the unit's own values from the "
@@ -106,7 +126,7 @@ const std::vector<CliCommand>& cliCommands() {
          "keys), "
          "reads it back and compares, appends a line to the report (default: standard output), and asks for "
          "the next tracker, until Ctrl-C or after one unit with --once. The control password comes from "
-         "--password-file or TROVIK_PASSWORD. Exit 7 when any unit failed.",
+         "--password-file or TROVIK_PASSWORD. Exit 8 when any unit failed.",
          1,
          {},
          {{{"units"}, "the units file: imei or device_id, then setting keys.", "UNITS.csv"},

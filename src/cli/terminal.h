@@ -17,7 +17,8 @@ enum Exit {
     WrongPassword = 4,
     ExchangeFailed = 5,
     FileError = 6,
-    UnitFailed = 7
+    NothingDownloaded = 7,
+    UnitFailed = 8
 };
 
 // The exit-code legend that --help prints.

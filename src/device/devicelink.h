@@ -52,6 +52,7 @@ class DeviceLink {
 
     State state() const;
     bool connected() const { return connected_; }
+    // The control password was given during this connection; a lost link forgets it.
     bool passwordAccepted() const { return passwordAccepted_; }
     void setPasswordAccepted() { passwordAccepted_ = true; }
     HidTransport& transport() { return transport_; }

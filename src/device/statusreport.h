@@ -55,6 +55,9 @@ struct StatusView {
     QString latitude, longitude, altitude, speed, course, satellites;
     QString operator1, operator2, gsmWord, sendingWord, precisionWord;
     QString usbHint, level1Hint, level2Hint, mapHint, motionHint, buttonHint, alarmHint, psmHint;
+    // Picture indices: Level1, Level2, SIM1, SIM2, sImage4 (gsm), sImage2 (map), sImage5 (motion),
+    // sImage6 (button: 0 released, 1 pressed, 2 none fitted, told from 10.15 on), sImage7 (alarm),
+    // sImage10 (sending).
     int level1 = 0, level2 = 0, sim1 = 0, sim2 = 0, gsm = 0, map = 0, motion = 0, button = 0, alarm = 0,
         sending = 0;
     bool level1Visible = false, level2Visible = false, operator1Visible = false, operator2Visible = false;

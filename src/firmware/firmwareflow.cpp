@@ -1,32 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmwareflow.h"
 
+#include "firmwareimage.h"
 #include "ui/filedialogs.h"
 #include "ui/progress.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
-#include <QMessageBox>
 
 FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     if (!link.connected()) return {};
     const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Firmware (*.rom)"),
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
-    QFile image(path);
-    if (!image.open(QIODevice::ReadOnly)) {
-        showFileError(owner, path, image.errorString());
-        return {};
+    const FileReadResult image = readFirmwareImage(path);
+    if (!image.ok()) {
+        showFileError(owner, path, image.reason);
+        FirmwareResult refused;
+        refused.outcome = FirmwareOutcome::ReadFailed;
+        refused.status = image.reason;
+        return refused;
     }
-    FirmwareResult result;
-    {
-        WindowProgress progress(owner);
-        result = uploadFirmware(link, image, image.size(), progress);
-    }
-    // The progress window closes at once, so a failure is also told once it is gone.
-    if (result.outcome == FirmwareOutcome::SendFailed)
-        QMessageBox::warning(owner, QStringLiteral("Trovik"), result.status);
-    else if (result.outcome == FirmwareOutcome::ReadFailed)
-        showFileError(owner, path, image.errorString());
-    return result;
+    QBuffer buffer;
+    buffer.setData(image.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    WindowProgress progress(owner);
+    return uploadFirmware(link, buffer, image.bytes.size(), progress);
 }

@@ -5,4 +5,7 @@
 
 class QWidget;
 
+// Picks the image, refuses one that cannot be sent (error box naming the file) and uploads
+// it with the progress window. The progress window is gone when this returns, so the caller
+// tells a failure then.
 FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link);

@@ -31,8 +31,9 @@ FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, R
         report[2] = last ? 1 : 0;
         const int sent = link.transport().sendFeatureReport(report.data(), report.size());
         ++result.blocks;
-        if (sent == -1 && !last) {
-            result.status = QStringLiteral("Err send firmware in block ") + QString::number(counter);
+        if (sent == -1) {
+            // Named by its place in the file, counting from 1; the device's counter wraps at 256.
+            result.status = QStringLiteral("Err send firmware in block ") + QString::number(result.blocks);
             result.outcome = FirmwareOutcome::SendFailed;
             progress.step(int(position * 100 / size), result.status);
             break;

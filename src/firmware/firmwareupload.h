@@ -12,10 +12,11 @@ enum class FirmwareOutcome { NotConnected, Written, SendFailed, ReadFailed };
 
 struct FirmwareResult {
     FirmwareOutcome outcome = FirmwareOutcome::NotConnected;
-    QString status; // the last status line shown
+    QString status; // the last status line shown; for SendFailed, the failure
     int blocks = 0; // reports sent
 };
 
-// Sends `size` bytes of `image` (open for reading, at its start). A failed send of any block
-// but the last ends the upload; the last block's failed send counts as written.
+// Sends `size` bytes of `image` (open for reading, at its start). A failed send of any block,
+// the last included, ends the upload as SendFailed; its status names the block by its number
+// in the file, counting from 1.
 FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress);

@@ -68,12 +68,12 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         return fail(say("настройки не прочитаны", "the settings could not be read"));
     LinePrompts prompts(io);
     switch (checkControlPassword(link, before, prompts)) {
-    case SettingsOutcome::Written:
+    case PasswordCheck::Accepted:
         break;
-    case SettingsOutcome::PasswordCancelled:
+    case PasswordCheck::Cancelled:
         return fail(say("настройки защищены паролем, а он не задан",
                         "the settings are protected by a password and none was given"));
-    default:
+    case PasswordCheck::Refused:
         return fail(QStringLiteral("Incorrect password!"));
     }
 

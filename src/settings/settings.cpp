@@ -384,16 +384,17 @@ void TSettingsForm::Button3Click() {
     // The record takes the dialog's values only once the file is written whole.
     SettingsRecord edited = record_;
     writeEditorValues(values(), edited);
-    if (writeFileOrReport(this, path, configurationFileBytes(edited))) record_ = edited;
+    if (writeFileOrReport(this, path, configurationFileBytes(edited), FileAccess::OwnerOnly))
+        record_ = edited;
 }
 
 void TSettingsForm::Button2Click() {
     const QString path =
         askOpenFile(this, configurationFilter(), QStringLiteral("tcfg"), QStringLiteral("*.tcfg"));
     if (path.isEmpty()) return;
-    QByteArray bytes;
-    if (!readFileOrReport(this, path, SettingsRecord::Size, &bytes)) return;
-    StatusNote->setText(configurationFileNote(loadConfigurationBytes(bytes, QFileInfo(path).size(), record_),
+    const auto read = readFileOrReport(this, path, SettingsRecord::Size);
+    if (!read) return;
+    StatusNote->setText(configurationFileNote(loadConfigurationBytes(read->bytes, read->size, record_),
                                               QFileInfo(path).fileName()));
     FillEditor();
     FormActivate();

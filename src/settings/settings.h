@@ -70,7 +70,7 @@ class TSettingsForm : public QDialog {
     QTabWidget* sPageControl1; // the seven pages
     QPushButton* Button1; // "Записать в устройство": confirm; the record takes the values
     QPushButton* Button4; // "Отмена"
-    QPushButton* Button2; // "Считать из файла": load a .tcfg file (Button2Click)
+    QPushButton* Button2; // "Считать из файла": load a .tcfg file; not the main window's Button2
     QPushButton* Button3; // "Сохранить в файл": save a .tcfg file (Button3Click)
     QLabel* StatusNote;   // a note about an odd configuration file; loading goes on regardless
 

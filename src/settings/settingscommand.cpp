@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingscommand.h"
 
+#include "ui/uilanguage.h"
+
 #include <array>
 
 bool readSettingsRecord(DeviceLink& link, SettingsRecord& record) {
@@ -21,21 +23,20 @@ int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t
                                               size_t(reports::settingsWriteLength(deviceVersion)));
 }
 
-SettingsOutcome checkControlPassword(DeviceLink& link, const SettingsRecord& record,
-                                     SettingsPrompts& prompts) {
+PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, SettingsPrompts& prompts) {
     if (record.textEmpty(field::ControlPassword)) {
         link.setPasswordAccepted();
-        return SettingsOutcome::Written;
+        return PasswordCheck::Accepted;
     }
-    if (link.passwordAccepted()) return SettingsOutcome::Written;
+    if (link.passwordAccepted()) return PasswordCheck::Accepted;
     const std::optional<QString> typed = prompts.askPassword();
-    if (!typed) return SettingsOutcome::PasswordCancelled;
+    if (!typed) return PasswordCheck::Cancelled;
     if (*typed != record.text(field::ControlPassword, field::PasswordWidth)) {
         prompts.passwordRejected();
-        return SettingsOutcome::PasswordRefused;
+        return PasswordCheck::Refused;
     }
     link.setPasswordAccepted();
-    return SettingsOutcome::Written;
+    return PasswordCheck::Accepted;
 }
 
 SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uint16_t deviceVersion,
@@ -45,12 +46,40 @@ SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uin
         return SettingsOutcome::NotConnected;
     }
     if (!readSettingsRecord(link, record)) return SettingsOutcome::ReadFailed;
-    const SettingsOutcome password = checkControlPassword(link, record, prompts);
-    if (password != SettingsOutcome::Written) return password;
+    switch (checkControlPassword(link, record, prompts)) {
+    case PasswordCheck::Cancelled:
+        return SettingsOutcome::PasswordCancelled;
+    case PasswordCheck::Refused:
+        return SettingsOutcome::PasswordRefused;
+    case PasswordCheck::Accepted:
+        break;
+    }
     if (!prompts.editSettings(record, deviceVersion)) return SettingsOutcome::Cancelled;
     // The polling cycle runs while the dialog is open and may have lost the device.
-    const bool sent = link.connected();
-    if (sent) writeSettingsRecord(link, record, deviceVersion);
+    const bool connected = link.connected();
+    const bool sent = connected && writeSettingsRecord(link, record, deviceVersion) != -1;
     prompts.settingsWritten();
-    return sent ? SettingsOutcome::Written : SettingsOutcome::DeviceLost;
+    if (!connected) return SettingsOutcome::DeviceLost;
+    return sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed;
+}
+
+QString settingsOutcomeReason(SettingsOutcome outcome) {
+    switch (outcome) {
+    case SettingsOutcome::NotConnected:
+        return BiText{"Трекер не подключён.", "No tracker is connected."}.text();
+    case SettingsOutcome::ReadFailed:
+        return BiText{"Настройки не удалось прочитать.", "The settings could not be read."}.text();
+    case SettingsOutcome::PasswordCancelled:
+        return BiText{"Пароль не введён.", "No password was given."}.text();
+    case SettingsOutcome::PasswordRefused:
+        return QStringLiteral("Incorrect password!");
+    case SettingsOutcome::DeviceLost:
+        return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text();
+    case SettingsOutcome::WriteFailed:
+        return BiText{"Трекер не принял настройки.", "The tracker did not take the settings."}.text();
+    case SettingsOutcome::Cancelled:
+    case SettingsOutcome::Written:
+        break;
+    }
+    return {};
 }

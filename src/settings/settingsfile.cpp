@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingsfile.h"
 
+#include "editormodel.h"
+
 #include <QCoreApplication>
 
 QByteArray configurationFileBytes(const SettingsRecord& record) {
@@ -17,6 +19,13 @@ ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSi
     if (fileSize < SettingsRecord::Size) return ConfigurationShape::Short;
     if (fileSize > SettingsRecord::Size) return ConfigurationShape::Long;
     return wrongId ? ConfigurationShape::WrongId : ConfigurationShape::Exact;
+}
+
+ConfigurationShape applyConfigurationFile(const QByteArray& start, qint64 fileSize, SettingsRecord& record,
+                                          uint16_t deviceVersion) {
+    const ConfigurationShape shape = loadConfigurationBytes(start, fileSize, record);
+    writeEditorValues(editorValuesFromRecord(record, FeatureClass(record, deviceVersion)), record);
+    return shape;
 }
 
 QString configurationFileNote(ConfigurationShape shape, const QString& fileName) {

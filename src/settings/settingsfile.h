@@ -13,5 +13,11 @@ enum class ConfigurationShape { Exact, Short, Long, WrongId };
 // Loads up to 505 bytes from the start of a file into the record (the rest keeps its values)
 // and sets byte 0 to 10 again. `fileSize` is the whole file's size.
 ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record);
+// What the settings window sends after "load from file" and OK: the file's bytes over the
+// record just read from the device, then the editor's write-back rules (the one-shot
+// clear-memory command is cleared, derived fields are recomputed).
+ConfigurationShape applyConfigurationFile(const QByteArray& start, qint64 fileSize, SettingsRecord& record,
+                                          uint16_t deviceVersion);
+
 // A short note for a technician about an odd file; empty for a regular one.
 QString configurationFileNote(ConfigurationShape shape, const QString& fileName);

@@ -24,4 +24,6 @@ class WindowSettingsPrompts : public SettingsPrompts {
     std::function<void()> refreshState_;
 };
 
+// The command on the held record and the version of the last status report: the password
+// dialog (TPasswordDlg), then the settings dialog (TSettingsForm).
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, std::function<void()> refreshState);

@@ -45,6 +45,8 @@ std::vector<SimUnit> makeSimLine(int count, const std::array<uint8_t, reports::S
     return units;
 }
 
+// The offsets are written out here rather than taken from the configurator's field table, as
+// the tracker has them, so that a wrong offset in that table shows in the tests.
 std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray& controlPassword) {
     std::array<uint8_t, reports::SettingsLength> s{};
     uint8_t* p = s.data();

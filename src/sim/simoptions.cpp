@@ -5,7 +5,7 @@
 
 #include "device/cp1251.h"
 
-#include <QFile>
+#include "io/fileread.h"
 
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
@@ -35,13 +35,17 @@ void addSimulatorOptions(QCommandLineParser& parser) {
 
 namespace {
 
-bool readAll(const QString& path, QByteArray* bytes, QString* error) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, f.errorString());
+constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096;
+
+// Through the program's one reader: only a regular file, and no more than the simulated
+// tracker can hold.
+bool readAll(const QString& path, qint64 limit, QByteArray* bytes, QString* error) {
+    FileReadResult read = readRegularFile(path, limit);
+    if (!read.ok()) {
+        *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason);
         return false;
     }
-    *bytes = f.readAll();
+    *bytes = std::move(read.bytes);
     return true;
 }
 
@@ -49,6 +53,19 @@ int millis(const QCommandLineParser& p, const char* name, int fallback) {
     bool ok = false;
     const double s = p.value(QLatin1String(name)).toDouble(&ok);
     return ok ? int(s * 1000) : fallback;
+}
+
+// A file's bytes as whole records (or blocks) of the chunk's size, at most `limit` of them; a
+// partial one at the end is left out.
+template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, size_t limit) {
+    constexpr qsizetype size = qsizetype(std::tuple_size_v<Chunk>);
+    std::vector<Chunk> chunks;
+    for (qsizetype at = 0; at + size <= bytes.size() && chunks.size() < limit; at += size) {
+        Chunk c;
+        std::copy_n(bytes.begin() + at, size, c.begin());
+        chunks.push_back(c);
+    }
+    return chunks;
 }
 
 } // namespace
@@ -78,7 +95,8 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     sim->settings() = defaultSimSettings(toCp1251(p.value(QStringLiteral("sim-password"))));
     if (p.isSet(QStringLiteral("sim-settings"))) {
         QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-settings")), &bytes, error)) return nullptr;
+        if (!readAll(p.value(QStringLiteral("sim-settings")), reports::SettingsLength, &bytes, error))
+            return nullptr;
         std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), reports::SettingsLength),
                     sim->settings().begin());
         sim->settings()[0] = reports::Settings;
@@ -86,28 +104,18 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
 
     if (p.isSet(QStringLiteral("sim-recent"))) {
         QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-recent")), &bytes, error)) return nullptr;
-        std::vector<SimRecord> records;
-        for (qsizetype at = 0; at + 57 <= bytes.size() && records.size() < 119; at += 57) {
-            SimRecord r;
-            std::copy_n(bytes.begin() + at, 57, r.begin());
-            records.push_back(r);
-        }
-        sim->setRecentRecords(std::move(records));
+        if (!readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57, &bytes, error))
+            return nullptr;
+        sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(MaxRecentRecords)));
     } else {
         sim->setRecentRecords(makeRecentRecords(119, 20000));
     }
 
     if (p.isSet(QStringLiteral("sim-flash"))) {
         QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-flash")), &bytes, error)) return nullptr;
-        std::vector<SimBlock> blocks;
-        for (qsizetype at = 0; at + 1024 <= bytes.size() && blocks.size() < 4096; at += 1024) {
-            SimBlock b;
-            std::copy_n(bytes.begin() + at, 1024, b.begin());
-            blocks.push_back(b);
-        }
-        sim->setFlashBlocks(std::move(blocks));
+        if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
+            return nullptr;
+        sim->setFlashBlocks(wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks)));
     } else {
         bool ok = false;
         int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);

@@ -3,11 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,39 +40,17 @@ void showFileError(QWidget* parent, const QString& path, const QString& reason) 
             .arg(QDir::toNativeSeparators(path), reason));
 }
 
-bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes) {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile()) {
-        // A device or a pipe: there is no old file to keep, and renaming over it would replace it.
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush()) {
-            showFileError(parent, path, device.errorString());
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(path);
-    // Never fall back to writing in place: a failed write must leave the old file intact.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        showFileError(parent, path, reason);
-        return false;
-    }
-    return true;
+bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes, FileAccess access) {
+    const FileWriteResult written = writeWholeFile(path, bytes, access);
+    if (!written.ok) showFileError(parent, path, written.reason);
+    return written.ok;
 }
 
-bool readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes, QByteArray* bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showFileError(parent, path, file.errorString());
-        return false;
+std::optional<FileReadResult> readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes) {
+    FileReadResult read = readRegularFile(path, maxBytes);
+    if (!read.ok()) {
+        showFileError(parent, path, read.reason);
+        return std::nullopt;
     }
-    *bytes = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError) {
-        showFileError(parent, path, file.errorString());
-        return false;
-    }
-    return true;
+    return read;
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File dialogs and whole-or-nothing file writes with the standard error box.
+#include "io/fileread.h"
+#include "io/filewrite.h"
+
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -13,10 +17,10 @@ QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffi
 QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,
                     const QString& initialName);
 
-// Writes the whole file or nothing (an existing file stays as it was); on failure shows the
-// standard error box naming the file and returns false.
-bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes);
-// Reads at most maxBytes from the start of a file; on failure shows the error box.
-bool readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes, QByteArray* bytes);
+// writeWholeFile, and on failure the standard error box naming the file.
+bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes,
+                       FileAccess access = FileAccess::Shared);
+// readRegularFile, and on failure the standard error box naming the file.
+std::optional<FileReadResult> readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes);
 // The standard error box for a file operation.
 void showFileError(QWidget* parent, const QString& path, const QString& reason);

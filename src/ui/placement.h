@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Windows open centred on their owner, kept inside the owner's screen.
+// Where windows open: dialogs centred on their owner, the main window centred on the screen,
+// always kept inside the screen's available area.
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
+
+// Room assumed for the window manager's title bar and borders before a window is first shown
+// (the real frame is known only afterwards).
+inline const QMargins AssumedFrame(4, 32, 4, 4);
 
 inline void centreOnOwner(QWidget* window, QWidget* owner) {
     if (!owner) return;
@@ -15,4 +21,18 @@ inline void centreOnOwner(QWidget* window, QWidget* owner) {
         frame.moveTop(qBound(area.top(), frame.top(), qMax(area.top(), area.bottom() - frame.height() + 1)));
     }
     window->move(frame.topLeft());
+}
+
+// The client rectangle of a window that wants `wanted` and needs at least `minimum`, with
+// `frame` around it, on a screen whose free area is `available`: the wanted size where it
+// fits, smaller down to the minimum where it does not, centred on the free area (and kept to
+// its top-left corner when even the minimum is larger).
+inline QRect fitOnScreen(QSize wanted, QSize minimum, const QRect& available, const QMargins& frame) {
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize size = wanted.boundedTo(room).expandedTo(minimum);
+    QRect outer(QPoint(), size.grownBy(frame));
+    outer.moveCenter(available.center());
+    outer.moveLeft(qMax(outer.left(), available.left()));
+    outer.moveTop(qMax(outer.top(), available.top()));
+    return outer.marginsRemoved(frame);
 }

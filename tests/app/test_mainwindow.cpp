@@ -4,12 +4,14 @@
 #include "testsupport.h"
 #include "ui/imageview.h"
 #include "ui/language.h"
+#include "ui/placement.h"
 #include "ui/uilanguage.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -149,6 +151,66 @@ class TestMainWindow : public QObject {
         QCOMPARE(w.SaveButton->x(), save.x() + 100);
         QCOMPARE(w.sGroupBox5->y(), commandsY + 50);
         QCOMPARE(w.sGroupBox6->geometry().topLeft(), QPoint(0, 85));
+    }
+
+    // The window on a screen's free area: its designed size where that fits, a shorter log
+    // where it does not, centred, and never below the size at which controls would overlap.
+    void fitOnScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("client");
+        const QMargins f = AssumedFrame;
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1080) << QRect(503, 150, 913, 808);
+        QTest::newRow("1366x768 with a panel")
+            << QRect(0, 27, 1366, 741) << QRect(226, 27 + f.top(), 913, 741 - 36);
+        QTest::newRow("1600x1000 at 1.5x") << QRect(0, 0, 1067, 667) << QRect(77, f.top(), 913, 667 - 36);
+        QTest::newRow("smaller than the minimum")
+            << QRect(10, 20, 800, 500) << QRect(10 + f.left(), 20 + f.top(), 913, 600);
+    }
+    void fitOnScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QRect, client);
+        QCOMPARE(::fitOnScreen({913, 808}, {913, 600}, available, AssumedFrame), client);
+    }
+
+    // Every control of the window, in window coordinates: the groups' own children.
+    static QList<QPair<QWidget*, QRect>> controls(TMainForm& w) {
+        QList<QPair<QWidget*, QRect>> out;
+        for (QGroupBox* g : w.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+            for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                out.append({c, QRect(c->mapTo(&w, QPoint()), c->size())});
+        return out;
+    }
+
+    void nothingOverlaps_data() {
+        QTest::addColumn<bool>("minimum");
+        QTest::newRow("designed size") << false;
+        QTest::newRow("minimum size") << true;
+    }
+    void nothingOverlaps() {
+        QFETCH(bool, minimum);
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.resize(minimum ? w.minimumSize() : w.designSize());
+        QVERIFY(w.minimumHeight() < w.designSize().height());
+        const auto all = controls(w);
+        QVERIFY(all.size() > 60);
+        for (int i = 0; i < all.size(); ++i) {
+            QVERIFY2(w.rect().contains(all[i].second), qPrintable(all[i].first->objectName()));
+            for (int j = i + 1; j < all.size(); ++j)
+                QVERIFY2(!all[i].second.intersects(all[j].second),
+                         qPrintable(all[i].first->objectName() + " / " + all[j].first->objectName()));
+        }
+        // The log group lies above the command row's buttons.
+        QVERIFY(w.sGroupBox3->mapTo(&w, w.sButton2->geometry().bottomLeft()).y() < w.sGroupBox5->y());
+    }
+
+    void opensFittedToItsScreen() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        const QRect available = w.screen()->availableGeometry();
+        const QRect client = ::fitOnScreen(w.designSize(), w.minimumSize(), available, AssumedFrame);
+        QCOMPARE(w.size(), client.size());
+        QCOMPARE(w.pos(), client.topLeft() - QPoint(AssumedFrame.left(), AssumedFrame.top()));
     }
 };
 

@@ -7,7 +7,9 @@
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "sim/simoptions.h"
+#include "smalldisk.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +82,25 @@ class TestCli : public QObject {
         if (code == 0) QVERIFY(r.out.contains("Exit codes"));
     }
 
+    // The README's exit-code table and --help list the same codes.
+    void exitCodesAgreeWithTheReadme() {
+        QFile readme(QStringLiteral(TROVIK_TEST_DATA "/../README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QList<int> documented;
+        const QRegularExpression row(QStringLiteral("^\\| (\\d+) \\|"));
+        for (const QByteArray& line : readme.readAll().split('\n'))
+            if (const auto m = row.match(QString::fromUtf8(line)); m.hasMatch())
+                documented.append(m.captured(1).toInt());
+        const QByteArray help = cli({"--help"}).out;
+        const QByteArray legend = help.mid(help.lastIndexOf("Exit codes:"));
+        QList<int> listed;
+        const QRegularExpression code(QStringLiteral("[:,] (\\d+) "));
+        for (auto it = code.globalMatch(QString::fromUtf8(legend)); it.hasNext();)
+            listed.append(it.next().captured(1).toInt());
+        QCOMPARE(listed, documented);
+        QCOMPARE(documented.size(), 9);
+    }
+
     void statusTextAndJson() {
         Result r = cli(sim({"--lang", "en", "status", "--count", "2"}));
         QCOMPARE(r.code, 0);
@@ -98,6 +119,77 @@ class TestCli : public QObject {
         QCOMPARE(r.code, 3);
         QVERIFY(r.err.contains("No tracker"));
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
+    }
+
+    void noUsableTrackerSaysWhy_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("no access") << QStringList{"--sim-no-access"}
+                                   << QByteArray(
+                                          "Tracker found, no access to /dev/hidraw3: trovik-cli doctor");
+        QTest::newRow("refused start") << QStringList{"--sim-refuse-start"}
+                                       << QByteArray("Tracker found but refused to start: trovik-cli doctor");
+        QTest::newRow("no answer") << QStringList{"--sim-no-answer"}
+                                   << QByteArray("Tracker found but does not answer: trovik-cli doctor");
+    }
+    void noUsableTrackerSaysWhy() {
+        QFETCH(QStringList, fault);
+        QFETCH(QByteArray, reason);
+        const Result r = cli(sim(fault + QStringList{"--wait", "0.3", "status"}));
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.err.contains(reason), r.err.constData());
+    }
+
+    void doctor_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("rule"); // the rule file in the rules folder: none, shipped, other
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("shown");
+        const QString fix = "sudo udevadm control --reload-rules";
+        QTest::newRow("usable") << sim({"--lang", "en"}) << "shipped" << 0
+                                << QStringList{
+                                       "HID library: simulated tracker",
+                                       "ok  Tracker: /dev/hidraw3, bus USB, owner root:root, mode 0660 "
+                                       "(rw-rw----), ACL for ",
+                                       "ok  udev rule: ",
+                                       "the same as shipped",
+                                       "ok  The node /dev/hidraw3 opens.",
+                                       "ok  The tracker answered and accepted the start.",
+                                       "The tracker is usable."};
+        QTest::newRow("no rule, no access")
+            << sim({"--lang", "en", "--sim-no-access"}) << "none" << 3
+            << QStringList{"!!  The udev rule 70-norvel-tracker.rules is not "
+                           "installed",
+                           "mode 0600 (rw-------), no ACL", "!!  Tracker found, no access to /dev/hidraw3.",
+                           fix, "The tracker cannot be used."};
+        QTest::newRow("rule differs")
+            << sim({"--lang", "en"}) << "other" << 0 << QStringList{"differs from the one shipped", fix};
+        QTest::newRow("refused start")
+            << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
+            << QStringList{"!!  Tracker found but refused to start."};
+        QTest::newRow("no tracker, Russian")
+            << sim({"--sim-appear-after", "30", "--wait", "0.3"}) << "none" << 3
+            << QStringList{"!!  Трекер не найден (производитель 0000, изделие 0333).", "Трекер недоступен."};
+    }
+    void doctor() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, rule);
+        QFETCH(int, code);
+        QFETCH(QStringList, shown);
+        QTemporaryDir rules;
+        if (rule != "none") {
+            QFile shipped(QStringLiteral(TROVIK_SOURCE_DIR "/packaging/70-norvel-tracker.rules"));
+            QVERIFY(shipped.open(QIODevice::ReadOnly));
+            QFile copy(rules.filePath("70-norvel-tracker.rules"));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            copy.write(rule == "shipped" ? shipped.readAll()
+                                         : QByteArray("SUBSYSTEM==\"hidraw\", MODE=\"0666\"\n"));
+        }
+        const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
+        QCOMPARE(r.code, code);
+        const QString text = QString::fromUtf8(r.out);
+        for (const QString& part : shown)
+            QVERIFY2(text.contains(part), qPrintable(part + "\n---\n" + text));
     }
 
     void logFollowsTheStream() {
@@ -202,6 +294,143 @@ class TestCli : public QObject {
         QCOMPARE(r.code, 5);
         QVERIFY(r.err.contains("Err send firmware in block 8"));
         QVERIFY(!r.err.contains('\r')); // no progress bar when standard error is not a terminal
+        r = cli(sim({"--sim-fail-firmware-block", "20", "firmware", rom.fileName()}));
+        QCOMPARE(r.code, 5); // the last block's failure is a failure too
+        QVERIFY(r.err.contains("Err send firmware in block 21"));
+    }
+
+    // -o never replaces a device or a pipe, and a failed write is exit 6 with the old file kept.
+    void outputTargets_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("code");
+        const QStringList read{"settings", "read", "-o"}, archive{"--sim-blocks", "2", "archive", "-o"};
+        QTest::newRow("settings to the null device") << read << "/dev/null" << 0;
+        QTest::newRow("settings to a full device") << read << "/dev/full" << 6;
+        QTest::newRow("archive to the null device") << archive << "/dev/null" << 0;
+        QTest::newRow("settings to a pipe nobody reads") << read << "fifo" << 6;
+        QTest::newRow("settings to a full disk") << read << "full disk" << 6;
+        QTest::newRow("archive to a full disk") << archive << "full disk" << 6;
+    }
+    void outputTargets() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, target);
+        QFETCH(int, code);
+        QTemporaryDir here;
+        SmallDisk disk;
+        QString path = target;
+        if (target == "fifo") path = makeFifo(here, target);
+        if (target == "full disk") {
+            if (!disk.mounted()) QSKIP("mounting a small filesystem needs root");
+            path = disk.filePath("old");
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("yesterday");
+            old.close();
+            disk.fill();
+        }
+        const QFileInfo before(path);
+        const Result r = cli(sim(command + QStringList{path}));
+        QCOMPARE(r.code, code);
+        if (code) QVERIFY2(r.err.contains(path.toUtf8()), r.err.constData());
+        const QFileInfo after(path);
+        QCOMPARE(after.isFile(), before.isFile());
+        if (target == "full disk") {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("yesterday"));
+        }
+    }
+
+    void newConfigurationFilesArePrivate() {
+        const QString path = dir.filePath("private.tcfg");
+        QCOMPARE(cli(sim({"settings", "read", "-o", path})).code, 0);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+    }
+
+    // Every file the tool reads: no pipe, device or oversized file is read, and none hangs.
+    void inputsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("said");
+        const QByteArray notRegular("not a regular file");
+        QTest::newRow("show endless zeros")
+            << QStringList{"settings", "show", "/dev/zero"} << 6 << notRegular;
+        QTest::newRow("show a pipe") << QStringList{"settings", "show", "@fifo"} << 6 << notRegular;
+        QTest::newRow("diff random") << QStringList{"settings", "diff", "@a", "/dev/urandom"} << 6
+                                     << notRegular;
+        QTest::newRow("simulator settings")
+            << sim({"--sim-settings", "/dev/zero", "status"}) << 6 << notRegular;
+        QTest::newRow("simulator flash") << sim({"--sim-flash", "@fifo", "status"}) << 6 << notRegular;
+        QTest::newRow("archive settings")
+            << sim({"--settings", "/dev/urandom", "archive", "-o", "@out.csv"}) << 6 << notRegular;
+        QTest::newRow("firmware pipe") << sim({"firmware", "@fifo"}) << 6 << notRegular;
+        QTest::newRow("firmware empty") << sim({"firmware", "@empty"}) << 6 << QByteArray("empty");
+        QTest::newRow("password pipe")
+            << sim({"--sim-password", "pw", "--password-file", "@fifo", "settings", "read", "-o", "@p.tcfg"})
+            << 6 << notRegular;
+        QTest::newRow("password file missing")
+            << sim({"--sim-password", "pw", "--password-file", "@gone", "settings", "read", "-o", "@p.tcfg"})
+            << 6 << QByteArray("gone");
+        QTest::newRow("password too long")
+            << sim({"--sim-password", "pw", "--password-file", "@long", "settings", "read", "-o", "@p.tcfg"})
+            << 6 << QByteArray("longer than a control password");
+        QTest::newRow("write an empty file")
+            << sim({"settings", "write", "@empty"}) << 6 << QByteArray("--force");
+        QTest::newRow("write another kind of file")
+            << sim({"settings", "write", "@long"}) << 6 << QByteArray("settings report ID");
+    }
+    void inputsRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, said);
+        QTemporaryDir here;
+        makeFifo(here, "fifo");
+        QFile(here.filePath("empty")).open(QIODevice::WriteOnly);
+        QFile a(here.filePath("a"));
+        QVERIFY(a.open(QIODevice::WriteOnly));
+        a.write(QByteArray(505, '\n'));
+        a.close();
+        QFile longLine(here.filePath("long"));
+        QVERIFY(longLine.open(QIODevice::WriteOnly));
+        longLine.write(QByteArray(30, 'x') + '\n');
+        longLine.close();
+        for (QString& arg : args)
+            if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));
+        const Result r = cli(QStringList{"--lang", "en"} + args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(said), r.err.constData());
+        QVERIFY(!QFile::exists(here.filePath("out.csv")) && !QFile::exists(here.filePath("p.tcfg")));
+    }
+
+    // A file that is not a configuration file goes only with --force, and then as the window
+    // would send it.
+    void settingsWriteForced() {
+        QFile empty(dir.filePath("forced.tcfg"));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        const Result r = cli(sim({"settings", "write", "--force", empty.fileName()}));
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("the read-back matches"), r.err.constData());
+    }
+
+    // No valid recent record: its own exit code, and an older file of that name is left alone.
+    void archiveWithNothingToShow() {
+        QFile none(dir.filePath("no-records.bin"));
+        QVERIFY(none.open(QIODevice::WriteOnly));
+        none.close();
+        const QString csv = dir.filePath("yesterday.csv");
+        QFile old(csv);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("yesterday");
+        old.close();
+        const Result r = cli(sim({"--sim-recent", none.fileName(), "archive", "-o", csv}));
+        QCOMPARE(r.code, 7);
+        QVERIFY(r.err.contains("no valid recent record"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("yesterday"));
     }
 
     void archiveMatchesTheWindowExport() {

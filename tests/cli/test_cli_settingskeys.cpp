@@ -110,7 +110,7 @@ class TestCliSettingsKeys : public QObject {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("result");
         QTest::newRow("written") << "1234" << 0 << "ok,server1.port phone1.number,";
-        QTest::newRow("wrong password") << "4321" << 7 << "failed,,Incorrect password!";
+        QTest::newRow("wrong password") << "4321" << 8 << "failed,,Incorrect password!";
     }
     void provisionOneUnitAtATime() {
         QFETCH(QString, password);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "device/diagnosis.h"
 #include "device/hidapitransport.h"
 #include "device/hidrawnode.h"
+#include "device/udevrule.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +119,37 @@ class TestHidrawNode : public QObject {
             QCOMPARE(acl[1].perm, uint16_t(6));
             QCOMPARE(acl[4].tag, uint16_t(AclEntry::Other));
         }
+    }
+
+    void udevRuleIsLookedUpInUdevsOrder() {
+        QTemporaryDir root;
+        const std::string etc = root.filePath("etc").toStdString(), lib = root.filePath("lib").toStdString();
+        const std::vector<std::string> folders{etc, lib};
+        QVERIFY(checkUdevRule(folders).installedAt.empty());
+
+        write(QString::fromStdString(lib) + "/70-norvel-tracker.rules", udevRuleText());
+        UdevRuleCheck c = checkUdevRule(folders);
+        QCOMPARE(c.installedAt, lib + "/70-norvel-tracker.rules");
+        QVERIFY(c.matches);
+
+        // A copy in /etc wins over the package's, even an outdated one.
+        write(QString::fromStdString(etc) + "/70-norvel-tracker.rules",
+              "SUBSYSTEM==\"hidraw\", MODE=\"0666\"\n");
+        c = checkUdevRule(folders);
+        QCOMPARE(c.installedAt, etc + "/70-norvel-tracker.rules");
+        QVERIFY(!c.matches);
+        QCOMPARE(c.shadowed, std::vector<std::string>{lib + "/70-norvel-tracker.rules"});
+        // The install commands write the shipped rule's line.
+        QVERIFY(udevRuleInstallCommands()[0].find("TAG+=\"uaccess\"") != std::string::npos);
+    }
+
+    void aclPermissionOfTheUser() {
+        const std::vector<AclEntry> acl{{AclEntry::UserObj, 6, 0},
+                                        {AclEntry::User, 7, 1000},
+                                        {AclEntry::Mask, 6, 0},
+                                        {AclEntry::Other, 0, 0}};
+        QCOMPARE(aclUserPermission(acl, 1000), std::optional<unsigned>(6)); // masked
+        QCOMPARE(aclUserPermission(acl, 1001), std::optional<unsigned>());
     }
 
     void hidapiTransportSaysWhyAnOpenFailed() {

@@ -112,8 +112,8 @@ class TestFaultSweeps : public QObject {
             buffer.open(QIODevice::ReadOnly);
             RecordingProgress progress;
             const FirmwareResult result = uploadFirmware(link, buffer, image.size(), progress);
-            // Only the last block's failed send counts as written.
-            QCOMPARE(result.outcome, k == 5 ? FirmwareOutcome::Written : FirmwareOutcome::SendFailed);
+            // Every failed send is a failure, the last block's included.
+            QCOMPARE(result.outcome, FirmwareOutcome::SendFailed);
             QCOMPARE(result.blocks, k + 1);
             QCOMPARE(progress.ends, 1);
             QVERIFY(!link.isHeld());

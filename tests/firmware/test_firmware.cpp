@@ -107,24 +107,30 @@ class TestFirmware : public QObject {
         QVERIFY(b.sim.firmwareProblems().isEmpty());
     }
 
+    // A failed send ends the upload, the last block's included, and names the block by its
+    // number in the file (the device's counter wraps at 256; the message does not).
+    void failureStopsTheUpload_data() {
+        QTest::addColumn<int>("blocks");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("sixth of ten") << 10 << 5 << "Err send firmware in block 6";
+        QTest::newRow("the last") << 3 << 2 << "Err send firmware in block 3";
+        QTest::newRow("beyond the counter") << 1001 << 999 << "Err send firmware in block 1000";
+    }
     void failureStopsTheUpload() {
+        QFETCH(int, blocks);
+        QFETCH(int, failAt);
+        QFETCH(QString, status);
         Bench b;
-        b.sim.failFirmwareBlockAt(5);
-        const FirmwareResult result = b.upload(image(10 * 1024));
+        b.sim.failFirmwareBlockAt(failAt);
+        const FirmwareResult result = b.upload(image(blocks * 1024 - 10));
         QCOMPARE(result.outcome, FirmwareOutcome::SendFailed);
-        QCOMPARE(result.status, QStringLiteral("Err send firmware in block 6"));
-        QCOMPARE(int(b.reports().size()), 6);
+        QCOMPARE(result.status, status);
+        QCOMPARE(int(b.reports().size()), failAt + 1);
+        QCOMPARE(int(b.reports().back()[1]), failAt % 256); // the device-facing counter is unchanged
         QCOMPARE(b.progress.ends, 1);
         QVERIFY(!b.link.isHeld());
         QVERIFY(b.link.connected());
-    }
-
-    void failedLastBlockCountsAsWritten() {
-        Bench b;
-        b.sim.failFirmwareBlockAt(2);
-        const FirmwareResult result = b.upload(image(3 * 1024 - 10));
-        QCOMPARE(result.outcome, FirmwareOutcome::Written);
-        QCOMPARE(result.status, QStringLiteral("Firmware writen block 3"));
     }
 
     void throughTheWindow() {
@@ -161,8 +167,18 @@ class TestFirmware : public QObject {
         QVERIFY(failing.done());
         QCOMPARE(message, QStringLiteral("Err send firmware in block 2"));
 
-        // An unreadable file: the error box names it and nothing is sent.
+        // An empty image: refused with the error box naming it, nothing sent.
         sim.clearSent();
+        const QString empty = dir.filePath("empty.rom");
+        QFile(empty).open(QIODevice::WriteOnly);
+        ModalScript refused;
+        refused.file(empty).message(&message);
+        w.sButton3Click();
+        QVERIFY(refused.done());
+        QVERIFY(message.contains("empty.rom"));
+        QCOMPARE(sim.countSent(9), 0);
+
+        // An unreadable file: the error box names it and nothing is sent.
         const QString missing = dir.filePath("gone.rom");
         QFile::copy(path, missing);
         QFile::setPermissions(missing, QFileDevice::Permissions());

@@ -44,28 +44,81 @@ class TestSettingsFlow : public QObject {
     static void accept(QWidget* w) { static_cast<QDialog*>(w)->accept(); }
     static void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
 
+    // The person, scripted without windows: the flow's decisions are tested against the core.
+    struct ScriptedPrompts : SettingsPrompts {
+        std::optional<QString> password;
+        bool confirm = false;
+        int asked = 0, refused = 0, edited = 0;
+        std::optional<QString> askPassword() override {
+            ++asked;
+            return password;
+        }
+        void passwordRejected() override { ++refused; }
+        bool editSettings(SettingsRecord&, uint16_t) override {
+            ++edited;
+            return confirm;
+        }
+    };
+    struct CoreBench {
+        SimTracker sim{quiet()};
+        DeviceLink link{sim};
+        SettingsRecord record;
+        ScriptedPrompts person;
+        explicit CoreBench(const QByteArray& password = {}) {
+            sim.settings() = defaultSimSettings(password);
+            link.tick();
+        }
+        SettingsOutcome run(uint16_t version = 1016) {
+            return runSettingsCommand(link, record, version, person);
+        }
+    };
+
   private slots:
     void init() { SettingsBlock = SettingsRecord(); }
 
     void notConnectedDoesNothing() {
-        Bench b;
+        CoreBench b;
         b.sim.unplug();
-        b.w.Timer1Timer();
-        ModalScript script;
-        b.w.Button2Click();
+        b.link.tick();
+        b.person.confirm = true;
+        QCOMPARE(b.run(), SettingsOutcome::NotConnected);
+        QCOMPARE(b.person.asked + b.person.edited, 0);
         QCOMPARE(b.sim.settingsWrites(), 0);
-        QCOMPARE(SettingsBlock.u8(0), 10);
+        QCOMPARE(b.record.u8(0), 10); // the record's report ID is set even so
     }
 
     void shortReplyOpensNothingAndKeepsTheRecord() {
-        Bench b;
-        SettingsBlock.replace(defaultSimSettings("x").data(), SettingsRecord::Size);
-        const SettingsRecord before = SettingsBlock;
+        CoreBench b("x");
+        b.record.replace(defaultSimSettings("x").data(), SettingsRecord::Size);
+        const SettingsRecord before = b.record;
         b.sim.setSettingsReplyLength(504);
         b.sim.settings()[1] = 0x55;
-        b.w.Button2Click(); // a dialog would block here: the test would time out
-        QVERIFY(SettingsBlock == before);
-        QVERIFY(!b.w.link().passwordAccepted());
+        QCOMPARE(b.run(), SettingsOutcome::ReadFailed);
+        QCOMPARE(b.person.asked + b.person.edited, 0);
+        QVERIFY(b.record == before);
+        QVERIFY(!b.link.passwordAccepted());
+    }
+
+    // Asked once per connection: a right password is not asked again until the tracker is
+    // plugged in anew; a wrong one is told and opens nothing.
+    void passwordAskedOncePerConnection() {
+        CoreBench b("secret");
+        b.person.password = QStringLiteral("Secret");
+        QCOMPARE(b.run(), SettingsOutcome::PasswordRefused);
+        QCOMPARE(b.person.refused, 1);
+        QCOMPARE(b.person.edited, 0);
+        b.person.password = QStringLiteral("secret");
+        QCOMPARE(b.run(), SettingsOutcome::Cancelled);
+        QCOMPARE(b.run(), SettingsOutcome::Cancelled);
+        QCOMPARE(b.person.asked, 2);
+        b.sim.unplug();
+        b.link.tick();
+        b.sim.plug();
+        b.link.tick();
+        b.person.password.reset();
+        QCOMPARE(b.run(), SettingsOutcome::PasswordCancelled);
+        QCOMPARE(b.person.asked, 3);
+        QCOMPARE(b.sim.settingsWrites(), 0);
     }
 
     void emptyPasswordOpensDirectly() {
@@ -191,12 +244,9 @@ class TestSettingsFlow : public QObject {
     void writeLengthByVersion() {
         QFETCH(int, version);
         QFETCH(int, length);
-        Bench b;
-        DeviceVersion = uint16_t(version);
-        ModalScript script;
-        script.then("TSettingsForm", accept);
-        b.w.Button2Click();
-        QVERIFY(script.done());
+        CoreBench b;
+        b.person.confirm = true;
+        QCOMPARE(b.run(uint16_t(version)), SettingsOutcome::Written);
         QCOMPARE(b.sim.lastSettingsWriteLength(), length);
         QCOMPARE(int(b.sim.sent().back().bytes.size()), length);
         QCOMPARE(b.sim.sent().back().bytes[0], uint8_t(10));

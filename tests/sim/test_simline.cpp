@@ -6,6 +6,7 @@
 #include "sim/simoptions.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -117,6 +118,45 @@ class TestSimLine : public QObject {
             QCOMPARE(int(sim->line().size()), units);
         else
             QVERIFY(error.contains("--sim-units"));
+    }
+
+    // Record and block files are cut into whole records and blocks; a partial one at the end is
+    // not served, so the tracker answers there as it does past its data.
+    void recordAndBlockFilesServeWholeChunksOnly() {
+        QTemporaryDir dir;
+        QByteArray recent, flash;
+        for (int i = 0; i < 2 * 57 + 10; ++i)
+            recent.append(char(i % 251));
+        for (int i = 0; i < 2 * 1024 + 500; ++i)
+            flash.append(char(i % 253));
+        const QString recentPath = dir.filePath("recent.bin"), flashPath = dir.filePath("flash.bin");
+        for (const auto& [path, bytes] : {std::pair{recentPath, recent}, std::pair{flashPath, flash}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        QCommandLineParser parser;
+        addSimulatorOptions(parser);
+        QVERIFY(parser.parse({"trovik", "--simulate", "--sim-appear-after", "0", "--sim-recent", recentPath,
+                              "--sim-flash", flashPath}));
+        QString error;
+        const auto sim = makeSimulatorFromOptions(parser, &error);
+        QVERIFY2(sim, qPrintable(error));
+        DeviceLink link(*sim);
+        QVERIFY(
+            tickUntil(link, [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::Connected; }));
+
+        const auto fetch = [&](uint8_t id, int length) {
+            QByteArray reply(length, '\0');
+            reply[0] = char(id);
+            const int n = sim->getFeatureReport(reinterpret_cast<uint8_t*>(reply.data()), size_t(length));
+            return n == length ? reply.mid(1) : QByteArray();
+        };
+        QCOMPARE(fetch(reports::RecentRecord, 58), recent.mid(0, 57));
+        QCOMPARE(fetch(reports::RecentRecord, 58), recent.mid(57, 57));
+        QCOMPARE(fetch(reports::RecentRecord, 58), QByteArray(57, '\xFF'));
+        QCOMPARE(fetch(reports::FlashBlock, 1025), flash.mid(0, 1024));
+        QCOMPARE(fetch(reports::FlashBlock, 1025), flash.mid(1024, 1024));
+        QCOMPARE(fetch(reports::FlashBlock, 1025), QByteArray(1024, '\xFF'));
     }
 };
 

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// doctor: why a tracker can or cannot be used, and the fix for each failure.
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "device/diagnosis.h"
+#include "device/hidapitransport.h"
+#include "device/udevrule.h"
+#include "sim/simoptions.h"
+#include "ui/linkproblemtext.h"
+#include "ui/uilanguage.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const BiText Library{"Библиотека HID: %1", "HID library: %1"};
+const BiText NoTracker{"Трекер не найден (производитель 0000, изделие 0333).",
+                       "No tracker found (vendor 0000, product 0333)."};
+const BiText PlugItIn{"Подключите трекер кабелем с данными; lsusb должен показать 0000:0333.",
+                      "Plug the tracker in with a data cable; lsusb should list 0000:0333."};
+const BiText Device{"Трекер: %1, шина %2, владелец %3, права %4, %5",
+                    "Tracker: %1, bus %2, owner %3, mode %4, %5"};
+const BiText NodeMissing{"Трекер: %1, узла нет", "Tracker: %1, no such node"};
+const BiText AclEntryFor{"ACL для %1: %2", "ACL for %1: %2"};
+const BiText AclNoEntry{"в ACL нет записи для %1", "no ACL entry for %1"};
+const BiText AclNone{"ACL нет", "no ACL"};
+const BiText AclUnreadable{"ACL не читается", "ACL cannot be read"};
+const BiText RuleMissing{"Правило udev %1 не установлено (искали в %2).",
+                         "The udev rule %1 is not installed (looked in %2)."};
+const BiText RuleOk{"Правило udev: %1, совпадает с поставляемым.", "udev rule: %1, the same as shipped."};
+const BiText RuleDiffers{"Правило udev %1 отличается от поставляемого.",
+                         "The udev rule %1 differs from the one shipped."};
+const BiText RuleShadowed{"Его копию %1 udev не читает: её перекрывает первая.",
+                          "udev ignores its copy %1: the first one hides it."};
+const BiText RuleFix{"Установите правило, перезагрузите правила udev и переподключите трекер:",
+                     "Install the rule, reload udev's rules and plug the tracker in again:"};
+const BiText Opens{"Узел %1 открывается.", "The node %1 opens."};
+const BiText Answered{"Трекер ответил и принял запуск.", "The tracker answered and accepted the start."};
+const BiText NotAnswered{"Трекер не ответил за отведённое время.", "The tracker did not answer in time."};
+const BiText Usable{"Трекер готов к работе.", "The tracker is usable."};
+const BiText NotUsable{"Трекер недоступен.", "The tracker cannot be used."};
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void good(const QString& text) {
+    out() << "ok  " << text << '\n';
+}
+
+void bad(const QString& text, const QString& fix = {}, const QStringList& commands = {}) {
+    out() << "!!  " << text << '\n';
+    if (!fix.isEmpty()) out() << "    " << fix << '\n';
+    for (const QString& command : commands)
+        out() << "      " << command << '\n';
+}
+
+QStringList ruleCommands() {
+    QStringList commands;
+    for (const std::string& c : udevRuleInstallCommands())
+        commands << q(c);
+    return commands;
+}
+
+QString userName() {
+    if (const passwd* p = getpwuid(getuid())) return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(getuid());
+}
+
+QString aclText(const HidrawNodeAccess& node) {
+    if (!node.aclKnown) return AclUnreadable.text();
+    if (node.acl.empty()) return AclNone.text();
+    const std::optional<unsigned> own = aclUserPermission(node.acl, getuid());
+    if (!own) return AclNoEntry.text().arg(userName());
+    return AclEntryFor.text().arg(userName(), q(permissionText(*own)));
+}
+
+void reportDevices(const Diagnosis& d) {
+    if (d.devices.empty()) bad(NoTracker.text(), PlugItIn.text());
+    for (const DiagnosedDevice& device : d.devices) {
+        const HidrawNodeAccess& n = device.node;
+        const QString bus = device.info.bus.empty() ? QStringLiteral("?") : q(device.info.bus);
+        if (!n.exists) {
+            bad(NodeMissing.text().arg(q(device.info.path)));
+            continue;
+        }
+        good(Device.text().arg(q(n.path), bus, q(n.owner), modeText(n.mode), aclText(n)));
+    }
+}
+
+void reportRule(const UdevRuleCheck& rule, const std::vector<std::string>& folders) {
+    QStringList where;
+    for (const std::string& f : folders)
+        where << q(f);
+    if (rule.installedAt.empty())
+        bad(RuleMissing.text().arg(UdevRuleFileName, where.join(QStringLiteral(", "))), RuleFix.text(),
+            ruleCommands());
+    else if (rule.matches)
+        good(RuleOk.text().arg(q(rule.installedAt)));
+    else
+        bad(RuleDiffers.text().arg(q(rule.installedAt)), RuleFix.text(), ruleCommands());
+    for (const std::string& copy : rule.shadowed)
+        out() << "    " << RuleShadowed.text().arg(q(copy)) << '\n';
+}
+
+void reportAccess(const Diagnosis& d) {
+    for (const DiagnosedDevice& device : d.devices) {
+        if (!device.node.exists) continue;
+        if (device.node.openError == 0) {
+            good(Opens.text().arg(q(device.node.path)));
+            continue;
+        }
+        const LinkProblemText why = describeLinkProblem(problemFromNode(device.node), UiLanguage);
+        bad(why.caption + ". " + why.cause, why.fix, why.commands);
+    }
+}
+
+void reportHandshake(const Diagnosis& d) {
+    if (!d.handshakeTried) return;
+    if (d.usable()) {
+        good(Answered.text());
+        return;
+    }
+    const LinkProblemText why = describeLinkProblem(d.handshake, UiLanguage);
+    if (why.caption.isEmpty())
+        bad(NotAnswered.text());
+    else
+        bad(why.caption + ". " + why.cause, why.fix, why.commands);
+}
+
+} // namespace
+
+int runDoctor(const CliRun& run) {
+    const QCommandLineParser& p = run.options;
+    std::unique_ptr<HidTransport> transport;
+    if (p.isSet("simulate")) {
+        QString error;
+        auto sim = makeSimulatorFromOptions(p, &error);
+        if (!sim) {
+            message(error);
+            return FileError;
+        }
+        transport = std::move(sim);
+    } else {
+        transport = std::make_unique<HidapiTransport>();
+    }
+    DiagnosisFolders folders;
+    folders.udevRules = udevRuleFolders();
+    if (p.isSet("rules-dir")) {
+        folders.udevRules.clear();
+        for (const QString& dir : p.values("rules-dir"))
+            folders.udevRules.push_back(dir.toStdString());
+    }
+    if (p.isSet("sys-dir")) folders.sys = p.value("sys-dir").toStdString();
+    bool ok = false;
+    const double wait = p.value("wait").toDouble(&ok);
+
+    const Diagnosis d = diagnose(*transport, folders, ok ? wait : 5.0);
+    out() << Library.text().arg(q(d.backend)) << '\n';
+    reportDevices(d);
+    reportRule(d.rule, folders.udevRules);
+    reportAccess(d);
+    reportHandshake(d);
+    out() << (d.usable() ? Usable : NotUsable).text() << '\n';
+    return d.usable() ? Ok : NoDevice;
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagnosis.h"
+
+#include "devicelink.h"
+#include "hidrawnode.h"
+#include "reports.h"
+#include "udevrule.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::optional<std::string> readText(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) return std::nullopt;
+    std::ostringstream text;
+    text << f.rdbuf();
+    return text.str();
+}
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+UdevRuleCheck checkUdevRule(const std::vector<std::string>& folders) {
+    UdevRuleCheck check;
+    for (const std::string& folder : folders) {
+        const std::string path = folder + "/" + UdevRuleFileName;
+        const std::optional<std::string> text = readText(path);
+        if (!text) continue;
+        if (check.installedAt.empty()) {
+            check.installedAt = path;
+            check.matches = *text == udevRuleText();
+        } else {
+            check.shadowed.push_back(path);
+        }
+    }
+    return check;
+}
+
+std::optional<unsigned> aclUserPermission(const std::vector<AclEntry>& acl, uint32_t uid) {
+    std::optional<unsigned> own;
+    unsigned mask = 7;
+    for (const AclEntry& e : acl) {
+        if (e.tag == AclEntry::User && e.id == uid) own = e.perm;
+        if (e.tag == AclEntry::Mask) mask = e.perm;
+    }
+    if (own) *own &= mask;
+    return own;
+}
+
+Diagnosis diagnose(HidTransport& transport, const DiagnosisFolders& folders, double waitSeconds) {
+    Diagnosis d;
+    d.backend = transport.backendName();
+    transport.init();
+    const std::vector<HidrawDevice> sysfs = listHidrawDevices(folders.sys, "/dev");
+    for (const HidDeviceInfo& info : transport.enumerate(reports::VendorId, reports::ProductId)) {
+        if (info.vendorId != reports::VendorId || info.productId != reports::ProductId) continue;
+        DiagnosedDevice device{info, transport.inspectNode(info.path)};
+        for (const HidrawDevice& s : sysfs)
+            if (device.info.bus.empty() && s.name == baseName(info.path)) device.info.bus = busName(s.bus);
+        d.devices.push_back(device);
+    }
+    d.rule = checkUdevRule(folders.udevRules);
+
+    bool anyOpens = false;
+    for (const DiagnosedDevice& device : d.devices)
+        anyOpens = anyOpens || device.node.openError == 0;
+    if (!anyOpens) return d;
+
+    // The same handshake as the window's, until it succeeds or the time is up.
+    DeviceLink link(transport);
+    link.setOpenRetryInterval(0);
+    d.handshakeTried = true;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        link.tick();
+        if (link.connected() || clock.elapsed() >= waitSeconds * 1000) break;
+        QThread::msleep(DeviceLink::TickMs);
+    }
+    d.handshake = link.problem();
+    if (link.connected()) link.sendStop();
+    transport.close();
+    return d;
+}

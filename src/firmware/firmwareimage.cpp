@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "firmwareimage.h"
+
+#include "ui/uilanguage.h"
+
+FileReadResult readFirmwareImage(const QString& path) {
+    FileReadResult image = readRegularFile(path, MaxFirmwareImageBytes);
+    if (!image.ok()) return image;
+    if (image.size == 0)
+        image.reason =
+            BiText{"файл пуст: записывать нечего", "the file is empty: there is nothing to write"}.text();
+    else if (image.size > MaxFirmwareImageBytes)
+        image.reason = tooLargeReason(MaxFirmwareImageBytes);
+    if (!image.ok()) image.bytes.clear();
+    return image;
+}

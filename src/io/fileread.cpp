@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileread.h"
+
+#include "ui/uilanguage.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString notRegularReason() {
+    return BiText{"это не обычный файл (устройство, канал или папка)",
+                  "it is not a regular file (a device, a pipe or a folder)"}
+        .text();
+}
+
+FileReadResult failed(const QString& reason) {
+    FileReadResult r;
+    r.reason = reason;
+    return r;
+}
+
+FileReadResult readOpen(QFile& file, qint64 limit) {
+    FileReadResult r;
+    r.size = file.size();
+    r.bytes = file.read(limit);
+    if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+    return r;
+}
+
+} // namespace
+
+QString tooLargeReason(qint64 limit) {
+    return BiText{"файл больше %1 байт", "the file is larger than %1 bytes"}.text().arg(limit);
+}
+
+FileReadResult readRegularFile(const QString& path, qint64 limit) {
+#ifdef Q_OS_UNIX
+    // Opened without waiting (a pipe would wait for a writer) and checked on the open file,
+    // so nothing can swap it between the check and the read.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return failed(qt_error_string(errno));
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return failed(notRegularReason());
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(file.errorString());
+    }
+    return readOpen(file, limit);
+#else
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return failed(notRegularReason());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
+    return readOpen(file, limit);
+#endif
+}

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The one way the program reads a file it is given: only a regular file is read (a pipe or a
+// device such as /dev/zero would hang or never end), and never more than a valid file of its
+// kind can hold.
+#include <QByteArray>
+#include <QString>
+
+struct FileReadResult {
+    QByteArray bytes; // at most the limit asked for, from the file's start
+    qint64 size = 0;  // the whole file's size
+    QString reason;   // why it could not be read; empty when it was
+    bool ok() const { return reason.isEmpty(); }
+};
+
+// Reads up to `limit` bytes. A larger file is read in part; callers that refuse one compare
+// `size` with their limit (see tooLargeReason).
+FileReadResult readRegularFile(const QString& path, qint64 limit);
+
+// The reason given for a file above `limit` bytes.
+QString tooLargeReason(qint64 limit);

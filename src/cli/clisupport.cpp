@@ -37,6 +37,30 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
 }
 
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode) {
+    auto device = makeDevice(p, exitCode);
+    if (!device) return nullptr;
+    if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
+        // Say why, as the doctor would: no tracker, no access to its node, refused start...
+        // (in English, as every message on standard error).
+        if (!interrupted) message(linkProblemLine(device->link().problem(), true));
+        *exitCode = NoDevice;
+        return nullptr;
+    }
+    return device;
+}
+
+std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
+    if (!p.isSet("firmware")) return firmware::Newest;
+    const auto typed = parseVersionText(p.value("firmware"));
+    if (!typed) {
+        message(QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+                    .arg(p.value("firmware")));
+        return std::nullopt;
+    }
+    return uint16_t(typed->deviceVersion());
+}
+
+std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode) {
     std::unique_ptr<HidTransport> transport;
     if (p.isSet("simulate")) {
         QString error;
@@ -50,15 +74,7 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
     } else {
         transport = std::make_unique<HidapiTransport>();
     }
-    auto device = std::make_unique<CliDevice>(std::move(transport));
-    if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
-        // Say why, as the doctor would: no tracker, no access to its node, refused start...
-        // (in English, as every message on standard error).
-        if (!interrupted) message(linkProblemLine(device->link().problem(), true));
-        *exitCode = NoDevice;
-        return nullptr;
-    }
-    return device;
+    return std::make_unique<CliDevice>(std::move(transport));
 }
 
 std::optional<FileReadResult> readFile(const QString& path, qint64 limit) {
@@ -74,19 +90,6 @@ bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) 
     const FileWriteResult written = writeWholeFile(path, bytes, access);
     if (!written.ok) message(QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason));
     return written.ok;
-}
-
-bool firmwareOption(const QCommandLineParser& p, uint16_t* version) {
-    *version = firmware::Newest;
-    if (!p.isSet("firmware")) return true;
-    const auto typed = parseVersionText(p.value("firmware"));
-    if (!typed) {
-        message(QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
-                    .arg(p.value("firmware")));
-        return false;
-    }
-    *version = uint16_t(typed->deviceVersion());
-    return true;
 }
 
 bool loadRecord(const QString& path, SettingsRecord* record) {

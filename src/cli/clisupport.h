@@ -21,15 +21,19 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
 
 // Opens the tracker named by the options; null, with the exit code set, when there is none.
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
+// The tracker's door named by the options, not yet searched for; null with the exit code set
+// when the simulated one cannot be made.
+std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode);
+
+// --firmware M.N as a version number (major × 100 + minor), 1016 when not given; nothing, with
+// a message, when it is not a version.
+std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
 // Through the program's one reader and writer; a failure is told naming the file.
 std::optional<FileReadResult> readFile(const QString& path, qint64 limit);
 bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
 // Loads a configuration file into the record as the configurator does, with its note.
 bool loadRecord(const QString& path, SettingsRecord* record);
-
-// The firmware version of --firmware M.N (the newest when not given); false when it is malformed.
-bool firmwareOption(const QCommandLineParser& p, uint16_t* version);
 
 // The person of the settings command. The control password comes from --password-file,
 // TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of

@@ -30,12 +30,13 @@ QString placeText(const SettingDifference& d) {
 } // namespace
 
 int runSettingsDiff(const CliRun& run) {
-    uint16_t version = 0;
-    if (!firmwareOption(run.options, &version)) return Usage;
+    const std::optional<uint16_t> version = firmwareOption(run.options);
+    if (!version) return Usage;
     SettingsRecord a, b;
     if (!loadRecord(run.operands[0], &a) || !loadRecord(run.operands[1], &b)) return FileError;
-    const auto differences = settingsDifferences(a, b, version, UiLanguage);
+    const auto differences = settingsDifferences(a, b, *version, UiLanguage);
     for (const SettingDifference& d : differences) {
+        if (!d.key.isEmpty()) out() << d.key << "  ";
         out() << escapeControls(placeText(d)) << ": ";
         if (d.secret)
             out() << "differs";

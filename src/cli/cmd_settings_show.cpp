@@ -12,15 +12,16 @@
 
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    uint16_t version = 0;
-    if (!firmwareOption(p, &version)) return Usage;
+    const std::optional<uint16_t> version = firmwareOption(p);
+    if (!version) return Usage;
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
-    const auto shown = shownSettings(record, version, UiLanguage);
+    const auto shown = shownSettings(record, *version, UiLanguage);
     if (run.json()) {
         QJsonArray list;
         for (const ShownSetting& s : shown)
-            list.append(QJsonObject{{"page", s.pageTitle},
+            list.append(QJsonObject{{"key", s.key},
+                                    {"page", s.pageTitle},
                                     {"group", s.group},
                                     {"caption", s.caption},
                                     {"control", s.control},

@@ -29,6 +29,7 @@ struct CliCommand {
     QStringList required; // options that must be given
     std::vector<CliOption> options;
     int (*run)(const CliRun&) = nullptr;
+    bool moreOperands = false; // takes any number of operands after the first `operands`
 };
 
 const std::vector<CliCommand>& cliCommands();
@@ -52,4 +53,8 @@ int runSettingsShow(const CliRun& run);
 int runSettingsDiff(const CliRun& run);
 int runArchive(const CliRun& run);
 int runFirmware(const CliRun& run);
+int runSettingsKeys(const CliRun& run);
+int runSettingsGet(const CliRun& run);
+int runSettingsSet(const CliRun& run);
+int runProvision(const CliRun& run);
 int runDoctor(const CliRun& run);

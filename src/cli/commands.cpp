@@ -7,6 +7,7 @@ namespace {
 
 const CliOption Json{{"json"}, "JSON output.", {}};
 const CliOption Output{{"o", "output"}, "the file to write.", "file"};
+const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
 
@@ -52,8 +53,37 @@ const std::vector<CliCommand>& cliCommands() {
          "page by page.",
          1,
          {},
-         {Json, {{"firmware"}, "the firmware version to show the settings for (default 10.16).", "M.N"}},
+         {Json, Firmware},
          runSettingsShow},
+        {"settings keys",
+         "settings keys [--firmware M.N] [--json | --markdown]",
+         "Every setting's key with its page, group, caption, kind, the values it takes (list entries by "
+         "index) and whether the editor of that firmware version (default 10.16) lets it be changed. "
+         "--markdown gives the table of docs/settings.md.",
+         0,
+         {},
+         {Json, Firmware, {{"markdown"}, "a Markdown table.", {}}},
+         runSettingsKeys},
+        {"settings get",
+         "settings get FILE.tcfg KEY... [--firmware M.N] [--json]",
+         "Prints the value of each setting named, one a line, as settings show gives it.",
+         2,
+         {},
+         {Json, Firmware},
+         runSettingsGet,
+         true},
+        {"settings set",
+         "settings set FILE.tcfg KEY=VALUE... [-o OUT.tcfg] [--firmware M.N]",
+         "Changes the settings named as the settings editor would (a list takes an entry in either language "
+         "or its index; numbers within the editor's range), writes the record back by the editor's rules "
+         "exactly as a confirm of the dialog does, and saves it to OUT.tcfg (default: FILE.tcfg itself). A "
+         "key that firmware's editor does not let be changed, an unknown key or a value it cannot take is an "
+         "error (exit 2) and nothing is written.",
+         2,
+         {},
+         {Output, Firmware},
+         runSettingsSet,
+         true},
         {"settings diff",
          "settings diff A.tcfg B.tcfg [--firmware M.N]",
          "Every setting the two files hold differently, once, by page, group and caption as settings show "
@@ -91,6 +121,21 @@ const std::vector<CliCommand>& cliCommands() {
          {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
           {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
          runDoctor},
+        {"provision",
+         "provision TEMPLATE.tcfg [--units UNITS.csv] [--units-required] [--report REPORT.csv] [--once]",
+         "A provisioning line: waits for a tracker, writes the template with the unit's own values from the "
+         "units file (the row whose imei or device_id column names the unit; other columns are setting "
+         "keys), "
+         "reads it back and compares, appends a line to the report (default: standard output), and asks for "
+         "the next tracker, until Ctrl-C or after one unit with --once. The control password comes from "
+         "--password-file or TROVIK_PASSWORD. Exit 8 when any unit failed.",
+         1,
+         {},
+         {{{"units"}, "the units file: imei or device_id, then setting keys.", "UNITS.csv"},
+          {{"units-required"}, "a unit without a row in the units file fails.", {}},
+          {{"report"}, "the report to append a line per unit to.", "REPORT.csv"},
+          {{"once"}, "stop after one unit.", {}}},
+         runProvision},
     };
     return commands;
 }

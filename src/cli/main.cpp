@@ -67,9 +67,11 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
         return Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
-    if (operands.size() != c->operands) {
-        message(QStringLiteral("%1 takes %2 file name(s) after it, %3 given: %4")
+    const bool operandsFit = c->moreOperands ? operands.size() >= c->operands : operands.size() == c->operands;
+    if (!operandsFit) {
+        message(QStringLiteral("%1 takes %2%3 operand(s) after it, %4 given: %5")
                     .arg(c->name)
+                    .arg(c->moreOperands ? QStringLiteral("at least ") : QString())
                     .arg(c->operands)
                     .arg(operands.size())
                     .arg(c->synopsis));
@@ -148,6 +150,10 @@ int main(int argc, char* argv[]) {
     const int code = dispatch(p, args);
     out().flush();
     if (interrupted) return 128 + interrupted;
-    if (code == Usage) message(usageText());
+    if (code == Usage) {
+        // A known command shows its own synopsis; otherwise the list of commands.
+        const CliCommand* c = findCommand(args);
+        message(c ? QStringLiteral("Usage: trovik-cli [options] %1").arg(c->synopsis) : usageText());
+    }
     return code;
 }

@@ -9,7 +9,8 @@
 
 const char* const ExitCodes = "Exit codes: 0 success, 1 settings differ, 2 usage error, 3 no device, "
                               "4 wrong or missing password, 5 exchange with the device failed, 6 file error, "
-                              "7 the archive holds no valid recent record (no file written).";
+                              "7 the archive holds no valid recent record (no file written), "
+                              "8 a unit of the provisioning line failed.";
 
 volatile std::sig_atomic_t interrupted = 0;
 

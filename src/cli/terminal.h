@@ -17,7 +17,8 @@ enum Exit {
     WrongPassword = 4,
     ExchangeFailed = 5,
     FileError = 6,
-    NothingDownloaded = 7
+    NothingDownloaded = 7,
+    UnitFailed = 8
 };
 
 // The exit-code legend that --help prints.

@@ -107,6 +107,18 @@ FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
+FileWriteResult appendToFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return failed(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) return failed(file.errorString());
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0) return failed(qt_error_string(errno));
+#endif
+    return {true, {}};
+}
+
 FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes);

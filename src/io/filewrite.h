@@ -23,3 +23,9 @@ struct FileWriteResult {
 
 FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes,
                                FileAccess access = FileAccess::Shared);
+
+// For a file that grows as a run goes on (the report of a provisioning line): the bytes are added
+// at the end of a regular file (created when missing) and are on the disk before this returns,
+// so a run that is interrupted keeps every line already written. A device or a pipe is written
+// as a stream, as above.
+FileWriteResult appendToFile(const QString& path, const QByteArray& bytes);

@@ -87,7 +87,10 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         QString error;
         if (!edit.set(key, value, &error)) return fail(error);
     }
-    const SettingsRecord wanted = edit.confirmed();
+    SettingsRecord wanted = edit.confirmed();
+    // The address of the unit's own Bluetooth module is the unit's, not the template's: the
+    // configurator never writes it, so each unit keeps what it holds.
+    std::copy_n(before.data() + field::BleOwnAddress, 6, wanted.data() + field::BleOwnAddress);
 
     if (!link.connected() || writeSettingsRecord(link, wanted, version) == -1)
         return fail(say("трекер потерян во время записи", "the tracker was lost during the write"));

@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "provisionreport.h"
 
-#include <QFile>
+#include "io/filewrite.h"
+
 #include <QFileInfo>
-#include <unistd.h>
 
 bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error) {
-    QFile file(path);
-    const bool fresh = !QFileInfo(path).exists() || (QFileInfo(path).isFile() && QFileInfo(path).size() == 0);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
+    const QFileInfo file(path);
+    const bool fresh = !file.exists() || (file.isFile() && file.size() == 0);
     const QByteArray bytes =
         ((fresh ? provisionReportHeader() : QString()) + provisionReportLine(outcome)).toUtf8();
-    const bool whole = file.write(bytes) == bytes.size() && file.flush() &&
-                       (!QFileInfo(path).isFile() || ::fsync(file.handle()) == 0);
-    if (!whole) {
-        *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    file.close();
-    return true;
+    const FileWriteResult written = appendToFile(path, bytes);
+    if (!written.ok) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason);
+    return written.ok;
 }

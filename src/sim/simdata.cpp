@@ -39,6 +39,7 @@ std::vector<SimUnit> makeSimLine(int count, const std::array<uint8_t, reports::S
         u.settings = settings;
         const QByteArray phone = "+7916123" + QByteArray::number(4600 + k);
         putText(u.settings.data(), 87, 15, phone.constData());
+        u.settings[464 + 5] = uint8_t(0x40 + k); // its own Bluetooth module address
         units.push_back(u);
     }
     return units;

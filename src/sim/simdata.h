@@ -10,7 +10,7 @@
 std::array<uint8_t, reports::SettingsLength> defaultSimSettings(const QByteArray& controlPassword = {});
 
 // A line of `count` units made from one record: each has its own device ID, a valid IMEI of
-// its own and its own first telephone number.
+// its own, its own first telephone number and its own Bluetooth module address.
 std::vector<SimUnit> makeSimLine(int count, const std::array<uint8_t, reports::SettingsLength>& settings);
 
 // A record of session `number` at `time` (valid CRC, plausible values).

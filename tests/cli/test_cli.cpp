@@ -112,7 +112,7 @@ class TestCli : public QObject {
         for (auto it = code.globalMatch(QString::fromUtf8(legend)); it.hasNext();)
             listed.append(it.next().captured(1).toInt());
         QCOMPARE(listed, documented);
-        QCOMPARE(documented.size(), 8);
+        QCOMPARE(documented.size(), 9);
     }
 
     void statusTextAndJson() {
@@ -560,9 +560,9 @@ class TestCli : public QObject {
             << QByteArray("--sim-appear-after");
         QTest::newRow("show version")
             << QStringList{"settings", "show", "x.tcfg", "--firmware", "10"} << 2 << QByteArray("--firmware");
-        QTest::newRow("group alone") << QStringList{"settings"} << 2 << QByteArray("read|write|show|diff");
+        QTest::newRow("group alone") << QStringList{"settings"} << 2 << QByteArray("read|write|show|keys|get|set|diff");
         QTest::newRow("missing file name")
-            << QStringList{"settings", "show"} << 2 << QByteArray("1 file name");
+            << QStringList{"settings", "show"} << 2 << QByteArray("takes 1 operand(s) after it, 0 given");
         QTest::newRow("missing output") << QStringList{"archive"} << 2 << QByteArray("--output");
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
         QTest::newRow("lost during log")

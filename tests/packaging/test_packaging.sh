@@ -49,12 +49,13 @@ completes() {
     fi
 }
 completes "settings" "$cli" se
-completes "read write show diff" "$cli" settings ""
+completes "read write show keys get set diff" "$cli" settings ""
 completes "ru en" "$cli" --lang ""
 completes "status" "$cli" --lang en --wait 3 st
 completes "--simulate" "$cli" --simul
 completes "server1.port= server1.host=" "$stub" settings set unit.tcfg ser
 completes "server1.port" "$stub" settings get unit.tcfg server1.p
-completes "" "$cli" settings get unit.tcfg ser # no `settings keys` command: no keys, no error
+completes "server1.host server1.port server1.in_use" "$cli" settings get unit.tcfg server1 # keys from the real `settings keys`
+completes "" "$stub" settings get unit.tcfg nosuchkey
 
 exit $((failures > 0))

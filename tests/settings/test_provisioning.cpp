@@ -77,7 +77,10 @@ class TestProvisioning : public QObject {
         SettingsEdit expected(templateRecord(), 1016);
         QVERIFY(expected.assign("server1.port=30000", &error));
         QVERIFY(expected.assign("sim2.apn=internet,unit0", &error));
-        QCOMPARE(sim.line()[0].settings, expected.confirmed().bytes());
+        SettingsRecord unit0 = expected.confirmed();
+        std::copy_n(line[0].settings.begin() + BleOwnAddress, 6, unit0.data() + BleOwnAddress); // its own
+        QCOMPARE(sim.line()[0].settings, unit0.bytes());
+        QVERIFY(sim.line()[0].settings != templateRecord().bytes());
         QCOMPARE(sim.line()[1].settings, line[1].settings);
         QCOMPARE(sim.line()[2].settings, line[2].settings);
 

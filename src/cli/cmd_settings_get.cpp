@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// settings get: the values of named settings of a configuration file.
+#include "cli/clisupport.h"
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "settings/settingsset.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+int runSettingsGet(const CliRun& run) {
+    const std::optional<uint16_t> version = firmwareOption(run.options);
+    if (!version) return Usage;
+    SettingsRecord record;
+    if (!loadRecord(run.operands[0], &record)) return FileError;
+    const SettingsEdit edit(record, *version);
+    QStringList values;
+    for (const QString& key : run.operands.mid(1)) {
+        QString error;
+        const std::optional<QString> value = edit.get(key, &error);
+        if (!value) {
+            message(error);
+            return Usage;
+        }
+        values << *value;
+    }
+    if (run.json()) {
+        QJsonObject object;
+        for (qsizetype i = 0; i < values.size(); ++i)
+            object.insert(run.operands[i + 1], values[i]);
+        out() << QJsonDocument(object).toJson(QJsonDocument::Indented);
+        return Ok;
+    }
+    for (const QString& v : values)
+        out() << v << '\n';
+    return Ok;
+}

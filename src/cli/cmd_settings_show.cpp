@@ -12,10 +12,10 @@
 
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    uint16_t version = 0;
+    if (!firmwareOption(p, &version)) return Usage; // a usage error before any file is read
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
-    uint16_t version = 0;
-    if (!firmwareOption(p, &version)) return Usage;
     const auto shown = shownSettings(record, version, UiLanguage);
     if (run.json()) {
         QJsonArray list;

@@ -13,7 +13,7 @@
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const std::optional<uint16_t> version = firmwareOption(p);
-    if (!version) return Usage;
+    if (!version) return Usage; // a usage error before any file is read
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
     const auto shown = shownSettings(record, *version, UiLanguage);

@@ -108,7 +108,11 @@ void TSettingsForm::build() {
         case ControlKind::Masked:
         case ControlKind::Digits: {
             auto* e = new QLineEdit;
-            if (c.kind == ControlKind::Masked) e->setEchoMode(QLineEdit::Password);
+            if (c.kind == ControlKind::Masked) {
+                // The same mask character as the password dialog.
+                e->setEchoMode(QLineEdit::Password);
+                e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+            }
             if (c.kind == ControlKind::Digits) e->setValidator(digits);
             w = e;
             break;

@@ -35,14 +35,15 @@ ImageList single(const QString& name, int side) {
 
 namespace {
 
-// Rendered pictures are shared by every control that shows them.
-QImage picture(const QString& path, QSize size, bool greyed) {
+// Rendered pictures are shared by every control that shows them. They are drawn at the
+// screen's device pixel ratio, so they stay sharp on scaled screens.
+QImage picture(const QString& path, QSize size, bool greyed, qreal ratio) {
     static QHash<QString, QImage> cache;
     const QString key = path + QLatin1Char('|') + QString::number(size.width()) + 'x' +
-                        QString::number(size.height()) + (greyed ? "g" : "c");
+                        QString::number(size.height()) + (greyed ? "g" : "c") + QString::number(ratio);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(path);
     QPainter painter(&image);
@@ -59,6 +60,7 @@ QImage picture(const QString& path, QSize size, bool greyed) {
             }
         }
     }
+    image.setDevicePixelRatio(ratio);
     cache.insert(key, image);
     return image;
 }
@@ -90,7 +92,7 @@ void ImageView::setBlend(int percent) {
 
 QImage ImageView::renderedImage() const {
     if (index_ < 0 || index_ >= list_.pictures.size()) return {};
-    return picture(list_.pictures.at(index_), list_.size, greyed_);
+    return picture(list_.pictures.at(index_), list_.size, greyed_, devicePixelRatioF());
 }
 
 void ImageView::paintEvent(QPaintEvent*) {
@@ -98,7 +100,8 @@ void ImageView::paintEvent(QPaintEvent*) {
     if (image.isNull()) return;
     QPainter painter(this);
     painter.setOpacity((100 - blend_) / 100.0);
-    painter.drawImage(QPoint((width() - image.width()) / 2, (height() - image.height()) / 2), image);
+    const QSizeF shown = image.deviceIndependentSize();
+    painter.drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), image);
 }
 
 void ImageView::mousePressEvent(QMouseEvent* e) {

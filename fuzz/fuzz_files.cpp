@@ -5,9 +5,11 @@
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupload.h"
 #include "settings/passwordfile.h"
+#include "settings/settingsdiff.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsview.h"
 #include "sim/simoptions.h"
+
+#include <algorithm>
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -76,10 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const qsizetype half = input.size() / 2;
     const SettingsRecord a = recordFrom(input.left(half)), b = recordFrom(input.mid(half));
-    const auto left = shownSettings(a, uint16_t(size), size % 2),
-               right = shownSettings(b, uint16_t(size), size % 2);
-    if (left.size() != right.size()) __builtin_trap(); // the two lists must line up row by row
-    for (int offset : differingReservedBytes(a, b))
-        if (a.u8(offset) == b.u8(offset)) __builtin_trap();
+    // Every byte after the report ID is accounted for: no difference listed means equal records,
+    // and the control password is never given as a value.
+    const auto differences = settingsDifferences(a, b, uint16_t(size), size % 2);
+    const bool equal = std::equal(a.bytes().begin() + 1, a.bytes().end(), b.bytes().begin() + 1);
+    if (differences.empty() != equal) __builtin_trap();
+    for (const SettingDifference& d : differences)
+        if (d.secret && !(d.before.isEmpty() && d.after.isEmpty())) __builtin_trap();
     return 0;
 }

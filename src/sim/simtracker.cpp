@@ -20,10 +20,14 @@ SimTracker::SimTracker(const SimOptions& options) : options_(options) {
     settings_[0] = reports::Settings;
     // The timed plugging of the options is announced when it happens (in a running event loop).
     const auto at = [this](int ms, HotplugEvent::Action action) {
-        if (ms > 0)
-            QTimer::singleShot(ms, &watcher_, [this, action] {
-                if (line_.empty()) announce(action); // a line announces its own units
-            });
+        if (ms <= 0) return;
+        // Owned by the watcher, so a timer that never fired goes with the tracker.
+        auto* timer = new QTimer(&watcher_);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, &watcher_, [this, action] {
+            if (line_.empty()) announce(action); // a line announces its own units
+        });
+        timer->start(ms);
     };
     at(options_.appearAfterMs, HotplugEvent::Action::Add);
     at(options_.unplugAfterMs, HotplugEvent::Action::Remove);

@@ -3,7 +3,7 @@
 <context>
     <name>FileError</name>
     <message>
-        <source>Cannot write or read the file "%1".
+        <source>Не удалось записать или прочитать файл «%1».
 %2</source>
         <translation>Cannot write or read the file "%1".
 %2</translation>

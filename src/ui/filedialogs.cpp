@@ -36,7 +36,7 @@ QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffi
 void showFileError(QWidget* parent, const QString& path, const QString& reason) {
     QMessageBox::critical(
         parent, QStringLiteral("Trovik"),
-        QCoreApplication::translate("FileError", "Cannot write or read the file \"%1\".\n%2")
+        QCoreApplication::translate("FileError", "Не удалось записать или прочитать файл «%1».\n%2")
             .arg(QDir::toNativeSeparators(path), reason));
 }
 

@@ -2,15 +2,33 @@
 #include "language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace {
 QString translationPath = QStringLiteral(":/i18n/trovik_en");
 QTranslator* english = nullptr;
+// Qt's own texts (file dialogs, standard buttons, context menus) are English unless this is installed.
+QTranslator* qtRussian = nullptr;
+
+// The system's Qt translation may be missing; Qt's own texts then simply stay English.
+void useQtRussian(bool on) {
+    if (!on) {
+        QCoreApplication::removeTranslator(qtRussian);
+        return;
+    }
+    if (qtRussian->isEmpty() &&
+        !qtRussian->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(qtRussian);
+}
 } // namespace
 
 void installLanguageSupport() {
-    if (!english) english = new QTranslator(QCoreApplication::instance());
+    if (english) return;
+    english = new QTranslator(QCoreApplication::instance());
+    qtRussian = new QTranslator(QCoreApplication::instance());
+    useQtRussian(true);
 }
 
 void setTranslationPath(const char* resourcePath) {
@@ -21,9 +39,11 @@ bool loadLanguage(bool toEnglish) {
     installLanguageSupport();
     if (!toEnglish) {
         QCoreApplication::removeTranslator(english);
+        useQtRussian(true);
         return true;
     }
     if (!english->load(translationPath)) return false;
+    useQtRussian(false);
     QCoreApplication::installTranslator(english);
     return true;
 }

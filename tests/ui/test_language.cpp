@@ -8,6 +8,7 @@
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
+#include "ui/filedialogs.h"
 #include "ui/imageview.h"
 #include "ui/language.h"
 #include "ui/password.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -212,6 +215,42 @@ class TestLanguage : public QObject {
         QCOMPARE(b.w.sImage1->pictureIndex(), 1);
         b.w.FormActivate(); // the next activation sets it back from the flag
         QVERIFY(!UiLanguage);
+    }
+
+    void qtOwnTextsFollowTheLanguage_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Russian") << false;
+        QTest::newRow("English") << true;
+    }
+    void qtOwnTextsFollowTheLanguage() {
+        QFETCH(bool, english);
+        QVERIFY(loadLanguage(english));
+        QPlainTextEdit log;
+        std::unique_ptr<QMenu> menu(log.createStandardContextMenu());
+        QStringList menuTexts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) menuTexts << a->text().section(QLatin1Char('\t'), 0, 0);
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Trovik"), QString(), QMessageBox::Cancel);
+        const QString cancelText = question.button(QMessageBox::Cancel)->text();
+        QString boxText;
+        ModalScript script;
+        script.then("QMessageBox", [&](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            boxText = box->text();
+            box->done(QMessageBox::Ok);
+        });
+        showFileError(nullptr, QStringLiteral("/tmp/x.csv"), QStringLiteral("reason"));
+        QVERIFY(script.done());
+        if (english) {
+            QVERIFY2(menuTexts.contains(QStringLiteral("&Copy")), qPrintable(menuTexts.join('|')));
+            QVERIFY(!cyrillic(menuTexts.join(' ')));
+            QCOMPARE(cancelText, QStringLiteral("Cancel"));
+            QCOMPARE(boxText, QStringLiteral("Cannot write or read the file \"/tmp/x.csv\".\nreason"));
+        } else {
+            QVERIFY2(menuTexts.contains(QStringLiteral("&Копировать")), qPrintable(menuTexts.join('|')));
+            QCOMPARE(cancelText, QStringLiteral("Отмена"));
+            QCOMPARE(boxText, QStringLiteral("Не удалось записать или прочитать файл «/tmp/x.csv».\nreason"));
+        }
     }
 
     void flagBlendCycle() {

@@ -156,17 +156,7 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, cons
     const auto line = [&out](const QStringList& cells) {
         for (int i = 0; i < cells.size(); ++i) {
             if (i) out.append(',');
-            const QString& cell = cells.at(i);
-            if (!needsQuotes(cell)) {
-                appendCp1251(out, cell);
-                continue;
-            }
-            out.append('"');
-            if (cell.contains(QLatin1Char('"')))
-                appendCp1251(out, QString(cell).replace(QLatin1Char('"'), QLatin1String("\"\"")));
-            else
-                appendCp1251(out, cell);
-            out.append('"');
+            appendCp1251(out, csvCell(cells.at(i)));
         }
         out.append("\r\n", 2);
     };

@@ -13,8 +13,7 @@ void SettingsRecord::replace(const uint8_t* source, int count) {
 }
 
 void SettingsRecord::setU16(int offset, int value) {
-    bytes_[offset] = uint8_t(value);
-    bytes_[offset + 1] = uint8_t(value >> 8);
+    le::put16(bytes_.data(), offset, uint16_t(value));
 }
 
 void SettingsRecord::setBits(int offset, int shift, int count, int value) {

@@ -2,6 +2,7 @@
 #pragma once
 // The tracker's 505-byte settings record (feature report 10), with typed access by offset.
 // Bytes and bits the configurator does not interpret are carried through unchanged.
+#include "device/bytes.h"
 #include "device/reports.h"
 
 #include <QString>
@@ -48,7 +49,7 @@ class SettingsRecord {
 
     int u8(int offset) const { return bytes_[offset]; }
     int s8(int offset) const { return int8_t(bytes_[offset]); }
-    int u16(int offset) const { return bytes_[offset] | bytes_[offset + 1] << 8; }
+    int u16(int offset) const { return le::u16(bytes_.data(), offset); }
     // Stores the value truncated to the field's width (two's complement).
     void setU8(int offset, int value) { bytes_[offset] = uint8_t(value); }
     void setU16(int offset, int value);

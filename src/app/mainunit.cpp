@@ -11,6 +11,7 @@
 #include "ui/filedialogs.h"
 #include "ui/imageview.h"
 #include "ui/linkproblemtext.h"
+#include "ui/runhold.h"
 #include "ui/uilanguage.h"
 
 #include <QApplication>
@@ -388,7 +389,7 @@ void TMainForm::setNavigationColour(const QColor& colour) {
 void TMainForm::RefreshState() {
     const bool c = link_.connected();
     for (QPushButton* b : {Button2, sButton1, Button6})
-        b->setEnabled(c);
+        b->setEnabled(c && !RunHold::active());
     sImage3->setGreyed(!c);
     sImage3->setPictureIndex(c ? 1 : 0);
     for (ImageView* v : refreshedImages())

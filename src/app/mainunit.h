@@ -24,8 +24,9 @@ class TMainForm : public QWidget {
     explicit TMainForm(HidTransport& transport, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // Aligns the command buttons, greyed pictures and connection caption with the link.
-    void RefreshState();
+    // Aligns the command buttons, greyed pictures and connection caption with the link; the
+    // command buttons show disabled while a long run is active.
+    Q_INVOKABLE void RefreshState();
     // A status report (input report 2) into the value fields, pictures and hints.
     void ShowStatusReport(const uint8_t* report);
     // A text report (input report 1) into the event log; a GSM event also sets sImage4's hint.

@@ -50,6 +50,7 @@ QString TReprogramm::status() const {
 }
 
 void WindowProgress::begin() {
+    hold_ = std::make_unique<RunHold>();
     window_ = std::make_unique<TReprogramm>(owner_);
     window_->show();
     pump_.now();
@@ -63,4 +64,7 @@ void WindowProgress::step(int percent, const QString& status) {
 
 void WindowProgress::end() {
     window_.reset();
+    if (!hold_) return;
+    pump_.now(); // input that came in after the last step is dropped too
+    hold_.reset();
 }

@@ -4,6 +4,7 @@
 // while the archive is read or firmware is written.
 #include "device/runprogress.h"
 #include "progresspump.h"
+#include "runhold.h"
 
 #include <QDialog>
 #include <memory>
@@ -27,7 +28,7 @@ class TReprogramm : public QDialog {
 };
 
 // A long run's progress in a progress window that lives from begin() to end(); the windows
-// keep painting meanwhile.
+// keep painting meanwhile and user input is dropped.
 class WindowProgress : public RunProgress {
   public:
     explicit WindowProgress(QWidget* owner) : owner_(owner) {}
@@ -38,6 +39,7 @@ class WindowProgress : public RunProgress {
 
   private:
     QWidget* owner_;
+    std::unique_ptr<RunHold> hold_;
     std::unique_ptr<TReprogramm> window_;
     ProgressPump pump_;
 };

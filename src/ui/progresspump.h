@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps windows painted during a long run on the user-interface thread: every few tens of
-// milliseconds the pending paint and window-system events are handled, user input is not,
-// so the desktop never takes the program for hung and nothing else can start meanwhile.
+// milliseconds the pending events are handled, so the desktop never takes the program for
+// hung. User input arriving meanwhile is dropped by the run's RunHold, not kept for later.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -13,7 +13,7 @@ class ProgressPump {
         if (since_.elapsed() >= 30) now();
     }
     void now() {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
         since_.restart();
     }
 

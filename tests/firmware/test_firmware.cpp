@@ -4,8 +4,10 @@
 #include "modal.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
+#include "ui/runhold.h"
 
 #include <QBuffer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -190,6 +192,68 @@ class TestFirmware : public QObject {
             QVERIFY(message.contains("gone.rom"));
             QCOMPARE(sim.countSent(9), 0);
         }
+    }
+    // Input during an upload is dropped, not replayed afterwards: a click on "Архив" and one on
+    // "Очистить" made meanwhile start no download and clear nothing, and the command buttons
+    // show disabled for the run's length only.
+    void inputDuringTheRunIsDropped() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        w.show();
+        for (auto& r : sim.makeTextReports("kept\r\n"))
+            sim.queueInput(r);
+        for (int i = 0; i < 3; ++i)
+            w.Timer1Timer();
+        const QString log = w.logText();
+        QVERIFY(!log.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("fw.rom");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(image(5000));
+        f.close();
+
+        QList<bool> enabledDuringRun;
+        bool clicked = false;
+        QTimer during;
+        during.setInterval(0);
+        connect(&during, &QTimer::timeout, &w, [&] {
+            if (clicked || !RunHold::active()) return;
+            clicked = true;
+            for (QPushButton* b : {w.Button2, w.sButton1, w.Button6})
+                enabledDuringRun << b->isEnabled();
+            for (QWidget* target : {static_cast<QWidget*>(w.Button6), static_cast<QWidget*>(w.sButton2)}) {
+                const QPointF at = QRectF(target->rect()).center();
+                const QPointF global = target->mapToGlobal(at);
+                QCoreApplication::postEvent(target,
+                                            new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+                QCoreApplication::postEvent(target,
+                                            new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            }
+            QTest::mouseClick(w.sButton2, Qt::LeftButton);
+        });
+        during.start();
+
+        ModalScript ok;
+        ok.file(path);
+        w.sButton3Click();
+        QVERIFY(ok.done());
+        QVERIFY(clicked);
+        QCOMPARE(enabledDuringRun, (QList<bool>{false, false, false}));
+        QVERIFY(!RunHold::active());
+        QCOMPARE(sim.countSent(9), 5);
+
+        sim.clearSent();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(sim.sent().empty()); // no archive request followed
+        QCOMPARE(w.logText(), log);
+        for (QPushButton* b : {w.Button2, w.sButton1, w.Button6})
+            QVERIFY(b->isEnabled());
     }
 };
 

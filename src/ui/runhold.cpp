@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runhold.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+int holds = 0;
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void refreshCommandWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->metaObject()->indexOfMethod("RefreshState()") >= 0)
+            QMetaObject::invokeMethod(w, "RefreshState");
+}
+
+} // namespace
+
+RunHold::RunHold() {
+    ++holds;
+    qApp->installEventFilter(this);
+    refreshCommandWindows();
+}
+
+RunHold::~RunHold() {
+    qApp->removeEventFilter(this);
+    --holds;
+    refreshCommandWindows();
+}
+
+bool RunHold::active() {
+    return holds > 0;
+}
+
+bool RunHold::eventFilter(QObject* watched, QEvent* event) {
+    return isUserInput(event->type()) || QObject::eventFilter(watched, event);
+}

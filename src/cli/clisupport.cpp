@@ -60,20 +60,20 @@ std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
     return uint16_t(typed->deviceVersion());
 }
 
-std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode) {
-    std::unique_ptr<HidTransport> transport;
-    if (p.isSet("simulate")) {
-        QString error;
-        auto sim = makeSimulatorFromOptions(p, &error);
-        if (!sim) {
-            message(error);
-            *exitCode = FileError;
-            return nullptr;
-        }
-        transport = std::move(sim);
-    } else {
-        transport = std::make_unique<HidapiTransport>();
+std::unique_ptr<HidTransport> makeTransport(const QCommandLineParser& p, int* exitCode) {
+    if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
+    QString error;
+    auto sim = makeSimulatorFromOptions(p, &error);
+    if (!sim) {
+        message(error);
+        *exitCode = FileError;
     }
+    return sim;
+}
+
+std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode) {
+    auto transport = makeTransport(p, exitCode);
+    if (!transport) return nullptr;
     return std::make_unique<CliDevice>(std::move(transport));
 }
 

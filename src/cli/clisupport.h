@@ -21,6 +21,9 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
 
 // Opens the tracker named by the options; null, with the exit code set, when there is none.
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
+// The simulated tracker of the --sim-* options, or hidapi; nothing (exit code set) when the
+// simulator's files cannot be used.
+std::unique_ptr<HidTransport> makeTransport(const QCommandLineParser& p, int* exitCode);
 // The tracker's door named by the options, not yet searched for; null with the exit code set
 // when the simulated one cannot be made.
 std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // doctor: why a tracker can or cannot be used, and the fix for each failure.
+#include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/diagnosis.h"
-#include "device/hidapitransport.h"
 #include "device/udevrule.h"
-#include "sim/simoptions.h"
 #include "ui/linkproblemtext.h"
 #include "ui/uilanguage.h"
 
@@ -133,18 +132,9 @@ void reportHandshake(const Diagnosis& d) {
 
 int runDoctor(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    std::unique_ptr<HidTransport> transport;
-    if (p.isSet("simulate")) {
-        QString error;
-        auto sim = makeSimulatorFromOptions(p, &error);
-        if (!sim) {
-            message(error);
-            return FileError;
-        }
-        transport = std::move(sim);
-    } else {
-        transport = std::make_unique<HidapiTransport>();
-    }
+    int exitCode = Ok;
+    const std::unique_ptr<HidTransport> transport = makeTransport(p, &exitCode);
+    if (!transport) return exitCode;
     DiagnosisFolders folders;
     folders.udevRules = udevRuleFolders();
     if (p.isSet("rules-dir")) {
@@ -153,10 +143,7 @@ int runDoctor(const CliRun& run) {
             folders.udevRules.push_back(dir.toStdString());
     }
     if (p.isSet("sys-dir")) folders.sys = p.value("sys-dir").toStdString();
-    bool ok = false;
-    const double wait = p.value("wait").toDouble(&ok);
-
-    const Diagnosis d = diagnose(*transport, folders, ok ? wait : 5.0);
+    const Diagnosis d = diagnose(*transport, folders, secondsOption(p, "wait", 5.0).value_or(5.0));
     out() << Library.text().arg(q(d.backend)) << '\n';
     reportDevices(d);
     reportRule(d.rule, folders.udevRules);

@@ -106,7 +106,7 @@ Label* label(QWidget* parent, const char* name, QRect geometry,
 template <class Label = QLabel> Label* valueField(QWidget* parent, const char* name, QRect geometry) {
     auto* l = label<Label>(parent, name, geometry);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    l->setContentsMargins(4, 0, 4, 0);
+    l->setIndent(4); // contents margins would move a QFrame's frame off its top and bottom edges
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
 }
@@ -116,6 +116,15 @@ QPushButton* button(QWidget* parent, const char* name, QRect geometry) {
     b->setObjectName(QLatin1String(name));
     b->setGeometry(geometry);
     return b;
+}
+
+// Operator names run to 36 characters; one that does not fit its field ends in "…" and shows
+// whole in the field's tooltip.
+void showOperator(QLabel* field, const QString& name) {
+    const int room = field->contentsRect().width() - 2 * field->indent();
+    const QString shown = field->fontMetrics().elidedText(name, Qt::ElideRight, room);
+    field->setText(shown);
+    field->setToolTip(shown == name ? QString() : name);
 }
 
 void separator(QWidget* parent, int y) {
@@ -447,8 +456,8 @@ void TMainForm::ShowStatusReport(const uint8_t* report) {
     StaticText11->setText(v.speed);
     StaticText12->setText(v.course);
     StaticText4->setText(v.satellites);
-    OpName1->setText(v.operator1);
-    OpName2->setText(v.operator2);
+    showOperator(OpName1, v.operator1);
+    showOperator(OpName2, v.operator2);
     StaticText13->setText(v.gsmWord);
     StaticText14->setText(v.sendingWord);
     StaticText15->setText(v.precisionWord);

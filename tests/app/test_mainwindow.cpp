@@ -202,6 +202,10 @@ class TestMainWindow : public QObject {
         }
         // The log group lies above the command row's buttons.
         QVERIFY(w.sGroupBox3->mapTo(&w, w.sButton2->geometry().bottomLeft()).y() < w.sGroupBox5->y());
+        // Framed value fields draw their frame on all four edges.
+        for (QLabel* field : w.findChildren<QLabel*>())
+            if (field->frameShape() != QFrame::NoFrame)
+                QVERIFY2(field->frameRect() == field->rect(), qPrintable(field->objectName()));
     }
 
     void opensFittedToItsScreen() {

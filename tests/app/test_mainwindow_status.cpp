@@ -69,6 +69,19 @@ class TestMainWindowStatus : public QObject {
         QCOMPARE(c.w.StaticText15->text(), QStringLiteral("Отличная точность"));
         QCOMPARE(c.w.GroupBox1->palette().color(QPalette::Window), QColor(0, 255, 0));
         QVERIFY(!c.w.SIM1->greyed());
+        QVERIFY(c.w.OpName1->toolTip().isEmpty());
+
+        // A name wider than its field ends in an ellipsis and is whole in the tooltip.
+        le::put16(r.data(), 33, 262);
+        r[37] = 3;
+        c.sim.queueStatus(r);
+        c.tick();
+        const QString eplus = QStringLiteral("E-Plus Gmbh&Co KG E-Plus (GSM1800)");
+        QCOMPARE(c.w.OpName1->toolTip(), eplus);
+        QVERIFY(c.w.OpName1->text().endsWith(QChar(0x2026)));
+        QVERIFY(eplus.startsWith(c.w.OpName1->text().chopped(1)));
+        QVERIFY(c.w.OpName1->fontMetrics().horizontalAdvance(c.w.OpName1->text()) <=
+                c.w.OpName1->contentsRect().width());
 
         r[8] = 0; // GSM off, no position
         c.sim.queueStatus(r);

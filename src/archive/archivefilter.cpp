@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archivefilter.h"
 
+#include "archivedownload.h"
 #include "archiverecord.h"
 #include "archivevalues.h"
 #include "device/bytes.h"
@@ -20,6 +21,20 @@ bool ArchiveFilter::accepts(const uint8_t* r) const {
     if (lastSession && number > *lastSession) return false;
     if (delivery != Delivery::Any && isSent(r) != (delivery == Delivery::Sent)) return false;
     return word.isEmpty() || wordMatches(r);
+}
+
+bool ArchiveFilter::showsRow(const ArchiveTable& table, int row) const {
+    if (isEmpty()) return true;
+    if (row < 0 || size_t(row) >= table.records.size()) return false;
+    return accepts(table.records[size_t(row)].data());
+}
+
+std::vector<int> ArchiveFilter::rowsShown(const ArchiveTable& table) const {
+    std::vector<int> rows;
+    rows.reserve(size_t(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (showsRow(table, row)) rows.push_back(row);
+    return rows;
 }
 
 bool ArchiveFilter::wordMatches(const uint8_t* r) const {
@@ -65,4 +80,14 @@ uint32_t deviceTimeOfShown(const QDateTime& shown) {
 
 QDateTime shownOfDeviceTime(uint32_t deviceTime) {
     return QDateTime::fromSecsSinceEpoch(qint64(deviceTime) - StandardTimeOffset(), Qt::UTC);
+}
+
+QString shownIsoTime(uint32_t deviceTime) {
+    const int32_t east = -StandardTimeOffset();
+    const uint32_t minutes = uint32_t(east < 0 ? -int64_t(east) : int64_t(east)) / 60;
+    return shownOfDeviceTime(deviceTime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           QLatin1Char(east < 0 ? '-' : '+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }

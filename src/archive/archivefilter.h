@@ -7,6 +7,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+struct ArchiveTable;
 
 struct ArchiveFilter {
     enum class Delivery { Any, Sent, NotSent };
@@ -18,6 +21,12 @@ struct ArchiveFilter {
 
     bool isEmpty() const;
     bool accepts(const uint8_t* record) const;
+    // Whether a view with this filter shows table row `row`: every row while nothing is
+    // filtered, else the records the filter accepts (the rows added for a block but not
+    // filled hold none).
+    bool showsRow(const ArchiveTable& table, int row) const;
+    // The rows shown, in download order.
+    std::vector<int> rowsShown(const ArchiveTable& table) const;
 
   private:
     bool wordMatches(const uint8_t* record) const;
@@ -34,3 +43,6 @@ bool parseSessionRange(const QString& text, ArchiveFilter& filter);
 // shown time is carried in a QDateTime of Qt::UTC so that no daylight saving applies to it.
 uint32_t deviceTimeOfShown(const QDateTime& shown);
 QDateTime shownOfDeviceTime(uint32_t deviceTime);
+// A device time as ISO 8601 in the table's local standard time, with that time's offset:
+// "2025-12-05T14:00:00+03:00".
+QString shownIsoTime(uint32_t deviceTime);

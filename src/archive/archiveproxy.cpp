@@ -16,10 +16,7 @@ void ArchiveProxyModel::setFilter(const ArchiveFilter& filter) {
 }
 
 bool ArchiveProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (filter_.isEmpty()) return true;
-    const ArchiveTable& table = archive_->table();
-    if (size_t(sourceRow) >= table.records.size()) return false;
-    return filter_.accepts(table.records[size_t(sourceRow)].data());
+    return filter_.showsRow(archive_->table(), sourceRow);
 }
 
 const ArchiveProxyModel::ColumnKeys& ArchiveProxyModel::keys(int column) const {

@@ -85,6 +85,14 @@ void simCells(QStringList& cells, const uint8_t* r, int at, bool shown) {
 
 } // namespace
 
+QString archiveErrorText(const uint8_t* r) {
+    const uint8_t errors = r[49];
+    QString text;
+    for (int bit = 0; bit < 8; ++bit)
+        if ((errors & (1 << bit)) && ErrorWords[bit]) text += QLatin1String(ErrorWords[bit]);
+    return text;
+}
+
 QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
     QStringList cells;
     cells.reserve(ArchiveColumns);
@@ -108,10 +116,7 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
     if (reasons & (1 << 12)) reasonText += QLatin1String((reasons & 0x8000) ? " ChargeOn" : " ChargeOff");
     cells << reasonText;
 
-    QString errorText;
-    for (int bit = 0; bit < 8; ++bit)
-        if ((errors & (1 << bit)) && ErrorWords[bit]) errorText += QLatin1String(ErrorWords[bit]);
-    cells << errorText;
+    cells << archiveErrorText(r);
 
     if (!(errors & 0x02)) {
         const int sats = r[18];

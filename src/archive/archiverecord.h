@@ -22,5 +22,7 @@ uint32_t recordNumber(const uint8_t* record);
 // Stores the CRC of bytes 0..53 into bytes 54..55 (the simulated tracker and tests build records).
 void sealArchiveRecord(uint8_t* record);
 
+// The text of the "Errors" cell: a word, each after a blank, for every failure the record notes.
+QString archiveErrorText(const uint8_t* record);
 // The 21 cell texts of one table row. sim2InUse: the held settings' SIM2 mode is not "not used".
 QStringList FormatArchiveRow(const uint8_t* record, bool sim2InUse);

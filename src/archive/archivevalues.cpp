@@ -33,20 +33,35 @@ std::optional<int> signalQuality(const uint8_t* r, int sim, bool sim2InUse) {
     return r[31];
 }
 
+std::optional<NetworkCell> networkCell(const uint8_t* r, int sim, bool sim2InUse) {
+    if (!signalQuality(r, sim, sim2InUse)) return std::nullopt;
+    const int at = sim == 1 ? 23 : 31; // the SIM's eight bytes: quality, MCC, MNC, LAC, CID
+    return NetworkCell{le::u16(r, at + 1), r[at + 3], le::u16(r, at + 4), le::u16(r, at + 6)};
+}
+
 bool isSent(const uint8_t* r) {
     return r[56] == 0x00 || r[56] == 0x0F || r[56] == 0xF0;
 }
 
+bool hasPositionCells(const uint8_t* r) {
+    return !(r[49] & GpsFailed);
+}
+
 bool hasValidFix(const uint8_t* r) {
-    if (r[49] & GpsFailed) return false;
+    if (!hasPositionCells(r)) return false;
     const double lat = latitude(r), lon = longitude(r);
     if (!std::isfinite(lat) || !std::isfinite(lon)) return false;
     if (std::fabs(lat) > 90 || lon < -180 || lon >= 180) return false;
     return lat != 0 || lon != 0;
 }
 
+double roundedTo(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
 std::optional<double> numericSortKey(const uint8_t* r, int column, bool sim2InUse) {
-    const bool fix = !(r[49] & GpsFailed);
+    const bool fix = hasPositionCells(r);
     switch (column) {
     case 0:
         return recordNumber(r);

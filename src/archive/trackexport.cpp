@@ -120,28 +120,6 @@ QByteArray kml(const std::vector<Segment>& segs) {
     return s.toUtf8();
 }
 
-QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
-    const QStringList cells = FormatArchiveRow(r, sim2InUse);
-    QJsonObject p;
-    p.insert("record", qint64(recordNumber(r)));
-    p.insert("time", isoTime(r));
-    p.insert("battery_v", batteryVolts(r));
-    p.insert("temperature_c", temperatureCelsius(r));
-    p.insert("session_s", le::u16(r, 43));
-    p.insert("altitude", altitude(r));
-    p.insert("velocity", speed(r));
-    p.insert("course", course(r));
-    p.insert("satellites", (r[18] & 0x0F) + (r[18] >> 4));
-    for (int sim : {1, 2})
-        if (const auto csq = signalQuality(r, sim, sim2InUse))
-            p.insert(QStringLiteral("csq%1").arg(sim), *csq);
-    p.insert("flags", cells.at(5).trimmed());
-    p.insert("reasons", cells.at(6).trimmed());
-    p.insert("errors", cells.at(7).trimmed());
-    p.insert("sent", isSent(r));
-    return p;
-}
-
 QJsonArray position(const uint8_t* r) {
     return {longitude(r), latitude(r), altitude(r)};
 }
@@ -174,6 +152,28 @@ QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
 }
 
 } // namespace
+
+QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
+    const QStringList cells = FormatArchiveRow(r, sim2InUse);
+    QJsonObject p;
+    p.insert("record", qint64(recordNumber(r)));
+    p.insert("time", isoTime(r));
+    p.insert("battery_v", roundedTo(batteryVolts(r), 3));
+    p.insert("temperature_c", temperatureCelsius(r));
+    p.insert("session_s", le::u16(r, 43));
+    p.insert("altitude", altitude(r));
+    p.insert("velocity", roundedTo(speed(r), 1));
+    p.insert("course", roundedTo(course(r), 1));
+    p.insert("satellites", (r[18] & 0x0F) + (r[18] >> 4));
+    for (int sim : {1, 2})
+        if (const auto csq = signalQuality(r, sim, sim2InUse))
+            p.insert(QStringLiteral("csq%1").arg(sim), *csq);
+    p.insert("flags", cells.at(5).trimmed());
+    p.insert("reasons", cells.at(6).trimmed());
+    p.insert("errors", cells.at(7).trimmed());
+    p.insert("sent", isSent(r));
+    return p;
+}
 
 TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows) {
     TrackFile file;

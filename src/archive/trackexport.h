@@ -6,6 +6,7 @@
 #include "archivedownload.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <vector>
 
 enum class TrackFormat { Gpx, Kml, GeoJson };
@@ -19,5 +20,7 @@ struct TrackFile {
 constexpr uint32_t TrackGapSeconds = 2 * 3600;
 
 TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows);
+// A record's fields as the GeoJSON track names them (its "records" properties); the time in UTC.
+QJsonObject recordProperties(const uint8_t* record, bool sim2InUse);
 // File suffix and dialog filter of a format.
 const char* trackSuffix(TrackFormat format);

@@ -1,13 +1,125 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// archive: the download, written as the archive window's CSV export.
+// archive: the download, written as the archive window's CSV export, as its track export, as
+// JSON, or summed up; optionally only the records of a time range, as the window's filter
+// shows them.
 #include "archive/archivedownload.h"
+#include "archive/archivefilter.h"
+#include "archive/archivejson.h"
+#include "archive/archivesummary.h"
+#include "archive/trackexport.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "ui/uilanguage.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+enum class Format { Csv, Gpx, Kml, GeoJson, Json };
+
+std::optional<Format> formatOption(const QCommandLineParser& p) {
+    const QString name = p.isSet("format") ? p.value("format") : QStringLiteral("csv");
+    const std::pair<const char*, Format> formats[] = {{"csv", Format::Csv},
+                                                      {"gpx", Format::Gpx},
+                                                      {"kml", Format::Kml},
+                                                      {"geojson", Format::GeoJson},
+                                                      {"json", Format::Json}};
+    for (const auto& [word, format] : formats)
+        if (name == QLatin1String(word)) return format;
+    message(QStringLiteral("--format takes csv, gpx, kml, geojson or json (got \"%1\")").arg(name));
+    return std::nullopt;
+}
+
+// --from or --to as a device time. The time is typed as the table shows it (local standard
+// time): a date, or a date and a time of day with or without seconds, "T" or a blank between.
+// A range's end takes in the whole of what it names: the day of a date, the minute of a time
+// without seconds. Times before or after any a tracker can record hold to the first or last.
+std::optional<uint32_t> timeOption(const QCommandLineParser& p, const QString& name, bool end) {
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)(?:[T ](\\d\\d):(\\d\\d)(?::(\\d\\d))?)?$"));
+    const QString text = p.value(name);
+    const QRegularExpressionMatch m = form.match(text);
+    const QDate date =
+        m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+    const QTime time = m.hasCaptured(4)
+                           ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())
+                           : QTime(0, 0);
+    if (!date.isValid() || !time.isValid()) {
+        message(QStringLiteral("--%1 takes a date, or a date and time, in the local standard time the table "
+                               "shows: 2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (got \"%2\", "
+                               "which is none of those)")
+                    .arg(name, text));
+        return std::nullopt;
+    }
+    QDateTime shown(date, time, Qt::UTC);
+    if (end) shown = shown.addSecs(!m.hasCaptured(4) ? 86400 - 1 : !m.hasCaptured(6) ? 60 - 1 : 0);
+    if (shown < shownOfDeviceTime(0)) return 0;
+    if (shown > shownOfDeviceTime(UINT32_MAX)) return UINT32_MAX;
+    return deviceTimeOfShown(shown);
+}
+
+// The summary, one "Key: value" a line, in the language of the data the tool prints.
+QString summaryText(const ArchiveSummary& s) {
+    const auto line = [](const char* ru, const char* en, const QString& value) {
+        return BiText{ru, en}.text() + QStringLiteral(": ") + value + QLatin1Char('\n');
+    };
+    QString text = line("Записей", "Records", QString::number(s.records));
+    if (s.records == 0) return text;
+    const auto volts = [](double v) { return QString::number(v, 'f', 2) + QStringLiteral(" V"); };
+    const auto celsius = [](int t) { return QString::number(t) + QStringLiteral(" °C"); };
+    text += line("Первая", "First", shownIsoTime(s.firstTime));
+    text += line("Последняя", "Last", shownIsoTime(s.lastTime));
+    text += line("Батарея мин.", "Battery min", volts(s.batteryMin));
+    text += line("Батарея макс.", "Battery max", volts(s.batteryMax));
+    text += line("Батарея последняя", "Battery last", volts(s.batteryLast));
+    text += line("Температура мин.", "Temperature min", celsius(s.temperatureMin));
+    text += line("Температура макс.", "Temperature max", celsius(s.temperatureMax));
+    text += line("Передано", "Sent",
+                 QStringLiteral("%1% (%2 %3 %4)")
+                     .arg(QString::number(100.0 * s.sent / s.records, 'f', 1))
+                     .arg(s.sent)
+                     .arg(BiText{"из", "of"}.text())
+                     .arg(s.records));
+    QStringList top;
+    for (size_t i = 0; i < s.errors.size() && i < 5; ++i)
+        top << s.errors[i].first + QLatin1Char(' ') + QString::number(s.errors[i].second);
+    text += line("Ошибки", "Errors",
+                 top.isEmpty() ? BiText{"нет", "none"}.text() : top.join(QStringLiteral(", ")));
+    return text;
+}
+
+} // namespace
+
 int runArchive(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    // Every usage error before the tracker is asked for anything.
+    const std::optional<Format> format = formatOption(p);
+    if (!format) return Usage;
+    const bool summary = p.isSet("summary");
+    if (summary && p.isSet("format")) {
+        message(QStringLiteral("--summary prints a summary instead of a file: it takes no --format"));
+        return Usage;
+    }
+    if (!summary && !p.isSet("output")) {
+        message(QStringLiteral("archive needs --output, or --summary"));
+        return Usage;
+    }
+    ArchiveFilter filter;
+    for (const bool end : {false, true}) {
+        const QString name = end ? QStringLiteral("to") : QStringLiteral("from");
+        if (!p.isSet(name)) continue;
+        const std::optional<uint32_t> time = timeOption(p, name, end);
+        if (!time) return Usage;
+        (end ? filter.to : filter.from) = time;
+    }
+    if (filter.from && filter.to && *filter.from > *filter.to) {
+        message(QStringLiteral("--from %1 is later than --to %2: no record can be in between")
+                    .arg(p.value("from"), p.value("to")));
+        return Usage;
+    }
+
     SettingsRecord held;
     if (p.isSet("settings") && !loadRecord(p.value("settings"), &held)) return FileError;
     int exitCode = Ok;
@@ -30,7 +142,53 @@ int runArchive(const CliRun& run) {
     case ArchiveOutcome::Done:
         break;
     }
-    if (!writeFile(p.value("output"), archiveCsv(archiveTitles(UiLanguage), table))) return FileError;
-    message(QStringLiteral("%1 rows written.").arg(table.rowCount()));
+
+    // The rows the window shows with this filter, in download order: all of them without one.
+    const std::vector<int> rows = filter.rowsShown(table);
+    const QString byTime =
+        filter.isEmpty()
+            ? QString()
+            : QStringLiteral(" --from/--to left out %1 records.").arg(table.records.size() - rows.size());
+    if (summary) {
+        const QString text = summaryText(summarizeArchive(table, rows));
+        if (p.isSet("output")) {
+            if (!writeFile(p.value("output"), text.toUtf8())) return FileError;
+        } else {
+            out() << text;
+        }
+        if (!byTime.isEmpty()) message(byTime.trimmed());
+        return Ok;
+    }
+    QByteArray bytes;
+    QString written;
+    switch (*format) {
+    case Format::Csv:
+        // Unfiltered, every row: the bytes of the window's export; filtered, its "Export shown rows".
+        bytes = archiveCsv(archiveTitles(UiLanguage), table, rows);
+        written = QStringLiteral("%1 rows written.").arg(rows.size());
+        break;
+    case Format::Json: {
+        bytes = archiveJson(table, rows);
+        const auto records = std::count_if(rows.begin(), rows.end(),
+                                           [&](int row) { return size_t(row) < table.records.size(); });
+        written = QStringLiteral("%1 records written.").arg(records);
+        break;
+    }
+    case Format::Gpx:
+    case Format::Kml:
+    case Format::GeoJson: {
+        const TrackFormat track = *format == Format::Gpx   ? TrackFormat::Gpx
+                                  : *format == Format::Kml ? TrackFormat::Kml
+                                                           : TrackFormat::GeoJson;
+        const TrackFile file = trackFile(track, table, rows);
+        bytes = file.bytes;
+        written = QStringLiteral("Track written: %1 points; %2 records without a valid fix left out.")
+                      .arg(file.points)
+                      .arg(file.leftOut);
+        break;
+    }
+    }
+    if (!writeFile(p.value("output"), bytes)) return FileError;
+    message(written + byTime);
     return Ok;
 }

@@ -95,13 +95,34 @@ const std::vector<CliCommand>& cliCommands() {
          {{{"firmware"}, "the firmware version to show the settings for (default 10.16).", "M.N"}},
          runSettingsDiff},
         {"archive",
-         "archive -o FILE.csv [--settings FILE.tcfg]",
+         "archive -o FILE.csv [--format csv|gpx|kml|geojson|json] [--from TIME] [--to TIME] [--summary] "
+         "[--settings FILE.tcfg]",
          "Downloads the archive and writes the CSV exactly as the archive window exports it. The SIM2 "
          "columns follow the settings record given (none: empty, as in the configurator before settings are "
-         "read). When the tracker holds no valid recent record, nothing is written and the exit code is 7.",
+         "read). When the tracker holds no valid recent record, nothing is written and the exit code is 7.\n"
+         "--format gpx, kml or geojson writes the track as the window's track export does, leaving out the "
+         "records without a valid fix (their number is told); json writes an array with an object per "
+         "record, in download order, its fields as numbers, texts and true/false, its time in ISO 8601 "
+         "with the offset of the local standard time the table shows.\n"
+         "--from and --to keep the records of that time range, both ends included, typed in the local "
+         "standard time the table shows: 2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (--to takes in "
+         "the whole day or minute it names). The CSV then holds the rows the window's \"Export shown rows\" "
+         "writes with that filter. When no record is in the range, the file holds none (the CSV its titles) "
+         "and \"0 rows written\" is told; that is no error.\n"
+         "--summary prints, instead of a file (or into -o FILE), one \"Key: value\" a line: the number of "
+         "records, the first and last time, the battery's lowest, highest and latest voltage, the "
+         "temperature range, the share of sessions sent and the five failures the \"Errors\" column notes "
+         "most, with their counts.",
          0,
-         {"output"},
-         {Output, {{"settings"}, "the settings record that decides the SIM2 columns.", "file.tcfg"}},
+         {},
+         {Output,
+          {{"settings"}, "the settings record that decides the SIM2 columns.", "file.tcfg"},
+          {{"format"},
+           "what to write: the table (csv, default), the track (gpx, kml, geojson) or json.",
+           "csv|gpx|kml|geojson|json"},
+          {{"from"}, "only the records at or after this time (local standard time).", "time"},
+          {{"to"}, "only the records at or before this time (local standard time).", "time"},
+          {{"summary"}, "print a summary of the records instead of writing a file.", {}}},
          runArchive},
         {"firmware",
          "firmware FILE.rom",

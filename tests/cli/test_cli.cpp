@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainunit.h"
 #include "archive/archivdlg.h"
+#include "archive/archivefilter.h"
+#include "archive/archivevalues.h"
+#include "archive/trackexport.h"
 #include "device/devicetime.h"
 #include "modal.h"
 #include "settings/settingsfile.h"
@@ -8,16 +11,20 @@
 #include "sim/simdata.h"
 #include "sim/simoptions.h"
 #include "smalldisk.h"
+#include "testsupport.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <numeric>
 #include <termios.h>
 #include <unistd.h>
 
@@ -50,6 +57,40 @@ bool catches(qint64 pid, int signal) {
 
 QStringList sim(const QStringList& more = {}) {
     return QStringList{"--simulate", "--sim-appear-after", "0", "--wait", "2"} + more;
+}
+
+// The archive a small simulated tracker holds, downloaded here as the tool downloads it, so
+// that what the tool writes is checked against the records themselves.
+const QStringList SmallArchive{"--sim-blocks", "6"};
+const ArchiveTable& smallArchive() {
+    static const ArchiveTable table = [] {
+        QCommandLineParser parser;
+        addSimulatorOptions(parser);
+        parser.parse(QStringList{"trovik", "--simulate", "--sim-appear-after", "0"} + SmallArchive);
+        QString error;
+        auto tracker = makeSimulatorFromOptions(parser, &error);
+        tracker->setAutoReports(false);
+        DeviceLink link(*tracker);
+        link.tick();
+        RecordingProgress progress;
+        ArchiveTable t;
+        downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t);
+        return t;
+    }();
+    return table;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// "Key: value" lines.
+QMap<QString, QString> keyValues(const QByteArray& text) {
+    QMap<QString, QString> map;
+    for (const QString& line : QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts))
+        map.insert(line.section(QStringLiteral(": "), 0, 0), line.section(QStringLiteral(": "), 1));
+    return map;
 }
 
 } // namespace
@@ -564,6 +605,17 @@ class TestCli : public QObject {
         QTest::newRow("missing file name")
             << QStringList{"settings", "show"} << 2 << QByteArray("takes 1 operand(s) after it, 0 given");
         QTest::newRow("missing output") << QStringList{"archive"} << 2 << QByteArray("--output");
+        QTest::newRow("unknown format")
+            << QStringList{"archive", "-o", "x", "--format", "xlsx"} << 2 << QByteArray("--format takes csv");
+        QTest::newRow("no such date") << QStringList{"archive", "-o", "x", "--from", "2025-02-30"} << 2
+                                      << QByteArray("--from takes a date");
+        QTest::newRow("time with a zone") << QStringList{"archive", "--summary", "--to", "2025-12-05T14:00Z"}
+                                          << 2 << QByteArray("--to takes a date");
+        QTest::newRow("from after to")
+            << QStringList{"archive", "--summary", "--from", "2025-12-06", "--to", "2025-12-05T23:59"} << 2
+            << QByteArray("is later than --to");
+        QTest::newRow("summary and a format")
+            << QStringList{"archive", "--summary", "--format", "gpx"} << 2 << QByteArray("takes no --format");
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
         QTest::newRow("lost during log")
             << sim({"--sim-unplug-after", "1", "log"}) << 5 << QByteArray("The tracker was lost.");
@@ -662,6 +714,183 @@ class TestCli : public QObject {
         const QByteArray fromCli = a.readAll();
         QVERIFY(fromCli.size() > 40 * 17 * 50);
         QCOMPARE(fromCli, b.readAll());
+    }
+
+    // Each format from the same download: csv as without --format, the track as the window's
+    // track export writes those records, JSON an object per record with typed values.
+    void archiveFormats_data() {
+        QTest::addColumn<QString>("format");
+        for (const char* f : {"csv", "gpx", "kml", "geojson", "json"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void archiveFormats() {
+        QFETCH(QString, format);
+        const ArchiveTable& t = smallArchive();
+        QVERIFY(t.records.size() > 100);
+        const QString path = dir.filePath("archive." + format);
+        const Result r = cli(sim(SmallArchive + QStringList{"archive", "--format", format, "-o", path}));
+        QCOMPARE(r.code, 0);
+        const QByteArray bytes = readAll(path);
+        if (format == "csv") {
+            const QString plain = dir.filePath("plain.csv");
+            QCOMPARE(cli(sim(SmallArchive + QStringList{"archive", "-o", plain})).code, 0);
+            QCOMPARE(bytes, readAll(plain));
+            QCOMPARE(bytes.count("\r\n"), qsizetype(t.rowCount()) + 1);
+        } else if (format == "json") {
+            QJsonParseError error;
+            const QJsonArray list = QJsonDocument::fromJson(bytes, &error).array();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+            QCOMPARE(size_t(list.size()), t.records.size());
+            for (size_t i = 0; i < t.records.size(); ++i) {
+                const uint8_t* record = t.records[i].data();
+                const QStringList cells = FormatArchiveRow(record, t.sim2InUse);
+                const QJsonObject o = list[qsizetype(i)].toObject();
+                QCOMPARE(o["record"].toInteger(), qint64(recordNumber(record)));
+                const QString time = o["time"].toString();
+                QVERIFY2(time.endsWith("+03:00"), qPrintable(time)); // the tests' TZ, as the table shows
+                QCOMPARE(QDateTime::fromString(time, Qt::ISODate).toSecsSinceEpoch(),
+                         qint64(recordTime(record)));
+                QCOMPARE(o["battery_v"].toDouble(), batteryVolts(record));
+                QCOMPARE(o["temperature_c"].toInt(-1000), temperatureCelsius(record));
+                QVERIFY(o["sent"].isBool());
+                QCOMPARE(o["sent"].toBool(), !cells.at(20).isEmpty());
+                QCOMPARE(o.contains("latitude"), !cells.at(8).isEmpty());
+                QCOMPARE(o.contains("csq1"), !cells.at(14).isEmpty());
+                QCOMPARE(o["errors"].toString(), cells.at(7).trimmed());
+            }
+        } else {
+            std::vector<int> rows(size_t(t.rowCount()));
+            std::iota(rows.begin(), rows.end(), 0);
+            const TrackFile file = trackFile(format == "gpx"   ? TrackFormat::Gpx
+                                             : format == "kml" ? TrackFormat::Kml
+                                                               : TrackFormat::GeoJson,
+                                             t, rows);
+            QVERIFY(file.points > 0);
+            QCOMPARE(bytes, file.bytes);
+            const QByteArray told =
+                QByteArray::number(file.leftOut) + " records without a valid fix left out";
+            QVERIFY2(r.err.contains(told), r.err.constData());
+        }
+    }
+
+    // --from and --to keep the records of the range, both ends included, as the table shows
+    // their times; typed to the minute or the day, --to takes in the whole of it. The summary
+    // counts the same records.
+    void archiveTimeRange_data() {
+        QTest::addColumn<QString>("form"); // the bounds typed in this form
+        QTest::addColumn<bool>("from");
+        QTest::addColumn<bool>("to");
+        QTest::newRow("seconds") << "yyyy-MM-ddTHH:mm:ss" << true << true;
+        QTest::newRow("minutes, a blank between") << "yyyy-MM-dd HH:mm" << true << true;
+        QTest::newRow("days") << "yyyy-MM-dd" << true << true;
+        QTest::newRow("from only") << "yyyy-MM-ddTHH:mm" << true << false;
+        QTest::newRow("to only") << "yyyy-MM-ddTHH:mm" << false << true;
+    }
+    void archiveTimeRange() {
+        QFETCH(QString, form);
+        QFETCH(bool, from);
+        QFETCH(bool, to);
+        std::vector<uint32_t> times;
+        for (const ArchiveRecord& r : smallArchive().records)
+            times.push_back(recordTime(r.data()));
+        std::sort(times.begin(), times.end());
+        // As typed, the times compare as texts do.
+        const auto typed = [&](uint32_t time) { return shownOfDeviceTime(time).toString(form); };
+        const QString first = typed(times[times.size() / 3]), last = typed(times[times.size() * 2 / 3]);
+        QStringList range;
+        if (from) range << "--from" << first;
+        if (to) range << "--to" << last;
+        const auto expected = std::count_if(times.begin(), times.end(), [&](uint32_t time) {
+            return (!from || typed(time) >= first) && (!to || typed(time) <= last);
+        });
+        QVERIFY(expected > 0);
+        if (form.endsWith("ss")) QVERIFY(size_t(expected) < times.size());
+
+        const QString csv = dir.filePath("range.csv");
+        Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readAll(csv).count("\r\n"), qsizetype(expected) + 1);
+        QVERIFY2(r.err.contains(QByteArray::number(qint64(expected)) + " rows written"), r.err.constData());
+        r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"} + range));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(keyValues(r.out).value("Records"), QString::number(expected));
+    }
+
+    // A range no record is in: files with no record (the CSV its titles), told, and no error.
+    void archiveEmptyRange() {
+        const QStringList later{"--from", "2105-01-01"};
+        const QString csv = dir.filePath("none.csv"), json = dir.filePath("none.json");
+        Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("0 rows written"), r.err.constData());
+        QCOMPARE(readAll(csv).count("\r\n"), qsizetype(1));
+        QCOMPARE(cli(sim(SmallArchive + QStringList{"archive", "--format", "json", "-o", json} + later)).code,
+                 0);
+        QJsonParseError error;
+        QVERIFY(QJsonDocument::fromJson(readAll(json), &error).array().isEmpty());
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"} + later));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QByteArray("Records: 0\n"));
+    }
+
+    // The summary's figures against the downloaded records, and its cells as the table shows them.
+    void archiveSummary() {
+        const ArchiveTable& t = smallArchive();
+        const Result r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"}));
+        QCOMPARE(r.code, 0);
+        const QMap<QString, QString> s = keyValues(r.out);
+        const auto cell = [&](const ArchiveRecord& record, int column) {
+            return FormatArchiveRow(record.data(), t.sim2InUse).at(column);
+        };
+        const auto by = [](auto value) {
+            return [value](const ArchiveRecord& a, const ArchiveRecord& b) {
+                return value(a.data()) < value(b.data());
+            };
+        };
+        const auto [oldest, newest] = std::minmax_element(t.records.begin(), t.records.end(), by(recordTime));
+        const auto [flattest, fullest] =
+            std::minmax_element(t.records.begin(), t.records.end(), by(batteryVolts));
+        const auto [coldest, warmest] =
+            std::minmax_element(t.records.begin(), t.records.end(), by(temperatureCelsius));
+        QCOMPARE(s.value("Records"), QString::number(t.records.size()));
+        QCOMPARE(QDateTime::fromString(s.value("First"), Qt::ISODate).toSecsSinceEpoch(),
+                 qint64(recordTime(oldest->data())));
+        QCOMPARE(QDateTime::fromString(s.value("Last"), Qt::ISODate).toSecsSinceEpoch(),
+                 qint64(recordTime(newest->data())));
+        QCOMPARE(s.value("Battery min"), cell(*flattest, 2));
+        QCOMPARE(s.value("Battery max"), cell(*fullest, 2));
+        const double lastVolts = s.value("Battery last").section(' ', 0, 0).toDouble();
+        QVERIFY(lastVolts >= batteryVolts(flattest->data()) - 0.005 &&
+                lastVolts <= batteryVolts(fullest->data()) + 0.005);
+        QCOMPARE(s.value("Temperature min"), cell(*coldest, 3));
+        QCOMPARE(s.value("Temperature max"), cell(*warmest, 3));
+        const auto sent = std::count_if(t.records.begin(), t.records.end(), [&](const ArchiveRecord& record) {
+            return !cell(record, 20).isEmpty();
+        });
+        QVERIFY2(s.value("Sent").endsWith(QStringLiteral("(%1 of %2)").arg(sent).arg(t.records.size())),
+                 qPrintable(s.value("Sent")));
+        // The failures most noted first, each with the number of records whose "Errors" cell names it.
+        QMap<QString, int> noted;
+        for (const ArchiveRecord& record : t.records)
+            for (const QString& word : cell(record, 7).split(' ', Qt::SkipEmptyParts))
+                ++noted[word];
+        QVERIFY(!noted.isEmpty());
+        const QStringList listed = s.value("Errors").split(QStringLiteral(", "));
+        QCOMPARE(listed.size(), std::min<qsizetype>(5, noted.size()));
+        int previous = INT_MAX;
+        for (const QString& entry : listed) {
+            const int count = entry.section(' ', 1).toInt();
+            QCOMPARE(count, noted.take(entry.section(' ', 0, 0)));
+            QVERIFY(count <= previous);
+            previous = count;
+        }
+        for (const int count : noted) // the words left out are noted no more often
+            QVERIFY(count <= previous);
+        // Russian, as the other data the tool prints, unless --lang en.
+        const QByteArray russian = cli(sim(SmallArchive + QStringList{"archive", "--summary"})).out;
+        QVERIFY2(russian.contains(QStringLiteral("Записей: %1\n").arg(t.records.size()).toUtf8()),
+                 russian.constData());
     }
 };
 

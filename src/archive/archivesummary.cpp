@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archivesummary.h"
+
+#include "archiverecord.h"
+#include "archivevalues.h"
+
+#include <QHash>
+#include <algorithm>
+
+ArchiveSummary summarizeArchive(const ArchiveTable& table, const std::vector<int>& rows) {
+    ArchiveSummary s;
+    QHash<QString, int> errorText; // a record's error text, counted: few kinds in a whole archive
+    for (const int row : rows) {
+        if (row < 0 || size_t(row) >= table.records.size()) continue;
+        const uint8_t* r = table.records[size_t(row)].data();
+        const uint32_t time = recordTime(r);
+        const double volts = batteryVolts(r);
+        const int celsius = temperatureCelsius(r);
+        if (s.records == 0) {
+            s.firstTime = s.lastTime = time;
+            s.batteryMin = s.batteryMax = s.batteryLast = volts;
+            s.temperatureMin = s.temperatureMax = celsius;
+        }
+        ++s.records;
+        if (isSent(r)) ++s.sent;
+        s.firstTime = std::min(s.firstTime, time);
+        if (time >= s.lastTime) { // the latest record, the later in the rows on a tie
+            s.lastTime = time;
+            s.batteryLast = volts;
+        }
+        s.batteryMin = std::min(s.batteryMin, volts);
+        s.batteryMax = std::max(s.batteryMax, volts);
+        s.temperatureMin = std::min(s.temperatureMin, celsius);
+        s.temperatureMax = std::max(s.temperatureMax, celsius);
+        ++errorText[archiveErrorText(r)];
+    }
+    QHash<QString, int> byWord;
+    for (auto it = errorText.cbegin(); it != errorText.cend(); ++it)
+        for (const QString& word : it.key().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            byWord[word] += it.value();
+    for (auto it = byWord.cbegin(); it != byWord.cend(); ++it)
+        s.errors.emplace_back(it.key(), it.value());
+    std::sort(s.errors.begin(), s.errors.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    return s;
+}

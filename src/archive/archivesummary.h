@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What an archive comes to at a glance: how many records over what time, the battery and the
+// temperature, how many sessions were delivered and which failures the records note most.
+#include "archivedownload.h"
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+struct ArchiveSummary {
+    int records = 0;
+    int sent = 0;
+    uint32_t firstTime = 0, lastTime = 0;                   // device times
+    double batteryMin = 0, batteryMax = 0, batteryLast = 0; // volts; last: the latest record's
+    int temperatureMin = 0, temperatureMax = 0;             // °C
+    // Each word of the "Errors" column with the number of records noting it, most first
+    // (a tie by the word).
+    std::vector<std::pair<QString, int>> errors;
+};
+
+// Over the records of the given table rows; rows that hold no record are passed over.
+ArchiveSummary summarizeArchive(const ArchiveTable& table, const std::vector<int>& rows);

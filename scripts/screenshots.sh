@@ -18,7 +18,7 @@ cat >"$dejavu" <<'CONF'
   <selectfont><rejectfont><glob>*/liberation*</glob></rejectfont></selectfont>
 </fontconfig>
 CONF
-for setup in 1366x768:1 1600x1000:1.5 3840x2160:2; do
+for setup in ${SETUPS:-1366x768:1 1600x1000:1.5 3840x2160:2}; do
     size=${setup%%:*}
     scale=${setup##*:}
     for fonts in liberation dejavu; do

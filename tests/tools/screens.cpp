@@ -32,9 +32,10 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         settings.FillEditor();
         settings.show();
         settings.FormActivate();
-        shoot(prefix, "settings", english);
-        settings.sPageControl1->setCurrentIndex(6);
-        shoot(prefix, "settings7", english);
+        for (int page = 0; page < settings.sPageControl1->count(); ++page) {
+            settings.sPageControl1->setCurrentIndex(page);
+            shoot(prefix, qPrintable(QStringLiteral("settings%1").arg(page + 1)), english);
+        }
     }
     {
         TPasswordDlg password(&main);

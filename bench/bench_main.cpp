@@ -7,7 +7,7 @@
 #include "device/devicetime.h"
 #include "device/hidapitransport.h"
 #include "firmware/firmwareupload.h"
-#include "sim/simdata.h"
+#include "fullarchive.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,12 +18,6 @@
 #include <fstream>
 
 namespace {
-
-SimOptions quiet() {
-    SimOptions o;
-    o.autoReports = false;
-    return o;
-}
 
 double residentMb() {
     std::ifstream statm("/proc/self/statm");
@@ -45,31 +39,8 @@ std::vector<uint8_t> textReport(const char* text) {
     return r;
 }
 
-// A full flash: 4096 blocks of 17 records, and 119 recent records.
-SimTracker& fullTracker() {
-    static SimTracker* sim = [] {
-        auto* s = new SimTracker(quiet());
-        s->setRecentRecords(makeRecentRecords(119, 80000));
-        s->setFlashBlocks(makeFlashArchive(4096));
-        return s;
-    }();
-    return *sim;
-}
-
-ArchiveTable& fullTable() {
-    static ArchiveTable table = [] {
-        DeviceLink link(fullTracker());
-        link.tick();
-        NullProgress progress;
-        ArchiveTable t;
-        downloadArchive(link, true, progress, t);
-        return t;
-    }();
-    return table;
-}
-
 void BM_StatusDecode(benchmark::State& state) {
-    SimTracker sim(quiet());
+    SimTracker sim(quietSim());
     const auto report = sim.makeStatusReport();
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeStatus(parseStatusReport(report.data()), false));
@@ -91,7 +62,7 @@ void BM_FormatArchiveRow(benchmark::State& state) {
 BENCHMARK(BM_FormatArchiveRow);
 
 void BM_StatusShow(benchmark::State& state) {
-    SimTracker sim(quiet());
+    SimTracker sim(quietSim());
     TMainForm w(sim);
     w.Timer1->stop();
     w.show();
@@ -105,7 +76,7 @@ BENCHMARK(BM_StatusShow)->Unit(benchmark::kMicrosecond);
 
 // Appending one line to a log that already holds `depth` lines.
 void BM_LogAppend(benchmark::State& state) {
-    SimTracker sim(quiet());
+    SimTracker sim(quietSim());
     TMainForm w(sim);
     w.Timer1->stop();
     const auto six = textReport("12:00:01 GNSS: fix\r12:00:02 GSM on\r12:00:03 sent\r");
@@ -133,7 +104,7 @@ void BM_LogAppendNaive(benchmark::State& state) {
 BENCHMARK(BM_LogAppendNaive)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleTickConnected(benchmark::State& state) {
-    SimTracker sim(quiet());
+    SimTracker sim(quietSim());
     DeviceLink link(sim);
     link.tick();
     for (auto _ : state)
@@ -231,7 +202,7 @@ BENCHMARK(BM_CsvExportFullArchive)->Unit(benchmark::kMillisecond);
 void BM_FirmwarePerBlock(benchmark::State& state) {
     const QByteArray image(256 * 1024, '\x5A');
     for (auto _ : state) {
-        SimTracker sim(quiet());
+        SimTracker sim(quietSim());
         DeviceLink link(sim);
         link.tick();
         QBuffer buffer;
@@ -246,7 +217,7 @@ BENCHMARK(BM_FirmwarePerBlock)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToWindowShown(benchmark::State& state) {
     for (auto _ : state) {
-        SimTracker sim(quiet());
+        SimTracker sim(quietSim());
         TMainForm w(sim);
         w.show();
         QCoreApplication::processEvents();

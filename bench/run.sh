@@ -8,7 +8,7 @@ cmake --build build-bench -j2 --target trovik_bench >/dev/null
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
-filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive")
+filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive")
 [ $# -gt 0 ] && filters=("$1")
 i=0
 for filter in "${filters[@]}"; do
@@ -43,6 +43,15 @@ rows = [
     ("full flash download to window ready", fmt("BM_ArchiveDownloadToWindow")),
     ("  of which the simulated tracker", fmt("BM_ArchiveTrackerShare")),
     ("CSV export of a full archive", fmt("BM_CsvExportFullArchive")),
+    ("sort of a full archive by time (first click)", fmt("BM_ArchiveSort/column:1")),
+    ("sort of a full archive by battery voltage", fmt("BM_ArchiveSort/column:2")),
+    ("  naive: by shown text, voltage", fmt("BM_ArchiveSortByText/column:2")),
+    ("filter pass of a full archive, a word", fmt("BM_ArchiveFilterWord")),
+    ("chart draw of a full archive, 1200x700", fmt("BM_ArchiveChartDraw")),
+    ("  naive: every point in each line", fmt("BM_ArchiveChartDrawEveryPoint")),
+    ("GPX export of a full archive's track", fmt("BM_TrackExport/format:0")),
+    ("KML export of a full archive's track", fmt("BM_TrackExport/format:1")),
+    ("GeoJSON export of a full archive's track", fmt("BM_TrackExport/format:2")),
     ("firmware upload, 256 blocks", fmt("BM_FirmwarePerBlock")),
     ("start-up to window shown", fmt("BM_StartupToWindowShown")),
 ]
@@ -56,5 +65,9 @@ print(f"| {'measure'.ljust(w)} | result |\n|{'-' * (w + 2)}|--------|")
 for name, value in rows: print(f"| {name.ljust(w)} | {value} |")
 a, b = t("BM_LogAppend/1000"), t("BM_LogAppendNaive/1000")
 if a and b: print(f"\nnaive log / ours at 1e3 lines: {b[0] / a[0]:.0f}x")
+for ours, other, what in [("BM_ArchiveSort/column:2", "BM_ArchiveSortByText/column:2", "sort by text"),
+                         ("BM_ArchiveChartDraw", "BM_ArchiveChartDrawEveryPoint", "chart with every point")]:
+    a, b = t(ours), t(other)
+    if a and b: print(f"naive {what} / ours: {b[0] / a[0]:.0f}x")
 if mem and naive: print(f"naive table / model memory: {naive / max(mem, 0.1):.0f}x")
 PY

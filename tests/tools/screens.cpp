@@ -4,6 +4,10 @@
 // with the simulated tracker's live values in Russian and then in English, and the whole
 // screen is saved as PREFIX-<window>-<language>.png.
 #include "app/mainunit.h"
+#include "archive/archivdlg.h"
+#include "archive/archivedownload.h"
+#include "device/devicelink.h"
+#include "sim/simdata.h"
 #include "app/trovikapp.h"
 #include "settings/settings.h"
 #include "sim/simtracker.h"
@@ -24,6 +28,28 @@ void shoot(const QString& prefix, const char* window, bool english) {
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
 }
 
+// A full flash of the simulated tracker, downloaded as the archive window gets it.
+const ArchiveTable& fullArchive() {
+    static const ArchiveTable table = [] {
+        SimOptions options;
+        options.autoReports = false;
+        SimTracker sim(options);
+        DeviceLink link(sim);
+        link.tick();
+        sim.setRecentRecords(makeRecentRecords(119, 69800));
+        sim.setFlashBlocks(makeFlashArchive(4096, 9));
+        struct : RunProgress {
+            void begin() override {}
+            void step(int, const QString&) override {}
+            void end() override {}
+        } progress;
+        ArchiveTable t;
+        downloadArchive(link, true, progress, t);
+        return t;
+    }();
+    return table;
+}
+
 void shootAll(TMainForm& main, const QString& prefix, bool english) {
     shoot(prefix, "main", english);
     {
@@ -35,6 +61,15 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         for (int page = 0; page < settings.sPageControl1->count(); ++page) {
             settings.sPageControl1->setCurrentIndex(page);
             shoot(prefix, qPrintable(QStringLiteral("settings%1").arg(page + 1)), english);
+        }
+    }
+    {
+        TArchive archive(&main, fullArchive());
+        archive.show();
+        const char* tabs[] = {"archive-table", "archive-charts", "archive-track"};
+        for (int tab = 0; tab < 3; ++tab) {
+            archive.archiveTabs->setCurrentIndex(tab);
+            shoot(prefix, tabs[tab], english);
         }
     }
     {

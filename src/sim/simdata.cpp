@@ -165,19 +165,20 @@ struct Place {
     int coverage1, coverage2; // the usual signal quality of SIM1 (MTS) and SIM2 (Beeline) there
     bool underground;         // a car park the satellites do not reach
 };
-// The depot first.
+// The depot first, then the places it serves clockwise from the north, so that a tour of
+// neighbours goes round the city.
 const Place Places[] = {
     {55.70683, 37.73492, 135, 23, 19, false}, // depot, Tekstilshchiki
-    {55.89702, 37.42971, 182, 21, 16, false}, // Khimki
     {55.91163, 37.73076, 161, 22, 18, false}, // Mytishchi
     {55.79631, 37.93822, 152, 19, 21, false}, // Balashikha
     {55.67832, 37.89381, 141, 20, 17, false}, // Lyubertsy
-    {55.42419, 37.55472, 173, 8, 13, false},  // a warehouse outside Podolsk
+    {55.43602, 37.76663, 181, 17, 15, false}, // Domodedovo
     {55.55168, 37.70864, 166, 18, 11, false}, // Vidnoye
+    {55.42419, 37.55472, 173, 8, 13, false},  // a warehouse outside Podolsk
     {55.67801, 37.27768, 191, 21, 19, false}, // Odintsovo
     {55.76012, 37.61871, 128, 6, 4, true},    // an underground car park in the centre
     {55.98251, 37.18142, 212, 14, 1, false},  // Zelenograd, where Beeline barely reaches
-    {55.43602, 37.76663, 181, 17, 15, false}, // Domodedovo
+    {55.89702, 37.42971, 182, 21, 16, false}, // Khimki
 };
 constexpr int PlaceCount = int(sizeof Places / sizeof Places[0]);
 constexpr int Depot = 0;
@@ -194,8 +195,8 @@ Km roadPoint(int from, int to, double f) {
     }
     const Km a = km(Places[from]), b = km(Places[to]);
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double o1 = 0.25 * spread(mix(uint32_t(from), uint32_t(to), 1));
-    const double o2 = 0.25 * spread(mix(uint32_t(from), uint32_t(to), 2));
+    const double o1 = 0.18 * spread(mix(uint32_t(from), uint32_t(to), 1));
+    const double o2 = 0.18 * spread(mix(uint32_t(from), uint32_t(to), 2));
     const Km c1{a.x + dx / 3 - dy * o1, a.y + dy / 3 + dx * o1};
     const Km c2{a.x + dx * 2 / 3 - dy * o2, a.y + dy * 2 / 3 + dx * o2};
     const double g = 1 - f;
@@ -242,9 +243,9 @@ struct DayPlan {
     int count = 0;
 };
 
-// Working days: out of the depot at seven or eight, two to four places with stops of one to
-// four hours, back in the evening. Saturdays now and then a short trip; Sundays and an odd day
-// off at the depot.
+// Working days: out of the depot at seven or eight, two to four neighbouring places with stops
+// of one to four hours, back in the evening. Saturdays now and then a short trip; Sundays and an
+// odd day off at the depot.
 DayPlan makePlan(int64_t day) {
     DayPlan plan;
     const int weekday = int(((day + 3) % 7 + 7) % 7); // 1970-01-01 was a Thursday; Monday is 0
@@ -252,13 +253,13 @@ DayPlan makePlan(int64_t day) {
     int places = weekday < 5 ? 2 + int(mix(d, 1) % 3) : (weekday == 5 && mix(d, 1) % 3 == 0 ? 1 : 0);
     if (mix(d, 2) % 19 == 0) places = 0;
     int64_t clock = 7 * 3600 + int64_t(unit(mix(d, 3)) * 5400);
+    // A tour of neighbouring places, one way or the other round.
+    constexpr int Served = PlaceCount - 1;
+    const int first = int(mix(d, 10) % uint32_t(Served));
+    const int step = mix(d, 11) % 2 ? 1 : Served - 1;
     int at = Depot;
     for (int k = 0; k <= places; ++k) {
-        int to = Depot;
-        if (k < places) {
-            to = 1 + int(mix(d, 10, uint32_t(k)) % uint32_t(PlaceCount - 1));
-            if (to == at) to = 1 + to % (PlaceCount - 1);
-        }
+        const int to = k < places ? 1 + (first + step * k) % Served : Depot;
         const double kmh = 30 + 25 * unit(mix(d, 20, uint32_t(k)));
         const int64_t drive = int64_t(roadKm(at, to) / kmh * 3600);
         plan.legs[plan.count++] = {at, to, clock, clock + drive, kmh};
@@ -338,7 +339,8 @@ Motion motionAt(uint32_t time) {
 double airCelsius(uint32_t time) {
     const double days = (double(time) - 1768435200.0) / Day; // from mid-January 2026
     const double season = 5.8 - 12.8 * std::cos(2 * Pi * days / 365.25);
-    const double weather = 3.2 * std::sin(2 * Pi * days / 6.3 + 1) + 2.4 * std::sin(2 * Pi * days / 11.7 + 2) +
+    const double weather = 3.2 * std::sin(2 * Pi * days / 6.3 + 1) +
+                           2.4 * std::sin(2 * Pi * days / 11.7 + 2) +
                            1.8 * std::sin(2 * Pi * days / 29.5 + 0.5) + 1.1 * std::sin(2 * Pi * days / 3.1);
     const double hours = double((int64_t(time) + MoscowOffset) % Day) / 3600;
     const double swing = 3.5 + 2.5 * (1 - std::cos(2 * Pi * days / 365.25)) / 2; // wider in summer
@@ -400,7 +402,8 @@ SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed) {
     le::put16(p, 12, uint16_t(int16_t(m.altitude + std::lround(4 * noise(4)))));
     const bool moving = m.place < 0;
     le::put16(p, 14, uint16_t(moving ? std::lround(m.kmh * (1 + 0.3 * noise(5)) * 10) : 0));
-    le::put16(p, 16, uint16_t(moving ? std::lround(std::fmod(m.courseDegrees + 4 * noise(6) + 360, 360) * 10) : 0));
+    le::put16(p, 16,
+              uint16_t(moving ? std::lround(std::fmod(m.courseDegrees + 4 * noise(6) + 360, 360) * 10) : 0));
 
     // Satellites in view: fewer under bridges and trees, none under a roof; after a restart the
     // receiver reports 0,0 until its first fix.
@@ -445,7 +448,7 @@ SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed) {
     const bool useSim2 = sim2Usable && (!sim1Usable || (csq1 < 6 && csq2 >= 8));
     if (useSim2) errors |= 0x40;
     const int csq = useSim2 ? csq2 : (sim1Usable ? csq1 : 0);
-    const double failRate = csq <= 3 ? 0.9 : csq <= 6 ? 0.6 : csq <= 9 ? 0.25 : csq <= 13 ? 0.06 : 0.012;
+    const double failRate = csq <= 3 ? 0.9 : csq <= 6 ? 0.6 : csq <= 9 ? 0.25 : csq <= 13 ? 0.04 : 0.003;
     const double roll = chance(14);
     const bool failed = roll < failRate;
     if (failed && csq <= 6) errors |= 0x01;
@@ -456,7 +459,8 @@ SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed) {
     le::put16(p, 39, uint16_t(std::lround(volts * 1000)));
     if (volts < 3.5) errors |= 0x80;
     // A session takes longer on a weak signal and runs to the timeout when it fails.
-    const int seconds = failed ? 120 + int(mix(seed, 16) % 180) : 18 + (31 - std::min(csq, 31)) * 3 + int(mix(seed, 16) % 25);
+    const int seconds =
+        failed ? 120 + int(mix(seed, 16) % 180) : 18 + (31 - std::min(csq, 31)) * 3 + int(mix(seed, 16) % 25);
     le::put16(p, 43, uint16_t(seconds));
     // In the van: warmer than the air when it drives with the heater on, milder under a roof.
     double celsius = underground ? 8 + 0.3 * air : air + (moving ? 4 : 0);

@@ -166,10 +166,11 @@ class TestArchiveCharts : public QObject {
         std::vector<TrackView::Point> clear;
         for (const TrackView::Point& p : w.track->points()) {
             const QPointF at = w.track->toScreen(p.lon, p.lat);
-            if (std::none_of(w.track->points().begin(), w.track->points().end(), [&](const TrackView::Point& q) {
-                    const QPointF d = w.track->toScreen(q.lon, q.lat) - at;
-                    return q.row != p.row && d.x() * d.x() + d.y() * d.y() < 10 * 10;
-                }))
+            if (std::none_of(w.track->points().begin(), w.track->points().end(),
+                             [&](const TrackView::Point& q) {
+                                 const QPointF d = w.track->toScreen(q.lon, q.lat) - at;
+                                 return q.row != p.row && d.x() * d.x() + d.y() * d.y() < 10 * 10;
+                             }))
                 clear.push_back(p);
         }
         QVERIFY(!clear.empty());

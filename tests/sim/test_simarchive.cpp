@@ -26,7 +26,8 @@ const std::vector<ArchiveRecord>& story() {
     static const std::vector<ArchiveRecord> records = [] {
         QCommandLineParser parser;
         addSimulatorOptions(parser);
-        parser.parse({"trovik", "--simulate", "--sim-appear-after", "0", "--sim-blocks", QString::number(Blocks)});
+        parser.parse(
+            {"trovik", "--simulate", "--sim-appear-after", "0", "--sim-blocks", QString::number(Blocks)});
         QString error;
         const auto sim = makeSimulatorFromOptions(parser, &error);
         DeviceLink link(*sim);
@@ -37,9 +38,10 @@ const std::vector<ArchiveRecord>& story() {
         RecordingProgress progress;
         ArchiveTable t;
         downloadArchive(link, true, progress, t);
-        std::stable_sort(t.records.begin(), t.records.end(), [](const ArchiveRecord& a, const ArchiveRecord& b) {
-            return recordTime(a.data()) < recordTime(b.data());
-        });
+        std::stable_sort(t.records.begin(), t.records.end(),
+                         [](const ArchiveRecord& a, const ArchiveRecord& b) {
+                             return recordTime(a.data()) < recordTime(b.data());
+                         });
         return t.records;
     }();
     return records;
@@ -173,20 +175,22 @@ class TestSimArchive : public QObject {
             if (*csq >= 15) ++strong, strongFailed += !isSent(p);
         }
         const int n = int(r.size());
-        QVERIFY2(weak > n / 100 && strong > n / 2, qPrintable(QString("%1 weak, %2 strong").arg(weak).arg(strong)));
+        QVERIFY2(weak > n / 100 && strong > n / 2,
+                 qPrintable(QString("%1 weak, %2 strong").arg(weak).arg(strong)));
         QVERIFY(unknown2 > n / 100 && sim2Out > n / 100 && sim2Out < n / 3);
         const int failed = weakFailed + strongFailed;
         QVERIFY2(failed > n / 100 && failed < n / 5, qPrintable(QString::number(failed)));
         QVERIFY2(double(weakFailed) / weak > 5 * double(strongFailed) / strong,
-                 qPrintable(QString("%1/%2 against %3/%4").arg(weakFailed).arg(weak).arg(strongFailed).arg(strong)));
+                 qPrintable(
+                     QString("%1/%2 against %3/%4").arg(weakFailed).arg(weak).arg(strongFailed).arg(strong)));
     }
 
     // What a tracker's archive also holds and the window has to cope with.
     void theAwkwardRecordsAreStillThere() {
         const auto& r = story();
-        const auto count = [&](auto test) { return std::count_if(r.begin(), r.end(), [&](const ArchiveRecord& a) {
-                                                return test(a.data());
-                                            }); };
+        const auto count = [&](auto test) {
+            return std::count_if(r.begin(), r.end(), [&](const ArchiveRecord& a) { return test(a.data()); });
+        };
         QVERIFY(count([](const uint8_t* p) { return le::u16(p, 47) == 0x9000; }) > 0);
         QVERIFY(count([](const uint8_t* p) { return le::u16(p, 47) == 0x0200; }) > 0); // restarts
         QVERIFY(count([](const uint8_t* p) { return (p[49] & 0x02) != 0; }) > 0);      // no fix

@@ -5,13 +5,30 @@
 #include "device/cformat.h"
 #include "device/devicetime.h"
 
-uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length) {
-    uint16_t crc = 0xFFFF;
-    for (uint16_t i = 0; i < length; ++i) {
-        crc ^= uint16_t(bytes[i] << 8);
+#include <array>
+
+namespace {
+
+// The CRC of each byte value, so that a record takes one look-up a byte instead of eight shifts
+// (a full flash holds some 70,000 records).
+constexpr std::array<uint16_t, 256> crcTable() {
+    std::array<uint16_t, 256> table{};
+    for (int value = 0; value < 256; ++value) {
+        uint16_t crc = uint16_t(value << 8);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 0x8000) ? uint16_t((crc << 1) ^ 0x1021) : uint16_t(crc << 1);
+        table[size_t(value)] = crc;
     }
+    return table;
+}
+constexpr std::array<uint16_t, 256> CrcTable = crcTable();
+
+} // namespace
+
+uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length) {
+    uint16_t crc = 0xFFFF;
+    for (uint16_t i = 0; i < length; ++i)
+        crc = uint16_t(crc << 8) ^ CrcTable[size_t((crc >> 8) ^ bytes[i])];
     return crc;
 }
 

@@ -20,3 +20,5 @@ SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed);
 std::vector<SimRecord> makeRecentRecords(int count, uint32_t newest);
 // `blocks` flash blocks of 17 records each, oldest first; the last block may be part-filled.
 std::vector<SimBlock> makeFlashArchive(int blocks, int recordsInLastBlock = 17);
+// The highest number of a record in the blocks (erased and damaged slots aside), 0 when none.
+uint32_t lastRecordNumber(const std::vector<SimBlock>& blocks);

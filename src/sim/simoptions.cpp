@@ -3,12 +3,14 @@
 
 #include "simdata.h"
 
+#include "archive/archiverecord.h"
 #include "device/cp1251.h"
 
 #include "device/versiontext.h"
 #include "io/fileread.h"
 
 #include <QFile>
+#include <algorithm>
 
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
@@ -129,25 +131,29 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         sim->settings()[0] = reports::Settings;
     }
 
+    std::vector<SimBlock> flash;
+    if (p.isSet(QStringLiteral("sim-flash"))) {
+        QByteArray bytes;
+        if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
+            return nullptr;
+        flash = wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks));
+    } else {
+        bool ok = false;
+        int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);
+        if (!ok) blocks = 60;
+        flash = makeFlashArchive(qBound(0, blocks, 4096), 9);
+    }
+    const uint32_t lastInFlash = std::min(lastRecordNumber(flash), EmptyRecordNo - 1 - MaxRecentRecords);
+    sim->setFlashBlocks(std::move(flash));
+
     if (p.isSet(QStringLiteral("sim-recent"))) {
         QByteArray bytes;
         if (!readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57, &bytes, error))
             return nullptr;
         sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(MaxRecentRecords)));
     } else {
-        sim->setRecentRecords(makeRecentRecords(119, 20000));
-    }
-
-    if (p.isSet(QStringLiteral("sim-flash"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
-            return nullptr;
-        sim->setFlashBlocks(wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks)));
-    } else {
-        bool ok = false;
-        int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);
-        if (!ok) blocks = 60;
-        sim->setFlashBlocks(makeFlashArchive(qBound(0, blocks, 4096), 9));
+        // The sessions after the last one in the flash.
+        sim->setRecentRecords(makeRecentRecords(MaxRecentRecords, lastInFlash + uint32_t(MaxRecentRecords)));
     }
     bool ok = false;
     if (p.isSet(QStringLiteral("sim-units"))) {

@@ -162,7 +162,19 @@ class TestArchiveCharts : public QObject {
         w.filterBar->findChild<QLineEdit*>("sessionEdit")->setText("5000-5040");
         w.applyFilter();
         QVERIFY(!w.track->points().empty() && w.track->points().size() <= 41);
-        const TrackView::Point target = w.track->points()[w.track->points().size() / 2];
+        // A van standing still leaves many positions on one spot: click one that stands clear.
+        std::vector<TrackView::Point> clear;
+        for (const TrackView::Point& p : w.track->points()) {
+            const QPointF at = w.track->toScreen(p.lon, p.lat);
+            if (std::none_of(w.track->points().begin(), w.track->points().end(),
+                             [&](const TrackView::Point& q) {
+                                 const QPointF d = w.track->toScreen(q.lon, q.lat) - at;
+                                 return q.row != p.row && d.x() * d.x() + d.y() * d.y() < 10 * 10;
+                             }))
+                clear.push_back(p);
+        }
+        QVERIFY(!clear.empty());
+        const TrackView::Point target = clear[clear.size() / 2];
         QTest::mouseClick(w.track, Qt::LeftButton, {}, w.track->toScreen(target.lon, target.lat).toPoint());
         QCOMPARE(w.shown()->mapToSource(w.StringGrid1->currentIndex()).row(), target.row);
         // Choosing a row in the table rings it on the track.

@@ -26,7 +26,6 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     : QDialog(owner,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
     setObjectName(QStringLiteral("TArchive"));
-    resize(1213, 410);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);
@@ -130,6 +129,12 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
         menu.exec(StringGrid1->viewport()->mapToGlobal(at));
     });
     retranslateUi();
+    // The table alone was laid out for 1213×410; the charts need more height, so the window
+    // opens taller where the screen has room.
+    QSize size(1213, 410);
+    if (const QScreen* screen = owner ? owner->screen() : this->screen())
+        size = fitOnScreen({1213, 720}, size, screen->availableGeometry(), AssumedFrame).size();
+    resize(size);
     centreOnOwner(this, owner);
 }
 

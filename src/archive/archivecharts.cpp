@@ -107,7 +107,6 @@ ArchiveCharts::Chart ArchiveCharts::makeChart(const char* name) {
     // Drag a span to zoom in; a right click zooms out one step.
     view->setRubberBand(QChartView::HorizontalRubberBand);
     auto* time = new QDateTimeAxis(chart);
-    time->setFormat(QStringLiteral("dd.MM HH:mm"));
     time->setTickCount(7);
     auto* values = new QValueAxis(chart);
     values->setLabelFormat(QStringLiteral("%.4g"));
@@ -180,7 +179,10 @@ void ArchiveCharts::reduce() {
     // Signal quality has a fixed scale, 0 to 31.
     const std::pair<double, double> ranges[] = {
         valueRange({&v}, from_, to_), valueRange({&t}, from_, to_), {0, 32}};
+    // Over months the hour says nothing and the year is needed.
+    const QString timeFormat = to_ - from_ > 60 * 86400e3 ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM HH:mm");
     for (size_t i = 0; i < charts_.size(); ++i) {
+        charts_[i].time->setFormat(timeFormat);
         charts_[i].time->setRange(from, to);
         charts_[i].values->setRange(ranges[i].first, ranges[i].second);
     }

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateTimeAxis>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -141,10 +142,21 @@ class TestArchiveCharts : public QObject {
         for (const QPointF& p : w.charts->voltsLine->points())
             if (p.x() >= from && p.x() <= to) ++inside;
         QCOMPARE(inside, 50);
+        QCOMPARE(qobject_cast<QDateTimeAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))->format(), QStringLiteral("dd.MM HH:mm"));
         w.charts->zoomOut();
+        // Years of records: the dates carry the year.
+        QCOMPARE(qobject_cast<QDateTimeAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))->format(), QStringLiteral("dd.MM.yyyy"));
         QCOMPARE(w.charts->voltsLine->at(0), s.volts.front());
         QCOMPARE(w.charts->voltsLine->points().back(), s.volts.back());
         QVERIFY(w.charts->voltsLine->count() < 4 * 1200 + 2);
+    }
+
+    void windowOpensWithRoomForTheCharts() {
+        TArchive w(nullptr, ArchiveTable{});
+        const QRect area = w.screen()->availableGeometry();
+        QVERIFY2(w.height() > 410 || area.height() < 410 + 36 + 100, qPrintable(QString::number(w.height())));
+        QVERIFY(w.height() + 36 <= qMax(area.height(), 410 + 36));
+        QCOMPARE(w.width(), 1213);
     }
 
     void trackClickSelectsTheRowAndFollowsTheFilter() {

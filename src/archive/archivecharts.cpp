@@ -76,7 +76,8 @@ ArchiveCharts::ArchiveCharts(QWidget* parent) : QWidget(parent) {
     failedMarks->attachAxis(signal.values);
     voltsView->chart()->legend()->hide();
     temperatureView->chart()->legend()->hide();
-    signalView->chart()->legend()->setAlignment(Qt::AlignRight);
+    // Above the plot, so that the three time axes stay one under the other.
+    signalView->chart()->legend()->setAlignment(Qt::AlignTop);
 
     wholeSpanButton = new QPushButton(this);
     wholeSpanButton->setObjectName(QStringLiteral("wholeSpanButton"));
@@ -185,6 +186,7 @@ void ArchiveCharts::reduce() {
         charts_[i].time->setFormat(timeFormat);
         charts_[i].time->setRange(from, to);
         charts_[i].values->setRange(ranges[i].first, ranges[i].second);
+        if (i < 2) charts_[i].values->applyNiceNumbers(); // ticks at round values
     }
     signal2Line->setVisible(!series_.signal2.empty());
     reducing_ = false;

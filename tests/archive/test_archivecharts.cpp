@@ -25,6 +25,7 @@
 #include <QLineSeries>
 #include <QProcess>
 #include <QScatterSeries>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -151,12 +152,24 @@ class TestArchiveCharts : public QObject {
         QVERIFY(w.charts->voltsLine->count() < 4 * 1200 + 2);
     }
 
-    void windowOpensWithRoomForTheCharts() {
-        TArchive w(nullptr, ArchiveTable{});
+    void windowOpensWithRoomForItsViews() {
+        // DejaVu Serif stands in for the table's font where no metric-compatible one is found,
+        // and is wider than the columns' designed widths allow for.
+        QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif"));
+        const auto restore = qScopeGuard([] { QFont::removeSubstitutions(QStringLiteral("Times New Roman")); });
+        TArchive w(nullptr, fullArchive());
+        QCOMPARE(QFontInfo(w.StringGrid1->font()).family(), QStringLiteral("DejaVu Serif"));
         const QRect area = w.screen()->availableGeometry();
         QVERIFY2(w.height() > 410 || area.height() < 410 + 36 + 100, qPrintable(QString::number(w.height())));
         QVERIFY(w.height() + 36 <= qMax(area.height(), 410 + 36));
         QCOMPARE(w.width(), 1213);
+        // No cell of the first rows is cut short, the cell's own margins included.
+        const QFontMetrics m(w.StringGrid1->font());
+        for (int c = 0; c < w.model()->columnCount(); ++c)
+            for (int row = 0; row < 50; ++row) {
+                const QString text = w.model()->index(row, c).data().toString();
+                QVERIFY2(m.horizontalAdvance(text) + 8 <= w.StringGrid1->columnWidth(c), qPrintable(text));
+            }
     }
 
     void trackClickSelectsTheRowAndFollowsTheFilter() {

@@ -136,7 +136,8 @@ const std::vector<CliCommand>& cliCommands() {
          "doctor [--rules-dir DIR]... [--sys-dir DIR]",
          "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
          "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
-         "handshake and the HID library. Exit 0 when the tracker is usable.",
+         "handshake and the HID library. While no tracker is there it waits --wait seconds for one to appear. "
+         "Exit 0 when the tracker is usable.",
          0,
          {},
          {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},

@@ -6,6 +6,7 @@
 #include "reports.h"
 #include "udevrule.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <fstream>
@@ -59,8 +60,17 @@ Diagnosis diagnose(HidTransport& transport, const DiagnosisFolders& folders, dou
     Diagnosis d;
     d.backend = transport.backendName();
     transport.init();
+    QElapsedTimer clock;
+    clock.start();
+    // A tracker plugged in a moment ago may still be coming up: look again until the time is up.
+    std::vector<HidDeviceInfo> found = transport.enumerate(reports::VendorId, reports::ProductId);
+    while (found.empty() && clock.elapsed() < waitSeconds * 1000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(DeviceLink::TickMs * 10);
+        found = transport.enumerate(reports::VendorId, reports::ProductId);
+    }
     const std::vector<HidrawDevice> sysfs = listHidrawDevices(folders.sys, "/dev");
-    for (const HidDeviceInfo& info : transport.enumerate(reports::VendorId, reports::ProductId)) {
+    for (const HidDeviceInfo& info : found) {
         if (info.vendorId != reports::VendorId || info.productId != reports::ProductId) continue;
         DiagnosedDevice device{info, transport.inspectNode(info.path)};
         for (const HidrawDevice& s : sysfs)
@@ -78,8 +88,7 @@ Diagnosis diagnose(HidTransport& transport, const DiagnosisFolders& folders, dou
     DeviceLink link(transport);
     link.setOpenRetryInterval(0);
     d.handshakeTried = true;
-    QElapsedTimer clock;
-    clock.start();
+    clock.restart();
     for (;;) {
         link.tick();
         if (link.connected() || clock.elapsed() >= waitSeconds * 1000) break;

@@ -39,6 +39,7 @@ struct DiagnosisFolders {
     std::string sys = "/sys";           // for the bus when the backend does not say
     std::vector<std::string> udevRules; // udev's rule folders
 };
-// Asks the transport and the system; the handshake is tried for up to `waitSeconds` on the
-// first node that opens, and a started tracker is stopped again.
+// Asks the transport and the system. While no tracker is listed it looks again for up to
+// `waitSeconds`; the handshake is then tried for up to `waitSeconds` on the first node that
+// opens, and a started tracker is stopped again.
 Diagnosis diagnose(HidTransport& transport, const DiagnosisFolders& folders, double waitSeconds);

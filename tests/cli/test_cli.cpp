@@ -222,6 +222,9 @@ class TestCli : public QObject {
         QTest::newRow("refused start")
             << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
             << QStringList{"!!  Tracker found but refused to start."};
+        QTest::newRow("tracker appears while it waits")
+            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"} << "shipped"
+            << 0 << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
         QTest::newRow("no tracker, Russian")
             << sim({"--sim-appear-after", "30", "--wait", "0.3"}) << "none" << 3
             << QStringList{"!!  Трекер не найден (производитель 0000, изделие 0333).", "Трекер недоступен."};

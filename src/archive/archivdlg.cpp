@@ -138,10 +138,11 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     });
     retranslateUi();
     // The table alone was laid out for 1213×410; the charts need more height, so the window
-    // opens taller where the screen has room.
+    // opens taller where the screen has room, and narrower where the screen is (the table
+    // scrolls sideways).
     QSize size(1213, 410);
     if (const QScreen* screen = owner ? owner->screen() : this->screen())
-        size = fitOnScreen({1213, 720}, size, screen->availableGeometry(), AssumedFrame).size();
+        size = fitOnScreen({1213, 720}, {640, 410}, screen->availableGeometry(), AssumedFrame).size();
     resize(size);
     centreOnOwner(this, owner);
 }

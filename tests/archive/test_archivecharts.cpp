@@ -162,7 +162,7 @@ class TestArchiveCharts : public QObject {
         const QRect area = w.screen()->availableGeometry();
         QVERIFY2(w.height() > 410 || area.height() < 410 + 36 + 100, qPrintable(QString::number(w.height())));
         QVERIFY(w.height() + 36 <= qMax(area.height(), 410 + 36));
-        QCOMPARE(w.width(), 1213);
+        QCOMPARE(w.width(), qBound(640, area.width() - 8, 1213));
         // No cell of the first rows is cut short, the cell's own margins included.
         const QFontMetrics m(w.StringGrid1->font());
         for (int c = 0; c < w.model()->columnCount(); ++c)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archivecharts.h"
 
+#include "archivefilter.h"
 #include "chartreduce.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QCategoryAxis>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
@@ -37,6 +38,26 @@ std::pair<double, double> valueRange(std::initializer_list<const QList<QPointF>*
     if (low > high) return {0, 1};
     const double room = std::max((high - low) * 0.08, 0.05);
     return {low - room, high + room};
+}
+
+// Seven labels evenly over [from, to] in the time the table shows (Qt's date-time axis would
+// show the system's local time, daylight saving included). Over months the hour says nothing
+// and the year is needed; zoomed in to minutes the seconds are.
+void labelTimeAxis(QCategoryAxis* axis, double from, double to) {
+    for (const QString& label : axis->categoriesLabels())
+        axis->remove(label);
+    const double span = to - from;
+    const QString format = span > 60 * 86400e3  ? QStringLiteral("dd.MM.yyyy")
+                           : span > 2 * 3600e3 ? QStringLiteral("dd.MM HH:mm")
+                                                : QStringLiteral("dd.MM HH:mm:ss");
+    axis->setStartValue(from - 1);
+    for (int i = 0; i <= 6; ++i) {
+        const double x = from + span * i / 6;
+        QString label = shownOfDeviceTime(uint32_t(std::clamp(x / 1000, 0.0, 4294967295.0))).toString(format);
+        while (axis->categoriesLabels().contains(label))
+            label += QChar(0x200B); // labels must differ; a zero-width space keeps the text
+        axis->append(label, x);
+    }
 }
 
 } // namespace
@@ -107,15 +128,15 @@ ArchiveCharts::Chart ArchiveCharts::makeChart(const char* name) {
     view->setRenderHint(QPainter::Antialiasing);
     // Drag a span to zoom in; a right click zooms out one step.
     view->setRubberBand(QChartView::HorizontalRubberBand);
-    auto* time = new QDateTimeAxis(chart);
-    time->setTickCount(7);
+    auto* time = new QCategoryAxis(chart);
+    time->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     auto* values = new QValueAxis(chart);
     values->setLabelFormat(QStringLiteral("%.4g"));
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     charts_.push_back({view, time, values});
     const size_t index = charts_.size() - 1;
-    connect(time, &QDateTimeAxis::rangeChanged, this, [this, index] { timeRangeChanged(charts_[index]); });
+    connect(time, &QValueAxis::rangeChanged, this, [this, index] { timeRangeChanged(charts_[index]); });
     return charts_.back();
 }
 
@@ -161,7 +182,7 @@ void ArchiveCharts::resizeEvent(QResizeEvent* event) {
 void ArchiveCharts::timeRangeChanged(Chart& source) {
     if (reducing_) return;
     // A zoom of one chart (rubber band, right click) moves them all, reduced again.
-    zoomTo(double(source.time->min().toMSecsSinceEpoch()), double(source.time->max().toMSecsSinceEpoch()));
+    zoomTo(source.time->min(), source.time->max());
 }
 
 void ArchiveCharts::reduce() {
@@ -174,17 +195,13 @@ void ArchiveCharts::reduce() {
     signal1Line->replace(reduced(series_.signal1, from_, to_, columns));
     signal2Line->replace(reduced(series_.signal2, from_, to_, columns));
     failedMarks->replace(reduced(series_.failedSends, from_, to_, columns));
-    const QDateTime from = QDateTime::fromMSecsSinceEpoch(qint64(from_)),
-                    to = QDateTime::fromMSecsSinceEpoch(qint64(to_));
     const QList<QPointF> v = voltsLine->points(), t = temperatureLine->points();
     // Signal quality has a fixed scale, 0 to 31.
     const std::pair<double, double> ranges[] = {
         valueRange({&v}, from_, to_), valueRange({&t}, from_, to_), {0, 32}};
-    // Over months the hour says nothing and the year is needed.
-    const QString timeFormat = to_ - from_ > 60 * 86400e3 ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM HH:mm");
     for (size_t i = 0; i < charts_.size(); ++i) {
-        charts_[i].time->setFormat(timeFormat);
-        charts_[i].time->setRange(from, to);
+        charts_[i].time->setRange(from_, to_);
+        labelTimeAxis(charts_[i].time, from_, to_);
         charts_[i].values->setRange(ranges[i].first, ranges[i].second);
         if (i < 2) charts_[i].values->applyNiceNumbers(); // ticks at round values
     }

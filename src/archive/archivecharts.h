@@ -9,7 +9,7 @@
 
 class QChart;
 class QChartView;
-class QDateTimeAxis;
+class QCategoryAxis;
 class QLineSeries;
 class QPushButton;
 class QScatterSeries;
@@ -44,7 +44,7 @@ class ArchiveCharts : public QWidget {
   private:
     struct Chart {
         QChartView* view;
-        QDateTimeAxis* time;
+        QCategoryAxis* time; // labelled in the table's time (local standard time)
         QValueAxis* values;
     };
     Chart makeChart(const char* name);

@@ -2,6 +2,7 @@
 // Chart point reduction, and the charts of the archive window over a full simulated archive.
 #include "archive/archivdlg.h"
 #include "archive/archivecharts.h"
+#include "archive/archivefilter.h"
 #include "archive/archivefilterbar.h"
 #include "archive/archiveproxy.h"
 #include "archive/archivevalues.h"
@@ -17,7 +18,7 @@
 #include <QAction>
 #include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -143,10 +144,21 @@ class TestArchiveCharts : public QObject {
         for (const QPointF& p : w.charts->voltsLine->points())
             if (p.x() >= from && p.x() <= to) ++inside;
         QCOMPARE(inside, 50);
-        QCOMPARE(qobject_cast<QDateTimeAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))->format(), QStringLiteral("dd.MM HH:mm"));
+        // The time axis speaks the table's time (here UTC+3 on a UTC system), to the minute.
+        const auto timeLabels = [&w] {
+            return qobject_cast<QCategoryAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))
+                ->categoriesLabels();
+        };
+        QCOMPARE(timeLabels().size(), 7);
+        QCOMPARE(timeLabels().front(), shownOfDeviceTime(uint32_t(from / 1000)).toString("dd.MM HH:mm"));
+        QCOMPARE(timeLabels().back(), shownOfDeviceTime(uint32_t(to / 1000)).toString("dd.MM HH:mm"));
         w.charts->zoomOut();
         // Years of records: the dates carry the year.
-        QCOMPARE(qobject_cast<QDateTimeAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))->format(), QStringLiteral("dd.MM.yyyy"));
+        QCOMPARE(timeLabels().front(), shownOfDeviceTime(uint32_t(s.volts.front().x() / 1000)).toString("dd.MM.yyyy"));
+        // Zoomed to a few seconds the labels stay apart and the chart keeps its seven.
+        w.charts->zoomTo(from, from + 3000);
+        QCOMPARE(timeLabels().size(), 7);
+        w.charts->zoomOut();
         QCOMPARE(w.charts->voltsLine->at(0), s.volts.front());
         QCOMPARE(w.charts->voltsLine->points().back(), s.volts.back());
         QVERIFY(w.charts->voltsLine->count() < 4 * 1200 + 2);

@@ -154,7 +154,6 @@ QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
 } // namespace
 
 QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
-    const QStringList cells = FormatArchiveRow(r, sim2InUse);
     QJsonObject p;
     p.insert("record", qint64(recordNumber(r)));
     p.insert("time", isoTime(r));
@@ -168,9 +167,9 @@ QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
     for (int sim : {1, 2})
         if (const auto csq = signalQuality(r, sim, sim2InUse))
             p.insert(QStringLiteral("csq%1").arg(sim), *csq);
-    p.insert("flags", cells.at(5).trimmed());
-    p.insert("reasons", cells.at(6).trimmed());
-    p.insert("errors", cells.at(7).trimmed());
+    p.insert("flags", archiveFlagText(r).trimmed());
+    p.insert("reasons", archiveReasonText(r).trimmed());
+    p.insert("errors", archiveErrorText(r).trimmed());
     p.insert("sent", isSent(r));
     return p;
 }

@@ -6,11 +6,12 @@
 #include "device/bytes.h"
 #include "ui/uilanguage.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -22,8 +23,17 @@ const BiText SegmentName{"Записи %1–%2", "Records %1–%2"};
 QString num(double v, int decimals) {
     return QString::number(v, 'f', decimals);
 }
+// The record's time in UTC as QDateTime writes it in ISO 8601 ("2024-05-01T08:30:00Z"), put
+// together here: the track files carry one for every point, and QDateTime's text costs several
+// times more. A 32-bit time stays within four-digit years.
 QString isoTime(const uint8_t* r) {
-    return QDateTime::fromSecsSinceEpoch(recordTime(r), Qt::UTC).toString(Qt::ISODate);
+    const uint32_t t = recordTime(r);
+    const QDate date = QDate(1970, 1, 1).addDays(t / 86400);
+    const uint32_t s = t % 86400;
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", date.year(), date.month(),
+                                date.day(), s / 3600, s / 60 % 60, s % 60);
+    return QString::fromLatin1(text, n);
 }
 int altitude(const uint8_t* r) {
     return le::s16(r, 12);

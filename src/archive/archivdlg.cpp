@@ -68,14 +68,15 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     titles->setDefaultSectionSize(70);
     // The designed widths, widened where the font in use needs more for the first rows' texts
     // (a latitude cut to "55.677..." says nothing).
+    // Row by row, so that each row's texts are made once (the model keeps the last row's).
     const QFontMetrics metrics(StringGrid1->font());
     const int sampleRows = std::min(model_->rowCount(), 200);
-    for (int c = 0; c < ArchiveColumns; ++c) {
-        int widest = 0;
-        for (int row = 0; row < sampleRows; ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(model_->index(row, c).data().toString()));
-        StringGrid1->setColumnWidth(c, std::max(ArchiveColumnWidths[c], std::min(widest + 12, 320)));
-    }
+    int widest[ArchiveColumns] = {};
+    for (int row = 0; row < sampleRows; ++row)
+        for (int c = 0; c < ArchiveColumns; ++c)
+            widest[c] = std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
+    for (int c = 0; c < ArchiveColumns; ++c)
+        StringGrid1->setColumnWidth(c, std::max(ArchiveColumnWidths[c], std::min(widest[c] + 12, 320)));
     // Download order until a title is clicked; a third click returns to it.
     titles->setSortIndicator(-1, Qt::AscendingOrder);
     titles->setSortIndicatorClearable(true);

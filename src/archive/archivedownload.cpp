@@ -143,6 +143,24 @@ QString csvCell(const QString& cell) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+namespace {
+
+// csvCell's text encoded straight into the file: a full archive has some 1.5 million cells, and
+// most of the quoted ones hold no quote to double, so they need no copy of their own.
+void appendCsvCell(QByteArray& out, const QString& cell) {
+    if (!needsQuotes(cell)) {
+        appendCp1251(out, cell);
+    } else if (cell.contains(QLatin1Char('"'))) {
+        appendCp1251(out, csvCell(cell));
+    } else {
+        out.append('"');
+        appendCp1251(out, cell);
+        out.append('"');
+    }
+}
+
+} // namespace
+
 QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
     std::vector<int> rows(size_t(table.rowCount()));
     for (size_t row = 0; row < rows.size(); ++row)
@@ -156,7 +174,7 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, cons
     const auto line = [&out](const QStringList& cells) {
         for (int i = 0; i < cells.size(); ++i) {
             if (i) out.append(',');
-            appendCp1251(out, csvCell(cells.at(i)));
+            appendCsvCell(out, cells.at(i));
         }
         out.append("\r\n", 2);
     };

@@ -6,6 +6,8 @@
 #include "device/devicetime.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -72,8 +74,16 @@ QString sentText(uint8_t sent) {
     }
 }
 
-// Fixed-point numbers exactly as printf writes them (ties, negative zero).
+// Fixed-point numbers exactly as printf writes them (ties, negative zero). std::to_chars with a
+// precision writes what printf's "%.*f" writes in the "C" locale, in a fraction of its time (a full
+// archive has some 350,000 of these); an infinity or NaN goes to printf for its spelling.
 QString fixed(double value, int decimals) {
+    if (std::isfinite(value)) {
+        char text[400]; // the largest double with its decimals fits
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        if (error == std::errc()) return QString::fromLatin1(text, end - text);
+    }
     return cFormat("%.*f", decimals, value);
 }
 QString padded(const QString& text, int width, QChar fill = QLatin1Char(' ')) {
@@ -110,11 +120,27 @@ QString archiveErrorText(const uint8_t* r) {
     return text;
 }
 
+QString archiveFlagText(const uint8_t* r) {
+    const uint8_t flags = r[46];
+    QString text = QLatin1String((r[49] & 0x40) ? "UseSIM2" : "UseSIM1");
+    for (int bit = 0; bit < 7; ++bit)
+        if (flags & (1 << bit)) text += QLatin1String(FlagWords[bit]);
+    return text;
+}
+
+QString archiveReasonText(const uint8_t* r) {
+    const uint16_t reasons = le::u16(r, 47);
+    QString text;
+    for (const ReasonWord& w : ReasonWords)
+        if (reasons & (1 << w.bit)) text += QLatin1String(w.word);
+    if (reasons & (1 << 12)) text += QLatin1String((reasons & 0x8000) ? " ChargeOn" : " ChargeOff");
+    return text;
+}
+
 QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
     QStringList cells;
     cells.reserve(ArchiveColumns);
-    const uint8_t flags = r[46], errors = r[49];
-    const uint16_t reasons = le::u16(r, 47);
+    const uint8_t errors = r[49];
 
     cells << QString::number(recordNumber(r));
     cells << FormatDeviceTime(le::u32(r, 19));
@@ -122,18 +148,7 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
     cells << QString::number(le::s8(r, 45)) + QStringLiteral(" °C");
     cells << padded(le::u16(r, 43), 3) + QLatin1String(" s");
 
-    QString flagText = QLatin1String((errors & 0x40) ? "UseSIM2" : "UseSIM1");
-    for (int bit = 0; bit < 7; ++bit)
-        if (flags & (1 << bit)) flagText += QLatin1String(FlagWords[bit]);
-    cells << flagText;
-
-    QString reasonText;
-    for (const ReasonWord& w : ReasonWords)
-        if (reasons & (1 << w.bit)) reasonText += QLatin1String(w.word);
-    if (reasons & (1 << 12)) reasonText += QLatin1String((reasons & 0x8000) ? " ChargeOn" : " ChargeOff");
-    cells << reasonText;
-
-    cells << archiveErrorText(r);
+    cells << archiveFlagText(r) << archiveReasonText(r) << archiveErrorText(r);
 
     if (!(errors & 0x02)) {
         const int sats = r[18];

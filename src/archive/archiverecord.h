@@ -24,5 +24,9 @@ void sealArchiveRecord(uint8_t* record);
 
 // The text of the "Errors" cell: a word, each after a blank, for every failure the record notes.
 QString archiveErrorText(const uint8_t* record);
+// The texts of the "Flags" cell (the SIM in use, then a word for each flag set) and of the
+// "Reason of record" cell (a word, each after a blank, for every reason).
+QString archiveFlagText(const uint8_t* record);
+QString archiveReasonText(const uint8_t* record);
 // The 21 cell texts of one table row. sim2InUse: the held settings' SIM2 mode is not "not used".
 QStringList FormatArchiveRow(const uint8_t* record, bool sim2InUse);

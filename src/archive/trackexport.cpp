@@ -6,11 +6,12 @@
 #include "device/bytes.h"
 #include "ui/uilanguage.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -22,8 +23,17 @@ const BiText SegmentName{"Записи %1–%2", "Records %1–%2"};
 QString num(double v, int decimals) {
     return QString::number(v, 'f', decimals);
 }
+// The record's time in UTC as QDateTime writes it in ISO 8601 ("2024-05-01T08:30:00Z"), put
+// together here: the track files carry one for every point, and QDateTime's text costs several
+// times more. A 32-bit time stays within four-digit years.
 QString isoTime(const uint8_t* r) {
-    return QDateTime::fromSecsSinceEpoch(recordTime(r), Qt::UTC).toString(Qt::ISODate);
+    const uint32_t t = recordTime(r);
+    const QDate date = QDate(1970, 1, 1).addDays(t / 86400);
+    const uint32_t s = t % 86400;
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", date.year(), date.month(),
+                                date.day(), s / 3600, s / 60 % 60, s % 60);
+    return QString::fromLatin1(text, n);
 }
 int altitude(const uint8_t* r) {
     return le::s16(r, 12);
@@ -124,54 +134,60 @@ QJsonArray position(const uint8_t* r) {
     return {longitude(r), latitude(r), altitude(r)};
 }
 
+// The feature collection written a feature at a time: one document of a full archive's
+// features would be built whole and then grown by the megabyte as it is written out. The
+// collection's two keys are in the order QJsonDocument writes an object's keys (sorted).
 QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
-    QJsonArray features;
+    QByteArray out("{\"features\":[");
+    const char* separator = "";
     for (const Segment& seg : segs) {
         QJsonObject geometry;
         QJsonArray records;
         for (const uint8_t* r : seg)
             records.append(recordProperties(r, sim2InUse));
         if (seg.size() == 1) {
-            geometry.insert("type", "Point");
-            geometry.insert("coordinates", position(seg.front()));
+            geometry.insert(QLatin1String("type"), QLatin1String("Point"));
+            geometry.insert(QLatin1String("coordinates"), position(seg.front()));
         } else {
             QJsonArray line;
             for (const uint8_t* r : seg)
                 line.append(position(r));
-            geometry.insert("type", "LineString");
-            geometry.insert("coordinates", line);
+            geometry.insert(QLatin1String("type"), QLatin1String("LineString"));
+            geometry.insert(QLatin1String("coordinates"), line);
         }
         QJsonObject properties;
-        properties.insert("from", isoTime(seg.front()));
-        properties.insert("to", isoTime(seg.back()));
-        properties.insert("records", records);
-        features.append(QJsonObject{{"type", "Feature"}, {"geometry", geometry}, {"properties", properties}});
+        properties.insert(QLatin1String("from"), isoTime(seg.front()));
+        properties.insert(QLatin1String("to"), isoTime(seg.back()));
+        properties.insert(QLatin1String("records"), records);
+        out += separator;
+        out += QJsonDocument(QJsonObject{{"type", "Feature"}, {"geometry", geometry}, {"properties", properties}})
+                   .toJson(QJsonDocument::Compact);
+        separator = ",";
     }
-    return QJsonDocument(QJsonObject{{"type", "FeatureCollection"}, {"features", features}})
-        .toJson(QJsonDocument::Compact);
+    out += "],\"type\":\"FeatureCollection\"}";
+    return out;
 }
 
 } // namespace
 
 QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
-    const QStringList cells = FormatArchiveRow(r, sim2InUse);
     QJsonObject p;
-    p.insert("record", qint64(recordNumber(r)));
-    p.insert("time", isoTime(r));
-    p.insert("battery_v", roundedTo(batteryVolts(r), 3));
-    p.insert("temperature_c", temperatureCelsius(r));
-    p.insert("session_s", le::u16(r, 43));
-    p.insert("altitude", altitude(r));
-    p.insert("velocity", roundedTo(speed(r), 1));
-    p.insert("course", roundedTo(course(r), 1));
-    p.insert("satellites", (r[18] & 0x0F) + (r[18] >> 4));
+    p.insert(QLatin1String("record"), qint64(recordNumber(r)));
+    p.insert(QLatin1String("time"), isoTime(r));
+    p.insert(QLatin1String("battery_v"), roundedTo(batteryVolts(r), 3));
+    p.insert(QLatin1String("temperature_c"), temperatureCelsius(r));
+    p.insert(QLatin1String("session_s"), le::u16(r, 43));
+    p.insert(QLatin1String("altitude"), altitude(r));
+    p.insert(QLatin1String("velocity"), roundedTo(speed(r), 1));
+    p.insert(QLatin1String("course"), roundedTo(course(r), 1));
+    p.insert(QLatin1String("satellites"), (r[18] & 0x0F) + (r[18] >> 4));
     for (int sim : {1, 2})
         if (const auto csq = signalQuality(r, sim, sim2InUse))
-            p.insert(QStringLiteral("csq%1").arg(sim), *csq);
-    p.insert("flags", cells.at(5).trimmed());
-    p.insert("reasons", cells.at(6).trimmed());
-    p.insert("errors", cells.at(7).trimmed());
-    p.insert("sent", isSent(r));
+            p.insert(sim == 1 ? QLatin1String("csq1") : QLatin1String("csq2"), *csq);
+    p.insert(QLatin1String("flags"), archiveFlagText(r).trimmed());
+    p.insert(QLatin1String("reasons"), archiveReasonText(r).trimmed());
+    p.insert(QLatin1String("errors"), archiveErrorText(r).trimmed());
+    p.insert(QLatin1String("sent"), isSent(r));
     return p;
 }
 

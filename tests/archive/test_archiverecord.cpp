@@ -6,6 +6,7 @@
 #include "sim/simdata.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -150,6 +151,9 @@ class TestArchiveRecord : public QObject {
         QTest::newRow("latitude negative zero") << 8 << -0.0 << "-0.000000";
         QTest::newRow("longitude negative zero") << 9 << -0.0 << "-0.000000";
         QTest::newRow("longitude negative tie") << 9 << -37.0078125 << "-37.007812";
+        QTest::newRow("latitude, the largest float")
+            << 8 << double(std::numeric_limits<float>::max()) << "340282346638528859811704183484516925440.000000";
+        QTest::newRow("longitude minus infinity") << 9 << -std::numeric_limits<double>::infinity() << "-inf";
     }
     void printfRounding() {
         QFETCH(int, column);

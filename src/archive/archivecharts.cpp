@@ -40,9 +40,10 @@ std::pair<double, double> valueRange(std::initializer_list<const QList<QPointF>*
     return {low - room, high + room};
 }
 
-// Seven labels evenly over [from, to] in the time the table shows (Qt's date-time axis would
-// show the system's local time, daylight saving included). Over months the hour says nothing
-// and the year is needed; zoomed in to minutes the seconds are.
+// Five labels evenly inside [from, to] in the time the table shows (Qt's date-time axis would
+// show the system's local time, daylight saving included); a category axis leaves labels at
+// its very ends out or cut. Over months the hour says nothing and the year is needed; zoomed
+// in to minutes the seconds are.
 void labelTimeAxis(QCategoryAxis* axis, double from, double to) {
     for (const QString& label : axis->categoriesLabels())
         axis->remove(label);
@@ -50,8 +51,8 @@ void labelTimeAxis(QCategoryAxis* axis, double from, double to) {
     const QString format = span > 60 * 86400e3  ? QStringLiteral("dd.MM.yyyy")
                            : span > 2 * 3600e3 ? QStringLiteral("dd.MM HH:mm")
                                                 : QStringLiteral("dd.MM HH:mm:ss");
-    axis->setStartValue(from - 1);
-    for (int i = 0; i <= 6; ++i) {
+    axis->setStartValue(from);
+    for (int i = 1; i <= 5; ++i) {
         const double x = from + span * i / 6;
         QString label = shownOfDeviceTime(uint32_t(std::clamp(x / 1000, 0.0, 4294967295.0))).toString(format);
         while (axis->categoriesLabels().contains(label))

@@ -149,15 +149,19 @@ class TestArchiveCharts : public QObject {
             return qobject_cast<QCategoryAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))
                 ->categoriesLabels();
         };
-        QCOMPARE(timeLabels().size(), 7);
-        QCOMPARE(timeLabels().front(), shownOfDeviceTime(uint32_t(from / 1000)).toString("dd.MM HH:mm"));
-        QCOMPARE(timeLabels().back(), shownOfDeviceTime(uint32_t(to / 1000)).toString("dd.MM HH:mm"));
+        const auto at = [](double ms, const char* format) {
+            return shownOfDeviceTime(uint32_t(ms / 1000)).toString(QLatin1String(format));
+        };
+        QCOMPARE(timeLabels().size(), 5);
+        QCOMPARE(timeLabels().front(), at(from + (to - from) / 6, "dd.MM HH:mm"));
+        QCOMPARE(timeLabels().back(), at(from + (to - from) * 5 / 6, "dd.MM HH:mm"));
         w.charts->zoomOut();
         // Years of records: the dates carry the year.
-        QCOMPARE(timeLabels().front(), shownOfDeviceTime(uint32_t(s.volts.front().x() / 1000)).toString("dd.MM.yyyy"));
-        // Zoomed to a few seconds the labels stay apart and the chart keeps its seven.
+        const double first = s.volts.front().x(), last = s.volts.back().x();
+        QCOMPARE(timeLabels().front(), at(first + (last - first) / 6, "dd.MM.yyyy"));
+        // Zoomed to a few seconds the labels stay apart and the chart keeps its five.
         w.charts->zoomTo(from, from + 3000);
-        QCOMPARE(timeLabels().size(), 7);
+        QCOMPARE(timeLabels().size(), 5);
         w.charts->zoomOut();
         QCOMPARE(w.charts->voltsLine->at(0), s.volts.front());
         QCOMPARE(w.charts->voltsLine->points().back(), s.volts.back());

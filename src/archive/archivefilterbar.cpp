@@ -52,9 +52,10 @@ ArchiveFilterBar::ArchiveFilterBar(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
     for (QWidget* w : std::initializer_list<QWidget*>{timeCheck, fromEdit, toLabel, toEdit, sessionLabel,
-                                                      sessionEdit, deliveryCombo, wordLabel, wordEdit})
+                                                      sessionEdit, deliveryCombo, wordLabel})
         row->addWidget(w);
-    row->addStretch();
+    // The word field takes the room that is left, so its hint shows whole where there is room.
+    row->addWidget(wordEdit, 1);
     row->addWidget(resetButton);
 
     connect(timeCheck, &QCheckBox::toggled, this, [this](bool on) {

@@ -172,13 +172,23 @@ class TestArchiveCharts : public QObject {
         // DejaVu Serif stands in for the table's font where no metric-compatible one is found,
         // and is wider than the columns' designed widths allow for.
         QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif"));
-        const auto restore = qScopeGuard([] { QFont::removeSubstitutions(QStringLiteral("Times New Roman")); });
+        QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+        const auto restore = qScopeGuard([] {
+            QFont::removeSubstitutions(QStringLiteral("Times New Roman"));
+            QFont::removeSubstitutions(QStringLiteral("Tahoma"));
+        });
         TArchive w(nullptr, fullArchive());
         QCOMPARE(QFontInfo(w.StringGrid1->font()).family(), QStringLiteral("DejaVu Serif"));
         const QRect area = w.screen()->availableGeometry();
         QVERIFY2(w.height() > 410 || area.height() < 410 + 36 + 100, qPrintable(QString::number(w.height())));
         QVERIFY(w.height() + 36 <= qMax(area.height(), 410 + 36));
         QCOMPARE(w.width(), qBound(640, area.width() - 8, 1213));
+        // At the designed width the word field's hint shows whole.
+        w.resize(1213, 600);
+        w.show();
+        QLineEdit* word = w.filterBar->findChild<QLineEdit*>("wordEdit");
+        QCOMPARE(QFontInfo(word->font()).family(), QStringLiteral("DejaVu Sans"));
+        QVERIFY(word->fontMetrics().horizontalAdvance(word->placeholderText()) < word->width() - 24);
         // No cell of the first rows is cut short, the cell's own margins included.
         const QFontMetrics m(w.StringGrid1->font());
         for (int c = 0; c < w.model()->columnCount(); ++c)

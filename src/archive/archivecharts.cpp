@@ -161,7 +161,7 @@ void ArchiveCharts::setSeries(ArchiveSeries series) {
 }
 
 void ArchiveCharts::zoomTo(double fromMs, double toMs) {
-    if (!(toMs > fromMs)) return;
+    if (!(toMs > fromMs) || !std::isfinite(toMs - fromMs)) return;
     from_ = fromMs;
     to_ = toMs;
     reduce();

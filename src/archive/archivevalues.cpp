@@ -4,6 +4,8 @@
 #include "archiverecord.h"
 #include "device/bytes.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -56,8 +58,13 @@ bool hasValidFix(const uint8_t* r) {
 }
 
 double roundedTo(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
+    // Through the text the table shows, so that a tie rounds as printf rounds it (to even):
+    // scaling and std::round would turn 55.7578125 into 55.757813 where the table says 55.757812.
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    double rounded = value;
+    if (error == std::errc() && std::isfinite(value)) std::from_chars(text, end, rounded);
+    return rounded;
 }
 
 std::optional<double> numericSortKey(const uint8_t* r, int column, bool sim2InUse) {

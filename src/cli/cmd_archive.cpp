@@ -35,8 +35,8 @@ std::optional<Format> formatOption(const QCommandLineParser& p) {
 // --from or --to as a device time. The time is typed as the table shows it (local standard
 // time): a date, or a date and a time of day with or without seconds, "T" or a blank between.
 // A range's end takes in the whole of what it names: the day of a date, the minute of a time
-// without seconds. Times before or after any a tracker can record hold to the first or last.
-std::optional<uint32_t> timeOption(const QCommandLineParser& p, const QString& name, bool end) {
+// without seconds. The result may lie before or after any time a tracker can record.
+std::optional<int64_t> timeOption(const QCommandLineParser& p, const QString& name, bool end) {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)(?:[T ](\\d\\d):(\\d\\d)(?::(\\d\\d))?)?$"));
     const QString text = p.value(name);
@@ -55,9 +55,7 @@ std::optional<uint32_t> timeOption(const QCommandLineParser& p, const QString& n
     }
     QDateTime shown(date, time, Qt::UTC);
     if (end) shown = shown.addSecs(!m.hasCaptured(4) ? 86400 - 1 : !m.hasCaptured(6) ? 60 - 1 : 0);
-    if (shown < shownOfDeviceTime(0)) return 0;
-    if (shown > shownOfDeviceTime(UINT32_MAX)) return UINT32_MAX;
-    return deviceTimeOfShown(shown);
+    return shownOfDeviceTime(0).secsTo(shown);
 }
 
 // The summary, one "Key: value" a line, in the language of the data the tool prints.
@@ -106,18 +104,27 @@ int runArchive(const CliRun& run) {
         message(QStringLiteral("archive needs --output, or --summary"));
         return Usage;
     }
-    ArchiveFilter filter;
+    std::optional<int64_t> from, to;
     for (const bool end : {false, true}) {
         const QString name = end ? QStringLiteral("to") : QStringLiteral("from");
         if (!p.isSet(name)) continue;
-        const std::optional<uint32_t> time = timeOption(p, name, end);
+        const std::optional<int64_t> time = timeOption(p, name, end);
         if (!time) return Usage;
-        (end ? filter.to : filter.from) = time;
+        (end ? to : from) = time;
     }
-    if (filter.from && filter.to && *filter.from > *filter.to) {
+    if (from && to && *from > *to) {
         message(QStringLiteral("--from %1 is later than --to %2: no record can be in between")
                     .arg(p.value("from"), p.value("to")));
         return Usage;
+    }
+    ArchiveFilter filter;
+    if ((from && *from > int64_t(UINT32_MAX)) || (to && *to < 0)) {
+        // Wholly outside the times a tracker can record: nothing is in the range.
+        filter.from = UINT32_MAX;
+        filter.to = 0;
+    } else {
+        if (from) filter.from = uint32_t(std::max<int64_t>(*from, 0));
+        if (to) filter.to = uint32_t(std::min<int64_t>(*to, UINT32_MAX));
     }
 
     SettingsRecord held;

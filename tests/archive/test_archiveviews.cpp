@@ -49,6 +49,17 @@ class TestArchiveViews : public QObject {
         QVERIFY(fullArchive().records.size() > 60000);
     }
 
+    // Rounded values (JSON, GeoJSON) are the numbers the table's texts show: ties to even.
+    void roundedAsTheTableShows() {
+        QCOMPARE(roundedTo(double(55.7578125f), 6), 55.757812);
+        QCOMPARE(roundedTo(3.625, 2), 3.62);
+        QCOMPARE(roundedTo(3.6251, 2), 3.63);
+        QCOMPARE(roundedTo(-0.0625, 3), -0.062);
+        QCOMPARE(roundedTo(1e300, 6), 1e300);
+        QVERIFY(std::isnan(roundedTo(std::nan(""), 6)));
+        QCOMPARE(roundedTo(-INFINITY, 1), -INFINITY);
+    }
+
     void sortsByValue_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("order");

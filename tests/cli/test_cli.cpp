@@ -837,6 +837,23 @@ class TestCli : public QObject {
         QCOMPARE(r.out, QByteArray("Records: 0\n"));
     }
 
+    // A range wholly after the last time a tracker can record holds nothing, not that last time.
+    void archiveRangeBeyondTheTrackersTimes() {
+        QFile recent(dir.filePath("last-second.bin"));
+        QVERIFY(recent.open(QIODevice::WriteOnly));
+        for (const SimRecord& r : {makeSimRecord(5, UINT32_MAX, 5), makeSimRecord(4, 1765000000, 4)})
+            recent.write(reinterpret_cast<const char*>(r.data()), qint64(r.size()));
+        recent.close();
+        const QStringList base =
+            sim({"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
+        const auto records = [&](const QStringList& range) { return keyValues(cli(base + range).out)["Records"]; };
+        QCOMPARE(records({"--from", "2106-01-01"}), QStringLiteral("1"));
+        QCOMPARE(records({"--from", "2107-01-01"}), QStringLiteral("0"));
+        QCOMPARE(records({"--from", "2200-01-01", "--to", "2300-01-01"}), QStringLiteral("0"));
+        QCOMPARE(records({"--to", "1969-12-30"}), QStringLiteral("0"));
+        QCOMPARE(records({"--from", "1900-01-01", "--to", "2300-01-01"}), QStringLiteral("2"));
+    }
+
     // The summary's figures against the downloaded records, and its cells as the table shows them.
     void archiveSummary() {
         const ArchiveTable& t = smallArchive();

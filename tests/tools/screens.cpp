@@ -5,6 +5,7 @@
 // screen is saved as PREFIX-<window>-<language>.png.
 #include "app/mainunit.h"
 #include "archive/archivdlg.h"
+#include "archive/archivecharts.h"
 #include "archive/archivedownload.h"
 #include "device/devicelink.h"
 #include "sim/simdata.h"
@@ -71,6 +72,11 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
             archive.archiveTabs->setCurrentIndex(tab);
             shoot(prefix, tabs[tab], english);
         }
+        // The charts zoomed to the last day.
+        archive.archiveTabs->setCurrentIndex(1);
+        const double last = archive.charts->series().lastX;
+        archive.charts->zoomTo(last - 86400e3, last);
+        shoot(prefix, "archive-charts-day", english);
     }
     {
         TPasswordDlg password(&main);

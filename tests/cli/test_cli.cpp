@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainunit.h"
+#include "clirun.h"
 #include "archive/archivdlg.h"
 #include "archive/archivefilter.h"
 #include "archive/archivevalues.h"
@@ -29,21 +30,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    int code = -1;
-    QByteArray out, err;
-};
-
-Result cli(const QStringList& args,
-           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TROVIK_CLI), args);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 // Whether the process has its own handler for `signal` yet (so a signal does not kill it).
 bool catches(qint64 pid, int signal) {
@@ -78,11 +64,6 @@ const ArchiveTable& smallArchive() {
         return t;
     }();
     return table;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // "Key: value" lines.

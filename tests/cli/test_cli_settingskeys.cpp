@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli's settings keys, get, set and the provisioning line, run as a person runs them.
+#include "clirun.h"
 #include "settings/editormodel.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsset.h"
@@ -14,24 +15,10 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QByteArray out, err;
-};
-
-Result cli(const QStringList& args,
-           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TROVIK_CLI), QStringList{"--lang", "en"} + args);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// The tool in English, as these tests read its texts.
+Result cliEn(const QStringList& args,
+             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    return cli(QStringList{"--lang", "en"} + args, env);
 }
 
 void writeAll(const QString& path, const QByteArray& bytes) {
@@ -54,19 +41,19 @@ class TestCliSettingsKeys : public QObject {
 
   private slots:
     void keysListEverySetting() {
-        Result r = cli({"settings", "keys", "--json"});
+        Result r = cliEn({"settings", "keys", "--json"});
         QCOMPARE(r.code, 0);
         const QJsonArray keys = QJsonDocument::fromJson(r.out).array();
         QCOMPARE(keys.size(), qsizetype(editor::Controls.size()));
         for (const auto& k : keys)
             if (k.toObject()["key"] == "ble.module_mode") QVERIFY(k.toObject()["shown"].toBool());
-        r = cli({"settings", "keys", "--firmware", "10.15", "--json"});
+        r = cliEn({"settings", "keys", "--firmware", "10.15", "--json"});
         for (const auto& k : QJsonDocument::fromJson(r.out).array())
             if (k.toObject()["key"] == "ble.module_mode") QVERIFY(!k.toObject()["shown"].toBool());
-        r = cli({"settings", "keys", "--markdown"});
+        r = cliEn({"settings", "keys", "--markdown"});
         QVERIFY(r.out.startsWith("| Key |"));
         QVERIFY(r.out.contains("| `server1.port` | Data transfer / Server 1 | Port | port |"));
-        QCOMPARE(cli({"settings", "keys", "--firmware", "ten"}).code, 2);
+        QCOMPARE(cliEn({"settings", "keys", "--firmware", "ten"}).code, 2);
         // docs/settings.md is this table (scripts/settings-doc.sh writes it again).
         QVERIFY2(readAll(TROVIK_TEST_DATA "/../docs/settings.md").endsWith(r.out),
                  "docs/settings.md is out of date: run scripts/settings-doc.sh");
@@ -75,19 +62,19 @@ class TestCliSettingsKeys : public QObject {
     void getSetShowAndDiffByKey() {
         const QString a = dir.filePath("a.tcfg"), b = dir.filePath("b.tcfg");
         writeAll(a, configurationFileBytes(plausible()));
-        Result r = cli({"settings", "get", a, "server1.port", "sim1.balance_frequency"});
+        Result r = cliEn({"settings", "get", a, "server1.port", "sim1.balance_frequency"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "20332\nonce a week\n");
 
         // Refused: nothing written, every bad key named.
-        r = cli({"settings", "set", a, "server1.port=70000", "sim.priority=SIM3", "-o", b});
+        r = cliEn({"settings", "set", a, "server1.port=70000", "sim.priority=SIM3", "-o", b});
         QCOMPARE(r.code, 2);
         QVERIFY(r.err.contains("server1.port: \"70000\" is not accepted; accepted: a number 0..65535"));
         QVERIFY(r.err.contains("sim.priority"));
         QVERIFY(!QFile::exists(b));
-        QCOMPARE(cli({"settings", "get", a, "server1.in_use"}).code, 2);
+        QCOMPARE(cliEn({"settings", "get", a, "server1.in_use"}).code, 2);
 
-        r = cli({"settings", "set", a, "server1.port=30000", "sim2.mode=роуминг", "-o", b});
+        r = cliEn({"settings", "set", a, "server1.port=30000", "sim2.mode=роуминг", "-o", b});
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("Changed: server1.port sim2.mode"));
         SettingsEdit expected(plausible(), 1016);
@@ -96,11 +83,11 @@ class TestCliSettingsKeys : public QObject {
         QCOMPARE(readAll(b), configurationFileBytes(expected.confirmed()));
         QCOMPARE(readAll(a), configurationFileBytes(plausible()));
 
-        const QJsonArray shown = QJsonDocument::fromJson(cli({"settings", "show", b, "--json"}).out).array();
+        const QJsonArray shown = QJsonDocument::fromJson(cliEn({"settings", "show", b, "--json"}).out).array();
         QVERIFY(std::any_of(shown.begin(), shown.end(), [](const QJsonValue& v) {
             return v.toObject()["key"] == "server1.port" && v.toObject()["value"] == "30000";
         }));
-        r = cli({"settings", "diff", a, b});
+        r = cliEn({"settings", "diff", a, b});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.out.startsWith("server1.port  "), r.out.constData());
     }
@@ -123,7 +110,7 @@ class TestCliSettingsKeys : public QObject {
         writeAll(units, "device_id,server1.port\n10301,31000\n");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TROVIK_PASSWORD", password);
-        const Result r = cli({"--simulate", "--sim-appear-after", "0", "--sim-units", "2", "--sim-password",
+        const Result r = cliEn({"--simulate", "--sim-appear-after", "0", "--sim-units", "2", "--sim-password",
                               "1234", "provision", templ, "--units", units, "--report", report, "--once"},
                              env);
         QCOMPARE(r.code, code);
@@ -137,7 +124,7 @@ class TestCliSettingsKeys : public QObject {
     void provisionNeedsAReportItCanWrite() {
         const QString templ = dir.filePath("t.tcfg");
         writeAll(templ, configurationFileBytes(plausible()));
-        const Result r = cli({"--simulate", "--sim-appear-after", "0", "--sim-units", "1", "provision", templ,
+        const Result r = cliEn({"--simulate", "--sim-appear-after", "0", "--sim-units", "1", "provision", templ,
                               "--report", dir.filePath("no-such-folder/REPORT.csv")});
         QCOMPARE(r.code, 6);
         QVERIFY(r.err.contains("no-such-folder/REPORT.csv"));

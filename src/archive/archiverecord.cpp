@@ -74,17 +74,8 @@ QString sentText(uint8_t sent) {
     }
 }
 
-// Fixed-point numbers exactly as printf writes them (ties, negative zero). std::to_chars with a
-// precision writes what printf's "%.*f" writes in the "C" locale, in a fraction of its time (a full
-// archive has some 350,000 of these); an infinity or NaN goes to printf for its spelling.
 QString fixed(double value, int decimals) {
-    if (std::isfinite(value)) {
-        char text[400]; // the largest double with its decimals fits
-        const auto [end, error] =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-        if (error == std::errc()) return QString::fromLatin1(text, end - text);
-    }
-    return cFormat("%.*f", decimals, value);
+    return cFixed(value, decimals);
 }
 QString padded(const QString& text, int width, QChar fill = QLatin1Char(' ')) {
     return text.rightJustified(width, fill);

@@ -4,6 +4,7 @@
 #include "archiverecord.h"
 #include "archivevalues.h"
 #include "device/bytes.h"
+#include "device/cformat.h"
 #include "ui/uilanguage.h"
 
 #include <QDate>
@@ -20,8 +21,9 @@ using Segment = std::vector<const uint8_t*>;
 const BiText NotSentName{"Запись %1: не передана", "Record %1: not sent"};
 const BiText SegmentName{"Записи %1–%2", "Records %1–%2"};
 
+// As the table writes its numbers (printf's rounding of ties), so a point reads the same everywhere.
 QString num(double v, int decimals) {
-    return QString::number(v, 'f', decimals);
+    return cFixed(v, decimals);
 }
 // The record's time in UTC as QDateTime writes it in ISO 8601 ("2024-05-01T08:30:00Z"), put
 // together here: the track files carry one for every point, and QDateTime's text costs several

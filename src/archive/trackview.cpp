@@ -2,6 +2,7 @@
 #include "trackview.h"
 
 #include "archivevalues.h"
+#include "device/cformat.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,14 +148,14 @@ void TrackView::drawGrid(QPainter& p) const {
         p.drawLine(QPointF(x, 0), QPointF(x, height()));
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.drawText(QPointF(x + 3, height() - 4),
-                   QString::number(lon, 'f', lonDecimals) + QStringLiteral("°"));
+                   cFixed(lon, lonDecimals) + QStringLiteral("°"));
     }
     for (double lat = std::ceil(latBottom / step) * step; lat <= latTop; lat += step) {
         const double y = toScreen(minLon_, lat).y();
         p.setPen(QColor(0xdd, 0xdd, 0xd8));
         p.drawLine(QPointF(0, y), QPointF(width(), y));
         p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawText(QPointF(3, y - 3), QString::number(lat, 'f', decimals) + QStringLiteral("°"));
+        p.drawText(QPointF(3, y - 3), cFixed(lat, decimals) + QStringLiteral("°"));
     }
 }
 

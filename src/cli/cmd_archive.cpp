@@ -6,6 +6,7 @@
 #include "archive/archivefilter.h"
 #include "archive/archivejson.h"
 #include "archive/archivesummary.h"
+#include "device/cformat.h"
 #include "archive/trackexport.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
@@ -65,7 +66,7 @@ QString summaryText(const ArchiveSummary& s) {
     };
     QString text = line("Записей", "Records", QString::number(s.records));
     if (s.records == 0) return text;
-    const auto volts = [](double v) { return QString::number(v, 'f', 2) + QStringLiteral(" V"); };
+    const auto volts = [](double v) { return cFixed(v, 2) + QStringLiteral(" V"); };
     const auto celsius = [](int t) { return QString::number(t) + QStringLiteral(" °C"); };
     text += line("Первая", "First", shownIsoTime(s.firstTime));
     text += line("Последняя", "Last", shownIsoTime(s.lastTime));
@@ -76,7 +77,7 @@ QString summaryText(const ArchiveSummary& s) {
     text += line("Температура макс.", "Temperature max", celsius(s.temperatureMax));
     text += line("Передано", "Sent",
                  QStringLiteral("%1% (%2 %3 %4)")
-                     .arg(QString::number(100.0 * s.sent / s.records, 'f', 1))
+                     .arg(cFixed(100.0 * s.sent / s.records, 1))
                      .arg(s.sent)
                      .arg(BiText{"из", "of"}.text())
                      .arg(s.records));

@@ -31,7 +31,8 @@ int runSettingsGet(const CliRun& run) {
         out() << QJsonDocument(object).toJson(QJsonDocument::Indented);
         return Ok;
     }
+    // A file's texts may hold control characters: shown as \xNN, as show and diff do.
     for (const QString& v : values)
-        out() << v << '\n';
+        out() << escapeControls(v) << '\n';
     return Ok;
 }

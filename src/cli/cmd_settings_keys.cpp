@@ -64,7 +64,7 @@ int runSettingsKeys(const CliRun& run) {
         if (!k.shown)
             out() << "  [not shown: " << k.condition << ']';
         else if (!k.condition.isEmpty())
-            out() << "  [shown when " << k.condition << ']';
+            out() << "  [editable when " << k.condition << ']';
         out() << '\n';
     }
     return Ok;

@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsset.h"
+#include "ui/uilanguage.h"
 
 int runSettingsSet(const CliRun& run) {
     const std::optional<uint16_t> version = firmwareOption(run.options);
@@ -12,23 +13,18 @@ int runSettingsSet(const CliRun& run) {
     SettingsRecord record;
     if (!loadRecord(run.operands[0], &record)) return FileError;
     SettingsEdit edit(record, *version);
-    bool refused = false;
-    for (const QString& assignment : run.operands.mid(1)) {
-        QString error;
-        if (!edit.assign(assignment, &error)) {
-            message(error);
-            refused = true;
-        }
-    }
-    if (refused) {
-        message(QStringLiteral("Nothing was written."));
+    QStringList refused;
+    if (!edit.assignAll(run.operands.mid(1), &refused)) {
+        for (const QString& reason : refused)
+            message(reason);
+        message(BiText{"Ничего не записано.", "Nothing was written."}.text());
         return Usage;
     }
     const SettingsRecord written = edit.confirmed();
     const QString target = run.options.isSet("output") ? run.options.value("output") : run.operands[0];
     if (!writeFile(target, configurationFileBytes(written))) return FileError;
     const QStringList changed = changedKeys(record, written, *version);
-    message(changed.isEmpty() ? QStringLiteral("No setting changed.")
-                              : QStringLiteral("Changed: %1").arg(changed.join(' ')));
+    message(changed.isEmpty() ? BiText{"Ни одна настройка не изменилась.", "No setting changed."}.text()
+                              : BiText{"Изменено: %1", "Changed: %1"}.text().arg(changed.join(' ')));
     return Ok;
 }

@@ -2,6 +2,8 @@
 #include "cformat.h"
 
 #include <QByteArray>
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -52,4 +54,17 @@ QString cFormat(const char* format, ...) {
     }
     va_end(again);
     return text;
+}
+
+// std::to_chars with a precision writes what printf's "%.*f" writes in the "C" locale, in a fraction
+// of its time (a full archive has some 350,000 of these); an infinity or NaN goes to printf for
+// its spelling.
+QString cFixed(double value, int decimals) {
+    if (std::isfinite(value)) {
+        char text[400]; // the largest double with its decimals fits
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+        if (error == std::errc()) return QString::fromLatin1(text, end - text);
+    }
+    return cFormat("%.*f", decimals, value);
 }

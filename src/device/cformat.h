@@ -11,3 +11,7 @@
 #endif
 
 QString cFormat(const char* format, ...) TROVIK_PRINTF_FORMAT;
+
+// "%.*f" of printf, exactly (ties to even as printf rounds them, negative zero), fast enough for
+// every cell of a full archive.
+QString cFixed(double value, int decimals);

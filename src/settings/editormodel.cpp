@@ -2,6 +2,7 @@
 #include "editormodel.h"
 
 #include "device/firmwareversions.h"
+#include "valuerules.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -120,9 +121,10 @@ const std::vector<ControlSpec> Controls = {
 
     {"sComboBox24", "schedule.mode", K::List, 1, "sGroupBox4",
      QT_TRANSLATE_NOOP("TSettingsForm", "Режим выхода на связь"), 0, 0, LIST(ScheduleList)},
-    {"sSpinEdit23", "schedule.period", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false,
+    // Every X hours or days: at least one. The hour is an hour of the day (see spinRange).
+    {"sSpinEdit23", "schedule.period", K::Spin, 1, "sGroupBox4", nullptr, 1, 255, nullptr, 0, false, false,
      "sLabel19", "sLabel24"},
-    {"sSpinEdit24", "schedule.hour", K::Spin, 1, "sGroupBox4", nullptr, -55, 125, nullptr, 0, false, false,
+    {"sSpinEdit24", "schedule.hour", K::Spin, 1, "sGroupBox4", nullptr, 0, 23, nullptr, 0, false, false,
      "sLabel18", "sLabel25"},
     {"sSpinEdit20", "temperature.upper_limit", K::Spin, 1, "TemperatureGroup",
      QT_TRANSLATE_NOOP("TSettingsForm", "Верхняя граница диапазона"), -55, 125},
@@ -363,10 +365,11 @@ namespace {
 
 struct Filler {
     EditorValues& v;
+    int featureClass;
     void text(const char* name, const QString& t) { v.texts.insert(QLatin1String(name), t); }
     void spin(const char* name, int value) {
-        const ControlSpec* c = editor::control(QLatin1String(name));
-        v.numbers.insert(QLatin1String(name), std::clamp(value, c->minimum, c->maximum));
+        const NumberRange range = spinRange(*editor::control(QLatin1String(name)), v, featureClass);
+        v.numbers.insert(QLatin1String(name), std::clamp(value, range.minimum, range.maximum));
     }
     void list(const char* name, int code, int entries = -1) {
         if (entries < 0) entries = editor::control(QLatin1String(name))->entryCount;
@@ -380,7 +383,7 @@ struct Filler {
 EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     using namespace field;
     EditorValues v;
-    Filler f{v};
+    Filler f{v, featureClass};
 
     f.text("sEdit3", r.text(ControlPassword, PasswordWidth));
     f.spin("sSpinEdit18", r.s8(TimeZone));
@@ -511,12 +514,13 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     // 4, 5.
     storeText(ControlPassword, PasswordWidth, t("sEdit3"));
     r.setU8(LocationMethod, n("sComboBox7"));
-    // 6. Schedule; the daily hour goes back by the time zone the record holds now.
+    // 6. Schedule. The daily hour is shown in the time zone the editor holds, so it goes back by
+    // that same zone: a time zone changed in the same edit must not shift the hour asked for.
     const int schedule = n("sComboBox24");
     r.setU8(ScheduleMode, schedule + 2);
     r.setU8(SchedulePeriod, n("sSpinEdit23"));
     r.setU8(ScheduleHour,
-            schedule == 1 ? dailyHourStored(n("sSpinEdit24"), r.s8(TimeZone)) : n("sSpinEdit24"));
+            schedule == 1 ? dailyHourStored(n("sSpinEdit24"), n("sSpinEdit18")) : n("sSpinEdit24"));
     // 7.
     r.setU8(MaxActiveMinutes, n("SpinEdit7"));
     // 8. SIM modes.
@@ -576,7 +580,15 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     // 15. Warehouse: only from state 0, and only by the command; then SIM priority.
     if (r.bits(ModeFlags, 0, 2) == 0 && n("sComboBox18") == 2) r.setBits(ModeFlags, 0, 2, 1);
     r.setBits(ModeFlags, 2, 2, n("sComboBox11"));
-    // 16. Sensor addresses, only from twelve-character texts.
-    r.setAddressFromText(BleSensor1Mac, t("Edit12"));
-    r.setAddressFromText(BleSensor2Mac, t("Edit13"));
+    // 16. Sensor addresses: an untouched text leaves the address as it is, an emptied one clears
+    // it (the tracker takes a first byte of 0 as no sensor), others are stored from twelve digits.
+    for (const auto& [offset, name] :
+         {std::pair{BleSensor1Mac, "Edit12"}, std::pair{BleSensor2Mac, "Edit13"}}) {
+        const QString text = t(name);
+        if (text == r.addressPlainText(offset)) continue;
+        if (text.trimmed().isEmpty())
+            std::fill_n(r.data() + offset, 6, uint8_t(0));
+        else
+            r.setAddressFromText(offset, text.trimmed());
+    }
 }

@@ -5,6 +5,7 @@
 #include "settingsfile.h"
 #include "ui/filedialogs.h"
 #include "ui/uilanguage.h"
+#include "valuerules.h"
 
 #include "ui/placement.h"
 #include <QCheckBox>
@@ -201,6 +202,7 @@ void TSettingsForm::build() {
 
     // The dependent rules.
     connect(list("sComboBox3"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox3Change);
+    connect(list("sComboBox24"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox24Change);
     for (const char* name : {"sComboBox1", "sComboBox13", "sComboBox15"})
         connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox1Change);
     for (const char* name : {"sComboBox2", "sComboBox11"})
@@ -349,7 +351,23 @@ EditorValues TSettingsForm::values() const {
 void TSettingsForm::FillEditor() {
     const int featureClass = FeatureClass(record_, DeviceVersion);
     setMotionEntries(featureClass);
-    setValues(editorValuesFromRecord(record_, featureClass));
+    const EditorValues values = editorValuesFromRecord(record_, featureClass);
+    setSpinRanges(values, featureClass);
+    setValues(values);
+}
+
+void TSettingsForm::setSpinRanges(const EditorValues& values, int featureClass) {
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.kind != ControlKind::Spin) continue;
+        const NumberRange range = spinRange(c, values, featureClass);
+        QSpinBox* s = spin(c.name);
+        const QSignalBlocker block(s);
+        s->setRange(range.minimum, range.maximum);
+    }
+}
+
+void TSettingsForm::sComboBox24Change() {
+    setSpinRanges(values(), FeatureClass(record_, DeviceVersion));
 }
 
 void TSettingsForm::ReadEditor() {
@@ -375,18 +393,11 @@ void TSettingsForm::sComboBox3Change() {
         motion->setCurrentIndex(stored < motion->count() ? stored : -1);
         m = motion->currentIndex();
     }
-    for (const char* name : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"})
-        widget(name)->setEnabled(m != 0);
-    for (const char* name : {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4"})
-        widget(name)->setEnabled(m == 2 || m == 4);
-    for (const char* name : {"sSpinEdit7", "sSpinEdit6", "sSpinEdit9", "sSpinEdit8"})
-        widget(name)->setEnabled(m == 3 || m == 4);
-    for (const char* name : {"sSpinEdit21", "sSpinEdit22"})
-        widget(name)->setEnabled(m == 6);
-    for (const char* name : {"sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14"})
-        widget(name)->setEnabled(m == 5 || m == 6);
-    widget("sSpinEdit16")->setEnabled(m >= 1 && m <= 4);
-    widget("sComboBox12")->setEnabled(m != 6);
+    // The controls the motion mode decides, by the same rule as settings set.
+    const EditorValues current = values();
+    for (const ControlSpec& c : editor::Controls)
+        if (decidedByMotionMode(c))
+            widget(c.name)->setEnabled(controlEnabled(c, current, featureClass, DeviceVersion));
 
     for (const GroupSpec& g : editor::Groups)
         group(g.name)->setVisible(classShowsGroup(g.name, featureClass));
@@ -402,12 +413,14 @@ void TSettingsForm::sComboBox3Change() {
         label(name)->setText(classCaption(name, featureClass, UiLanguage));
 }
 
+// A balance USSD is used only when its frequency selects an entry other than "не использовать";
+// a frequency the list has no entry for selects nothing, and so leaves it disabled too.
 void TSettingsForm::sComboBox1Change() {
-    widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() != 0);
+    widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() > 0);
 }
 
 void TSettingsForm::sComboBox2Change() {
-    widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() != 0);
+    widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() > 0);
 }
 
 void TSettingsForm::sComboBox8Change() {

@@ -81,6 +81,7 @@ class TSettingsForm : public QDialog {
     void sComboBox1Change();  // SIM1 balance frequency: Edit5 only when used; serves sComboBox13, sComboBox15
     void sComboBox2Change();  // SIM2 balance frequency: Edit10 only when used; serves sComboBox11
     void sComboBox8Change();  // BLE mode: Edit11 shows the held own address again; serves sComboBox18
+    void sComboBox24Change(); // schedule mode: the hour's range (an hour of the day when daily)
     void sSpinEdit19Change(); // lower temperature limit kept in -55..125; serves sSpinEdit23, sSpinEdit24
     void sSpinEdit20Change(); // upper temperature limit kept in -55..125
     void Button2Click();      // load a configuration file
@@ -94,6 +95,7 @@ class TSettingsForm : public QDialog {
     void fitPageTitles();
     void setValues(const EditorValues& values);
     void setMotionEntries(int featureClass);
+    void setSpinRanges(const EditorValues& values, int featureClass);
 
     SettingsRecord& record_;
     QHash<QString, QWidget*> controls_;

@@ -3,6 +3,7 @@
 
 #include "device/firmwareversions.h"
 #include "settingsview.h"
+#include "valuerules.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -31,7 +32,10 @@ bool named(const ControlSpec& c, std::initializer_list<const char*> names) {
 KeyAccess keyAccess(const ControlSpec& c, uint16_t deviceVersion, int featureClass) {
     if (c.hidden) return KeyAccess::NeverShown;
     if (!classShows(c, featureClass)) return KeyAccess::HiddenByClass;
-    if (!versionEnables(c, deviceVersion)) return KeyAccess::NotForFirmware;
+    // Controls that other values decide (the motion mode's, the balance USSDs) follow those values
+    // once the dialog is shown, whatever the version rules said (see controlEnabled).
+    if (enabledCondition(c, false).isEmpty() && !versionEnables(c, deviceVersion))
+        return KeyAccess::NotForFirmware;
     return KeyAccess::Editable;
 }
 
@@ -78,7 +82,9 @@ QString acceptedValues(const ControlSpec& c, int featureClass, bool inEnglish) {
     };
     const QString kind = keyKind(c);
     if (kind == "port") return say("число 0..65535", "a number 0..65535");
-    if (kind == "pin") return say("цифры, 0..65535 (пусто: нет PIN)", "digits, 0..65535 (empty: no PIN)");
+    if (kind == "pin")
+        return say("4 цифры 0001..9999 или 10000..65535 (пусто: нет PIN)",
+                   "4 digits 0001..9999, or 10000..65535 (empty: no PIN)");
     if (kind == "address")
         return say("12 шестнадцатеричных цифр (или AA:BB:CC:DD:EE:FF)",
                    "12 hexadecimal digits (or AA:BB:CC:DD:EE:FF)");
@@ -86,7 +92,7 @@ QString acceptedValues(const ControlSpec& c, int featureClass, bool inEnglish) {
         return say("текст до %1 символов Windows-1251", "text of up to %1 Windows-1251 characters")
             .arg(editor::textLimit(c));
     if (kind == "check") return QStringLiteral("0|1");
-    if (c.kind == ControlKind::Spin) return QStringLiteral("%1..%2").arg(c.minimum).arg(c.maximum);
+    if (c.kind == ControlKind::Spin) return spinRangeText(c, featureClass, inEnglish);
     const QStringList entries =
         inEnglish ? listEntriesEnglish(c, featureClass) : listEntriesRussian(c, featureClass);
     QStringList numbered;
@@ -113,11 +119,15 @@ std::vector<SettingKey> settingKeys(uint16_t deviceVersion, bool inEnglish) {
         k.accepted = acceptedValues(c, widest, inEnglish);
         if (c.kind == ControlKind::List) k.entries = listEntries(c, widest, inEnglish);
         switch (keyAccess(c, deviceVersion, widest)) {
-        case KeyAccess::Editable:
+        case KeyAccess::Editable: {
             k.shown = true;
+            QStringList conditions;
             if (widest == 3 && !classShows(c, 2))
-                k.condition = QStringLiteral("motion.start or motion.stop not 0");
+                conditions << QStringLiteral("motion.start or motion.stop not 0");
+            if (const QString when = enabledCondition(c, inEnglish); !when.isEmpty()) conditions << when;
+            k.condition = conditions.join(QStringLiteral("; "));
             break;
+        }
         case KeyAccess::NeverShown:
             k.condition = QStringLiteral("never shown");
             break;

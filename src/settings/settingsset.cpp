@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingsset.h"
 
-#include "device/cp1251.h"
+#include "settingsdiff.h"
 #include "settingskeys.h"
 #include "settingsview.h"
 #include "ui/uilanguage.h"
+#include "valuerules.h"
 
 #include <QRegularExpression>
 
@@ -14,8 +15,17 @@ QString say(const char* ru, const char* en) {
     return QString::fromUtf8(UiLanguage ? en : ru);
 }
 
-bool encodable(const QString& text) {
-    return fromCp1251(toCp1251(text)) == text;
+// Control characters of a refused value shown as \xNN, so a message cannot move the terminal.
+QString escapedForMessage(const QString& text) {
+    QString safe;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            safe += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            safe += ch;
+    }
+    return safe;
 }
 
 std::optional<int> wholeNumber(const QString& text) {
@@ -39,7 +49,7 @@ bool SettingsEdit::set(const QString& key, const QString& value, QString* error)
     if (!c) {
         *error = say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
                      "unknown key \"%1\" (see trovik-cli settings keys)")
-                     .arg(key);
+                     .arg(escapedForMessage(key.left(80)));
         return false;
     }
     switch (keyAccess(*c, version_, featureClass_)) {
@@ -58,24 +68,21 @@ bool SettingsEdit::set(const QString& key, const QString& value, QString* error)
     }
     const QString name = QLatin1String(c->name);
     const QString trimmed = value.trimmed();
-    const QString kind = keyKind(*c);
     bool ok = false;
-    QString text;
+    QString text, reason;
     int number = 0;
-    if (kind == "text" || kind == "password") {
-        text = trimmedForStore(value);
-        ok = encodable(text) && text.size() <= editor::textLimit(*c);
-    } else if (kind == "port" || kind == "pin") {
-        static const QRegularExpression digits(QStringLiteral("^[0-9]{0,5}$"));
-        ok = digits.match(trimmed).hasMatch() && (kind == "pin" || !trimmed.isEmpty()) &&
-             trimmed.toInt() <= 65535;
-        text = trimmed;
-    } else if (kind == "address") {
+    if (keyKind(*c) == "address") {
+        // AA:BB:CC:DD:EE:FF is taken as the twelve digits it spells.
+        static const QRegularExpression colons(QStringLiteral("^([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}$"));
         text = trimmed.toUpper();
-        static const QRegularExpression colons(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$"));
         if (colons.match(text).hasMatch()) text.remove(QLatin1Char(':'));
-        static const QRegularExpression plain(QStringLiteral("^[0-9A-F]{12}$"));
-        ok = plain.match(text).hasMatch();
+        reason = textProblem(*c, text, UiLanguage);
+        ok = reason.isEmpty();
+    } else if (c->kind == ControlKind::Text || c->kind == ControlKind::Masked ||
+               c->kind == ControlKind::Digits) {
+        reason = textProblem(*c, value, UiLanguage);
+        ok = reason.isEmpty();
+        text = c->kind == ControlKind::Digits ? trimmed : trimmedForStore(value);
     } else if (c->kind == ControlKind::List) {
         const QStringList ru = listEntriesRussian(*c, featureClass_),
                           en = listEntriesEnglish(*c, featureClass_);
@@ -89,22 +96,52 @@ bool SettingsEdit::set(const QString& key, const QString& value, QString* error)
                 number = i;
                 ok = true;
             }
-    } else { // numbers and check boxes
+    } else { // numbers and check boxes; a spin's range may follow other values (checked at the end)
         if (const auto n = wholeNumber(trimmed)) {
             number = *n;
-            ok = number >= c->minimum && number <= c->maximum;
+            const NumberRange range = widestSpinRange(*c);
+            ok = number >= range.minimum && number <= range.maximum;
         }
     }
     if (!ok) {
+        // A value is echoed only as far as a person can read it.
+        const QString shown = value.size() > 80 ? value.left(80) + QStringLiteral("…") : value;
         *error = say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
-                     .arg(key, value, acceptedValues(*c, featureClass_, UiLanguage));
+                     .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, UiLanguage));
+        if (!reason.isEmpty()) *error += QStringLiteral(" (%1)").arg(reason);
         return false;
     }
     if (c->kind == ControlKind::List || c->kind == ControlKind::Spin || c->kind == ControlKind::Check)
         values_.numbers.insert(name, number);
     else
         values_.texts.insert(name, text);
+    if (!assigned_.contains(name)) assigned_ << name;
     return true;
+}
+
+QStringList SettingsEdit::problems() const {
+    QStringList problems;
+    // The dialog decides some controls by other values (the motion mode, a balance frequency):
+    // a key is taken when the dialog would let it be changed with all of this edit's values in place.
+    for (const QString& name : assigned_) {
+        const ControlSpec* c = editor::control(name);
+        if (!controlEnabled(*c, values_, featureClass_, version_))
+            problems << say("%1: редактор позволяет менять это только при %2",
+                            "%1: the editor lets this be changed only with %2")
+                            .arg(QLatin1String(c->key), enabledCondition(*c, UiLanguage));
+    }
+    problems << valueProblems(values_, editorValuesFromRecord(record_, featureClass_), featureClass_,
+                              UiLanguage);
+    return problems;
+}
+
+bool SettingsEdit::assignAll(const QStringList& assignments, QStringList* errors) {
+    for (const QString& assignment : assignments) {
+        QString error;
+        if (!assign(assignment, &error)) *errors << error;
+    }
+    if (errors->isEmpty()) *errors << problems();
+    return errors->isEmpty();
 }
 
 bool SettingsEdit::assign(const QString& assignment, QString* error) {
@@ -140,14 +177,12 @@ SettingsRecord SettingsEdit::confirmed() const {
 }
 
 QStringList changedKeys(const SettingsRecord& before, const SettingsRecord& after, uint16_t deviceVersion) {
-    const EditorValues a = editorValuesFromRecord(before, FeatureClass(before, deviceVersion));
-    const EditorValues b = editorValuesFromRecord(after, FeatureClass(after, deviceVersion));
+    // Every changed byte by the key that owns it (a command the record carries included); bytes no
+    // key owns by their field's name.
     QStringList keys;
-    for (const ControlSpec& c : editor::Controls) {
-        if (c.hidden) continue;
-        const QString name = QLatin1String(c.name);
-        if (a.texts.value(name) != b.texts.value(name) || a.numbers.value(name) != b.numbers.value(name))
-            keys << QLatin1String(c.key);
+    for (const SettingDifference& d : settingsDifferences(before, after, deviceVersion, false)) {
+        const QString key = d.key.isEmpty() ? d.field : d.key;
+        if (!keys.contains(key)) keys << key;
     }
     return keys;
 }

@@ -20,6 +20,11 @@ class SettingsEdit {
     bool set(const QString& key, const QString& value, QString* error);
     // "KEY=VALUE".
     bool assign(const QString& assignment, QString* error);
+    // Why the values set so far cannot be written as they stand, with every value in place: a key
+    // the dialog would not let be changed for these values, and the rules across fields.
+    QStringList problems() const;
+    // Every "KEY=VALUE", then problems(); true when all were taken and nothing stands in the way.
+    bool assignAll(const QStringList& assignments, QStringList* errors);
     // The value as `settings show` gives it, or nothing with `error` set.
     std::optional<QString> get(const QString& key, QString* error) const;
 
@@ -33,10 +38,11 @@ class SettingsEdit {
     uint16_t version_;
     int featureClass_;
     EditorValues values_;
+    QStringList assigned_; // control names, in the order set
 };
 
-// The keys whose editor value differs between two records for that firmware version (never-shown
-// controls aside), in the editor's order.
+// The keys that own the bytes which differ between two records, in record order; bytes that no
+// key owns are named by their field.
 QStringList changedKeys(const SettingsRecord& before, const SettingsRecord& after, uint16_t deviceVersion);
 
 // "10.16" from 1016.

@@ -5,6 +5,7 @@
 #include "archive/archivefilterbar.h"
 #include "archive/archiveproxy.h"
 #include "archive/archivevalues.h"
+#include "archive/trackexport.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
 #include "fullarchive.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <numeric>
 
 using Predicate = std::function<bool(const uint8_t*)>;
 Q_DECLARE_METATYPE(Predicate)
@@ -58,6 +60,31 @@ class TestArchiveViews : public QObject {
         QCOMPARE(roundedTo(1e300, 6), 1e300);
         QVERIFY(std::isnan(roundedTo(std::nan(""), 6)));
         QCOMPARE(roundedTo(-INFINITY, 1), -INFINITY);
+    }
+
+    // A track point's coordinates read as the table's cells of that record, ties included
+    // (55.6640625 is 55.664062 in both).
+    void trackCoordinatesAreTheTablesTexts() {
+        const ArchiveTable& t = fullArchive();
+        std::vector<int> rows(t.records.size());
+        std::iota(rows.begin(), rows.end(), 0);
+        const QString gpx = QString::fromUtf8(trackFile(TrackFormat::Gpx, t, rows).bytes);
+        static const QRegularExpression point(
+            QStringLiteral("lat=\"([^\"]+)\" lon=\"([^\"]+)\".*?<trovik:record>(\\d+)<"));
+        QHash<int, QString> coordinates;
+        for (auto m = point.globalMatch(gpx); m.hasNext();) {
+            const auto found = m.next();
+            coordinates.insert(found.captured(3).toInt(), found.captured(1) + ' ' + found.captured(2));
+        }
+        int ties = 0;
+        for (const ArchiveRecord& record : t.records) {
+            if (!hasValidFix(record.data())) continue;
+            const QStringList cells = FormatArchiveRow(record.data(), t.sim2InUse);
+            QCOMPARE(coordinates.value(recordNumber(record.data())), cells[8] + ' ' + cells[9]);
+            const double lat = std::fabs(latitude(record.data())) * 1e6;
+            ties += lat - std::floor(lat) == 0.5;
+        }
+        QVERIFY(ties > 0);
     }
 
     void sortsByValue_data() {

@@ -92,6 +92,18 @@ class TestCliSettingsKeys : public QObject {
         QVERIFY2(r.out.startsWith("server1.port  "), r.out.constData());
     }
 
+    // A file's texts are printed with their control characters escaped, as show and diff print them.
+    void getEscapesControlCharacters() {
+        SettingsRecord odd = plausible();
+        const char apn[] = "net\x1b[2J\r\nx";
+        std::copy_n(apn, sizeof apn, odd.data() + field::Sim1Apn);
+        const QString path = dir.filePath("odd.tcfg");
+        writeAll(path, configurationFileBytes(odd));
+        const Result r = cliEn({"settings", "get", path, "sim1.apn"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, "net\\x1b[2J\\x0d\\x0ax\n");
+    }
+
     void provisionOneUnitAtATime_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("code");

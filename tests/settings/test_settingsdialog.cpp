@@ -90,7 +90,7 @@ class TestSettingsDialog : public QObject {
                  r.setU8(CorrectionOrDepassivation, -3);
                  r.setU8(TimeZone, 14);
                  r.setU8(MotionSensitivity, 0);
-                 r.setU8(SchedulePeriod, 200);
+                 r.setU8(SchedulePeriod, 0);
                  r.setU16(Interval1From, 25 * 60 + 70);
              },
              [](SettingsRecord& r) {
@@ -98,7 +98,7 @@ class TestSettingsDialog : public QObject {
                  r.setU8(CorrectionOrDepassivation, 1);
                  r.setU8(TimeZone, 12);
                  r.setU8(MotionSensitivity, 1);
-                 r.setU8(SchedulePeriod, 125);
+                 r.setU8(SchedulePeriod, 1); // a period is at least one hour or day
                  r.setU16(Interval1From, 23 * 60 + 10); // 26 h 10 min: hours at their bound
              }},
             {"lists without selection", 1016,

@@ -85,8 +85,12 @@ class TestSettingsKeys : public QObject {
         QTest::newRow("temperature from 10.15") << 1015 << "temperature.upper_limit" << true << "" << 0;
         QTest::newRow("temperature not before")
             << 1014 << "temperature.upper_limit" << false << "not shown for this firmware" << 0;
-        QTest::newRow("start needs start or stop")
-            << 1016 << "motion.start" << true << "motion.start or motion.stop not 0" << 0;
+        QTest::newRow("start needs start or stop, and the mode that enables it")
+            << 1016 << "motion.start" << true << "motion.start or motion.stop not 0; motion.mode 6" << 0;
+        QTest::newRow("start at 10.15 follows the motion mode")
+            << 1015 << "motion.start" << true << "motion.start or motion.stop not 0; motion.mode 6" << 0;
+        QTest::newRow("balance request follows its frequency")
+            << 0 << "sim1.ussd_balance" << true << "sim1.balance_frequency 1..5" << 0;
         QTest::newRow("motion list, old firmware") << 0 << "motion.mode" << true << "" << 5;
         QTest::newRow("motion list, new firmware") << 1016 << "motion.mode" << true << "" << 7;
     }

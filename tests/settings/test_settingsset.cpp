@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/statusreport.h"
 #include "settings/settings.h"
+#include "settings/settingskeys.h"
 #include "settings/settingsset.h"
+#include "settings/valuerules.h"
 #include "sim/simdata.h"
 #include "ui/uilanguage.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSpinBox>
 #include <QtTest>
 #include <functional>
 
@@ -119,11 +124,11 @@ class TestSettingsSet : public QObject {
         QTest::newRow("time of an interval")
             << QStringList{"interval1.from_hours=7", "interval1.from_minutes=45"}
             << Check([](const SettingsRecord& r) { QCOMPARE(r.u16(Interval1From), 7 * 60 + 45); });
-        QTest::newRow("daily hour shifted back by the held zone")
+        QTest::newRow("daily hour shifted back by the zone set with it")
             << QStringList{"schedule.mode=daily", "schedule.hour=1", "service.time_zone=5"}
             << Check([](const SettingsRecord& r) {
                    QCOMPARE(r.u8(ScheduleMode), 3);
-                   QCOMPARE(r.u8(ScheduleHour), 22); // shifted by the record's +3, not the new +5
+                   QCOMPARE(r.u8(ScheduleHour), 20); // 1 at +5, so it reads back as 1
                    QCOMPARE(r.s8(TimeZone), 5);
                });
         QTest::newRow("command of the command list")
@@ -195,6 +200,189 @@ class TestSettingsSet : public QObject {
         if (assignment.contains('='))
             QVERIFY2(error.contains(assignment.section('=', 0, 0)), qPrintable(error));
         QCOMPARE(edit.confirmed().bytes(), SettingsEdit(plausible(), uint16_t(version)).confirmed().bytes());
+    }
+
+
+    // Every key the editor lets be changed, with values at and just past the ends of what it
+    // takes: a value is either read back exactly as set, or refused by name.
+    void everyKeyReadsBackWhatWasSetOrRefusesIt() {
+        const SettingsRecord base = plausible();
+        const int featureClass = FeatureClass(base, 1016);
+        int probes = 0;
+        for (const ControlSpec& c : editor::Controls) {
+            if (keyAccess(c, 1016, featureClass) != KeyAccess::Editable) continue;
+            const QString key = QLatin1String(c.key);
+            // What the dialog needs selected before it lets the control be changed.
+            QStringList before;
+            EditorValues values = editorValuesFromRecord(base, featureClass);
+            if (decidedByMotionMode(c)) {
+                for (int m = 0; m <= 6 && before.isEmpty(); ++m) {
+                    values.numbers["sComboBox3"] = m;
+                    if (controlEnabled(c, values, featureClass, 1016)) before << QStringLiteral("motion.mode=%1").arg(m);
+                }
+            } else if (key.endsWith("ussd_balance")) {
+                before << key.section('.', 0, 0) + ".balance_frequency=1";
+            } else if (key == "temperature.upper_limit") { // the bounds may not cross
+                before << "temperature.lower_limit=-55";
+            } else if (key == "temperature.lower_limit") {
+                before << "temperature.upper_limit=125";
+            }
+            struct Probe {
+                QString value, readBack; // an empty readBack with `taken` false: refused
+                bool taken;
+            };
+            QList<Probe> cases;
+            const QString kind = keyKind(c);
+            if (c.kind == ControlKind::Spin) {
+                const NumberRange r = spinRange(c, values, featureClass);
+                for (const int n : {r.minimum - 1, r.maximum + 1})
+                    cases << Probe{QString::number(n), {}, false};
+                for (const int n : {r.minimum, r.maximum})
+                    cases << Probe{QString::number(n), QString::number(n), true};
+            } else if (c.kind == ControlKind::List) {
+                const QStringList entries = listEntriesRussian(c, featureClass);
+                cases << Probe{"-1", {}, false} << Probe{QString::number(entries.size()), {}, false};
+                if (key != "command.run") // a one-shot command: the list shows "не использовать" again
+                    cases << Probe{"0", entries.first(), true}
+                          << Probe{QString::number(entries.size() - 1), entries.last(), true};
+            } else if (kind == "port") {
+                cases << Probe{"1", "1", true} << Probe{"65535", "65535", true} << Probe{"65536", {}, false}
+                      << Probe{"0", {}, false} << Probe{"", {}, false}; // the server has a host
+            } else if (kind == "pin") {
+                cases << Probe{"0001", "0001", true} << Probe{"9999", "9999", true} << Probe{"65535", "65535", true}
+                      << Probe{"", "", true} << Probe{"0000", {}, false} << Probe{"123", {}, false}
+                      << Probe{"01234", {}, false} << Probe{"65536", {}, false};
+            } else if (kind == "address") {
+                cases << Probe{"A1B2C3D4E5F6", "A1B2C3D4E5F6", true} << Probe{"", "", true}
+                      << Probe{"00:11:22:33:44:55", {}, false} << Probe{"A1B2C3D4E5F", {}, false};
+            } else {
+                const int limit = editor::textLimit(c);
+                const QChar fill = key.startsWith("phone") ? QLatin1Char('7') : QLatin1Char('a');
+                const QString password = QStringLiteral("********");
+                cases << Probe{QString(limit, fill), kind == "password" ? password : QString(limit, fill), true}
+                      << Probe{QString(limit + 1, fill), {}, false}
+                      << Probe{QStringLiteral("a\x1b[2Jb"), {}, false} << Probe{QStringLiteral("a\nb"), {}, false}
+                      << Probe{QString(QChar(0)) + "a", {}, false} << Probe{QStringLiteral("☃"), {}, false};
+            }
+            for (const Probe& p : cases) {
+                SettingsEdit edit(base, 1016);
+                QStringList errors;
+                const bool taken = edit.assignAll(before + QStringList{key + "=" + p.value}, &errors);
+                const QByteArray what = (key + "=" + p.value + " " + errors.join(" | ")).toUtf8();
+                QVERIFY2(taken == p.taken, what.constData());
+                ++probes;
+                if (!taken) {
+                    QVERIFY2(errors.join(' ').contains(key), what.constData());
+                    continue;
+                }
+                QString error;
+                QCOMPARE(SettingsEdit(edit.confirmed(), 1016).get(key, &error).value_or("?"), p.readBack);
+            }
+        }
+        QVERIFY(probes > 245);
+    }
+
+    void valuesAreStoredAsAskedOrRefused_data() {
+        QTest::addColumn<QStringList>("assignments");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("readBack"); // empty: refused, and the message names `key`
+        QTest::newRow("period below one") << QStringList{"schedule.period=0"} << "schedule.period" << "";
+        QTest::newRow("period -1 is not 255") << QStringList{"schedule.period=-1"} << "schedule.period" << "";
+        QTest::newRow("period 255") << QStringList{"schedule.period=255"} << "schedule.period" << "255";
+        QTest::newRow("daily hour 24") << QStringList{"schedule.mode=daily", "schedule.hour=24"} << "schedule.hour"
+                                       << "";
+        QTest::newRow("daily hour with a new zone, in any order")
+            << QStringList{"schedule.hour=0", "service.time_zone=-12", "schedule.mode=daily"} << "schedule.hour"
+            << "0";
+        QTest::newRow("zone changed alone keeps the daily hour shown")
+            << QStringList{"schedule.mode=daily", "schedule.hour=22"} << "schedule.hour"
+            << "22";
+        QTest::newRow("upper temperature bound below the lower")
+            << QStringList{"temperature.upper_limit=-30"} << "temperature.upper_limit" << "";
+        QTest::newRow("equal temperature bounds")
+            << QStringList{"temperature.upper_limit=-20"} << "temperature.upper_limit" << "-20";
+        QTest::newRow("host with a blank") << QStringList{"server1.host=gps example.org"} << "server1.host" << "";
+        QTest::newRow("phone with dashes") << QStringList{"phone2.number=8-916-123"} << "phone2.number" << "";
+        QTest::newRow("phone with +") << QStringList{"phone2.number=+79161234567"} << "phone2.number"
+                                      << "+79161234567";
+        QTest::newRow("port of a server without host may be 0")
+            << QStringList{"server2.host=", "server2.port=0"} << "server2.port" << "0";
+        QTest::newRow("start and stop follow the motion mode at 10.15")
+            << QStringList{"motion.mode=6", "motion.start=7"} << "motion.start" << "7";
+        QTest::newRow("sensitivity after the mode that enables it")
+            << QStringList{"motion.sensitivity=4", "motion.mode=1"} << "motion.sensitivity" << "4";
+        QTest::newRow("sensitivity while the motion sensor is off")
+            << QStringList{"motion.mode=0", "motion.sensitivity=4"} << "motion.sensitivity" << "";
+        QTest::newRow("balance USSD while not requested")
+            << QStringList{"sim2.ussd_balance=*100#"} << "sim2.ussd_balance" << "";
+    }
+    void valuesAreStoredAsAskedOrRefused() {
+        QFETCH(QStringList, assignments);
+        QFETCH(QString, key);
+        QFETCH(QString, readBack);
+        const uint16_t version = QByteArray(QTest::currentDataTag()).contains("10.15") ? 1015 : 1016;
+        SettingsRecord record = plausible();
+        if (QByteArray(QTest::currentDataTag()).contains("zone changed alone")) {
+            // A daily 22:00 at +3; then only the zone changes, in a second edit.
+            SettingsEdit first(record, version);
+            QStringList errors;
+            QVERIFY(first.assignAll(assignments, &errors));
+            record = first.confirmed();
+            assignments = QStringList{"service.time_zone=-5"};
+        }
+        SettingsEdit edit(record, version);
+        QStringList errors;
+        const bool taken = edit.assignAll(assignments, &errors);
+        QVERIFY2(taken == !readBack.isEmpty(), qPrintable(errors.join(" | ")));
+        if (!taken) {
+            QVERIFY2(errors.join(' ').contains(key), qPrintable(errors.join(" | ")));
+            return;
+        }
+        QString error;
+        QCOMPARE(SettingsEdit(edit.confirmed(), version).get(key, &error).value_or("?"), readBack);
+    }
+
+    void everyChangedByteIsReportedByItsKey() {
+        SettingsEdit edit(plausible(), 1016);
+        QStringList errors;
+        QVERIFY(edit.assignAll({"command.run=1"}, &errors));
+        const SettingsRecord written = edit.confirmed();
+        QVERIFY(written.u8(DeviceFlags) != plausible().u8(DeviceFlags));
+        QCOMPARE(changedKeys(plausible(), written, 1016), QStringList{"command.clear_memory"});
+        SettingsEdit warehouse(plausible(), 1016);
+        QVERIFY(warehouse.assignAll({"command.run=2", "server1.port=1"}, &errors));
+        QCOMPARE(changedKeys(plausible(), warehouse.confirmed(), 1016),
+                 (QStringList{"server1.port", "command.warehouse_mode"}));
+    }
+
+    // The dialog takes its ranges and rules from the same table as settings set.
+    void dialogFollowsTheSameRules() {
+        SettingsRecord record = plausible();
+        record.setU8(Sim1BalanceFrequency, 9); // a code the list has no entry for
+        record.setU8(SchedulePeriod, 200);
+        SettingsBlock = record;
+        DeviceVersion = 1015;
+        TSettingsForm form(nullptr);
+        form.applyVersionRules(1015);
+        form.FillEditor();
+        form.FormActivate();
+        QCOMPARE(form.list("sComboBox1")->currentIndex(), -1);
+        QVERIFY(!form.widget("Edit5")->isEnabled());
+        QCOMPARE(form.spin("sSpinEdit23")->value(), 200);
+        QCOMPARE(form.spin("sSpinEdit23")->minimum(), 1);
+        QCOMPARE(form.spin("sSpinEdit23")->maximum(), 255);
+        QCOMPARE(form.spin("sSpinEdit24")->maximum(), 23);
+        form.list("sComboBox3")->setCurrentIndex(6);
+        QVERIFY(form.widget("sSpinEdit21")->isEnabled()); // 10.15: the motion mode decides
+        // The problems a write would meet, for the dialog's values.
+        form.spin("sSpinEdit20")->setValue(-30);
+        form.edit("Edit4")->setText("0000");
+        const QStringList problems = valueProblems(form.values(), editorValuesFromRecord(record, 3), 3, true);
+        QCOMPARE(problems.size(), 2);
+        QVERIFY(problems.join(' ').contains("sim1.pin"));
+        QVERIFY(problems.join(' ').contains("temperature.upper_limit"));
+        SettingsBlock = SettingsRecord();
+        DeviceVersion = 0;
     }
 
     void getGivesWhatShowShows() {

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What each setting may hold, and when the editor lets it be changed: one set of rules for the
+// settings dialog, `settings set`, `settings keys` and the provisioning line, so that a value is
+// either stored exactly as asked or refused with a reason.
+#include "editormodel.h"
+
+#include <QString>
+#include <QStringList>
+
+struct NumberRange {
+    int minimum = 0, maximum = 0;
+};
+
+// The range of a spin control for the values at hand. Most are fixed by the editor's table; the
+// schedule hour is an hour of the day (0..23) in daily mode and from 10.15 on, and the whole byte
+// in the older hourly mode, whose unit the firmware decides.
+NumberRange spinRange(const ControlSpec& control, const EditorValues& values, int featureClass);
+// The widest range spinRange may give the control, whatever the other values.
+NumberRange widestSpinRange(const ControlSpec& control);
+// What spinRange allows, for people ("0..23", "0..23 (hourly mode before 10.15: 0..255)").
+QString spinRangeText(const ControlSpec& control, int featureClass, bool english);
+
+// Whether the dialog lets the control be changed, for the values at hand: the firmware version's
+// rules, then the motion mode rule (which decides the motion, interval and tracking editors, start
+// and stop included, once the dialog is shown) and the balance rules (a USSD request only when its
+// balance frequency selects an entry other than "not used"; no selection counts as not used).
+bool controlEnabled(const ControlSpec& control, const EditorValues& values, int featureClass,
+                    uint16_t deviceVersion);
+// The controls the motion mode enables and disables.
+bool decidedByMotionMode(const ControlSpec& control);
+// Whether controlEnabled depends on other values, and on which, for people ("motion.mode 6").
+QString enabledCondition(const ControlSpec& control, bool english);
+
+// Why a text cannot be stored as typed: control characters or NUL, characters outside
+// Windows-1251, too long, or not of its kind (a host with blanks, a phone number that is not
+// digits with an optional leading +, a port outside 0..65535, a PIN the record cannot hold, an
+// address that is not twelve hexadecimal digits or begins with 00). Empty when it can.
+QString textProblem(const ControlSpec& control, const QString& text, bool english);
+
+// Every reason the values cannot be written, "key: reason" each, for the controls that differ
+// from `original` (the values the record showed): their texts, then the rules across fields (the
+// temperature range's upper bound not below its lower bound; a port of 1..65535 for a server with a
+// host; spins within their range).
+QStringList valueProblems(const EditorValues& values, const EditorValues& original, int featureClass,
+                          bool english);

@@ -118,13 +118,10 @@ int runProvision(const CliRun& run) {
     auto device = makeDevice(p, &exitCode);
     if (!device) return exitCode;
     CliLine line(p, reportPath);
-    ProvisionSummary summary;
-    {
-        // Ctrl-C and SIGTERM end the line at its next safe point: never between a unit's write
-        // and its report line.
-        StopBySignal stoppable;
-        summary = runProvisioning(device->link(), plan, line);
-    }
+    // Ctrl-C and SIGTERM end the line at its next safe point, never between a unit's write and
+    // its report line, and the summary is still told.
+    StopBySignal stoppable;
+    const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
     if (summary.reportFailed) message(line.reportError());
     message(say("%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.").arg(summary.units).arg(summary.failed));
     // Ctrl-C is how a line normally ends: once a unit has run, the units' result is the exit

@@ -44,7 +44,8 @@ bool tickUntil(DeviceLink& link, ProvisionIo& io, DeviceLink::TickEvent wanted, 
 // megabyte in the units file fills neither the terminal nor the report.
 QString withValueCut(QString reason, const QString& value) {
     constexpr qsizetype Shown = 64;
-    if (value.size() > Shown) reason.replace(value, value.left(Shown) + QStringLiteral("…"));
+    for (const QString& shown : {value, value.trimmed()})
+        if (shown.size() > Shown) reason.replace(shown, shown.left(Shown) + QStringLiteral("…"));
     return reason;
 }
 

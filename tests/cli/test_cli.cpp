@@ -158,7 +158,7 @@ class TestCli : public QObject {
     }
 
     void noDevice() {
-        const Result r = cli({"--wait", "0.2", "status"});
+        const Result r = cli({"--lang", "en", "--wait", "0.2", "status"});
         QCOMPARE(r.code, 3);
         QVERIFY(r.err.contains("No tracker"));
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
@@ -178,7 +178,7 @@ class TestCli : public QObject {
     void noUsableTrackerSaysWhy() {
         QFETCH(QStringList, fault);
         QFETCH(QByteArray, reason);
-        const Result r = cli(sim(fault + QStringList{"--wait", "0.3", "status"}));
+        const Result r = cli(sim(fault + QStringList{"--lang", "en", "--wait", "0.3", "status"}));
         QCOMPARE(r.code, 3);
         QVERIFY2(r.err.contains(reason), r.err.constData());
     }
@@ -305,7 +305,7 @@ class TestCli : public QObject {
         QVERIFY(diff.out.contains("reserved byte 150"));
         QCOMPARE(cli({"settings", "diff", a, a}).code, 0);
 
-        const Result write = cli(sim({"settings", "write", b}));
+        const Result write = cli(sim({"--lang", "en", "settings", "write", b}));
         QCOMPARE(write.code, 0);
         QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
     }
@@ -383,12 +383,12 @@ class TestCli : public QObject {
     void fileNamesThatDoNotDecode_data() {
         QTest::addColumn<QString>("command"); // %1: the directory, %2: the odd byte
         QTest::addColumn<QString>("wrongName");
-        QTest::newRow("read a file") << "settings show '%1/name%2.tcfg'"
+        QTest::newRow("read a file") << "--lang en settings show '%1/name%2.tcfg'"
                                      << "name\uFFFD.tcfg";
         QTest::newRow("write a file")
-            << "--simulate --sim-appear-after 0 --wait 2 settings read -o '%1/out%2.tcfg'"
+            << "--lang en --simulate --sim-appear-after 0 --wait 2 settings read -o '%1/out%2.tcfg'"
             << "out\uFFFD.tcfg";
-        QTest::newRow("simulator option") << "--simulate --sim-settings '%1/name%2.tcfg' status"
+        QTest::newRow("simulator option") << "--lang en --simulate --sim-settings '%1/name%2.tcfg' status"
                                           << "";
     }
     void fileNamesThatDoNotDecode() {
@@ -451,7 +451,7 @@ class TestCli : public QObject {
         QVERIFY(rom.open(QIODevice::WriteOnly));
         rom.write(QByteArray(20 * 1024 + 5, '\x5A'));
         rom.close();
-        Result r = cli(sim({"firmware", rom.fileName()}));
+        Result r = cli(sim({"--lang", "en", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("21 blocks written."));
         r = cli(sim({"--sim-fail-firmware-block", "7", "firmware", rom.fileName()}));
@@ -581,7 +581,7 @@ class TestCli : public QObject {
         QFile empty(dir.filePath("forced.tcfg"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        const Result r = cli(sim({"settings", "write", "--force", empty.fileName()}));
+        const Result r = cli(sim({"--lang", "en", "settings", "write", "--force", empty.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("the read-back matches"), r.err.constData());
     }
@@ -596,7 +596,7 @@ class TestCli : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("yesterday");
         old.close();
-        const Result r = cli(sim({"--sim-recent", none.fileName(), "archive", "-o", csv}));
+        const Result r = cli(sim({"--lang", "en", "--sim-recent", none.fileName(), "archive", "-o", csv}));
         QCOMPARE(r.code, 7);
         QVERIFY(r.err.contains("no valid recent record"));
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -663,7 +663,7 @@ class TestCli : public QObject {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("prompt"); // standard input is a terminal asking for the password
         QTest::addColumn<int>("signal");
-        const QStringList read = sim({"--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
+        const QStringList read = sim({"--lang", "en", "--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
         QTest::newRow("Ctrl-C at the password") << read << true << SIGINT;
         QTest::newRow("terminate at the password") << read << true << SIGTERM;
         QTest::newRow("hang-up at the password") << read << true << SIGHUP;
@@ -793,8 +793,8 @@ class TestCli : public QObject {
                                              t, rows);
             QVERIFY(file.points > 0);
             QCOMPARE(bytes, file.bytes);
-            const QByteArray told =
-                QByteArray::number(file.leftOut) + " records without a valid fix left out";
+            const QByteArray told = "записей без верных координат оставлено в стороне: " +
+                                    QByteArray::number(file.leftOut) + ".";
             QVERIFY2(r.err.contains(told), r.err.constData());
         }
     }
@@ -836,7 +836,7 @@ class TestCli : public QObject {
         Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(expected) + 1);
-        QVERIFY2(r.err.contains(QByteArray::number(qint64(expected)) + " rows written"), r.err.constData());
+        QVERIFY2(r.err.contains("Записано строк: " + QByteArray::number(qint64(expected)) + "."), r.err.constData());
         r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(keyValues(r.out).value("Records"), QString::number(expected));
@@ -848,7 +848,7 @@ class TestCli : public QObject {
         const QString csv = dir.filePath("none.csv"), json = dir.filePath("none.json");
         Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains("0 rows written"), r.err.constData());
+        QVERIFY2(r.err.contains("Записано строк: 0."), r.err.constData());
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(1));
         QCOMPARE(cli(sim(SmallArchive + QStringList{"archive", "--format", "json", "-o", json} + later)).code,
                  0);
@@ -974,7 +974,7 @@ class TestCli : public QObject {
         };
         put("t.tcfg", templ);
         put("open.csv", "device_id,sim1.apn\n10301,\"internet\n10302,x\n");
-        put("nul.csv", QByteArray("device_id,sim1.apn\n10301,x\n10302,in\0ternet\n", 42));
+        put("nul.csv", QByteArray("device_id,sim1.apn\n10301,x\n10302,in\0ternet\n", 43));
         put("good.csv", "device_id,server1.port\n10301,30001\n");
         for (QString& arg : args)
             if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));

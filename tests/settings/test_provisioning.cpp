@@ -124,8 +124,8 @@ class TestProvisioning : public QObject {
             << "lines 2 and 3 of the units file both name this unit";
         QTest::newRow("a row naming two units")
             << QByteArray("imei,device_id,server1.port\n" + imei + ",10999,1\n") << false
-            << "line 2 of the units file names IMEI " + imei + " with device ID 10999, but this unit is IMEI " +
-                   imei + ", device ID 10301";
+            << QString::fromLatin1("line 2 of the units file names IMEI " + imei +
+                                   " with device ID 10999, but this unit is IMEI " + imei + ", device ID 10301");
         // A refused value is echoed by its start only.
         QTest::newRow("a huge value") << QByteArray("device_id,sim1.apn\n10301," + QByteArray(1 << 20, 'x') + "\n")
                                       << false << "sim1.apn: \"" + QString(64, 'x') + "…\"";
@@ -171,7 +171,7 @@ class TestProvisioning : public QObject {
             << QByteArray("imei,sim1.apn\n1,x\n2,\"a\"b\n") << "line 3: text after the closing quote";
         QTest::newRow("a quote inside a value")
             << QByteArray("imei,sim1.apn\n1,a\"b\"\n") << "line 2: a quote inside a value";
-        QTest::newRow("NUL byte") << QByteArray("imei,sim1.apn\n1,inter\0net\n", 27) << "line 2: a NUL byte";
+        QTest::newRow("NUL byte") << QByteArray("imei,sim1.apn\n1,inter\0net\n", 26) << "line 2: a NUL byte";
         QTest::newRow("imei as a spreadsheet number")
             << QByteArray("imei,server1.port\n3.56938E+14,1\n") << "line 2 of the units file: an imei is";
         QTest::newRow("imei too long") << QByteArray("imei,server1.port\n1234567890123456,1\n") << "line 2";

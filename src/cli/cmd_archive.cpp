@@ -50,12 +50,13 @@ std::optional<int64_t> timeOption(const QCommandLineParser& p, const QString& na
                            ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())
                            : QTime(0, 0);
     if (!date.isValid() || !time.isValid()) {
-        message(BiText{"--%1: нужна дата или дата и время в местном стандартном времени таблицы: 2025-12-05, "
-                       "2025-12-05T14:00 или 2025-12-05T14:00:30 (дано \"%2\", это ни то, ни другое)",
-                       "--%1 takes a date, or a date and time, in the local standard time the table shows: "
-                       "2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (got \"%2\", which is none of those)"}
-                    .text()
-                    .arg(name, shownValue(text)));
+        message(
+            BiText{"--%1: нужна дата или дата и время в местном стандартном времени таблицы: 2025-12-05, "
+                   "2025-12-05T14:00 или 2025-12-05T14:00:30 (дано \"%2\", это ни то, ни другое)",
+                   "--%1 takes a date, or a date and time, in the local standard time the table shows: "
+                   "2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (got \"%2\", which is none of those)"}
+                .text()
+                .arg(name, shownValue(text)));
         return std::nullopt;
     }
     QDateTime shown(date, time, Qt::UTC);
@@ -108,7 +109,8 @@ int runArchive(const CliRun& run) {
         return Usage;
     }
     if (!summary && !p.isSet("output")) {
-        message(BiText{"archive требует --output или --summary", "archive needs --output, or --summary"}.text());
+        message(
+            BiText{"archive требует --output или --summary", "archive needs --output, or --summary"}.text());
         return Usage;
     }
     std::optional<int64_t> from, to;
@@ -168,12 +170,11 @@ int runArchive(const CliRun& run) {
 
     // The rows the window shows with this filter, in download order: all of them without one.
     const std::vector<int> rows = filter.rowsShown(table);
-    const QString byTime =
-        filter.isEmpty()
-            ? QString()
-            : BiText{" --from/--to оставили в стороне записей: %1.", " --from/--to left out %1 records."}
-                  .text()
-                  .arg(table.records.size() - rows.size());
+    const QString byTime = filter.isEmpty() ? QString()
+                                            : BiText{" --from/--to оставили в стороне записей: %1.",
+                                                     " --from/--to left out %1 records."}
+                                                  .text()
+                                                  .arg(table.records.size() - rows.size());
     if (summary) {
         const QString text = summaryText(summarizeArchive(table, rows));
         if (p.isSet("output")) {

@@ -53,9 +53,10 @@ QString say(const char* ru, const char* en) {
 
 // Whether two names are one file: a report named like an input would be appended to it.
 bool sameFile(const QString& a, const QString& b) {
-    struct stat x {}, y {};
-    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0 &&
-           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+    struct stat x {
+    }, y{};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 } // namespace
@@ -74,8 +75,9 @@ int runProvision(const CliRun& run) {
     // or scramble them all.
     if (!sendableConfiguration(templatePath, *file, p.isSet("force"))) return FileError;
     ProvisionPlan plan;
-    const QString note = configurationFileNote(loadConfigurationBytes(file->bytes, file->size, plan.templateRecord),
-                                               QFileInfo(templatePath).fileName());
+    const QString note =
+        configurationFileNote(loadConfigurationBytes(file->bytes, file->size, plan.templateRecord),
+                              QFileInfo(templatePath).fileName());
     if (!note.isEmpty()) message(note);
 
     UnitsFile units;
@@ -96,9 +98,10 @@ int runProvision(const CliRun& run) {
     if (!reportPath.isEmpty()) {
         for (const char* input : {"units", "password-file"})
             if (p.isSet(input) && sameFile(reportPath, p.value(input))) {
-                message(say("Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
-                            "The report \"%1\" is the --%2 file: the report is appended to, give another file.")
-                            .arg(reportPath, QLatin1String(input)));
+                message(
+                    say("Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
+                        "The report \"%1\" is the --%2 file: the report is appended to, give another file.")
+                        .arg(reportPath, QLatin1String(input)));
                 return FileError;
             }
         if (sameFile(reportPath, templatePath)) {

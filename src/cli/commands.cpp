@@ -137,7 +137,8 @@ const std::vector<CliCommand>& cliCommands() {
          "doctor [--rules-dir DIR]... [--sys-dir DIR]",
          "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
          "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
-         "handshake and the HID library. While no tracker is there it waits --wait seconds for one to appear. "
+         "handshake and the HID library. While no tracker is there it waits --wait seconds for one to "
+         "appear. "
          "Exit 0 when the tracker is usable.",
          0,
          {},
@@ -152,8 +153,10 @@ const std::vector<CliCommand>& cliCommands() {
          "keys), "
          "reads it back and compares, appends a line to the report (default: standard output), and asks for "
          "the next tracker, until Ctrl-C or after one unit with --once. The control password comes from "
-         "--password-file or TROVIK_PASSWORD (a wrong one is asked for again at the next unit). Before the first "
-         "tracker, the template is refused as settings write refuses a file (exit 6, --force sends it anyway), "
+         "--password-file or TROVIK_PASSWORD (a wrong one is asked for again at the next unit). Before the "
+         "first "
+         "tracker, the template is refused as settings write refuses a file (exit 6, --force sends it "
+         "anyway), "
          "and every row of the units file is checked: a quote left open, a NUL byte, an id that is not a "
          "number or a unit named by two rows refuses the file with the line numbers (exit 6). The report "
          "gets whole lines only and must be a regular file other than the inputs. Ctrl-C or SIGTERM stops "

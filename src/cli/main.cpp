@@ -85,7 +85,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     }
     for (const QString& option : c->required)
         if (!p.isSet(option)) {
-            message(BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}.text().arg(c->name, option, c->synopsis));
+            message(
+                BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}.text().arg(c->name, option, c->synopsis));
             return Usage;
         }
     if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
@@ -162,7 +163,8 @@ int main(int argc, char* argv[]) {
     if (code == Usage) {
         // A known command shows its own synopsis; otherwise the list of commands.
         const CliCommand* c = findCommand(args);
-        message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}.text().arg(c->synopsis)
+        message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}.text().arg(
+                        c->synopsis)
                   : usageText());
     }
     return code;

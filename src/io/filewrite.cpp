@@ -121,7 +121,8 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
     // again on the open file, so nothing can swap it in between.
     struct stat info {};
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) return failed(notRegularReason());
-    const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return failed(qt_error_string(errno));
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -138,7 +139,8 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
         }
         if (oldSize == 0) bytes = header;
         // A last line left without its end (by hand, or by another program) keeps it to itself.
-        else if (last != '\n') bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+        else if (last != '\n')
+            bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
         bytes += line;
     }
     const char* data = bytes.constData();
@@ -147,7 +149,8 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
     while (left > 0 && !error) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : ENOSPC;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
         else {
             data += n;
             left -= n;
@@ -169,9 +172,12 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
     QByteArray bytes;
     if (!line.isEmpty()) {
         char last = '\n';
-        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last))) return failed(file.errorString());
-        if (oldSize == 0) bytes = header;
-        else if (last != '\n') bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last)))
+            return failed(file.errorString());
+        if (oldSize == 0)
+            bytes = header;
+        else if (last != '\n')
+            bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
         bytes += line;
     }
     if (!file.seek(oldSize) || file.write(bytes) != bytes.size() || !file.flush()) {

@@ -143,10 +143,11 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
     for (qsizetype c = 0; c < header_.size(); ++c) {
         const QString& column = header_[c];
         if (c != imeiColumn && c != idColumn && !editor::controlByKey(column)) {
-            *error = say("в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
-                         "the units file has a column \"%1\" that is not a setting key "
-                         "(see trovik-cli settings keys)")
-                         .arg(column.left(80));
+            *error =
+                say("в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
+                    "the units file has a column \"%1\" that is not a setting key "
+                    "(see trovik-cli settings keys)")
+                    .arg(column.left(80));
             return false;
         }
         if (header_.indexOf(column) != c) {
@@ -197,7 +198,8 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
     return true;
 }
 
-std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& deviceId, QString* error) const {
+std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& deviceId,
+                                            QString* error) const {
     const QString unitImei = idOf(imei, ImeiDigits).value_or(QString());
     const QString unitId = idOf(deviceId, DeviceIdDigits).value_or(QString());
     const Row* found = nullptr;

@@ -24,7 +24,8 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-firmware", "Simulated tracker: firmware version (default 10.16).", "M.N"},
         {"sim-appear-after", "Simulated tracker: plugged in after this many seconds (default 1).", "seconds"},
         {"sim-unplug-after",
-         "Simulated tracker: unplugged after this many seconds (with --sim-units: each unit, this long after it "
+         "Simulated tracker: unplugged after this many seconds (with --sim-units: each unit, this long after "
+         "it "
          "is plugged in).",
          "seconds"},
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},

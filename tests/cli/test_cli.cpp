@@ -217,13 +217,13 @@ class TestCli : public QObject {
         QTest::newRow("rule is a pipe, uevent is a pipe")
             << sim({"--lang", "en", "--sys-dir", "@sys"}) << "pipe" << 0
             << QStringList{"!!  The udev rule ", "70-norvel-tracker.rules is not a regular file",
-                           "Look at what it is", "ok  Tracker: /dev/hidraw3, bus USB", "The tracker is usable."};
+                           "Look at what it is", "ok  Tracker: /dev/hidraw3, bus USB",
+                           "The tracker is usable."};
         QTest::newRow("rule is endless zeros")
             << sim({"--lang", "en"}) << "/dev/zero" << 0
             << QStringList{"70-norvel-tracker.rules is not a regular file", "The tracker is usable."};
-        QTest::newRow("rule is a link to nothing")
-            << sim({"--lang", "en"}) << "/nonexistent" << 0
-            << QStringList{"70-norvel-tracker.rules cannot be read: "};
+        QTest::newRow("rule is a link to nothing") << sim({"--lang", "en"}) << "/nonexistent" << 0
+                                                   << QStringList{"70-norvel-tracker.rules cannot be read: "};
         QTest::newRow("no tracker, Russian")
             << sim({"--sim-appear-after", "30", "--wait", "0.3"}) << "none" << 3
             << QStringList{"!!  Трекер не найден (производитель 0000, изделие 0333).", "Трекер недоступен."};
@@ -249,8 +249,8 @@ class TestCli : public QObject {
         }
         // A sysfs stand-in whose uevent is a pipe nobody writes to.
         QVERIFY(QDir(sys.path()).mkpath("class/hidraw/hidraw3/device"));
-        QVERIFY(::mkfifo(QFile::encodeName(sys.filePath("class/hidraw/hidraw3/device/uevent")).constData(), 0600) ==
-                0);
+        QVERIFY(::mkfifo(QFile::encodeName(sys.filePath("class/hidraw/hidraw3/device/uevent")).constData(),
+                         0600) == 0);
         args.replaceInStrings(QStringLiteral("@sys"), sys.path());
         const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
         QCOMPARE(r.code, code);
@@ -636,7 +636,8 @@ class TestCli : public QObject {
         QTest::newRow("summary and a format")
             << QStringList{"archive", "--summary", "--format", "gpx"} << 2 << QByteArray("takes no --format");
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
-        QTest::newRow("a line of no units") << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
+        QTest::newRow("a line of no units")
+            << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
         QTest::newRow("a value echoed by its start")
             << QStringList{"archive", "-o", "x", "--format", QString(100000, 'x')} << 2
             << QByteArray("(got \"" + QByteArray(64, 'x') + "…\")");
@@ -663,7 +664,8 @@ class TestCli : public QObject {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("prompt"); // standard input is a terminal asking for the password
         QTest::addColumn<int>("signal");
-        const QStringList read = sim({"--lang", "en", "--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
+        const QStringList read =
+            sim({"--lang", "en", "--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
         QTest::newRow("Ctrl-C at the password") << read << true << SIGINT;
         QTest::newRow("terminate at the password") << read << true << SIGTERM;
         QTest::newRow("hang-up at the password") << read << true << SIGHUP;
@@ -793,8 +795,8 @@ class TestCli : public QObject {
                                              t, rows);
             QVERIFY(file.points > 0);
             QCOMPARE(bytes, file.bytes);
-            const QByteArray told = "записей без верных координат оставлено в стороне: " +
-                                    QByteArray::number(file.leftOut) + ".";
+            const QByteArray told =
+                "записей без верных координат оставлено в стороне: " + QByteArray::number(file.leftOut) + ".";
             QVERIFY2(r.err.contains(told), r.err.constData());
         }
     }
@@ -836,7 +838,8 @@ class TestCli : public QObject {
         Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(expected) + 1);
-        QVERIFY2(r.err.contains("Записано строк: " + QByteArray::number(qint64(expected)) + "."), r.err.constData());
+        QVERIFY2(r.err.contains("Записано строк: " + QByteArray::number(qint64(expected)) + "."),
+                 r.err.constData());
         r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(keyValues(r.out).value("Records"), QString::number(expected));
@@ -945,21 +948,22 @@ class TestCli : public QObject {
         QTest::newRow("units file, a quote left open")
             << line + QStringList{"--units", "@open.csv"} << 6
             << QByteArray("open.csv: the units file, line 2: the quote opened here is not closed");
-        QTest::newRow("units file, a NUL byte") << line + QStringList{"--units", "@nul.csv"} << 6
-                                                << QByteArray("line 3: a NUL byte");
-        QTest::newRow("report is the template") << line + QStringList{"--report", "@t.tcfg"} << 6
-                                                << QByteArray("is the template");
+        QTest::newRow("units file, a NUL byte")
+            << line + QStringList{"--units", "@nul.csv"} << 6 << QByteArray("line 3: a NUL byte");
+        QTest::newRow("report is the template")
+            << line + QStringList{"--report", "@t.tcfg"} << 6 << QByteArray("is the template");
         QTest::newRow("report is the units file")
             << line + QStringList{"--units", "@good.csv", "--report", "@good.csv"} << 6
             << QByteArray("is the --units file");
-        QTest::newRow("report is a pipe") << line + QStringList{"--report", "@fifo"} << 6
-                                          << QByteArray("not a regular file");
-        QTest::newRow("report is a device") << line + QStringList{"--report", "/dev/null"} << 6
-                                            << QByteArray("not a regular file");
+        QTest::newRow("report is a pipe")
+            << line + QStringList{"--report", "@fifo"} << 6 << QByteArray("not a regular file");
+        QTest::newRow("report is a device")
+            << line + QStringList{"--report", "/dev/null"} << 6 << QByteArray("not a regular file");
         QTest::newRow("rows required without a units file")
             << line + QStringList{"--units-required"} << 2 << QByteArray("--units-required needs --units");
         QTest::newRow("a line of no units")
-            << sim({"--lang", "en", "--sim-units", "0", "provision", "@t.tcfg"}) << 2 << QByteArray("--sim-units");
+            << sim({"--lang", "en", "--sim-units", "0", "provision", "@t.tcfg"}) << 2
+            << QByteArray("--sim-units");
     }
     void provisionRefusedBeforeTheFirstUnit() {
         QFETCH(QStringList, args);
@@ -995,14 +999,16 @@ class TestCli : public QObject {
         QTest::addColumn<int>("units"); // -1: as it happens (the signal races the first unit)
         QTest::addColumn<int>("code");  // for units > 0; nothing run: 128 + the signal
         const QStringList none{"--sim-appear-after", "600"};
-        QTest::newRow("Ctrl-C waiting for the first tracker") << none << QByteArray("Plug in a tracker.") << SIGINT << 0 << 0;
+        QTest::newRow("Ctrl-C waiting for the first tracker")
+            << none << QByteArray("Plug in a tracker.") << SIGINT << 0 << 0;
         QTest::newRow("terminate waiting for the first tracker")
             << none << QByteArray("Plug in a tracker.") << SIGTERM << 0 << 0;
-        QTest::newRow("Ctrl-C after a unit") << QStringList{} << QByteArray("written and verified") << SIGINT << 1 << 0;
+        QTest::newRow("Ctrl-C after a unit")
+            << QStringList{} << QByteArray("written and verified") << SIGINT << 1 << 0;
         QTest::newRow("terminate after a failed unit")
             << QStringList{"--units", "@bad.csv"} << QByteArray("failed:") << SIGTERM << 1 << 8;
-        QTest::newRow("Ctrl-C as the first unit starts") << QStringList{} << QByteArray("Plug in a tracker.") << SIGINT
-                                                          << -1 << 0;
+        QTest::newRow("Ctrl-C as the first unit starts")
+            << QStringList{} << QByteArray("Plug in a tracker.") << SIGINT << -1 << 0;
         QTest::newRow("terminate as the first unit starts")
             << QStringList{"--units", "@bad.csv"} << QByteArray("Plug in a tracker.") << SIGTERM << -1 << 8;
     }
@@ -1023,7 +1029,8 @@ class TestCli : public QObject {
         const QString report = here.filePath("REPORT.csv");
         QProcess p;
         p.start(QStringLiteral(TROVIK_CLI), sim({"--lang", "en", "--sim-units", "3"}) +
-                                                QStringList{"provision", t.fileName(), "--report", report} + args);
+                                                QStringList{"provision", t.fileName(), "--report", report} +
+                                                args);
         QVERIFY(p.waitForStarted());
         QByteArray err;
         for (int i = 0; i < 2000 && !err.contains(waitFor); ++i) {
@@ -1037,7 +1044,8 @@ class TestCli : public QObject {
         QVERIFY(ended);
         err += p.readAllStandardError();
         const QRegularExpressionMatch summary =
-            QRegularExpression(QStringLiteral("(\\d+) units, (\\d+) failed\\.\n$")).match(QString::fromUtf8(err));
+            QRegularExpression(QStringLiteral("(\\d+) units, (\\d+) failed\\.\n$"))
+                .match(QString::fromUtf8(err));
         QVERIFY2(summary.hasMatch(), err.constData());
         const int ran = summary.captured(1).toInt();
         if (units >= 0) QCOMPARE(ran, units);
@@ -1066,8 +1074,8 @@ class TestCli : public QObject {
         env.remove("TROVIK_PASSWORD");
         p.setProcessEnvironment(env);
         p.setChildProcessModifier([terminal] { ::dup2(terminal, STDIN_FILENO); });
-        p.start(QStringLiteral(TROVIK_CLI),
-                sim({"--lang", "en", "--sim-units", "2", "--sim-password", "1234", "provision", t.fileName()}));
+        p.start(QStringLiteral(TROVIK_CLI), sim({"--lang", "en", "--sim-units", "2", "--sim-password", "1234",
+                                                 "provision", t.fileName()}));
         QVERIFY(p.waitForStarted());
         QByteArray err;
         const auto waitFor = [&](const QByteArray& text, int count) {
@@ -1086,7 +1094,8 @@ class TestCli : public QObject {
         QVERIFY(p.waitForFinished(20000));
         err += p.readAllStandardError();
         QCOMPARE(p.exitCode(), 8);
-        QVERIFY2(err.contains("Incorrect password!") && err.endsWith("2 units, 1 failed.\n"), err.constData());
+        QVERIFY2(err.contains("Incorrect password!") && err.endsWith("2 units, 1 failed.\n"),
+                 err.constData());
         const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[1].contains(",failed,,Incorrect password!\r") && lines[2].contains(",ok,"));

@@ -125,10 +125,12 @@ class TestProvisioning : public QObject {
         QTest::newRow("a row naming two units")
             << QByteArray("imei,device_id,server1.port\n" + imei + ",10999,1\n") << false
             << QString::fromLatin1("line 2 of the units file names IMEI " + imei +
-                                   " with device ID 10999, but this unit is IMEI " + imei + ", device ID 10301");
+                                   " with device ID 10999, but this unit is IMEI " + imei +
+                                   ", device ID 10301");
         // A refused value is echoed by its start only.
-        QTest::newRow("a huge value") << QByteArray("device_id,sim1.apn\n10301," + QByteArray(1 << 20, 'x') + "\n")
-                                      << false << "sim1.apn: \"" + QString(64, 'x') + "…\"";
+        QTest::newRow("a huge value")
+            << QByteArray("device_id,sim1.apn\n10301," + QByteArray(1 << 20, 'x') + "\n") << false
+            << "sim1.apn: \"" + QString(64, 'x') + "…\"";
     }
     void refusalsOfOneUnit() {
         QFETCH(QByteArray, units);
@@ -158,15 +160,17 @@ class TestProvisioning : public QObject {
         QTest::newRow("no id column") << QByteArray("server1.port\n1\n") << "imei or a device_id";
         QTest::newRow("unknown column") << QByteArray("imei,server1.prot\n1,2\n") << "\"server1.prot\"";
         QTest::newRow("leading zeros, CR LF, a quoted line break")
-            << QByteArray("device_id,imei,phone1.number,sim1.apn\r\n,0001,\"+7 \"\"1\"\"\",\"a\r\nb\"\r\n") << "";
-        QTest::newRow("short row") << QByteArray("imei,server1.port\n1\n") << "line 2 of the units file has 1";
+            << QByteArray("device_id,imei,phone1.number,sim1.apn\r\n,0001,\"+7 \"\"1\"\"\",\"a\r\nb\"\r\n")
+            << "";
+        QTest::newRow("short row") << QByteArray("imei,server1.port\n1\n")
+                                   << "line 2 of the units file has 1";
         QTest::newRow("same unit twice") << QByteArray("imei,server1.port\n1,2\n1,3\n") << "lines 2 and 3";
         QTest::newRow("same unit, a leading zero")
             << QByteArray("imei,server1.port\n1,2\n\n001,3\n") << "lines 2 and 4";
         QTest::newRow("empty") << QByteArray() << "empty";
         // A quote left open would swallow the rows after it into one value.
-        QTest::newRow("quote left open")
-            << QByteArray("imei,sim1.apn\n1,\"internet\n2,x\n3,y\n") << "line 2: the quote opened here is not closed";
+        QTest::newRow("quote left open") << QByteArray("imei,sim1.apn\n1,\"internet\n2,x\n3,y\n")
+                                         << "line 2: the quote opened here is not closed";
         QTest::newRow("text after a closing quote")
             << QByteArray("imei,sim1.apn\n1,x\n2,\"a\"b\n") << "line 3: text after the closing quote";
         QTest::newRow("a quote inside a value")
@@ -196,7 +200,7 @@ class TestProvisioning : public QObject {
 
     // Each unit's line is whole or absent, whatever the report file was left as.
     void reportLinesWholeOrAbsent_data() {
-        QTest::addColumn<QString>("target"); // a file name, or "full disk", "pipe", a device
+        QTest::addColumn<QString>("target");    // a file name, or "full disk", "pipe", a device
         QTest::addColumn<QByteArray>("before"); // the file's bytes; "-": no file
         QTest::addColumn<bool>("written");
         QTest::addColumn<QByteArray>("prefix"); // what stands before the unit's line afterwards
@@ -204,9 +208,8 @@ class TestProvisioning : public QObject {
         QTest::newRow("new file") << "new.csv" << QByteArray("-") << true << header;
         QTest::newRow("empty file") << "empty.csv" << QByteArray() << true << header;
         QTest::newRow("whole lines") << "whole.csv" << header << true << header;
-        QTest::newRow("last line without its end")
-            << "torn.csv" << header + "2026-01-01T00:00:00+03:00,10301" << true
-            << header + "2026-01-01T00:00:00+03:00,10301\r\n";
+        QTest::newRow("last line without its end") << "torn.csv" << header + "2026-01-01T00:00:00+03:00,10301"
+                                                   << true << header + "2026-01-01T00:00:00+03:00,10301\r\n";
         QTest::newRow("full disk") << "full disk" << header + "x,y\r\n" << false << QByteArray();
         QTest::newRow("pipe") << "pipe" << QByteArray("-") << false << QByteArray();
         QTest::newRow("device") << "/dev/null" << QByteArray("-") << false << QByteArray();
@@ -228,8 +231,14 @@ class TestProvisioning : public QObject {
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
         }
         if (target == "full disk") disk.fill();
-        UnitOutcome unit{"2026-01-02T03:04:05+03:00", "10302", "356938035643916", "10.16", true,
-                         {"server1.port"}, QString(), false};
+        UnitOutcome unit{"2026-01-02T03:04:05+03:00",
+                         "10302",
+                         "356938035643916",
+                         "10.16",
+                         true,
+                         {"server1.port"},
+                         QString(),
+                         false};
         // Longer than what a full disk has left, so a write would be cut short.
         unit.message = QString(8192, 'm');
         QString error;

@@ -155,7 +155,8 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
                     .text());
         return std::nullopt;
     }
-    return promptHidden(qPrintable(BiText{"Пароль: ", "Password: "}.text()));
+    const QByteArray prompt = BiText{"Пароль: ", "Password: "}.text().toLocal8Bit();
+    return promptHidden(prompt.constData());
 }
 
 void CliSettingsPrompts::passwordRejected() {

@@ -8,6 +8,7 @@
 #include "settings/settingsfile.h"
 #include "ui/uilanguage.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <sys/stat.h>

@@ -7,6 +7,7 @@
 #include "ui/uilanguage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>

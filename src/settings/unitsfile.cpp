@@ -65,8 +65,8 @@ bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error) {
             }
         } else if (c == ',') {
             endCell();
-        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')) {
-            if (c == '\r') ++i;
+        } else if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text.at(i + 1) == '\n'))) {
+            if (c == '\r') ++i; // CR LF, or a CR that ends the text
             endRow();
             rowLine = ++line;
         } else if (at == At::AfterQuote) {

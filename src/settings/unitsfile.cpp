@@ -17,12 +17,12 @@ QString say(const char* ru, const char* en) {
 std::optional<QString> idOf(const QString& cell, int digits) {
     const QString text = cell.trimmed();
     if (text.isEmpty()) return QString();
-    if (text.size() > digits) return std::nullopt;
     for (const QChar c : text)
         if (c < '0' || c > '9') return std::nullopt;
     qsizetype zeros = 0;
     while (zeros < text.size() - 1 && text.at(zeros) == '0')
         ++zeros;
+    if (text.size() - zeros > digits) return std::nullopt;
     return text.mid(zeros);
 }
 

@@ -167,7 +167,7 @@ class TestProvisioning : public QObject {
                                    << "line 2 of the units file has 1";
         QTest::newRow("same unit twice") << QByteArray("imei,server1.port\n1,2\n1,3\n") << "lines 2 and 3";
         QTest::newRow("same unit, a leading zero")
-            << QByteArray("imei,server1.port\n1,2\n\n001,3\n") << "lines 2 and 4";
+            << QByteArray("imei,server1.port\n1,2\n\n0000000000000001,3\n") << "lines 2 and 4";
         QTest::newRow("empty") << QByteArray() << "empty";
         // A quote left open would swallow the rows after it into one value.
         QTest::newRow("quote left open") << QByteArray("imei,sim1.apn\n1,\"internet\n2,x\n3,y\n")

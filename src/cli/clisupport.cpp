@@ -4,23 +4,32 @@
 #include "cli/terminal.h"
 #include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
+#include "device/reports.h"
 #include "device/versiontext.h"
 #include "settings/passwordfile.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
 #include "ui/linkproblemtext.h"
+#include "ui/uilanguage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
+
+QString shownValue(const QString& value) {
+    constexpr qsizetype Shown = 64;
+    return escapeControls(value.size() > Shown ? value.left(Shown) + QStringLiteral("…") : value);
+}
 
 std::optional<double> secondsOption(const QCommandLineParser& p, const QString& name, double fallback) {
     if (!p.isSet(name)) return fallback;
     bool ok = false;
     const double value = p.value(name).toDouble(&ok);
     if (ok && value >= 0 && value <= 1e9) return value; // also refuses nan and inf
-    message(
-        QStringLiteral("--%1 takes a number of seconds, 0 or more (got \"%2\")").arg(name, p.value(name)));
+    message(BiText{"--%1: нужно число секунд, 0 или больше (дано \"%2\")",
+                   "--%1 takes a number of seconds, 0 or more (got \"%2\")"}
+                .text()
+                .arg(name, shownValue(p.value(name))));
     return std::nullopt;
 }
 
@@ -29,10 +38,12 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
     bool ok = false;
     const int value = p.value(name).toInt(&ok);
     if (ok && value >= least) return value;
-    message(QStringLiteral("--%1 takes a whole number of %2 or more (got \"%3\")")
+    message(BiText{"--%1: нужно целое число, %2 или больше (дано \"%3\")",
+                   "--%1 takes a whole number of %2 or more (got \"%3\")"}
+                .text()
                 .arg(name)
                 .arg(least)
-                .arg(p.value(name)));
+                .arg(shownValue(p.value(name))));
     return std::nullopt;
 }
 
@@ -41,8 +52,7 @@ std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode
     if (!device) return nullptr;
     if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
-        // (in English, as every message on standard error).
-        if (!interrupted) message(linkProblemLine(device->link().problem(), true));
+        if (!interrupted) message(linkProblemLine(device->link().problem(), UiLanguage));
         *exitCode = NoDevice;
         return nullptr;
     }
@@ -53,8 +63,10 @@ std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
     if (!p.isSet("firmware")) return firmware::Newest;
     const auto typed = parseVersionText(p.value("firmware"));
     if (!typed) {
-        message(QStringLiteral("--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
-                    .arg(p.value("firmware")));
+        message(BiText{"--firmware: нужна версия вида 10.16, каждая часть от 0 до 255 (дано \"%1\")",
+                       "--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")"}
+                    .text()
+                    .arg(shownValue(p.value("firmware"))));
         return std::nullopt;
     }
     return uint16_t(typed->deviceVersion());
@@ -80,7 +92,7 @@ std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode
 std::optional<FileReadResult> readFile(const QString& path, qint64 limit) {
     FileReadResult read = readRegularFile(path, limit);
     if (!read.ok()) {
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason));
+        message(cannotReadText(path, read.reason));
         return std::nullopt;
     }
     return read;
@@ -88,8 +100,22 @@ std::optional<FileReadResult> readFile(const QString& path, qint64 limit) {
 
 bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
     const FileWriteResult written = writeWholeFile(path, bytes, access);
-    if (!written.ok) message(QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason));
+    if (!written.ok) message(cannotWriteText(path, written.reason));
     return written.ok;
+}
+
+bool sendableConfiguration(const QString& path, const FileReadResult& file, bool force) {
+    if (force || (!file.bytes.isEmpty() && uint8_t(file.bytes[0]) == reports::Settings)) return true;
+    message((file.bytes.isEmpty()
+                 ? BiText{"\"%1\" пуст, это не файл конфигурации; с --force он будет отправлен всё равно.",
+                          "\"%1\" is empty, not a configuration file; --force sends it anyway."}
+                 : BiText{"\"%1\" не начинается с ID отчёта настроек, это не файл конфигурации; с --force он "
+                          "будет отправлен всё равно.",
+                          "\"%1\" is without the settings report ID, not a configuration file; --force sends "
+                          "it anyway."})
+                .text()
+                .arg(path));
+    return false;
 }
 
 bool loadRecord(const QString& path, SettingsRecord* record) {
@@ -108,7 +134,7 @@ std::optional<QString> passwordFromFile(const QString& path) {
     if (!read) return std::nullopt;
     QString reason;
     auto password = passwordFromFileStart(read->bytes, read->size, &reason);
-    if (!password) message(QStringLiteral("Cannot read \"%1\": %2").arg(path, reason));
+    if (!password) message(cannotReadText(path, reason));
     return password;
 }
 
@@ -122,11 +148,15 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
     }
     if (qEnvironmentVariableIsSet("TROVIK_PASSWORD")) return qEnvironmentVariable("TROVIK_PASSWORD");
     if (!isatty(STDIN_FILENO)) {
-        message(QStringLiteral("The settings record holds a control password: give it with --password-file "
-                               "or TROVIK_PASSWORD."));
+        message(BiText{"В настройках задан пароль управления: укажите его в --password-file или "
+                       "TROVIK_PASSWORD.",
+                       "The settings record holds a control password: give it with --password-file or "
+                       "TROVIK_PASSWORD."}
+                    .text());
         return std::nullopt;
     }
-    return promptHidden("Password: ");
+    const QByteArray prompt = BiText{"Пароль: ", "Password: "}.text().toLocal8Bit();
+    return promptHidden(prompt.constData());
 }
 
 void CliSettingsPrompts::passwordRejected() {

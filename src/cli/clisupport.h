@@ -19,6 +19,10 @@ std::optional<double> secondsOption(const QCommandLineParser& p, const QString& 
 // A whole number of at least `least`, as above.
 std::optional<int> countOption(const QCommandLineParser& p, const QString& name, int fallback, int least);
 
+// A value typed by the person, as a message echoes it: control characters escaped and a long
+// one cut, so that a stray file's worth of text fills neither the terminal nor a report.
+QString shownValue(const QString& value);
+
 // Opens the tracker named by the options; null, with the exit code set, when there is none.
 std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
 // The simulated tracker of the --sim-* options, or hidapi; nothing (exit code set) when the
@@ -37,6 +41,10 @@ std::optional<FileReadResult> readFile(const QString& path, qint64 limit);
 bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
 // Loads a configuration file into the record as the configurator does, with its note.
 bool loadRecord(const QString& path, SettingsRecord* record);
+// Whether a file read to be sent to trackers as their settings may be sent: an empty file, or one
+// that does not begin with the settings report ID, would wipe or scramble the settings of every
+// tracker it goes to, so it is refused (and the refusal told) unless `force`.
+bool sendableConfiguration(const QString& path, const FileReadResult& file, bool force);
 
 // The person of the settings command. The control password comes from --password-file,
 // TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of

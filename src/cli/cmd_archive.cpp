@@ -29,7 +29,10 @@ std::optional<Format> formatOption(const QCommandLineParser& p) {
                                                       {"json", Format::Json}};
     for (const auto& [word, format] : formats)
         if (name == QLatin1String(word)) return format;
-    message(QStringLiteral("--format takes csv, gpx, kml, geojson or json (got \"%1\")").arg(name));
+    message(BiText{"--format: csv, gpx, kml, geojson или json (дано \"%1\")",
+                   "--format takes csv, gpx, kml, geojson or json (got \"%1\")"}
+                .text()
+                .arg(shownValue(name)));
     return std::nullopt;
 }
 
@@ -48,10 +51,13 @@ std::optional<int64_t> timeOption(const QCommandLineParser& p, const QString& na
                            ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())
                            : QTime(0, 0);
     if (!date.isValid() || !time.isValid()) {
-        message(QStringLiteral("--%1 takes a date, or a date and time, in the local standard time the table "
-                               "shows: 2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (got \"%2\", "
-                               "which is none of those)")
-                    .arg(name, text));
+        message(
+            BiText{"--%1: нужна дата или дата и время в местном стандартном времени таблицы: 2025-12-05, "
+                   "2025-12-05T14:00 или 2025-12-05T14:00:30 (дано \"%2\", это ни то, ни другое)",
+                   "--%1 takes a date, or a date and time, in the local standard time the table shows: "
+                   "2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (got \"%2\", which is none of those)"}
+                .text()
+                .arg(name, shownValue(text)));
         return std::nullopt;
     }
     QDateTime shown(date, time, Qt::UTC);
@@ -98,11 +104,14 @@ int runArchive(const CliRun& run) {
     if (!format) return Usage;
     const bool summary = p.isSet("summary");
     if (summary && p.isSet("format")) {
-        message(QStringLiteral("--summary prints a summary instead of a file: it takes no --format"));
+        message(BiText{"--summary печатает сводку вместо файла: --format с ним не задают",
+                       "--summary prints a summary instead of a file: it takes no --format"}
+                    .text());
         return Usage;
     }
     if (!summary && !p.isSet("output")) {
-        message(QStringLiteral("archive needs --output, or --summary"));
+        message(
+            BiText{"archive требует --output или --summary", "archive needs --output, or --summary"}.text());
         return Usage;
     }
     std::optional<int64_t> from, to;
@@ -114,8 +123,10 @@ int runArchive(const CliRun& run) {
         (end ? to : from) = time;
     }
     if (from && to && *from > *to) {
-        message(QStringLiteral("--from %1 is later than --to %2: no record can be in between")
-                    .arg(p.value("from"), p.value("to")));
+        message(BiText{"--from %1 позже, чем --to %2: между ними не может быть записей",
+                       "--from %1 is later than --to %2: no record can be in between"}
+                    .text()
+                    .arg(shownValue(p.value("from")), shownValue(p.value("to"))));
         return Usage;
     }
     ArchiveFilter filter;
@@ -139,13 +150,20 @@ int runArchive(const CliRun& run) {
     case ArchiveOutcome::NotConnected:
         return NoDevice;
     case ArchiveOutcome::RecentFailed:
+        message(BiText{"Загрузка архива не удалась.", "The archive download failed."}.text());
+        return ExchangeFailed;
     case ArchiveOutcome::BlockFailed:
-        message(QStringLiteral("The archive download failed."));
+        // Where it stopped, as the archive window says it.
+        message(BiText{"Загрузка архива не удалась: остановлено на блоке %1, трекер не ответил.",
+                       "The archive download failed: stopped at block %1, the tracker did not answer."}
+                    .text()
+                    .arg(table.failedBlock));
         return ExchangeFailed;
     case ArchiveOutcome::NoRecentRecords:
         // Its own code, and no file: an older file of that name must not pass for today's.
-        message(
-            QStringLiteral("The tracker holds no valid recent record: nothing to show, no file written."));
+        message(BiText{"В трекере нет ни одной верной недавней записи: показывать нечего, файл не записан.",
+                       "The tracker holds no valid recent record: nothing to show, no file written."}
+                    .text());
         return NothingDownloaded;
     case ArchiveOutcome::Done:
         break;
@@ -153,10 +171,11 @@ int runArchive(const CliRun& run) {
 
     // The rows the window shows with this filter, in download order: all of them without one.
     const std::vector<int> rows = filter.rowsShown(table);
-    const QString byTime =
-        filter.isEmpty()
-            ? QString()
-            : QStringLiteral(" --from/--to left out %1 records.").arg(table.records.size() - rows.size());
+    const QString byTime = filter.isEmpty() ? QString()
+                                            : BiText{" --from/--to оставили в стороне записей: %1.",
+                                                     " --from/--to left out %1 records."}
+                                                  .text()
+                                                  .arg(table.records.size() - rows.size());
     if (summary) {
         const QString text = summaryText(summarizeArchive(table, rows));
         if (p.isSet("output")) {
@@ -173,13 +192,13 @@ int runArchive(const CliRun& run) {
     case Format::Csv:
         // Unfiltered, every row: the bytes of the window's export; filtered, its "Export shown rows".
         bytes = archiveCsv(archiveTitles(UiLanguage), table, rows);
-        written = QStringLiteral("%1 rows written.").arg(rows.size());
+        written = BiText{"Записано строк: %1.", "%1 rows written."}.text().arg(rows.size());
         break;
     case Format::Json: {
         bytes = archiveJson(table, rows);
         const auto records = std::count_if(rows.begin(), rows.end(),
                                            [&](int row) { return size_t(row) < table.records.size(); });
-        written = QStringLiteral("%1 records written.").arg(records);
+        written = BiText{"Записано записей: %1.", "%1 records written."}.text().arg(records);
         break;
     }
     case Format::Gpx:
@@ -190,7 +209,9 @@ int runArchive(const CliRun& run) {
                                                            : TrackFormat::GeoJson;
         const TrackFile file = trackFile(track, table, rows);
         bytes = file.bytes;
-        written = QStringLiteral("Track written: %1 points; %2 records without a valid fix left out.")
+        written = BiText{"Трек записан: точек %1; записей без верных координат оставлено в стороне: %2.",
+                         "Track written: %1 points; %2 records without a valid fix left out."}
+                      .text()
                       .arg(file.points)
                       .arg(file.leftOut);
         break;

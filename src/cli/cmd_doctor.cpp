@@ -30,6 +30,11 @@ const BiText RuleMissing{"Правило udev %1 не установлено (и
 const BiText RuleOk{"Правило udev: %1, совпадает с поставляемым.", "udev rule: %1, the same as shipped."};
 const BiText RuleDiffers{"Правило udev %1 отличается от поставляемого.",
                          "The udev rule %1 differs from the one shipped."};
+const BiText RuleNotRegular{"Правило udev %1 — не обычный файл (канал, устройство или папка).",
+                            "The udev rule %1 is not a regular file (a pipe, a device or a folder)."};
+const BiText RuleUnreadable{"Правило udev %1 не читается: %2.", "The udev rule %1 cannot be read: %2."};
+const BiText RuleLookAtIt{"Посмотрите, что это (ls -l %1), прежде чем заменять его поставляемым правилом.",
+                          "Look at what it is (ls -l %1) before you replace it with the shipped rule."};
 const BiText RuleShadowed{"Его копию %1 udev не читает: её перекрывает первая.",
                           "udev ignores its copy %1: the first one hides it."};
 const BiText RuleFix{"Установите правило, перезагрузите правила udev и переподключите трекер:",
@@ -95,6 +100,11 @@ void reportRule(const UdevRuleCheck& rule, const std::vector<std::string>& folde
     if (rule.installedAt.empty())
         bad(RuleMissing.text().arg(UdevRuleFileName, where.join(QStringLiteral(", "))), RuleFix.text(),
             ruleCommands());
+    else if (rule.problem == UdevRuleCheck::Problem::NotRegular)
+        bad(RuleNotRegular.text().arg(q(rule.installedAt)), RuleLookAtIt.text().arg(q(rule.installedAt)));
+    else if (rule.problem == UdevRuleCheck::Problem::Unreadable)
+        bad(RuleUnreadable.text().arg(q(rule.installedAt), q(rule.reason)),
+            RuleLookAtIt.text().arg(q(rule.installedAt)));
     else if (rule.matches)
         good(RuleOk.text().arg(q(rule.installedAt)));
     else

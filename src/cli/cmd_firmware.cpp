@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupload.h"
+#include "ui/uilanguage.h"
 
 #include <QBuffer>
 
@@ -12,7 +13,7 @@ int runFirmware(const CliRun& run) {
     const QString path = run.operands[0];
     const FileReadResult image = readFirmwareImage(path);
     if (!image.ok()) {
-        message(QStringLiteral("Cannot read \"%1\": %2").arg(path, image.reason));
+        message(cannotReadText(path, image.reason));
         return FileError;
     }
     int exitCode = Ok;
@@ -30,10 +31,10 @@ int runFirmware(const CliRun& run) {
         message(result.status);
         return ExchangeFailed;
     case FirmwareOutcome::ReadFailed:
-        message(QStringLiteral("Cannot read \"%1\"").arg(path));
+        message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text().arg(path));
         return FileError;
     case FirmwareOutcome::Written:
-        message(QStringLiteral("%1 blocks written.").arg(result.blocks));
+        message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text().arg(result.blocks));
         return Ok;
     }
     return Ok;

@@ -5,8 +5,13 @@
 #include "cli/terminal.h"
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
+#include "settings/settingsfile.h"
+#include "ui/uilanguage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,15 +20,13 @@ class CliLine : public ProvisionIo {
     CliLine(const QCommandLineParser& p, QString reportPath)
         : parser_(p), reportPath_(std::move(reportPath)) {}
 
-    void say(const QString& text) override { message(text); }
-    // Asked once for the whole line.
+    void say(const QString& text) override { message(escapeControls(text)); }
+    // Asked once and kept while it is accepted; after a wrong one the next unit asks again.
     std::optional<QString> password() override {
-        if (!asked_) {
-            password_ = CliSettingsPrompts(parser_).askPassword();
-            asked_ = true;
-        }
+        if (!password_) password_ = CliSettingsPrompts(parser_).askPassword();
         return password_;
     }
+    void passwordNotAccepted() override { password_.reset(); }
     bool record(const UnitOutcome& outcome) override {
         if (reportPath_.isEmpty()) {
             if (!headerShown_) out() << provisionReportHeader();
@@ -32,27 +35,52 @@ class CliLine : public ProvisionIo {
             out().flush();
             return true;
         }
-        QString error;
-        if (appendProvisionReport(reportPath_, outcome, &error)) return true;
-        message(error);
-        return false;
+        return appendProvisionReport(reportPath_, outcome, &reportError_);
     }
     bool keepGoing() override { return !interrupted; }
     void pause() override { QThread::msleep(10); }
+    const QString& reportError() const { return reportError_; }
 
   private:
     const QCommandLineParser& parser_;
-    QString reportPath_;
-    bool asked_ = false, headerShown_ = false;
+    QString reportPath_, reportError_;
+    bool headerShown_ = false;
     std::optional<QString> password_;
 };
+
+QString say(const char* ru, const char* en) {
+    return BiText{ru, en}.text();
+}
+
+// Whether two names are one file: a report named like an input would be appended to it.
+bool sameFile(const QString& a, const QString& b) {
+    struct stat x {
+    }, y{};
+    return ::stat(QFile::encodeName(a).constData(), &x) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
 
 } // namespace
 
 int runProvision(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    // Everything is checked before the first tracker is touched.
+    if (p.isSet("units-required") && !p.isSet("units")) {
+        message(say("--units-required требует --units", "--units-required needs --units"));
+        return Usage;
+    }
+    const QString templatePath = run.operands[0];
+    const auto file = readFile(templatePath, SettingsRecord::Size);
+    if (!file) return FileError;
+    // The template goes to every unit of the line: one that is not a settings record would wipe
+    // or scramble them all.
+    if (!sendableConfiguration(templatePath, *file, p.isSet("force"))) return FileError;
     ProvisionPlan plan;
-    if (!loadRecord(run.operands[0], &plan.templateRecord)) return FileError;
+    const QString note =
+        configurationFileNote(loadConfigurationBytes(file->bytes, file->size, plan.templateRecord),
+                              QFileInfo(templatePath).fileName());
+    if (!note.isEmpty()) message(note);
+
     UnitsFile units;
     if (p.isSet("units")) {
         constexpr qint64 Limit = 16 * 1024 * 1024;
@@ -60,30 +88,49 @@ int runProvision(const CliRun& run) {
         if (!read) return FileError;
         QString error = read->size > Limit ? tooLargeReason(Limit) : QString();
         if (!error.isEmpty() || !units.parse(read->bytes, &error)) {
-            message(QStringLiteral("%1: %2").arg(p.value("units"), error));
+            message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(error)));
             return FileError;
         }
         plan.units = &units;
-    } else if (p.isSet("units-required")) {
-        message(QStringLiteral("--units-required needs --units"));
-        return Usage;
     }
     plan.unitsRequired = p.isSet("units-required");
     plan.once = p.isSet("once");
-    if (p.isSet("report")) {
+    const QString reportPath = p.value("report");
+    if (!reportPath.isEmpty()) {
+        for (const char* input : {"units", "password-file"})
+            if (p.isSet(input) && sameFile(reportPath, p.value(input))) {
+                message(
+                    say("Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
+                        "The report \"%1\" is the --%2 file: the report is appended to, give another file.")
+                        .arg(reportPath, QLatin1String(input)));
+                return FileError;
+            }
+        if (sameFile(reportPath, templatePath)) {
+            message(say("Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
+                        "The report \"%1\" is the template: the report is appended to, give another file.")
+                        .arg(reportPath));
+            return FileError;
+        }
         // Found out now, before any tracker is written, that the report cannot be kept.
-        const FileWriteResult report = appendToFile(p.value("report"), {});
+        const FileWriteResult report = appendLine(reportPath, {}, {});
         if (!report.ok) {
-            message(QStringLiteral("Cannot write \"%1\": %2").arg(p.value("report"), report.reason));
+            message(cannotWriteText(reportPath, report.reason));
             return FileError;
         }
     }
     int exitCode = Ok;
     auto device = makeDevice(p, &exitCode);
     if (!device) return exitCode;
-    CliLine line(p, p.value("report"));
+    CliLine line(p, reportPath);
+    // Ctrl-C and SIGTERM end the line at its next safe point, never between a unit's write and
+    // its report line, and the summary is still told.
+    StopBySignal stoppable;
     const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
-    message(QStringLiteral("%1 units, %2 failed.").arg(summary.units).arg(summary.failed));
+    if (summary.reportFailed) message(line.reportError());
+    message(say("%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.").arg(summary.units).arg(summary.failed));
+    // Ctrl-C is how a line normally ends: once a unit has run, the units' result is the exit
+    // code; a line stopped before any unit ends as any command stopped by a signal.
+    if (summary.units > 0) interrupted = 0;
     if (summary.reportFailed) return FileError;
     return summary.failed ? UnitFailed : Ok;
 }

@@ -7,6 +7,7 @@
 #include "device/reports.h"
 #include "device/statusreport.h"
 #include "settings/settingsfile.h"
+#include "ui/uilanguage.h"
 
 #include <QFileInfo>
 
@@ -15,14 +16,7 @@ int runSettingsWrite(const CliRun& run) {
     const QString path = run.operands[0];
     const auto file = readFile(path, SettingsRecord::Size);
     if (!file) return FileError;
-    // An empty file or one of another kind would wipe the tracker's settings.
-    const bool settingsFile = !file->bytes.isEmpty() && uint8_t(file->bytes[0]) == reports::Settings;
-    if (!settingsFile && !p.isSet("force")) {
-        message(QStringLiteral("\"%1\" is %2, not a configuration file; --force sends it anyway.")
-                    .arg(path, file->bytes.isEmpty() ? QStringLiteral("empty")
-                                                     : QStringLiteral("without the settings report ID")));
-        return FileError;
-    }
+    if (!sendableConfiguration(path, *file, p.isSet("force"))) return FileError;
     int exitCode = Ok;
     auto device = openDevice(p, &exitCode);
     if (!device) return exitCode;
@@ -45,11 +39,16 @@ int runSettingsWrite(const CliRun& run) {
     for (int i = 0; i < written; ++i) {
         if (back.u8(i) == sent.u8(i)) continue;
         ++differences;
-        message(QString::asprintf("byte %d: written 0x%02X, read back 0x%02X", i, sent.u8(i), back.u8(i)));
+        message(BiText{"байт %1: записано %2, прочитано обратно %3", "byte %1: written %2, read back %3"}
+                    .text()
+                    .arg(i)
+                    .arg(QString::asprintf("0x%02X", sent.u8(i)), QString::asprintf("0x%02X", back.u8(i))));
     }
-    message(QStringLiteral("Wrote %1 bytes; %2")
-                .arg(written)
-                .arg(differences ? QStringLiteral("the read-back differs.")
-                                 : QStringLiteral("the read-back matches.")));
+    message((differences ? BiText{"Записано байт: %1; прочитанное обратно отличается.",
+                                  "Wrote %1 bytes; the read-back differs."}
+                         : BiText{"Записано байт: %1; прочитанное обратно совпадает.",
+                                  "Wrote %1 bytes; the read-back matches."})
+                .text()
+                .arg(written));
     return differences ? Different : Ok;
 }

@@ -7,6 +7,7 @@ namespace {
 
 const CliOption Json{{"json"}, "JSON output.", {}};
 const CliOption Output{{"o", "output"}, "the file to write.", "file"};
+const CliOption Force{{"force"}, "send a file that does not look like a configuration file.", {}};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
@@ -45,7 +46,7 @@ const std::vector<CliCommand>& cliCommands() {
          "(exit 6) unless --force is given.",
          1,
          {},
-         {{{"force"}, "send a file that does not look like a configuration file.", {}}},
+         {Force},
          runSettingsWrite},
         {"settings show",
          "settings show FILE.tcfg [--firmware M.N] [--json]",
@@ -136,7 +137,8 @@ const std::vector<CliCommand>& cliCommands() {
          "doctor [--rules-dir DIR]... [--sys-dir DIR]",
          "Says whether a tracker can be used and, for each failure, how to fix it: the HID devices with the "
          "tracker's IDs (node, bus, owner, mode, ACL for this user), the udev rule, access to the node, the "
-         "handshake and the HID library. While no tracker is there it waits --wait seconds for one to appear. "
+         "handshake and the HID library. While no tracker is there it waits --wait seconds for one to "
+         "appear. "
          "Exit 0 when the tracker is usable.",
          0,
          {},
@@ -144,19 +146,29 @@ const std::vector<CliCommand>& cliCommands() {
           {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
          runDoctor},
         {"provision",
-         "provision TEMPLATE.tcfg [--units UNITS.csv] [--units-required] [--report REPORT.csv] [--once]",
+         "provision TEMPLATE.tcfg [--units UNITS.csv] [--units-required] [--report REPORT.csv] [--once] "
+         "[--force]",
          "A provisioning line: waits for a tracker, writes the template with the unit's own values from the "
          "units file (the row whose imei or device_id column names the unit; other columns are setting "
          "keys), "
          "reads it back and compares, appends a line to the report (default: standard output), and asks for "
          "the next tracker, until Ctrl-C or after one unit with --once. The control password comes from "
-         "--password-file or TROVIK_PASSWORD. Exit 8 when any unit failed.",
+         "--password-file or TROVIK_PASSWORD (a wrong one is asked for again at the next unit). Before the "
+         "first "
+         "tracker, the template is refused as settings write refuses a file (exit 6, --force sends it "
+         "anyway), "
+         "and every row of the units file is checked: a quote left open, a NUL byte, an id that is not a "
+         "number or a unit named by two rows refuses the file with the line numbers (exit 6). The report "
+         "gets whole lines only and must be a regular file other than the inputs. Ctrl-C or SIGTERM stops "
+         "the line once the unit at hand is reported, with the summary; the exit code is then the line's: 8 "
+         "when any unit failed, 0 when none did (130 or 143 when it was stopped before any unit ran).",
          1,
          {},
          {{{"units"}, "the units file: imei or device_id, then setting keys.", "UNITS.csv"},
           {{"units-required"}, "a unit without a row in the units file fails.", {}},
           {{"report"}, "the report to append a line per unit to.", "REPORT.csv"},
-          {{"once"}, "stop after one unit.", {}}},
+          {{"once"}, "stop after one unit.", {}},
+          Force},
          runProvision},
     };
     return commands;

@@ -14,6 +14,8 @@
 
 namespace {
 
+const BiText UnknownCommand{"Неизвестная команда: %1", "Unknown command: %1"};
+
 QString usageText() {
     QString text = QStringLiteral("Usage: trovik-cli [options] COMMAND ...\n\nCommands:\n");
     for (const CliCommand& c : cliCommands())
@@ -50,7 +52,7 @@ int commandHelp(const QStringList& words) {
             return Ok;
         }
     }
-    message(QStringLiteral("Unknown command: %1").arg(words.join(' ')));
+    message(UnknownCommand.text().arg(escapeControls(words.join(' '))));
     return Usage;
 }
 
@@ -59,19 +61,23 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     const CliCommand* c = findCommand(words);
     if (!c) {
         if (words.isEmpty())
-            message(QStringLiteral("No command given."));
+            message(BiText{"Команда не задана.", "No command given."}.text());
         else if (!commandsOfGroup(words[0]).empty())
-            message(QStringLiteral("%1 needs one of its commands: %2").arg(words[0], groupWords(words[0])));
+            message(BiText{"%1: нужна одна из его команд: %2", "%1 needs one of its commands: %2"}.text().arg(
+                words[0], groupWords(words[0])));
         else
-            message(QStringLiteral("Unknown command: %1").arg(words.join(' ')));
+            message(UnknownCommand.text().arg(escapeControls(words.join(' '))));
         return Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
     const bool operandsFit = c->moreOperands ? operands.size() >= c->operands : operands.size() == c->operands;
     if (!operandsFit) {
-        message(QStringLiteral("%1 takes %2%3 operand(s) after it, %4 given: %5")
+        message((c->moreOperands ? BiText{"%1: после команды нужно не меньше %2 операндов, дано %3: %4",
+                                          "%1 takes at least %2 operand(s) after it, %3 given: %4"}
+                                 : BiText{"%1: после команды нужно операндов: %2, дано %3: %4",
+                                          "%1 takes %2 operand(s) after it, %3 given: %4"})
+                    .text()
                     .arg(c->name)
-                    .arg(c->moreOperands ? QStringLiteral("at least ") : QString())
                     .arg(c->operands)
                     .arg(operands.size())
                     .arg(c->synopsis));
@@ -79,7 +85,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     }
     for (const QString& option : c->required)
         if (!p.isSet(option)) {
-            message(QStringLiteral("%1 needs --%2: %3").arg(c->name, option, c->synopsis));
+            message(
+                BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}.text().arg(c->name, option, c->synopsis));
             return Usage;
         }
     if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
@@ -116,12 +123,6 @@ int main(int argc, char* argv[]) {
     }
     p.addPositionalArgument("command", names.join(QStringLiteral(", ")));
 
-    if (const QString bad = undecodableArgument(argc, argv); !bad.isNull()) {
-        message(QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8): rename the "
-                               "file or give another name.")
-                    .arg(escapeControls(bad)));
-        return FileError;
-    }
     if (!p.parse(app.arguments())) {
         message(p.errorText());
         message(usageText());
@@ -146,6 +147,15 @@ int main(int argc, char* argv[]) {
     }
     UiLanguage = lang == "en";
     if (UiLanguage && !loadLanguage(true)) message(QStringLiteral("The English texts could not be loaded."));
+    if (const QString bad = undecodableArgument(argc, argv); !bad.isNull()) {
+        message(BiText{"\"%1\" не годится в кодировке имён файлов системы (UTF-8): переименуйте файл или "
+                       "задайте другое имя.",
+                       "\"%1\" is not valid in the system's file-name encoding (UTF-8): rename the file or "
+                       "give another name."}
+                    .text()
+                    .arg(escapeControls(bad)));
+        return FileError;
+    }
 
     const int code = dispatch(p, args);
     out().flush();
@@ -153,7 +163,9 @@ int main(int argc, char* argv[]) {
     if (code == Usage) {
         // A known command shows its own synopsis; otherwise the list of commands.
         const CliCommand* c = findCommand(args);
-        message(c ? QStringLiteral("Usage: trovik-cli [options] %1").arg(c->synopsis) : usageText());
+        message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}.text().arg(
+                        c->synopsis)
+                  : usageText());
     }
     return code;
 }

@@ -6,21 +6,14 @@
 #include "reports.h"
 #include "udevrule.h"
 
+#include "io/fileread.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
 namespace {
-
-std::optional<std::string> readText(const std::string& path) {
-    std::ifstream f(path);
-    if (!f) return std::nullopt;
-    std::ostringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
 
 std::string baseName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -31,16 +24,30 @@ std::string baseName(const std::string& path) {
 
 UdevRuleCheck checkUdevRule(const std::vector<std::string>& folders) {
     UdevRuleCheck check;
+    const QByteArray shipped(udevRuleText());
     for (const std::string& folder : folders) {
         const std::string path = folder + "/" + UdevRuleFileName;
-        const std::optional<std::string> text = readText(path);
-        if (!text) continue;
-        if (check.installedAt.empty()) {
-            check.installedAt = path;
-            check.matches = *text == udevRuleText();
-        } else {
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0) continue; // not installed here
+        if (!check.installedAt.empty()) {
             check.shadowed.push_back(path);
+            continue;
         }
+        check.installedAt = path;
+        // Through the one reader, so a pipe or an endless device in its place neither hangs
+        // nor fills memory; a larger file than the shipped rule is not the shipped rule.
+        struct stat target {};
+        if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+            check.problem = UdevRuleCheck::Problem::NotRegular;
+            continue;
+        }
+        const FileReadResult read = readRegularFile(QString::fromStdString(path), shipped.size() + 1);
+        if (!read.ok()) {
+            check.problem = UdevRuleCheck::Problem::Unreadable;
+            check.reason = read.reason.toStdString();
+            continue;
+        }
+        check.matches = read.size == shipped.size() && read.bytes == shipped;
     }
     return check;
 }

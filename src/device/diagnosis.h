@@ -11,8 +11,12 @@
 #include <vector>
 
 struct UdevRuleCheck {
-    std::string installedAt;           // the copy udev uses (the first folder that has one); empty: none
-    bool matches = false;              // it is the rule this program ships
+    std::string installedAt; // the copy udev uses (the first folder that has one); empty: none
+    bool matches = false;    // it is the rule this program ships
+    // The copy udev uses is there but could not be compared: not a regular file (a pipe, a
+    // device, a folder), or not readable (`reason` says why).
+    enum class Problem { None, NotRegular, Unreadable } problem = Problem::None;
+    std::string reason;
     std::vector<std::string> shadowed; // copies in later folders that the first one hides
 };
 // Looks for the rule in `folders`, in udev's order of precedence.

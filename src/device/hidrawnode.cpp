@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hidrawnode.h"
 
+#include "io/fileread.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <grp.h>
 #include <pwd.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr qint64 UeventLimit = 4096;
 
 // "0003:00000000:00000333" -> bus, vendor, product.
 bool parseHidId(const std::string& text, HidrawDevice* d) {
@@ -51,7 +55,11 @@ std::vector<HidrawDevice> listHidrawDevices(const std::string& sysFolder, const 
     while (const dirent* e = readdir(dir)) {
         const std::string name = e->d_name;
         if (name.rfind("hidraw", 0) != 0) continue;
-        std::ifstream uevent(classFolder + "/" + name + "/device/uevent");
+        // Through the one reader: a sysfs attribute is a page at most, and a stand-in folder
+        // (--sys-dir) may hold a pipe or an endless device in its place.
+        const FileReadResult read =
+            readRegularFile(QString::fromStdString(classFolder + "/" + name + "/device/uevent"), UeventLimit);
+        std::istringstream uevent(read.bytes.toStdString());
         HidrawDevice d;
         d.name = name;
         d.node = devFolder + "/" + name;

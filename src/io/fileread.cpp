@@ -41,6 +41,10 @@ QString tooLargeReason(qint64 limit) {
     return BiText{"файл больше %1 байт", "the file is larger than %1 bytes"}.text().arg(limit);
 }
 
+QString cannotReadText(const QString& path, const QString& reason) {
+    return BiText{"Не удалось прочитать \"%1\": %2", "Cannot read \"%1\": %2"}.text().arg(path, reason);
+}
+
 FileReadResult readRegularFile(const QString& path, qint64 limit) {
 #ifdef Q_OS_UNIX
     // Opened without waiting (a pipe would wait for a writer) and checked on the open file,

@@ -19,3 +19,6 @@ FileReadResult readRegularFile(const QString& path, qint64 limit);
 
 // The reason given for a file above `limit` bytes.
 QString tooLargeReason(qint64 limit);
+
+// "Cannot read "FILE": reason" in the language of the texts, for a message naming the file.
+QString cannotReadText(const QString& path, const QString& reason);

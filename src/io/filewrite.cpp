@@ -11,6 +11,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -18,6 +19,12 @@ namespace {
 
 FileWriteResult failed(const QString& reason) {
     return {false, reason};
+}
+
+QString notRegularReason() {
+    return BiText{"это не обычный файл (устройство, канал или папка)",
+                  "it is not a regular file (a device, a pipe or a folder)"}
+        .text();
 }
 
 FileWriteResult writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
@@ -107,20 +114,87 @@ FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-FileWriteResult appendToFile(const QString& path, const QByteArray& bytes) {
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return failed(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) return failed(file.errorString());
 #ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0) return failed(qt_error_string(errno));
-#endif
+FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line) {
+    const QByteArray name = QFile::encodeName(path);
+    // A pipe or a device is refused before it is opened (opening one may wait or act), and
+    // again on the open file, so nothing can swap it in between.
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) return failed(notRegularReason());
+    const int fd =
+        ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return failed(qt_error_string(errno));
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return failed(notRegularReason());
+    }
+    const off_t oldSize = info.st_size;
+    QByteArray bytes;
+    if (!line.isEmpty()) {
+        char last = '\n';
+        if (oldSize > 0 && ::pread(fd, &last, 1, oldSize - 1) != 1) {
+            const int error = errno;
+            ::close(fd);
+            return failed(qt_error_string(error));
+        }
+        if (oldSize == 0) bytes = header;
+        // A last line left without its end (by hand, or by another program) keeps it to itself.
+        else if (last != '\n')
+            bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+        bytes += line;
+    }
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0 && !error) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else {
+            data += n;
+            left -= n;
+        }
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    // A line cut short (a full disk) would be glued to the next one: cut the file back to
+    // where it ended, so the line is whole or absent.
+    if (error && ::ftruncate(fd, oldSize) == 0) ::fsync(fd);
+    ::close(fd);
+    return error ? failed(qt_error_string(error)) : FileWriteResult{true, {}};
+}
+#else
+FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line) {
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return failed(notRegularReason());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return failed(file.errorString());
+    const qint64 oldSize = file.size();
+    QByteArray bytes;
+    if (!line.isEmpty()) {
+        char last = '\n';
+        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last)))
+            return failed(file.errorString());
+        if (oldSize == 0)
+            bytes = header;
+        else if (last != '\n')
+            bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+        bytes += line;
+    }
+    if (!file.seek(oldSize) || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.resize(oldSize);
+        return failed(reason);
+    }
     return {true, {}};
 }
+#endif
 
 FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes);
     return writeThroughTemporary(path, bytes, access);
+}
+
+QString cannotWriteText(const QString& path, const QString& reason) {
+    return BiText{"Не удалось записать \"%1\": %2", "Cannot write \"%1\": %2"}.text().arg(path, reason);
 }

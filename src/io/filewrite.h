@@ -24,8 +24,13 @@ struct FileWriteResult {
 FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes,
                                FileAccess access = FileAccess::Shared);
 
-// For a file that grows as a run goes on (the report of a provisioning line): the bytes are added
-// at the end of a regular file (created when missing) and are on the disk before this returns,
-// so a run that is interrupted keeps every line already written. A device or a pipe is written
-// as a stream, as above.
-FileWriteResult appendToFile(const QString& path, const QByteArray& bytes);
+// For a file that grows a line at a time as a run goes on (the report of a provisioning line):
+// `line` (ending in its line end) is added at the end of a regular file, created when missing,
+// with `header` first when the file is empty, and a line end first when the last line lacks
+// one. The line is on the disk before this returns, or, when it cannot be written whole (a full
+// disk), the file is cut back to what it held: a line is whole or absent. Anything but a
+// regular file is refused. An empty `line` only checks that the file can be appended to.
+FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line);
+
+// "Cannot write "FILE": reason" in the language of the texts, for a message naming the file.
+QString cannotWriteText(const QString& path, const QString& reason);

@@ -40,6 +40,15 @@ bool tickUntil(DeviceLink& link, ProvisionIo& io, DeviceLink::TickEvent wanted, 
     return false;
 }
 
+// A refused value is named in the reason; a long one by its start only, so that a stray
+// megabyte in the units file fills neither the terminal nor the report.
+QString withValueCut(QString reason, const QString& value) {
+    constexpr qsizetype Shown = 64;
+    for (const QString& shown : {value, value.trimmed()})
+        if (shown.size() > Shown) reason.replace(shown, shown.left(Shown) + QStringLiteral("…"));
+    return reason;
+}
+
 QString currentTime() {
     return QDateTime::currentDateTime()
         .toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
@@ -55,8 +64,15 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         unit.message = why;
         return unit;
     };
-    if (!tickUntil(link, io, DeviceLink::TickEvent::StatusReport, 5000))
+    // Until the write begins, a stop leaves the unit as it was and reports nothing.
+    const auto stopped = [&unit] {
+        unit.stopped = true;
+        return unit;
+    };
+    if (!tickUntil(link, io, DeviceLink::TickEvent::StatusReport, 5000)) {
+        if (!io.keepGoing()) return stopped();
         return fail(say("трекер не прислал состояние", "the tracker sent no status report"));
+    }
     const StatusFields status = parseStatusReport(link.reportBuffer().data());
     const uint16_t version = status.deviceVersion();
     unit.deviceId = QString::number(status.serverId);
@@ -67,7 +83,10 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     if (!readSettingsRecord(link, before))
         return fail(say("настройки не прочитаны", "the settings could not be read"));
     LinePrompts prompts(io);
-    switch (checkControlPassword(link, before, prompts)) {
+    const PasswordCheck password = checkControlPassword(link, before, prompts);
+    if (password != PasswordCheck::Accepted) io.passwordNotAccepted();
+    if (!io.keepGoing()) return stopped();
+    switch (password) {
     case PasswordCheck::Accepted:
         break;
     case PasswordCheck::Cancelled:
@@ -78,20 +97,25 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     }
 
     SettingsEdit edit(plan.templateRecord, version);
-    std::optional<std::vector<std::pair<QString, QString>>> row;
-    if (plan.units) row = plan.units->rowFor(unit.imei, unit.deviceId);
+    std::optional<UnitValues> row;
+    if (plan.units) {
+        QString ambiguity;
+        row = plan.units->rowFor(unit.imei, unit.deviceId, &ambiguity);
+        if (!ambiguity.isEmpty()) return fail(ambiguity);
+    }
     if (!row && plan.unitsRequired)
         return fail(
             say("в файле трекеров нет строки для этого трекера", "the units file has no row for this unit"));
-    for (const auto& [key, value] : row.value_or(std::vector<std::pair<QString, QString>>{})) {
+    for (const auto& [key, value] : row.value_or(UnitValues{})) {
         QString error;
-        if (!edit.set(key, value, &error)) return fail(error);
+        if (!edit.set(key, value, &error)) return fail(withValueCut(error, value));
     }
     SettingsRecord wanted = edit.confirmed();
     // The address of the unit's own Bluetooth module is the unit's, not the template's: the
     // configurator never writes it, so each unit keeps what it holds.
     std::copy_n(before.data() + field::BleOwnAddress, 6, wanted.data() + field::BleOwnAddress);
 
+    if (!io.keepGoing()) return stopped();
     if (!link.connected() || writeSettingsRecord(link, wanted, version) == -1)
         return fail(say("трекер потерян во время записи", "the tracker was lost during the write"));
     SettingsRecord back;
@@ -113,19 +137,22 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
                              : say("Подключите трекер.", "Plug in a tracker."));
         if (!link.connected() && !tickUntil(link, io, DeviceLink::TickEvent::Connected, -1)) break;
         UnitOutcome unit = provisionUnit(link, plan, io);
+        if (unit.stopped) break;
         unit.time = currentTime();
         ++summary.units;
         if (!unit.ok) ++summary.failed;
+        // The report first: what the screen says of a unit is in the report already.
+        const bool recorded = io.record(unit);
         io.say(unit.ok ? say("%1 (IMEI %2): записано и проверено.", "%1 (IMEI %2): written and verified.")
                              .arg(unit.deviceId, unit.imei)
                        : say("%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3")
                              .arg(unit.deviceId, unit.imei, unit.message));
-        if (!io.record(unit)) {
+        if (!recorded) {
             summary.reportFailed = true;
             break;
         }
         if (plan.once) break;
-        if (link.connected()) {
+        if (link.connected() && io.keepGoing()) {
             io.say(say("Отключите трекер.", "Unplug the tracker."));
             tickUntil(link, io, DeviceLink::TickEvent::Lost, -1);
         }

@@ -18,6 +18,8 @@ struct UnitOutcome {
     bool ok = false;
     QStringList changedKeys;
     QString message; // why it failed
+    // The line was asked to stop before anything was written to the unit: no line is reported.
+    bool stopped = false;
 };
 
 // The person at the line and the report.
@@ -28,9 +30,12 @@ class ProvisionIo {
     virtual void say(const QString& text) = 0;
     // The control password for a unit whose record has one; nothing when none is given.
     virtual std::optional<QString> password() = 0;
+    // The password given was wrong or none was given: the next unit asks again.
+    virtual void passwordNotAccepted() {}
     // Writes the unit's line to the report for good; false when it cannot be written.
     virtual bool record(const UnitOutcome& outcome) = 0;
-    // False once the person has asked the line to stop (Ctrl-C).
+    // False once the person has asked the line to stop (Ctrl-C). A unit whose write has begun
+    // is still read back and reported; the line stops after it.
     virtual bool keepGoing() = 0;
     // Between two ticks of the link.
     virtual void pause() = 0;

@@ -3,14 +3,9 @@
 
 #include "io/filewrite.h"
 
-#include <QFileInfo>
-
 bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error) {
-    const QFileInfo file(path);
-    const bool fresh = !file.exists() || (file.isFile() && file.size() == 0);
-    const QByteArray bytes =
-        ((fresh ? provisionReportHeader() : QString()) + provisionReportLine(outcome)).toUtf8();
-    const FileWriteResult written = appendToFile(path, bytes);
-    if (!written.ok) *error = QStringLiteral("Cannot write \"%1\": %2").arg(path, written.reason);
+    const FileWriteResult written =
+        appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8());
+    if (!written.ok) *error = cannotWriteText(path, written.reason);
     return written.ok;
 }

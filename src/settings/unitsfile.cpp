@@ -2,48 +2,102 @@
 #include "unitsfile.h"
 
 #include "editormodel.h"
+#include "ui/uilanguage.h"
 
-#include <QSet>
+#include <QStringDecoder>
 
-std::vector<QStringList> csvRows(const QString& text) {
-    std::vector<QStringList> rows;
+namespace {
+
+QString say(const char* ru, const char* en) {
+    return BiText{ru, en}.text();
+}
+
+// An id cell as digits without leading zeros ("0" for zero); empty when the cell is empty,
+// nothing when it is not a number of at most `digits` digits.
+std::optional<QString> idOf(const QString& cell, int digits) {
+    const QString text = cell.trimmed();
+    if (text.isEmpty()) return QString();
+    for (const QChar c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    qsizetype zeros = 0;
+    while (zeros < text.size() - 1 && text.at(zeros) == '0')
+        ++zeros;
+    if (text.size() - zeros > digits) return std::nullopt;
+    return text.mid(zeros);
+}
+
+constexpr int ImeiDigits = 15, DeviceIdDigits = 10;
+
+} // namespace
+
+bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error) {
+    enum class At { Start, Plain, Quoted, AfterQuote } at = At::Start;
+    rows->clear();
     QStringList row;
     QString cell;
-    bool quoted = false, cellStarted = false;
+    int line = 1, rowLine = 1, quoteLine = 1;
     const auto endCell = [&] {
         row << cell;
         cell.clear();
-        cellStarted = false;
+        at = At::Start;
     };
     const auto endRow = [&] {
         endCell();
-        if (!(row.size() == 1 && row[0].isEmpty())) rows.push_back(row);
+        if (!(row.size() == 1 && row[0].isEmpty())) rows->push_back({rowLine, row});
         row.clear();
+    };
+    const auto fail = [&](int where, const char* ru, const char* en) {
+        *error = say(ru, en).arg(where);
+        return false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (quoted) {
+        if (c.isNull()) return fail(line, "строка %1: байт NUL", "line %1: a NUL byte");
+        if (at == At::Quoted) {
             if (c == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
-                cell += '"';
+                cell += c;
                 ++i;
             } else if (c == '"') {
-                quoted = false;
+                at = At::AfterQuote;
             } else {
+                if (c == '\n') ++line;
                 cell += c;
             }
-        } else if (c == '"' && !cellStarted) {
-            quoted = cellStarted = true;
         } else if (c == ',') {
             endCell();
-        } else if (c == '\n') {
+        } else if (c == '\n' || (c == '\r' && (i + 1 == text.size() || text.at(i + 1) == '\n'))) {
+            if (c == '\r') ++i; // CR LF, or a CR that ends the text
             endRow();
-        } else if (c != '\r') {
+            rowLine = ++line;
+        } else if (at == At::AfterQuote) {
+            return fail(line, "строка %1: текст после закрывающей кавычки значения",
+                        "line %1: text after the closing quote of a value");
+        } else if (c == '"') {
+            if (at == At::Plain)
+                return fail(line, "строка %1: кавычка внутри значения, которое начинается не с кавычки",
+                            "line %1: a quote inside a value that does not start with one");
+            at = At::Quoted;
+            quoteLine = line;
+        } else {
             cell += c;
-            cellStarted = true;
+            at = At::Plain;
         }
     }
-    if (cellStarted || !cell.isEmpty() || !row.isEmpty()) endRow();
-    return rows;
+    if (at == At::Quoted)
+        return fail(quoteLine, "строка %1: открытая здесь кавычка не закрыта до конца файла",
+                    "line %1: the quote opened here is not closed before the end of the file");
+    if (at != At::Start || !cell.isEmpty() || !row.isEmpty()) endRow();
+    return true;
+}
+
+std::vector<QStringList> csvRows(const QString& text) {
+    std::vector<CsvRow> rows;
+    QString error;
+    parseCsv(text, &rows, &error);
+    std::vector<QStringList> cells;
+    for (CsvRow& r : rows)
+        cells.push_back(std::move(r.cells));
+    return cells;
 }
 
 QString csvLine(const QStringList& cells) {
@@ -58,71 +112,123 @@ QString csvLine(const QStringList& cells) {
 }
 
 bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
-    QString text = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        *error = say("файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
+                     "the units file is not UTF-8 text (save it as CSV UTF-8)");
+        return false;
+    }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    std::vector<QStringList> rows = csvRows(text);
+    std::vector<CsvRow> rows;
+    QString why;
+    if (!parseCsv(text, &rows, &why)) {
+        *error = say("файл трекеров, %1", "the units file, %1").arg(why);
+        return false;
+    }
     if (rows.empty()) {
-        *error = QStringLiteral("the units file is empty; its first line names the columns");
+        *error = say("файл трекеров пуст; его первая строка называет столбцы",
+                     "the units file is empty; its first line names the columns");
         return false;
     }
     header_.clear();
-    for (const QString& h : rows.front())
+    for (const QString& h : rows.front().cells)
         header_ << h.trimmed();
-    if (!header_.contains("imei") && !header_.contains("device_id")) {
-        *error = QStringLiteral("the units file needs an imei or a device_id column");
+    const qsizetype imeiColumn = header_.indexOf("imei"), idColumn = header_.indexOf("device_id");
+    if (imeiColumn < 0 && idColumn < 0) {
+        *error = say("в файле трекеров нужен столбец imei или device_id",
+                     "the units file needs an imei or a device_id column");
         return false;
     }
-    QSet<QString> seen;
-    for (const QString& column : header_) {
-        if (column != "imei" && column != "device_id" && !editor::controlByKey(column)) {
-            *error = QStringLiteral("the units file has a column \"%1\" that is not a setting key "
-                                    "(see trovik-cli settings keys)")
+    for (qsizetype c = 0; c < header_.size(); ++c) {
+        const QString& column = header_[c];
+        if (c != imeiColumn && c != idColumn && !editor::controlByKey(column)) {
+            *error =
+                say("в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
+                    "the units file has a column \"%1\" that is not a setting key "
+                    "(see trovik-cli settings keys)")
+                    .arg(column.left(80));
+            return false;
+        }
+        if (header_.indexOf(column) != c) {
+            *error = say("в файле трекеров столбец \"%1\" назван дважды",
+                         "the units file names the column \"%1\" twice")
                          .arg(column);
             return false;
         }
-        if (seen.contains(column)) {
-            *error = QStringLiteral("the units file names the column \"%1\" twice").arg(column);
-            return false;
-        }
-        seen.insert(column);
     }
-    rows.erase(rows.begin());
-    QSet<QString> ids;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].size() != header_.size()) {
-            *error = QStringLiteral("row %1 of the units file has %2 cells where the first line names %3")
-                         .arg(r + 1)
-                         .arg(rows[r].size())
+    rows_.clear();
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const CsvRow& csv = rows[r];
+        if (csv.cells.size() != header_.size()) {
+            *error = say("строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
+                         "line %1 of the units file has %2 cells where the first line names %3")
+                         .arg(csv.line)
+                         .arg(csv.cells.size())
                          .arg(header_.size());
             return false;
         }
-        for (const char* idColumn : {"imei", "device_id"}) {
-            const QString id = rows[r].value(header_.indexOf(QLatin1String(idColumn))).trimmed();
-            if (id.isEmpty()) continue;
-            if (ids.contains(QLatin1String(idColumn) + id)) {
-                *error =
-                    QStringLiteral("%1 %2 stands in more than one row of the units file").arg(idColumn, id);
+        Row row{csv.line, csv.cells, {}, {}};
+        const auto id = [&](qsizetype column, int digits, QString* into) {
+            if (column < 0) return true;
+            const std::optional<QString> value = idOf(csv.cells[column], digits);
+            if (value) *into = *value;
+            return bool(value);
+        };
+        if (!id(imeiColumn, ImeiDigits, &row.imei) || !id(idColumn, DeviceIdDigits, &row.deviceId)) {
+            *error = say("строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
+                         "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits")
+                         .arg(csv.line);
+            return false;
+        }
+        for (const Row& earlier : rows_) {
+            const bool sameImei = !row.imei.isEmpty() && earlier.imei == row.imei;
+            if (sameImei || (!row.deviceId.isEmpty() && earlier.deviceId == row.deviceId)) {
+                *error = say("строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
+                             "lines %1 and %2 of the units file name the same unit (%3 %4)")
+                             .arg(earlier.line)
+                             .arg(row.line)
+                             .arg(sameImei ? QStringLiteral("imei") : QStringLiteral("device_id"),
+                                  sameImei ? row.imei : row.deviceId);
                 return false;
             }
-            ids.insert(QLatin1String(idColumn) + id);
         }
+        rows_.push_back(std::move(row));
     }
-    rows_ = std::move(rows);
     return true;
 }
 
-std::optional<std::vector<std::pair<QString, QString>>> UnitsFile::rowFor(const QString& imei,
-                                                                          const QString& deviceId) const {
-    const qsizetype imeiColumn = header_.indexOf("imei"), idColumn = header_.indexOf("device_id");
-    for (const QStringList& row : rows_) {
-        const bool byImei = imeiColumn >= 0 && !imei.isEmpty() && row[imeiColumn].trimmed() == imei;
-        const bool byId = idColumn >= 0 && !deviceId.isEmpty() && row[idColumn].trimmed() == deviceId;
+std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& deviceId,
+                                            QString* error) const {
+    const QString unitImei = idOf(imei, ImeiDigits).value_or(QString());
+    const QString unitId = idOf(deviceId, DeviceIdDigits).value_or(QString());
+    const Row* found = nullptr;
+    for (const Row& row : rows_) {
+        const bool byImei = !row.imei.isEmpty() && row.imei == unitImei;
+        const bool byId = !row.deviceId.isEmpty() && row.deviceId == unitId;
         if (!byImei && !byId) continue;
-        std::vector<std::pair<QString, QString>> values;
-        for (qsizetype c = 0; c < header_.size(); ++c)
-            if (c != imeiColumn && c != idColumn && !row[c].isEmpty())
-                values.emplace_back(header_[c], row[c]);
-        return values;
+        if (found) {
+            *error = say("строки %1 и %2 файла трекеров называют этот трекер",
+                         "lines %1 and %2 of the units file both name this unit")
+                         .arg(found->line)
+                         .arg(row.line);
+            return std::nullopt;
+        }
+        found = &row;
     }
-    return std::nullopt;
+    if (!found) return std::nullopt;
+    if ((!found->imei.isEmpty() && found->imei != unitImei) ||
+        (!found->deviceId.isEmpty() && found->deviceId != unitId)) {
+        *error = say("строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
+                     "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
+                     "device ID %5")
+                     .arg(found->line)
+                     .arg(found->imei, found->deviceId, imei, deviceId);
+        return std::nullopt;
+    }
+    UnitValues values;
+    for (qsizetype c = 0; c < header_.size(); ++c)
+        if (header_[c] != "imei" && header_[c] != "device_id" && !found->cells[c].isEmpty())
+            values.emplace_back(header_[c], found->cells[c]);
+    return values;
 }

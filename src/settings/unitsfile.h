@@ -9,24 +9,42 @@
 #include <utility>
 #include <vector>
 
+using UnitValues = std::vector<std::pair<QString, QString>>;
+
 class UnitsFile {
   public:
-    // Reads the table (UTF-8, comma-separated, double quotes around values that need them).
-    // False, with `error` naming the line or column, for a table a line cannot use.
+    // Reads the table (UTF-8, comma-separated, RFC 4180 quoting) and checks every row. False,
+    // with `error` naming the line or column, for a table the line cannot use without guessing:
+    // a quote left open, a NUL byte, an id that is not a number, a unit named by two rows.
     bool parse(const QByteArray& bytes, QString* error);
 
-    // The key=value pairs of the row for a tracker, by its IMEI or device ID; empty cells are
-    // left out (the template's value stays). Nothing when no row names the tracker.
-    std::optional<std::vector<std::pair<QString, QString>>> rowFor(const QString& imei,
-                                                                   const QString& deviceId) const;
+    // The key=value pairs of the row for a tracker; empty cells are left out (the template's
+    // value stays). Ids are compared as numbers written in digits, so a leading zero does not
+    // matter. Nothing when no row names the tracker; nothing with `error` set when the file names
+    // it ambiguously (two rows, or a row whose IMEI and device ID are of different trackers).
+    std::optional<UnitValues> rowFor(const QString& imei, const QString& deviceId, QString* error) const;
     int rows() const { return int(rows_.size()); }
 
   private:
+    struct Row {
+        int line = 0; // where it starts in the file, from 1 (the column names)
+        QStringList cells;
+        QString imei, deviceId; // as digits without leading zeros; empty: not given
+    };
     QStringList header_;
-    std::vector<QStringList> rows_;
+    std::vector<Row> rows_;
 };
 
-// Splits CSV text into rows of cells (RFC 4180 quoting; CR LF or LF line ends).
+// A row of CSV text and the line (from 1) where it starts.
+struct CsvRow {
+    int line = 0;
+    QStringList cells;
+};
+// Splits CSV text into rows of cells by RFC 4180 (CR LF or LF line ends; blank lines skipped).
+// False, with `error` naming the line, for a quote left open, text after a closing quote, a
+// quote inside a value that does not start with one, or a NUL.
+bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error);
+// The cells of every row, for text known to be well-formed (the program's own lines).
 std::vector<QStringList> csvRows(const QString& text);
 // One CSV line with the cells quoted where needed, ending in CR LF.
 QString csvLine(const QStringList& cells);

@@ -23,7 +23,11 @@ void addSimulatorOptions(QCommandLineParser& parser) {
          "count"},
         {"sim-firmware", "Simulated tracker: firmware version (default 10.16).", "M.N"},
         {"sim-appear-after", "Simulated tracker: plugged in after this many seconds (default 1).", "seconds"},
-        {"sim-unplug-after", "Simulated tracker: unplugged after this many seconds.", "seconds"},
+        {"sim-unplug-after",
+         "Simulated tracker: unplugged after this many seconds (with --sim-units: each unit, this long after "
+         "it "
+         "is plugged in).",
+         "seconds"},
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
         {"sim-no-answer", "Simulated tracker: answer no command (a tracker that hangs)."},
@@ -40,7 +44,7 @@ void addSimulatorOptions(QCommandLineParser& parser) {
 
 namespace {
 
-constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096;
+constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096, MaxSimUnits = 10000;
 constexpr double MaxSimSeconds = 1e6; // keeps the milliseconds inside an int
 
 // Through the program's one reader: only a regular file, and no more than the simulated
@@ -87,8 +91,15 @@ QString simulatorOptionsError(const QCommandLineParser& p) {
                 .arg(MaxSimSeconds)
                 .arg(p.value(QLatin1String(name)));
     }
-    for (const char* name :
-         {"sim-blocks", "sim-units", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
+    if (p.isSet(QStringLiteral("sim-units"))) {
+        bool ok = false;
+        const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
+        if (!ok || units < 1 || units > MaxSimUnits)
+            return QStringLiteral("--sim-units takes a number of units from 1 to %1 (got \"%2\")")
+                .arg(MaxSimUnits)
+                .arg(p.value(QStringLiteral("sim-units")).left(64));
+    }
+    for (const char* name : {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
         if (!p.isSet(QLatin1String(name))) continue;
         bool ok = false;
         const int n = p.value(QLatin1String(name)).toInt(&ok);
@@ -157,12 +168,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     }
     bool ok = false;
     if (p.isSet(QStringLiteral("sim-units"))) {
-        const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
-        if (!ok || units < 1 || units > 10000) {
-            *error = QStringLiteral("--sim-units takes a number of units from 1 to 10000");
-            return nullptr;
-        }
-        sim->setLine(makeSimLine(units, sim->settings()));
+        sim->setLine(makeSimLine(p.value(QStringLiteral("sim-units")).toInt(), sim->settings()));
     }
     if (const int k = p.value(QStringLiteral("sim-fail-record")).toInt(&ok); ok) sim->failRecentRecordAt(k);
     if (const int k = p.value(QStringLiteral("sim-fail-block")).toInt(&ok); ok) sim->failFlashBlockAt(k);

@@ -96,7 +96,9 @@ void SimTracker::touchSettings() {
 void SimTracker::updateLine() {
     if (line_.empty()) return;
     const qint64 t = elapsed();
-    if (linePlugged_ && (vanished_ || (lastSettingsAt_ >= 0 && t - lastSettingsAt_ >= idleUnplugMs_))) {
+    const bool idle = lastSettingsAt_ >= 0 && t - lastSettingsAt_ >= idleUnplugMs_;
+    const bool pulled = options_.unplugAfterMs >= 0 && t - linePluggedAt_ >= options_.unplugAfterMs;
+    if (linePlugged_ && (vanished_ || idle || pulled)) {
         line_[lineNext_ - 1].settings = settings_;
         linePlugged_ = false;
         vanished_ = false;
@@ -111,6 +113,7 @@ void SimTracker::updateLine() {
         imei_ = unit.imei;
         vanishAt_ = unit.vanishAtExchange;
         linePlugged_ = true;
+        linePluggedAt_ = t;
         lastSettingsAt_ = -1;
         input_.clear();
         nextStatusAt_ = t;

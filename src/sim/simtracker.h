@@ -38,7 +38,8 @@ struct SimOptions {
     bool refuseStart = false;
     bool noAnswer = false;  // opens but answers no feature report
     bool noAccess = false;  // present, but its node is not open to this user (no udev rule)
-    int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never)
+    int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never); in a line,
+                            // each unit this long after it is plugged in
     int replugAfterMs = -1; // and plugs in again this long after creation
 };
 
@@ -84,7 +85,8 @@ class SimTracker : public HidTransport {
 
     // A line of units in place of the one tracker: the first is plugged in when the tracker
     // would appear; each is unplugged `idleUnplugMs` after its last settings exchange (or when it
-    // vanishes), and the next is plugged in `nextAfterMs` later. Each keeps its own record.
+    // vanishes, or the options' unplug time after it went in), and the next is plugged in
+    // `nextAfterMs` later. Each keeps its own record.
     void setLine(std::vector<SimUnit> units, int idleUnplugMs = 2000, int nextAfterMs = 1000);
     // Every unit of the line, its settings record as it holds it now.
     std::vector<SimUnit> line() const;
@@ -177,6 +179,7 @@ class SimTracker : public HidTransport {
     int lineNext_ = 0;
     bool linePlugged_ = false;
     qint64 lineEventAt_ = 0;     // when the next unit goes in
+    qint64 linePluggedAt_ = 0;   // when the unit in now went in
     qint64 lastSettingsAt_ = -1; // the plugged unit's last settings exchange (-1: none yet)
     int idleUnplugMs_ = 2000, nextAfterMs_ = 1000;
     int32_t deviceId_ = 10234;

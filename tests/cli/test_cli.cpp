@@ -66,6 +66,13 @@ const ArchiveTable& smallArchive() {
     return table;
 }
 
+// A plausible settings record, the simulated tracker's own with a control password.
+SettingsRecord plausibleRecord() {
+    SettingsRecord r;
+    r.replace(defaultSimSettings("1234").data(), SettingsRecord::Size);
+    return r;
+}
+
 // "Key: value" lines.
 QMap<QString, QString> keyValues(const QByteArray& text) {
     QMap<QString, QString> map;
@@ -151,7 +158,7 @@ class TestCli : public QObject {
     }
 
     void noDevice() {
-        const Result r = cli({"--wait", "0.2", "status"});
+        const Result r = cli({"--lang", "en", "--wait", "0.2", "status"});
         QCOMPARE(r.code, 3);
         QVERIFY(r.err.contains("No tracker"));
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
@@ -171,7 +178,7 @@ class TestCli : public QObject {
     void noUsableTrackerSaysWhy() {
         QFETCH(QStringList, fault);
         QFETCH(QByteArray, reason);
-        const Result r = cli(sim(fault + QStringList{"--wait", "0.3", "status"}));
+        const Result r = cli(sim(fault + QStringList{"--lang", "en", "--wait", "0.3", "status"}));
         QCOMPARE(r.code, 3);
         QVERIFY2(r.err.contains(reason), r.err.constData());
     }
@@ -206,6 +213,17 @@ class TestCli : public QObject {
         QTest::newRow("tracker appears while it waits")
             << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"} << "shipped"
             << 0 << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
+        // An odd rule file is told as what it is, never as "not installed"; an odd uevent hangs nothing.
+        QTest::newRow("rule is a pipe, uevent is a pipe")
+            << sim({"--lang", "en", "--sys-dir", "@sys"}) << "pipe" << 0
+            << QStringList{"!!  The udev rule ", "70-norvel-tracker.rules is not a regular file",
+                           "Look at what it is", "ok  Tracker: /dev/hidraw3, bus USB",
+                           "The tracker is usable."};
+        QTest::newRow("rule is endless zeros")
+            << sim({"--lang", "en"}) << "/dev/zero" << 0
+            << QStringList{"70-norvel-tracker.rules is not a regular file", "The tracker is usable."};
+        QTest::newRow("rule is a link to nothing") << sim({"--lang", "en"}) << "/nonexistent" << 0
+                                                   << QStringList{"70-norvel-tracker.rules cannot be read: "};
         QTest::newRow("no tracker, Russian")
             << sim({"--sim-appear-after", "30", "--wait", "0.3"}) << "none" << 3
             << QStringList{"!!  Трекер не найден (производитель 0000, изделие 0333).", "Трекер недоступен."};
@@ -215,8 +233,13 @@ class TestCli : public QObject {
         QFETCH(QString, rule);
         QFETCH(int, code);
         QFETCH(QStringList, shown);
-        QTemporaryDir rules;
-        if (rule != "none") {
+        QTemporaryDir rules, sys;
+        const QString rulePath = rules.filePath("70-norvel-tracker.rules");
+        if (rule == "pipe") {
+            QVERIFY(::mkfifo(QFile::encodeName(rulePath).constData(), 0600) == 0);
+        } else if (rule.startsWith('/')) {
+            QVERIFY(QFile::link(rule, rulePath));
+        } else if (rule != "none") {
             QFile shipped(QStringLiteral(TROVIK_SOURCE_DIR "/packaging/70-norvel-tracker.rules"));
             QVERIFY(shipped.open(QIODevice::ReadOnly));
             QFile copy(rules.filePath("70-norvel-tracker.rules"));
@@ -224,9 +247,15 @@ class TestCli : public QObject {
             copy.write(rule == "shipped" ? shipped.readAll()
                                          : QByteArray("SUBSYSTEM==\"hidraw\", MODE=\"0666\"\n"));
         }
+        // A sysfs stand-in whose uevent is a pipe nobody writes to.
+        QVERIFY(QDir(sys.path()).mkpath("class/hidraw/hidraw3/device"));
+        QVERIFY(::mkfifo(QFile::encodeName(sys.filePath("class/hidraw/hidraw3/device/uevent")).constData(),
+                         0600) == 0);
+        args.replaceInStrings(QStringLiteral("@sys"), sys.path());
         const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
         QCOMPARE(r.code, code);
         const QString text = QString::fromUtf8(r.out);
+        QVERIFY(!text.contains("not installed") || rule == "none");
         for (const QString& part : shown)
             QVERIFY2(text.contains(part), qPrintable(part + "\n---\n" + text));
     }
@@ -276,7 +305,7 @@ class TestCli : public QObject {
         QVERIFY(diff.out.contains("reserved byte 150"));
         QCOMPARE(cli({"settings", "diff", a, a}).code, 0);
 
-        const Result write = cli(sim({"settings", "write", b}));
+        const Result write = cli(sim({"--lang", "en", "settings", "write", b}));
         QCOMPARE(write.code, 0);
         QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
     }
@@ -354,12 +383,12 @@ class TestCli : public QObject {
     void fileNamesThatDoNotDecode_data() {
         QTest::addColumn<QString>("command"); // %1: the directory, %2: the odd byte
         QTest::addColumn<QString>("wrongName");
-        QTest::newRow("read a file") << "settings show '%1/name%2.tcfg'"
+        QTest::newRow("read a file") << "--lang en settings show '%1/name%2.tcfg'"
                                      << "name\uFFFD.tcfg";
         QTest::newRow("write a file")
-            << "--simulate --sim-appear-after 0 --wait 2 settings read -o '%1/out%2.tcfg'"
+            << "--lang en --simulate --sim-appear-after 0 --wait 2 settings read -o '%1/out%2.tcfg'"
             << "out\uFFFD.tcfg";
-        QTest::newRow("simulator option") << "--simulate --sim-settings '%1/name%2.tcfg' status"
+        QTest::newRow("simulator option") << "--lang en --simulate --sim-settings '%1/name%2.tcfg' status"
                                           << "";
     }
     void fileNamesThatDoNotDecode() {
@@ -422,7 +451,7 @@ class TestCli : public QObject {
         QVERIFY(rom.open(QIODevice::WriteOnly));
         rom.write(QByteArray(20 * 1024 + 5, '\x5A'));
         rom.close();
-        Result r = cli(sim({"firmware", rom.fileName()}));
+        Result r = cli(sim({"--lang", "en", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("21 blocks written."));
         r = cli(sim({"--sim-fail-firmware-block", "7", "firmware", rom.fileName()}));
@@ -516,6 +545,11 @@ class TestCli : public QObject {
             << sim({"settings", "write", "@empty"}) << 6 << QByteArray("--force");
         QTest::newRow("write another kind of file")
             << sim({"settings", "write", "@long"}) << 6 << QByteArray("settings report ID");
+        // The template goes to every unit: refused before the first, as settings write refuses it.
+        QTest::newRow("provision an empty template")
+            << sim({"--sim-units", "1", "provision", "@empty"}) << 6 << QByteArray("--force");
+        QTest::newRow("provision another kind of file")
+            << sim({"--sim-units", "1", "provision", "@long"}) << 6 << QByteArray("settings report ID");
     }
     void inputsRefused() {
         QFETCH(QStringList, args);
@@ -538,6 +572,7 @@ class TestCli : public QObject {
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
         QVERIFY(!QFile::exists(here.filePath("out.csv")) && !QFile::exists(here.filePath("p.tcfg")));
+        QVERIFY(!r.err.contains("Plug in"));
     }
 
     // A file that is not a configuration file goes only with --force, and then as the window
@@ -546,7 +581,7 @@ class TestCli : public QObject {
         QFile empty(dir.filePath("forced.tcfg"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        const Result r = cli(sim({"settings", "write", "--force", empty.fileName()}));
+        const Result r = cli(sim({"--lang", "en", "settings", "write", "--force", empty.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("the read-back matches"), r.err.constData());
     }
@@ -561,7 +596,7 @@ class TestCli : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("yesterday");
         old.close();
-        const Result r = cli(sim({"--sim-recent", none.fileName(), "archive", "-o", csv}));
+        const Result r = cli(sim({"--lang", "en", "--sim-recent", none.fileName(), "archive", "-o", csv}));
         QCOMPARE(r.code, 7);
         QVERIFY(r.err.contains("no valid recent record"));
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -601,6 +636,14 @@ class TestCli : public QObject {
         QTest::newRow("summary and a format")
             << QStringList{"archive", "--summary", "--format", "gpx"} << 2 << QByteArray("takes no --format");
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
+        QTest::newRow("a line of no units")
+            << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
+        QTest::newRow("a value echoed by its start")
+            << QStringList{"archive", "-o", "x", "--format", QString(100000, 'x')} << 2
+            << QByteArray("(got \"" + QByteArray(64, 'x') + "…\")");
+        QTest::newRow("archive stopped at a block")
+            << sim({"--sim-fail-block", "2", "archive", "-o", "/dev/null"}) << 5
+            << QByteArray("The archive download failed: stopped at block 2, the tracker did not answer.");
         QTest::newRow("lost during log")
             << sim({"--sim-unplug-after", "1", "log"}) << 5 << QByteArray("The tracker was lost.");
         QTest::newRow("lost during status") << sim({"--sim-unplug-after", "1", "status", "--count", "1000"})
@@ -621,7 +664,8 @@ class TestCli : public QObject {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("prompt"); // standard input is a terminal asking for the password
         QTest::addColumn<int>("signal");
-        const QStringList read = sim({"--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
+        const QStringList read =
+            sim({"--lang", "en", "--sim-password", "pw", "settings", "read", "-o", "/dev/null"});
         QTest::newRow("Ctrl-C at the password") << read << true << SIGINT;
         QTest::newRow("terminate at the password") << read << true << SIGTERM;
         QTest::newRow("hang-up at the password") << read << true << SIGHUP;
@@ -752,7 +796,7 @@ class TestCli : public QObject {
             QVERIFY(file.points > 0);
             QCOMPARE(bytes, file.bytes);
             const QByteArray told =
-                QByteArray::number(file.leftOut) + " records without a valid fix left out";
+                "записей без верных координат оставлено в стороне: " + QByteArray::number(file.leftOut) + ".";
             QVERIFY2(r.err.contains(told), r.err.constData());
         }
     }
@@ -794,7 +838,8 @@ class TestCli : public QObject {
         Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(expected) + 1);
-        QVERIFY2(r.err.contains(QByteArray::number(qint64(expected)) + " rows written"), r.err.constData());
+        QVERIFY2(r.err.contains("Записано строк: " + QByteArray::number(qint64(expected)) + "."),
+                 r.err.constData());
         r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(keyValues(r.out).value("Records"), QString::number(expected));
@@ -806,7 +851,7 @@ class TestCli : public QObject {
         const QString csv = dir.filePath("none.csv"), json = dir.filePath("none.json");
         Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains("0 rows written"), r.err.constData());
+        QVERIFY2(r.err.contains("Записано строк: 0."), r.err.constData());
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(1));
         QCOMPARE(cli(sim(SmallArchive + QStringList{"archive", "--format", "json", "-o", json} + later)).code,
                  0);
@@ -892,6 +937,196 @@ class TestCli : public QObject {
         const QByteArray russian = cli(sim(SmallArchive + QStringList{"archive", "--summary"})).out;
         QVERIFY2(russian.contains(QStringLiteral("Записей: %1\n").arg(t.records.size()).toUtf8()),
                  russian.constData());
+    }
+
+    // Nothing of the line starts while any input is unusable: no unit is touched.
+    void provisionRefusedBeforeTheFirstUnit_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("said");
+        const QStringList line = sim({"--lang", "en", "--sim-units", "2", "provision", "@t.tcfg"});
+        QTest::newRow("units file, a quote left open")
+            << line + QStringList{"--units", "@open.csv"} << 6
+            << QByteArray("open.csv: the units file, line 2: the quote opened here is not closed");
+        QTest::newRow("units file, a NUL byte")
+            << line + QStringList{"--units", "@nul.csv"} << 6 << QByteArray("line 3: a NUL byte");
+        QTest::newRow("report is the template")
+            << line + QStringList{"--report", "@t.tcfg"} << 6 << QByteArray("is the template");
+        QTest::newRow("report is the units file")
+            << line + QStringList{"--units", "@good.csv", "--report", "@good.csv"} << 6
+            << QByteArray("is the --units file");
+        QTest::newRow("report is a pipe")
+            << line + QStringList{"--report", "@fifo"} << 6 << QByteArray("not a regular file");
+        QTest::newRow("report is a device")
+            << line + QStringList{"--report", "/dev/null"} << 6 << QByteArray("not a regular file");
+        QTest::newRow("rows required without a units file")
+            << line + QStringList{"--units-required"} << 2 << QByteArray("--units-required needs --units");
+        QTest::newRow("a line of no units")
+            << sim({"--lang", "en", "--sim-units", "0", "provision", "@t.tcfg"}) << 2
+            << QByteArray("--sim-units");
+    }
+    void provisionRefusedBeforeTheFirstUnit() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QByteArray, said);
+        QTemporaryDir here;
+        makeFifo(here, "fifo");
+        const QByteArray templ = configurationFileBytes(plausibleRecord());
+        const auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(here.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        };
+        put("t.tcfg", templ);
+        put("open.csv", "device_id,sim1.apn\n10301,\"internet\n10302,x\n");
+        put("nul.csv", QByteArray("device_id,sim1.apn\n10301,x\n10302,in\0ternet\n", 43));
+        put("good.csv", "device_id,server1.port\n10301,30001\n");
+        for (QString& arg : args)
+            if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));
+        const Result r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(said), r.err.constData());
+        QVERIFY(!r.err.contains("Plug in"));
+        QCOMPARE(readAll(here.filePath("t.tcfg")), templ);
+        QCOMPARE(readAll(here.filePath("good.csv")), QByteArray("device_id,server1.port\n10301,30001\n"));
+    }
+
+    // Ctrl-C or SIGTERM ends the line between units: the summary is told, every unit told as
+    // written has its report line, and the exit code is the line's unless nothing ran.
+    void provisionStopsAtASafePoint_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("waitFor"); // in standard error, before the signal
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("units"); // -1: as it happens (the signal races the first unit)
+        QTest::addColumn<int>("code");  // for units > 0; nothing run: 128 + the signal
+        const QStringList none{"--sim-appear-after", "600"};
+        QTest::newRow("Ctrl-C waiting for the first tracker")
+            << none << QByteArray("Plug in a tracker.") << SIGINT << 0 << 0;
+        QTest::newRow("terminate waiting for the first tracker")
+            << none << QByteArray("Plug in a tracker.") << SIGTERM << 0 << 0;
+        QTest::newRow("Ctrl-C after a unit")
+            << QStringList{} << QByteArray("written and verified") << SIGINT << 1 << 0;
+        QTest::newRow("terminate after a failed unit")
+            << QStringList{"--units", "@bad.csv"} << QByteArray("failed:") << SIGTERM << 1 << 8;
+        QTest::newRow("Ctrl-C as the first unit starts")
+            << QStringList{} << QByteArray("Plug in a tracker.") << SIGINT << -1 << 0;
+        QTest::newRow("terminate as the first unit starts")
+            << QStringList{"--units", "@bad.csv"} << QByteArray("Plug in a tracker.") << SIGTERM << -1 << 8;
+    }
+    void provisionStopsAtASafePoint() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, waitFor);
+        QFETCH(int, signal);
+        QFETCH(int, units);
+        QFETCH(int, code);
+        QTemporaryDir here;
+        QFile t(here.filePath("t.tcfg")), bad(here.filePath("bad.csv"));
+        QVERIFY(t.open(QIODevice::WriteOnly) && bad.open(QIODevice::WriteOnly));
+        t.write(configurationFileBytes(plausibleRecord()));
+        bad.write("device_id,service.time_zone\n10301,14\n");
+        t.close();
+        bad.close();
+        args.replaceInStrings(QStringLiteral("@bad.csv"), bad.fileName());
+        const QString report = here.filePath("REPORT.csv");
+        QProcess p;
+        p.start(QStringLiteral(TROVIK_CLI), sim({"--lang", "en", "--sim-units", "3"}) +
+                                                QStringList{"provision", t.fileName(), "--report", report} +
+                                                args);
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        for (int i = 0; i < 2000 && !err.contains(waitFor); ++i) {
+            p.waitForReadyRead(10);
+            err += p.readAllStandardError();
+        }
+        QVERIFY2(err.contains(waitFor), err.constData());
+        ::kill(pid_t(p.processId()), signal);
+        const bool ended = p.waitForFinished(20000);
+        if (!ended) p.kill();
+        QVERIFY(ended);
+        err += p.readAllStandardError();
+        const QRegularExpressionMatch summary =
+            QRegularExpression(QStringLiteral("(\\d+) units, (\\d+) failed\\.\n$"))
+                .match(QString::fromUtf8(err));
+        QVERIFY2(summary.hasMatch(), err.constData());
+        const int ran = summary.captured(1).toInt();
+        if (units >= 0) QCOMPARE(ran, units);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), ran ? code : 128 + signal);
+        // The report holds a whole line for each unit that ran, and nothing else.
+        const QList<QByteArray> lines = readAll(report).split('\n');
+        QCOMPARE(lines.size(), ran ? ran + 2 : 1);
+        QVERIFY(lines.last().isEmpty());
+        QCOMPARE(err.count("written and verified"), readAll(report).count(",ok,"));
+    }
+
+    // A wrong password typed at the terminal is asked for again at the next unit.
+    void provisionAsksAgainAfterAWrongPassword() {
+        QTemporaryDir here;
+        QFile t(here.filePath("t.tcfg"));
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write(configurationFileBytes(plausibleRecord()));
+        t.close();
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TROVIK_PASSWORD");
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([terminal] { ::dup2(terminal, STDIN_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI), sim({"--lang", "en", "--sim-units", "2", "--sim-password", "1234",
+                                                 "provision", t.fileName()}));
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        const auto waitFor = [&](const QByteArray& text, int count) {
+            for (int i = 0; i < 2000 && err.count(text) < count; ++i) {
+                p.waitForReadyRead(10);
+                err += p.readAllStandardError();
+            }
+            return err.count(text) >= count;
+        };
+        QVERIFY2(waitFor("Password:", 1), err.constData());
+        QVERIFY(::write(master, "4321\n", 5) == 5);
+        QVERIFY2(waitFor("Password:", 2), err.constData());
+        QVERIFY(::write(master, "1234\n", 5) == 5);
+        QVERIFY2(waitFor("written and verified", 1), err.constData());
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        err += p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 8);
+        QVERIFY2(err.contains("Incorrect password!") && err.endsWith("2 units, 1 failed.\n"),
+                 err.constData());
+        const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[1].contains(",failed,,Incorrect password!\r") && lines[2].contains(",ok,"));
+        ::close(terminal);
+        ::close(master);
+    }
+
+    // Without --lang every message is Russian whole: no English sentence around a Russian reason.
+    void messagesFollowTheLanguage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a file that cannot be read")
+            << QStringList{"settings", "show", "/dev/zero"}
+            << "Не удалось прочитать \"/dev/zero\": это не обычный файл (устройство, канал или папка)";
+        QTest::newRow("archive stopped at a block")
+            << sim({"--sim-fail-block", "2", "archive", "-o", "/dev/null"})
+            << "Загрузка архива не удалась: остановлено на блоке 2, трекер не ответил.";
+        QTest::newRow("a usage error") << QStringList{"archive", "-o", "x", "--format", "xlsx"}
+                                       << "--format: csv, gpx, kml, geojson или json (дано \"xlsx\")";
+        QTest::newRow("no tracker") << QStringList{"--wait", "0.2", "status"} << "Трекер не найден";
+        QTest::newRow("a template that is no settings record")
+            << sim({"--sim-units", "1", "provision", "/dev/null"}) << "Не удалось прочитать \"/dev/null\"";
+    }
+    void messagesFollowTheLanguage() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        const Result r = cli(args);
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.contains(said), r.err.constData());
+        for (const char* english : {"Cannot", "failed", "takes", "Usage", "tracker"})
+            QVERIFY2(!err.contains(QLatin1String(english)), r.err.constData());
     }
 };
 

@@ -3,9 +3,11 @@
 #include "settings/provisionreport.h"
 #include "settings/settingsset.h"
 #include "sim/simdata.h"
+#include "smalldisk.h"
 #include "ui/uilanguage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -19,11 +21,16 @@ struct LineIo : ProvisionIo {
     QString reportPath;
     int units = 0;
     QString linePassword = "1234";
+    int passwordsAsked = 0, passwordsNotAccepted = 0;
     QStringList said;
     std::vector<UnitOutcome> outcomes;
 
     void say(const QString& text) override { said << text; }
-    std::optional<QString> password() override { return linePassword; }
+    std::optional<QString> password() override {
+        ++passwordsAsked;
+        return linePassword;
+    }
+    void passwordNotAccepted() override { ++passwordsNotAccepted; }
     bool record(const UnitOutcome& outcome) override {
         outcomes.push_back(outcome);
         QString error;
@@ -100,6 +107,8 @@ class TestProvisioning : public QObject {
         QVERIFY(QDateTime::fromString(cells(1)[0], Qt::ISODate).isValid());
         QVERIFY(io.said.contains("Unplug the tracker."));
         QVERIFY(io.said.contains("Plug in the next tracker."));
+        // The wrong password is not kept for the units after it.
+        QCOMPARE(io.passwordsNotAccepted, 1);
     }
 
     void refusalsOfOneUnit_data() {
@@ -110,6 +119,19 @@ class TestProvisioning : public QObject {
                                                << "the units file has no row for this unit";
         QTest::newRow("value out of range") << QByteArray("device_id,service.time_zone\n10301,14\n") << false
                                             << "service.time_zone: \"14\" is not accepted; accepted: -12..12";
+        const QByteArray imei = QByteArray::number(makeSimLine(1, defaultSimSettings())[0].imei);
+        QTest::newRow("named by two rows")
+            << QByteArray("imei,device_id,server1.port\n" + imei + ",,1\n,10301,2\n") << false
+            << "lines 2 and 3 of the units file both name this unit";
+        QTest::newRow("a row naming two units")
+            << QByteArray("imei,device_id,server1.port\n" + imei + ",10999,1\n") << false
+            << QString::fromLatin1("line 2 of the units file names IMEI " + imei +
+                                   " with device ID 10999, but this unit is IMEI " + imei +
+                                   ", device ID 10301");
+        // A refused value is echoed by its start only.
+        QTest::newRow("a huge value")
+            << QByteArray("device_id,sim1.apn\n10301," + QByteArray(1 << 20, 'x') + "\n") << false
+            << "sim1.apn: \"" + QString(64, 'x') + "…\"";
     }
     void refusalsOfOneUnit() {
         QFETCH(QByteArray, units);
@@ -126,7 +148,8 @@ class TestProvisioning : public QObject {
         io.units = 1;
         const ProvisionSummary summary = runProvisioning(link, {templateRecord(), &file, required, true}, io);
         QCOMPARE(summary.failed, 1);
-        QCOMPARE(io.outcomes.at(0).message, message);
+        QVERIFY2(io.outcomes.at(0).message.startsWith(message), qPrintable(io.outcomes.at(0).message));
+        QVERIFY(io.outcomes.at(0).message.size() < 300);
         QCOMPARE(sim.line()[0].settings, makeSimLine(1, defaultSimSettings())[0].settings);
     }
 
@@ -137,9 +160,28 @@ class TestProvisioning : public QObject {
             << QByteArray("\xEF\xBB\xBFimei,phone1.number\n\"1\",\"+7 \"\"1\"\"\"\n") << "";
         QTest::newRow("no id column") << QByteArray("server1.port\n1\n") << "imei or a device_id";
         QTest::newRow("unknown column") << QByteArray("imei,server1.prot\n1,2\n") << "\"server1.prot\"";
-        QTest::newRow("short row") << QByteArray("imei,server1.port\n1\n") << "row 1";
-        QTest::newRow("same unit twice") << QByteArray("imei,server1.port\n1,2\n1,3\n") << "imei 1";
+        QTest::newRow("leading zeros, CR LF, a quoted line break")
+            << QByteArray("device_id,imei,phone1.number,sim1.apn\r\n,0001,\"+7 \"\"1\"\"\",\"a\r\nb\"\r\n")
+            << "";
+        QTest::newRow("short row") << QByteArray("imei,server1.port\n1\n")
+                                   << "line 2 of the units file has 1";
+        QTest::newRow("same unit twice") << QByteArray("imei,server1.port\n1,2\n1,3\n") << "lines 2 and 3";
+        QTest::newRow("same unit, a leading zero")
+            << QByteArray("imei,server1.port\n1,2\n\n0000000000000001,3\n") << "lines 2 and 4";
         QTest::newRow("empty") << QByteArray() << "empty";
+        // A quote left open would swallow the rows after it into one value.
+        QTest::newRow("quote left open") << QByteArray("imei,sim1.apn\n1,\"internet\n2,x\n3,y\n")
+                                         << "line 2: the quote opened here is not closed";
+        QTest::newRow("text after a closing quote")
+            << QByteArray("imei,sim1.apn\n1,x\n2,\"a\"b\n") << "line 3: text after the closing quote";
+        QTest::newRow("a quote inside a value")
+            << QByteArray("imei,sim1.apn\n1,a\"b\"\n") << "line 2: a quote inside a value";
+        QTest::newRow("NUL byte") << QByteArray("imei,sim1.apn\n1,inter\0net\n", 26) << "line 2: a NUL byte";
+        QTest::newRow("imei as a spreadsheet number")
+            << QByteArray("imei,server1.port\n3.56938E+14,1\n") << "line 2 of the units file: an imei is";
+        QTest::newRow("imei too long") << QByteArray("imei,server1.port\n1234567890123456,1\n") << "line 2";
+        QTest::newRow("device id with a sign") << QByteArray("device_id,server1.port\n-5,1\n") << "line 2";
+        QTest::newRow("not UTF-8") << QByteArray("imei,sim1.apn\n1,\xCF\xF0\xE8\n") << "not UTF-8";
     }
     void unitsFileRules() {
         QFETCH(QByteArray, csv);
@@ -149,10 +191,68 @@ class TestProvisioning : public QObject {
         QCOMPARE(units.parse(csv, &why), error.isEmpty());
         QVERIFY2(why.contains(error), qPrintable(why));
         if (error.isEmpty()) {
-            const auto row = units.rowFor("1", "");
+            QString ambiguity;
+            const auto row = units.rowFor("1", "", &ambiguity);
+            QVERIFY(ambiguity.isEmpty());
             QVERIFY(row);
             QCOMPARE(row->at(0).second, QStringLiteral("+7 \"1\""));
         }
+    }
+
+    // Each unit's line is whole or absent, whatever the report file was left as.
+    void reportLinesWholeOrAbsent_data() {
+        QTest::addColumn<QString>("target");    // a file name, or "full disk", "pipe", a device
+        QTest::addColumn<QByteArray>("before"); // the file's bytes; "-": no file
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QByteArray>("prefix"); // what stands before the unit's line afterwards
+        const QByteArray header = provisionReportHeader().toUtf8();
+        QTest::newRow("new file") << "new.csv" << QByteArray("-") << true << header;
+        QTest::newRow("empty file") << "empty.csv" << QByteArray() << true << header;
+        QTest::newRow("whole lines") << "whole.csv" << header << true << header;
+        QTest::newRow("last line without its end") << "torn.csv" << header + "2026-01-01T00:00:00+03:00,10301"
+                                                   << true << header + "2026-01-01T00:00:00+03:00,10301\r\n";
+        QTest::newRow("full disk") << "full disk" << header + "x,y\r\n" << false << QByteArray();
+        QTest::newRow("pipe") << "pipe" << QByteArray("-") << false << QByteArray();
+        QTest::newRow("device") << "/dev/null" << QByteArray("-") << false << QByteArray();
+    }
+    void reportLinesWholeOrAbsent() {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, before);
+        QFETCH(bool, written);
+        QFETCH(QByteArray, prefix);
+        SmallDisk disk;
+        QString path = target.startsWith('/') ? target : dir.filePath(target);
+        if (target == "pipe") path = makeFifo(dir, QStringLiteral("report-pipe"));
+        if (target == "full disk") {
+            if (!disk.mounted()) QSKIP("mounting a small filesystem needs root");
+            path = disk.filePath("REPORT.csv");
+        }
+        if (before != "-") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(before) == before.size());
+        }
+        if (target == "full disk") disk.fill();
+        UnitOutcome unit{"2026-01-02T03:04:05+03:00",
+                         "10302",
+                         "356938035643916",
+                         "10.16",
+                         true,
+                         {"server1.port"},
+                         QString(),
+                         false};
+        // Longer than what a full disk has left, so a write would be cut short.
+        unit.message = QString(8192, 'm');
+        QString error;
+        QCOMPARE(appendProvisionReport(path, unit, &error), written);
+        if (target == "pipe" || target.startsWith('/')) {
+            QVERIFY2(error.contains("not a regular file"), qPrintable(error));
+            QVERIFY(!QFileInfo(path).isFile());
+            return;
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), written ? prefix + provisionReportLine(unit).toUtf8() : before);
+        if (!written) QVERIFY2(error.contains(path), qPrintable(error));
     }
 };
 

@@ -104,6 +104,7 @@ class TestSimLine : public QObject {
         QTest::newRow("three") << "3" << 3;
         QTest::newRow("none") << "0" << 0;
         QTest::newRow("not a number") << "x" << 0;
+        QTest::newRow("too many") << "10001" << 0;
     }
     void theOptionMakesTheLine() {
         QFETCH(QString, value);
@@ -118,6 +119,29 @@ class TestSimLine : public QObject {
             QCOMPARE(int(sim->line().size()), units);
         else
             QVERIFY(error.contains("--sim-units"));
+        // Refused as a usage error, before anything is made.
+        QCOMPARE(simulatorOptionsError(parser).contains("--sim-units"), units == 0);
+    }
+
+    // --sim-unplug-after pulls each unit of a line that long after it went in, even one left
+    // untouched, and the next one comes as usual.
+    void eachUnitIsPulledAtTheUnplugTime() {
+        QCommandLineParser parser;
+        addSimulatorOptions(parser);
+        QVERIFY(parser.parse({"trovik", "--simulate", "--sim-appear-after", "0", "--sim-units", "2",
+                              "--sim-unplug-after", "0.3"}));
+        QString error;
+        const auto sim = makeSimulatorFromOptions(parser, &error);
+        QVERIFY2(sim, qPrintable(error));
+        DeviceLink link(*sim);
+        for (int unit = 0; unit < 2; ++unit) {
+            QVERIFY(tickUntil(link,
+                              [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::Connected; }));
+            QCOMPARE(sim->currentUnit(), unit);
+            QVERIFY(
+                tickUntil(link, [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::Lost; }));
+        }
+        QCOMPARE(sim->unitsPlugged(), 2);
     }
 
     // Record and block files are cut into whole records and blocks; a partial one at the end is

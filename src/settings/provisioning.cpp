@@ -110,6 +110,10 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         QString error;
         if (!edit.set(key, value, &error)) return fail(withValueCut(error, value));
     }
+    // With every value of the row in place: the rules across fields and the controls the dialog
+    // would not let be changed for these values.
+    if (const QStringList problems = edit.problems(); !problems.isEmpty())
+        return fail(problems.join(QStringLiteral("; ")));
     SettingsRecord wanted = edit.confirmed();
     // The address of the unit's own Bluetooth module is the unit's, not the template's: the
     // configurator never writes it, so each unit keeps what it holds.

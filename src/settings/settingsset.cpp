@@ -105,7 +105,7 @@ bool SettingsEdit::set(const QString& key, const QString& value, QString* error)
     }
     if (!ok) {
         // A value is echoed only as far as a person can read it.
-        const QString shown = value.size() > 80 ? value.left(80) + QStringLiteral("…") : value;
+        const QString shown = value.size() > 64 ? value.left(64) + QStringLiteral("…") : value;
         *error = say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
                      .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, UiLanguage));
         if (!reason.isEmpty()) *error += QStringLiteral(" (%1)").arg(reason);

@@ -139,6 +139,7 @@ int runArchive(const CliRun& run) {
         return NoDevice;
     case ArchiveOutcome::RecentFailed:
     case ArchiveOutcome::BlockFailed:
+    case ArchiveOutcome::Stopped:
         message(QStringLiteral("The archive download failed."));
         return ExchangeFailed;
     case ArchiveOutcome::NoRecentRecords:

@@ -30,6 +30,7 @@ void DeviceLink::setWatcher(HotplugWatcher* watcher) {
     watcher_ = watcher;
     if (watcher_) watcher_->setListener([this](const HotplugEvent& e) { onHotplug(e); });
     searchPending_ = true;
+    searchPauseMs_ = TickMs;
 }
 
 void DeviceLink::onHotplug(const HotplugEvent& event) {

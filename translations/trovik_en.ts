@@ -290,6 +290,10 @@
         <source>Firmware (*.rom)</source>
         <translation>Firmware (*.rom)</translation>
     </message>
+    <message>
+        <source>Идёт запись нового ПО в устройство. Прервать её безопасно нельзя: закрыть программу можно, когда запись закончится.</source>
+        <translation>New firmware is being written to the device. It cannot be stopped safely: the program can be closed once the writing has ended.</translation>
+    </message>
 </context>
 <context>
     <name>TPasswordDlg</name>

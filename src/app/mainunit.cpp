@@ -147,6 +147,8 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     retranslateUi();
     applyDesignState();
+    // The caption says from the start that no tracker is connected, not only after a first loss.
+    RefreshState();
     placeOnScreen();
 
     // FormCreate: HID access starts with the window; its result is not looked at.
@@ -533,6 +535,8 @@ void TMainForm::sButton3Click() {
 
 void TMainForm::Button6Click() {
     runArchiveDownload(this, link_);
+    // Closing the window stopped the download; now that it has ended, the window may go.
+    if (closeAfterRun_) close();
 }
 
 void TMainForm::sImage8Click() {
@@ -560,10 +564,38 @@ void TMainForm::changeEvent(QEvent* e) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
+    // A long run is on the stack beneath this event: the window must outlive it, or the program
+    // would go on without a window and the stop command would cut into the run's exchanges.
+    if (RunHold::active()) {
+        e->ignore();
+        if (RunHold::stoppable()) {
+            RunHold::requestStop(); // the download ends at its next block and the window closes then
+            closeAfterRun_ = true;
+        } else {
+            refuseCloseDuringRun();
+        }
+        return;
+    }
     link_.sendStop();
+    if (closeRefusal_) closeRefusal_->close();
     link_.setWakeHandler({}); // no hotplug event starts the cycle again
     Timer1->stop();
     e->accept();
+}
+
+// The one run that cannot be stopped is the firmware upload: cut short, it leaves the tracker
+// with part of an image. The box is not modal, so the upload goes on beneath it.
+void TMainForm::refuseCloseDuringRun() {
+    if (closeRefusal_) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Trovik"),
+                                tr("Идёт запись нового ПО в устройство. Прервать её безопасно нельзя: "
+                                   "закрыть программу можно, когда запись закончится."),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("closeRefusal"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    closeRefusal_ = box;
 }
 
 void TMainForm::resizeEvent(QResizeEvent* e) {

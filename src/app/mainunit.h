@@ -5,6 +5,7 @@
 #include "device/eventlog.h"
 #include "device/statusreport.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@ class ClickLabel;
 class ImageView;
 class QGroupBox;
 class QLabel;
+class QMessageBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -65,7 +67,9 @@ class TMainForm : public QWidget {
     void FormActivate();         // window activated: UiLanguage follows the flag's picture
 
   protected:
-    void closeEvent(QCloseEvent* e) override;   // sends the stop command while connected
+    // Sends the stop command while connected. During a long run the window stays: a download
+    // is stopped and the window closes after it; a firmware upload refuses, saying why.
+    void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;       // activation -> FormActivate
     void resizeEvent(QResizeEvent* e) override; // the log grows with the window, commands follow the bottom
 
@@ -147,10 +151,13 @@ class TMainForm : public QWidget {
     QList<ImageView*> refreshedImages() const;
     // GroupBox1's background: green for a valid position, red otherwise, none before the first status.
     void setNavigationColour(const QColor& colour);
+    void refuseCloseDuringRun();
 
     DeviceLink link_;
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
     int columnWidth_[3] = {300, 300, 300};
+    bool closeAfterRun_ = false;         // closed during the archive download
+    QPointer<QMessageBox> closeRefusal_; // closed during the firmware upload
 };

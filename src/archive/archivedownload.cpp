@@ -65,6 +65,10 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
     int j = 0;
     for (; j < reports::FlashBlockCount; ++j) {
         progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
+        if (progress.stopRequested()) {
+            progress.end();
+            return ArchiveOutcome::Stopped;
+        }
         block[0] = reports::FlashBlock;
         if (device.getFeatureReport(block.data(), block.size()) == -1) {
             progress.end();

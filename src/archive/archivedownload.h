@@ -24,7 +24,8 @@ struct ArchiveTable {
     QStringList rowTexts(int row) const;
 };
 
-enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFailed, Done };
+// Stopped: the progress asked the download to stop before a flash block; nothing more was read.
+enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFailed, Done, Stopped };
 
 // The SIM2 columns are filled only when the held settings use SIM2 (home network or roaming).
 bool sim2InUse(const uint8_t* settingsRecord);

@@ -10,12 +10,15 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
     ArchiveTable table;
     ArchiveOutcome outcome;
     {
-        WindowProgress progress(owner);
+        // Reading the archive only reads: it may stop at any block, as closing the window asks.
+        WindowProgress progress(owner, RunHold::Stop::AtNextStep);
         outcome = downloadArchive(link, sim2InUse(SettingsBlock.data()), progress, table);
     }
     // A download that stopped at a flash block still shows what it read, saying where it
     // stopped, so that a partial table is not taken for the whole archive.
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) return outcome;
+    // A stop asked for while the last block was read: nobody waits for the table either.
+    if (RunHold::stopRequested()) return ArchiveOutcome::Stopped;
     TArchive archive(owner, std::move(table));
     archive.exec();
     return outcome;

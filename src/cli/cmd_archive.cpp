@@ -159,6 +159,9 @@ int runArchive(const CliRun& run) {
                     .text()
                     .arg(table.failedBlock));
         return ExchangeFailed;
+    case ArchiveOutcome::Stopped: // the tool never asks a download to stop
+        message(BiText{"Загрузка архива остановлена.", "The archive download was stopped."}.text());
+        return ExchangeFailed;
     case ArchiveOutcome::NoRecentRecords:
         // Its own code, and no file: an older file of that name must not pass for today's.
         message(BiText{"В трекере нет ни одной верной недавней записи: показывать нечего, файл не записан.",

@@ -5,6 +5,15 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <iterator>
+
+namespace {
+// After an event of ours whose search found no tracker, the node may not be there yet (the event
+// can come before the kernel or udev has it ready): look again after each of these pauses, then
+// wait for the next event. About four seconds in all.
+constexpr int SearchRetryMs[] = {10, 20, 50, 100, 200, 500, 1000, 2000};
+constexpr int SearchRetries = int(std::size(SearchRetryMs));
+} // namespace
 
 uint32_t currentUtcSeconds() {
     return static_cast<uint32_t>(QDateTime::currentSecsSinceEpoch());
@@ -21,6 +30,7 @@ void DeviceLink::setWatcher(HotplugWatcher* watcher) {
     watcher_ = watcher;
     if (watcher_) watcher_->setListener([this](const HotplugEvent& e) { onHotplug(e); });
     searchPending_ = true;
+    searchPauseMs_ = TickMs;
 }
 
 void DeviceLink::onHotplug(const HotplugEvent& event) {
@@ -32,11 +42,14 @@ void DeviceLink::onHotplug(const HotplugEvent& event) {
         return; // somebody else's device
     }
     searchPending_ = true;
+    searchPauseMs_ = TickMs;
+    searchRetriesLeft_ = SearchRetries;
     if (wake_) wake_();
 }
 
 int DeviceLink::wantedTickInterval() const {
-    if (connected_ || transport_.isOpen() || !watching() || searchPending_) return TickMs;
+    if (connected_ || transport_.isOpen() || !watching()) return TickMs;
+    if (searchPending_) return searchPauseMs_;
     switch (problem_.kind) {
     case LinkProblem::Kind::StartRefused:
     case LinkProblem::Kind::NoAnswer:
@@ -110,6 +123,8 @@ void DeviceLink::lose() {
     transport_.close();
     problem_ = pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
     searchPending_ = true; // another tracker may be there already
+    searchPauseMs_ = TickMs;
+    searchRetriesLeft_ = 0;
 }
 
 // Reports a change of the problem once, so the window redraws only when there is news.
@@ -146,9 +161,15 @@ DeviceLink::TickEvent DeviceLink::tick() {
         if (openRetryWaits()) return TickEvent::None;
         searchPending_ = false;
         if (!openTracker()) {
-            if (pendingProblem_.trackerPresent()) lastFailedOpen_.start();
+            if (pendingProblem_.trackerPresent()) {
+                lastFailedOpen_.start();
+            } else if (searchRetriesLeft_ > 0) {
+                searchPending_ = true;
+                searchPauseMs_ = SearchRetryMs[SearchRetries - searchRetriesLeft_--];
+            }
             return noteProblem(pendingProblem_);
         }
+        searchRetriesLeft_ = 0;
     }
     if (const Handshake h = handshake(); h != Handshake::Accepted) {
         // A refused start is retried with a fresh open on the next tick, so a device that

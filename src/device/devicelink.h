@@ -81,7 +81,9 @@ class DeviceLink {
     std::string openPath_;
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
-    bool searchPending_ = true; // enumerate at the next tick
+    bool searchPending_ = true;  // enumerate at the next tick
+    int searchPauseMs_ = TickMs; // the tick interval while a search is pending
+    int searchRetriesLeft_ = 0;  // searches still owed to the last event while none found a tracker
     int openRetryMs_ = 1000;
     QElapsedTimer lastFailedOpen_;
     LinkProblem problem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);

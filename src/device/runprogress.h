@@ -10,4 +10,6 @@ class RunProgress {
     virtual void begin() = 0;                                  // the progress display appears
     virtual void step(int percent, const QString& status) = 0; // gauge and status line
     virtual void end() = 0;                                    // it goes away
+    // A run that can end early looks here before each step's exchange.
+    virtual bool stopRequested() const { return false; }
 };

@@ -24,7 +24,14 @@ SimTracker::SimTracker(const SimOptions& options) : options_(options) {
         // Owned by the watcher, so a timer that never fired goes with the tracker.
         auto* timer = new QTimer(&watcher_);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, &watcher_, [this, action] {
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, &watcher_, [this, timer, ms, action] {
+            // Presence follows the tracker's own clock; a timer that fires early (a coarse one may,
+            // by up to 5%) must not announce a change that has not happened yet.
+            if (const qint64 left = ms - elapsed(); left > 0) {
+                timer->start(int(left));
+                return;
+            }
             if (line_.empty()) announce(action); // a line announces its own units
         });
         timer->start(ms);
@@ -133,12 +140,16 @@ bool SimTracker::plugged() const {
     return true;
 }
 
-void SimTracker::plug() {
+void SimTracker::plug(bool announced) {
     const bool was = plugged();
     manualPlug_ = true;
     manualPlugged_ = true;
     vanished_ = false;
-    if (!was) announce(HotplugEvent::Action::Add);
+    if (!was && announced) announce(HotplugEvent::Action::Add);
+}
+
+void SimTracker::announcePlug() {
+    announce(HotplugEvent::Action::Add);
 }
 
 void SimTracker::unplug() {

@@ -64,9 +64,12 @@ class SimTracker : public HidTransport {
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
 
-    // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher.
-    void plug();
+    // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher,
+    // unless `announced` is false: udev's event may come after the node can be opened, or
+    // before it (announcePlug() alone, then plug(false)).
+    void plug(bool announced = true);
     void unplug();
+    void announcePlug();
     bool plugged() const;
     // Other HID devices on the bus, enumerated before the tracker.
     void setOtherDevices(std::vector<HidDeviceInfo> devices) { others_ = std::move(devices); }

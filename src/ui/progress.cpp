@@ -50,7 +50,7 @@ QString TReprogramm::status() const {
 }
 
 void WindowProgress::begin() {
-    hold_ = std::make_unique<RunHold>();
+    hold_ = std::make_unique<RunHold>(stop_);
     window_ = std::make_unique<TReprogramm>(owner_);
     window_->show();
     pump_.now();
@@ -60,6 +60,10 @@ void WindowProgress::step(int percent, const QString& status) {
     window_->setProgress(percent);
     window_->setStatus(status);
     pump_.maybe();
+}
+
+bool WindowProgress::stopRequested() const {
+    return hold_ && RunHold::stopRequested();
 }
 
 void WindowProgress::end() {

@@ -31,14 +31,17 @@ class TReprogramm : public QDialog {
 // keep painting meanwhile and user input is dropped.
 class WindowProgress : public RunProgress {
   public:
-    explicit WindowProgress(QWidget* owner) : owner_(owner) {}
+    explicit WindowProgress(QWidget* owner, RunHold::Stop stop = RunHold::Stop::Never)
+        : owner_(owner), stop_(stop) {}
     ~WindowProgress() override { end(); }
     void begin() override;
     void step(int percent, const QString& status) override;
     void end() override;
+    bool stopRequested() const override;
 
   private:
     QWidget* owner_;
+    RunHold::Stop stop_;
     std::unique_ptr<RunHold> hold_;
     std::unique_ptr<TReprogramm> window_;
     ProgressPump pump_;

@@ -8,6 +8,8 @@
 namespace {
 
 int holds = 0;
+bool stoppableRun = false;
+bool stopAsked = false;
 
 bool isUserInput(QEvent::Type type) {
     switch (type) {
@@ -42,8 +44,10 @@ void refreshCommandWindows() {
 
 } // namespace
 
-RunHold::RunHold() {
+RunHold::RunHold(Stop stop) {
     ++holds;
+    stoppableRun = stop == Stop::AtNextStep;
+    stopAsked = false;
     qApp->installEventFilter(this);
     refreshCommandWindows();
 }
@@ -51,11 +55,24 @@ RunHold::RunHold() {
 RunHold::~RunHold() {
     qApp->removeEventFilter(this);
     --holds;
+    if (holds == 0) stoppableRun = false;
     refreshCommandWindows();
 }
 
 bool RunHold::active() {
     return holds > 0;
+}
+
+bool RunHold::stoppable() {
+    return holds > 0 && stoppableRun;
+}
+
+void RunHold::requestStop() {
+    if (stoppable()) stopAsked = true;
+}
+
+bool RunHold::stopRequested() {
+    return stopAsked;
 }
 
 bool RunHold::eventFilter(QObject* watched, QEvent* event) {

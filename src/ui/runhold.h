@@ -3,14 +3,22 @@
 // While a long run lasts, user input is dropped rather than held back and replayed after the
 // run, so a click made meanwhile starts nothing later. Windows that keep commands (they have
 // a RefreshState() slot) are told when a run begins and ends, to show the commands disabled.
+// A run that may end early (the archive download, not the firmware upload) can be asked to
+// stop, as closing the main window does.
 #include <QObject>
 
 class RunHold : public QObject {
   public:
-    RunHold();
+    enum class Stop { Never, AtNextStep };
+    explicit RunHold(Stop stop = Stop::Never);
     ~RunHold() override;
     // True while some long run holds user input.
     static bool active();
+    // The active run may be ended at its next step.
+    static bool stoppable();
+    // Asks the active stoppable run to end; it is asked until the next run begins.
+    static void requestStop();
+    static bool stopRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainunit.h"
+#include "modal.h"
+#include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
 #include "ui/imageview.h"
 #include "ui/language.h"
 #include "ui/placement.h"
+#include "ui/runhold.h"
 #include "ui/uilanguage.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -39,7 +44,7 @@ class TestMainWindow : public QObject {
         w.Timer1->stop();
         w.Timer1Timer();
         checkState(w, false);
-        QCOMPARE(w.sLabel10->text(), QString());
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
         QVERIFY(w.SaveButton->isEnabled() && w.sButton2->isEnabled());
 
         sim.plug();
@@ -51,6 +56,32 @@ class TestMainWindow : public QObject {
         w.Timer1Timer();
         checkState(w, false);
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
+    // With hotplug events nothing is news while no tracker is there: the caption must not wait
+    // for a first connection (or a language switch) to say so.
+    void firstStartSaysNotConnected_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Russian") << false << "Устройство отключено";
+        QTest::newRow("English") << true << "Device not connected";
+    }
+    void firstStartSaysNotConnected() {
+        QFETCH(bool, english);
+        QFETCH(QString, caption);
+        installLanguageSupport();
+        QVERIFY(loadLanguage(english));
+        UiLanguage = english;
+        SimTracker sim(quiet());
+        sim.unplug();
+        TMainForm w(sim);
+        w.useHotplugWatcher(&sim.watcher());
+        QCOMPARE(w.sLabel10->text(), caption);
+        QTRY_VERIFY(!w.Timer1->isActive()); // searched once and found nothing
+        QCOMPARE(w.sLabel10->text(), caption);
+        checkState(w, false);
+        loadLanguage(false);
+        UiLanguage = false;
     }
 
     void unusableTrackerSaysWhyAndHowToFixIt_data() {
@@ -136,6 +167,82 @@ class TestMainWindow : public QObject {
         w.Timer1Timer();
         w.close();
         QVERIFY(sim.sent().empty());
+    }
+
+    // Closing the window while the archive is read: the download ends at its next block, no
+    // archive window follows, the stop command goes out after it, and the program ends.
+    void closingDuringTheDownloadStopsItAndEnds() {
+        SimTracker sim(quiet());
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+        sim.setFlashBlocks(makeFlashArchive(400));
+        TMainForm w(sim);
+        w.show();
+        QTRY_VERIFY(w.link().connected());
+        sim.clearSent();
+
+        bool closedDuringRun = false, stayedDuringRun = false, archiveShown = false;
+        QTimer windowManager; // closes the window as its close button would
+        windowManager.setInterval(0);
+        connect(&windowManager, &QTimer::timeout, &w, [&] {
+            archiveShown = archiveShown || QApplication::activeModalWidget();
+            if (closedDuringRun || !RunHold::active()) return;
+            closedDuringRun = true;
+            stayedDuringRun = !w.close() && w.isVisible();
+        });
+        windowManager.start();
+        QTimer::singleShot(0, w.Button6, &QPushButton::click);
+        QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); }); // a hang fails here
+        QCOMPARE(QApplication::exec(), 0);
+
+        QVERIFY(closedDuringRun);
+        QVERIFY(stayedDuringRun);
+        QVERIFY(!archiveShown);
+        QVERIFY(!w.isVisible());
+        QVERIFY(sim.flashRequests() < 400);
+        QCOMPARE(sim.sent().size(), size_t(1));
+        QCOMPARE(sim.sent().back().bytes, (std::vector<uint8_t>{6, 0}));
+    }
+
+    // The firmware upload cannot be stopped safely: closing meanwhile is refused with a word
+    // of why, the upload runs to its end with no stop command inside it, and then the window closes.
+    void closingDuringTheUploadIsRefusedUntilItEnds() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.show();
+        QTRY_VERIFY(w.link().connected());
+        sim.clearSent();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("new.rom");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(5 * 1024, 'F'));
+        file.close();
+
+        bool closedDuringRun = false, stayedDuringRun = false;
+        QTimer windowManager;
+        windowManager.setInterval(0);
+        connect(&windowManager, &QTimer::timeout, &w, [&] {
+            if (closedDuringRun || !RunHold::active()) return;
+            closedDuringRun = true;
+            stayedDuringRun = !w.close() && w.isVisible();
+        });
+        windowManager.start();
+        ModalScript script;
+        script.file(path);
+        w.sButton3Click();
+        QVERIFY(script.done());
+
+        QVERIFY(closedDuringRun);
+        QVERIFY(stayedDuringRun);
+        QVERIFY(sim.firmwareComplete());
+        QCOMPARE(sim.countSent(reports::Control), 0);
+        auto* refusal = w.findChild<QMessageBox*>(QStringLiteral("closeRefusal"));
+        QVERIFY(refusal && refusal->isVisible());
+        QVERIFY(refusal->text().contains(QStringLiteral("нельзя")));
+
+        QVERIFY(w.close());
+        QCOMPARE(sim.countSent(reports::Control), 1);
+        QCOMPARE(sim.sent().back().bytes, (std::vector<uint8_t>{6, 0}));
     }
 
     void logGroupGrowsWithTheWindow() {

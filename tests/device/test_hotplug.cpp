@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <numeric>
 
 // Searching by hotplug events instead of enumerating on every tick, against the simulated
 // tracker's bus, which drives the same watcher seam as udev.
@@ -185,6 +187,96 @@ class TestHotplug : public QObject {
         sim.setAccessDenied(false);
         QTRY_VERIFY(w.link().connected());
         QCOMPARE(w.Timer1->interval(), 10);
+    }
+
+    // udev's "added" may come before the node can be opened, with it, or after it; a tracker
+    // plugged in again is no different.
+    void connectsWhateverTheOrderOfEventAndNode_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("replug");
+        for (bool replug : {false, true})
+            for (const char* order : {"event first", "together", "node first"})
+                QTest::addRow("%s%s", replug ? "replug, " : "", order)
+                    << QString::fromLatin1(order) << replug;
+    }
+    void connectsWhateverTheOrderOfEventAndNode() {
+        QFETCH(QString, order);
+        QFETCH(bool, replug);
+        Rig r(replug);
+        if (replug) {
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Connected);
+            r.sim.unplug();
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Lost);
+        }
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::NoTicks);
+
+        if (order == "event first") {
+            r.sim.announcePlug();
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None); // nothing to open yet
+            QVERIFY(r.link.wantedTickInterval() != DeviceLink::NoTicks);
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+            r.sim.plug(false);
+        } else if (order == "together") {
+            r.sim.plug();
+        } else {
+            r.sim.plug(false);
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None); // no event yet, no look
+            r.sim.announcePlug();
+        }
+        QVERIFY(r.link.wantedTickInterval() != DeviceLink::NoTicks);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Connected);
+    }
+
+    void searchAfterAnEventIsRepeatedForAWhileThenSleeps() {
+        Rig r(false);
+        r.link.tick();
+        r.sim.announcePlug(); // and the node never comes
+        QList<int> pauses;
+        while (r.link.wantedTickInterval() != DeviceLink::NoTicks && pauses.size() < 50) {
+            pauses << r.link.wantedTickInterval();
+            QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        }
+        // Soon at first, then longer apart, for some seconds in all.
+        QCOMPARE(pauses.size(), 9);
+        QVERIFY(std::is_sorted(pauses.begin(), pauses.end()));
+        QVERIFY(std::accumulate(pauses.begin(), pauses.end(), 0) >= 3000);
+        QCOMPARE(r.sim.enumerations(), 1 + 9);
+        // Then it waits for the next event, as before.
+        r.sim.plug(false);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.sim.enumerations(), 1 + 9);
+    }
+
+    // The timed plugging of `--simulate` is announced no sooner than it happens by the tracker's
+    // own clock, however early its timer fires.
+    void timedPluggingIsAnnouncedOnceItHappened() {
+        SimOptions o = quiet();
+        o.appearAfterMs = 200;
+        o.unplugAfterMs = 300;
+        o.replugAfterMs = 400;
+        SimTracker sim(o);
+        QList<bool> pluggedAtEvent, expected;
+        sim.watcher().setListener([&](const HotplugEvent& e) {
+            pluggedAtEvent << sim.plugged();
+            expected << (e.action == HotplugEvent::Action::Add);
+        });
+        QTRY_COMPARE(pluggedAtEvent.size(), 3);
+        QCOMPARE(pluggedAtEvent, expected);
+    }
+
+    void windowConnectsToTheTimedTrackerAndAgainAfterReplug() {
+        SimOptions o = quiet();
+        o.appearAfterMs = 100;
+        o.unplugAfterMs = 500;
+        o.replugAfterMs = 700;
+        SimTracker sim(o);
+        TMainForm w(sim);
+        w.useHotplugWatcher(&sim.watcher());
+        QTRY_VERIFY(w.link().connected());
+        QTRY_COMPARE(sim.opens(), 2); // lost at the unplug, opened again at the replug
+        QTRY_VERIFY(w.link().connected());
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
     }
 
     void udevWatcherWithoutUdevDoesNotWork() {

@@ -878,8 +878,8 @@ Current firmware version: %6</translation>
         <translation>A tracker is connected again, but whether it is the same one cannot be checked. Save the edits to a file and open the settings again.</translation>
     </message>
     <message>
-        <source>Настройки записаны: трекер прочитан снова и хранит их.</source>
-        <translation>The settings were written: read back from the tracker, it holds them.</translation>
+        <source>Настройки записаны в трекер и проверены: прочитанные обратно, они совпадают с записанными.</source>
+        <translation>The settings were written to the tracker and checked: read back, they match what was written.</translation>
     </message>
     <message>
         <source>Настройки отправлены, но прочитать их из трекера снова не удалось: запись не проверена.</source>

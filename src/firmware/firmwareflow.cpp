@@ -16,18 +16,20 @@
 namespace {
 
 QString versionText(uint16_t v) {
-    return v == 0 ? QCoreApplication::translate("TMainForm", "неизвестна") : QStringLiteral("%1.%2").arg(v / 100).arg(v % 100);
+    return v == 0 ? QCoreApplication::translate("TMainForm", "неизвестна")
+                  : QStringLiteral("%1.%2").arg(v / 100).arg(v % 100);
 }
 
 } // namespace
 
 QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerIdentity& tracker,
                          uint16_t deviceVersion) {
-    const QString sha = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
     const QString unknown = QCoreApplication::translate("TMainForm", "неизвестен");
     return QCoreApplication::translate("TMainForm", "Записать в трекер новое программное обеспечение?\n\n"
-              "Файл: %1\nРазмер: %2 байт\nSHA-256: %3\n\n"
-              "Трекер: ID %4, IMEI %5\nТекущая версия ПО: %6")
+                                                    "Файл: %1\nРазмер: %2 байт\nSHA-256: %3\n\n"
+                                                    "Трекер: ID %4, IMEI %5\nТекущая версия ПО: %6")
         .arg(fileName)
         .arg(image.size())
         .arg(sha)
@@ -39,23 +41,31 @@ QString firmwareQuestion(const QString& fileName, const QByteArray& image, const
 QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
     switch (result.outcome) {
     case FirmwareOutcome::Written:
-        return QCoreApplication::translate("TMainForm", "Программное обеспечение записано: %1 байт, блоков: %2.").arg(size).arg(result.blocks);
+        return QCoreApplication::translate("TMainForm",
+                                           "Программное обеспечение записано: %1 байт, блоков: %2.")
+            .arg(size)
+            .arg(result.blocks);
     case FirmwareOutcome::SendFailed:
-        return QCoreApplication::translate("TMainForm", "Трекер не принял программное обеспечение (%1). Запись прервана, ПО в трекере может "
-                  "быть неполным: проверьте подключение и запишите файл снова.")
+        return QCoreApplication::translate(
+                   "TMainForm",
+                   "Трекер не принял программное обеспечение (%1). Запись прервана, ПО в трекере может "
+                   "быть неполным: проверьте подключение и запишите файл снова.")
             .arg(result.status);
     case FirmwareOutcome::ReadFailed:
-        return QCoreApplication::translate("TMainForm", "Файл не удалось дочитать, запись прервана. ПО в трекере может быть неполным: "
-                  "запишите файл снова.");
+        return QCoreApplication::translate(
+            "TMainForm", "Файл не удалось дочитать, запись прервана. ПО в трекере может быть неполным: "
+                         "запишите файл снова.");
     case FirmwareOutcome::NotConnected:
-        return QCoreApplication::translate("TMainForm", "Трекер отключён: ничего не записано. Подключите его и запишите файл снова.");
+        return QCoreApplication::translate(
+            "TMainForm", "Трекер отключён: ничего не записано. Подключите его и запишите файл снова.");
     }
     return {};
 }
 
 FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     if (!link.connected()) return {};
-    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Firmware (*.rom)"), QStringLiteral("rom"), QStringLiteral("*.rom"));
+    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Firmware (*.rom)"),
+                                     QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
     const FileReadResult image = readFirmwareImage(path);
     if (!image.ok()) {
@@ -66,13 +76,15 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
         return refused;
     }
 
-    QMessageBox question(QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
-                         firmwareQuestion(QFileInfo(path).fileName(), image.bytes, link.lastIdentity(),
-                                          DeviceVersion),
-                         QMessageBox::NoButton, owner);
+    QMessageBox question(
+        QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
+        firmwareQuestion(QFileInfo(path).fileName(), image.bytes, link.lastIdentity(), DeviceVersion),
+        QMessageBox::NoButton, owner);
     question.setObjectName(QStringLiteral("FirmwareQuestion"));
-    QPushButton* write = question.addButton(QCoreApplication::translate("TMainForm", "Записать"), QMessageBox::AcceptRole);
-    question.setDefaultButton(question.addButton(QCoreApplication::translate("TMainForm", "Отмена"), QMessageBox::RejectRole));
+    QPushButton* write =
+        question.addButton(QCoreApplication::translate("TMainForm", "Записать"), QMessageBox::AcceptRole);
+    question.setDefaultButton(
+        question.addButton(QCoreApplication::translate("TMainForm", "Отмена"), QMessageBox::RejectRole));
     question.exec();
     if (question.clickedButton() != write) return {};
 

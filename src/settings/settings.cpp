@@ -4,9 +4,9 @@
 #include "device/statusreport.h"
 #include "settingsdiff.h"
 #include "settingsfile.h"
-#include "writequestion.h"
 #include "ui/filedialogs.h"
 #include "ui/uilanguage.h"
+#include "writequestion.h"
 
 #include "ui/placement.h"
 #include <QCheckBox>
@@ -464,17 +464,19 @@ void TSettingsForm::Button2Click() {
     // Blanks from a file of another kind would reach the tracker at the next write.
     const QString refusal = configurationFileRefusal(read->bytes, read->size, UiLanguage);
     if (!refusal.isEmpty()) {
-        QMessageBox::warning(this, tr("Считать из файла"),
-                             tr("%1 не является файлом настроек: %2. Настройки в окне не изменены.")
-                                 .arg(fileName, refusal));
+        QMessageBox::warning(
+            this, tr("Считать из файла"),
+            tr("%1 не является файлом настроек: %2. Настройки в окне не изменены.").arg(fileName, refusal));
         return;
     }
-    StatusNote->setText(configurationFileNote(loadConfigurationBytes(read->bytes, read->size, record_), fileName));
+    StatusNote->setText(
+        configurationFileNote(loadConfigurationBytes(read->bytes, read->size, record_), fileName));
     FillEditor();
     FormActivate();
 }
 
-void TSettingsForm::attachTracker(DeviceLink& link, uint16_t deviceVersion, std::function<void()> afterWrite) {
+void TSettingsForm::attachTracker(DeviceLink& link, uint16_t deviceVersion,
+                                  std::function<void()> afterWrite) {
     link_ = &link;
     writeVersion_ = deviceVersion;
     afterWrite_ = std::move(afterWrite);
@@ -501,9 +503,9 @@ void TSettingsForm::trackerEvent(DeviceLink::TickEvent event) {
     case DeviceLink::TickEvent::StatusReport:
         if (tracker_ == Tracker::Here && !identity_.known) identity_ = link_->lastIdentity();
         if (tracker_ != Tracker::Here)
-            tracker_ = !identity_.known                          ? Tracker::Unknown
+            tracker_ = !identity_.known                     ? Tracker::Unknown
                        : link_->lastIdentity() == identity_ ? Tracker::Here
-                                                                 : Tracker::Other;
+                                                            : Tracker::Other;
         break;
     default:
         return;
@@ -575,7 +577,9 @@ void TSettingsForm::Button1Click() {
 void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsRecord& sent) {
     const QString title = tr("Записать в устройство");
     if (check.confirmed()) {
-        QMessageBox::information(this, title, tr("Настройки записаны: трекер прочитан снова и хранит их."));
+        QMessageBox::information(
+            this, title,
+            tr("Настройки записаны в трекер и проверены: прочитанные обратно, они совпадают с записанными."));
         accept();
         return;
     }

@@ -127,8 +127,8 @@ class TSettingsForm : public QDialog {
     DeviceLink::TickListener previousListener_;
     uint16_t writeVersion_ = 0;
     std::function<void()> afterWrite_;
-    SettingsRecord onTracker_;  // what the tracker holds, as read at the start or after a write
-    TrackerIdentity identity_;  // the tracker's, from its status reports
+    SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
+    TrackerIdentity identity_; // the tracker's, from its status reports
     Tracker tracker_ = Tracker::Here;
     SettingsOutcome outcome_ = SettingsOutcome::Cancelled;
 };

@@ -71,8 +71,8 @@ std::optional<SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRec
 // over the bytes sent.
 struct SettingsWriteCheck {
     SettingsOutcome outcome = SettingsOutcome::DeviceLost; // Written, WriteFailed or DeviceLost
-    bool readBack = false;     // after Written: the record could be read back
-    SettingsRecord back;       // what was read back, with the bytes not sent taken from the record
+    bool readBack = false;                                 // after Written: the record could be read back
+    SettingsRecord back;        // what was read back, with the bytes not sent taken from the record
     std::vector<int> differing; // offsets of sent bytes that read back differently
     bool confirmed() const { return outcome == SettingsOutcome::Written && readBack && differing.empty(); }
 };

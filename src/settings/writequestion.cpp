@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QString changeLine(const SettingDifference& d) {
     QString place;
@@ -33,7 +34,6 @@ TWriteQuestion::TWriteQuestion(QWidget* owner, const std::vector<SettingDifferen
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TWriteQuestion"));
     setWindowTitle(tr("Записать в устройство"));
-    resize(720, 420);
     auto* layout = new QVBoxLayout(this);
     sLabel1 = new QLabel(this);
     sLabel1->setObjectName(QStringLiteral("sLabel1"));
@@ -59,7 +59,6 @@ TWriteQuestion::TWriteQuestion(QWidget* owner, const std::vector<SettingDifferen
     sLabel2->setText(tr("Трекер выполнит команду: %1").arg(commands.join(QStringLiteral("; "))));
     sLabel2->setVisible(!commands.isEmpty());
     layout->addWidget(sLabel2);
-    if (changes.empty()) layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -74,7 +73,10 @@ TWriteQuestion::TWriteQuestion(QWidget* owner, const std::vector<SettingDifferen
     layout->addLayout(buttons);
     connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
     connect(sButton2, &QPushButton::clicked, this, &QDialog::reject);
-    if (changes.empty()) resize(480, 160);
+    // As tall as the list, up to a screenful at 768 pixels; a longer list scrolls.
+    const int shownLines = std::min(int(changes.size()), 20);
+    Memo->setFixedHeight(shownLines * Memo->fontMetrics().lineSpacing() + 2 * Memo->frameWidth() + 12);
+    resize(changes.empty() ? 480 : 720, sizeHint().height());
     sButton2->setFocus();
     centreOnOwner(this, owner);
 }

@@ -13,13 +13,14 @@ class QPushButton;
 class TWriteQuestion : public QDialog {
     Q_OBJECT
   public:
-    TWriteQuestion(QWidget* owner, const std::vector<SettingDifference>& changes, const QStringList& commands);
+    TWriteQuestion(QWidget* owner, const std::vector<SettingDifference>& changes,
+                   const QStringList& commands);
 
-    QLabel* sLabel1;         // how many settings change, or that none does
-    QLabel* sLabel2;         // the commands the tracker will carry out; hidden when none
-    QPlainTextEdit* Memo;    // one line per change
-    QPushButton* sButton1;   // "Записать"
-    QPushButton* sButton2;   // "Отмена": the default, so a stray Enter writes nothing
+    QLabel* sLabel1;       // how many settings change, or that none does
+    QLabel* sLabel2;       // the commands the tracker will carry out; hidden when none
+    QPlainTextEdit* Memo;  // one line per change
+    QPushButton* sButton1; // "Записать"
+    QPushButton* sButton2; // "Отмена": the default, so a stray Enter writes nothing
 };
 
 // One line of the list: key, where the editor shows the setting, and the values before and

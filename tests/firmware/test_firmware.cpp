@@ -175,8 +175,9 @@ class TestFirmware : public QObject {
         QVERIFY(declined.done());
         QCOMPARE(sim.countSent(9), 0);
         const QString sha = QCryptographicHash::hash(image(5000), QCryptographicHash::Sha256).toHex();
-        for (const QString& part : {QStringLiteral("fw.rom"), QStringLiteral("5000"), sha, QStringLiteral("ID 10234"),
-                                    QStringLiteral("IMEI 356938035643809"), QStringLiteral("10.16")})
+        for (const QString& part :
+             {QStringLiteral("fw.rom"), QStringLiteral("5000"), sha, QStringLiteral("ID 10234"),
+              QStringLiteral("IMEI 356938035643809"), QStringLiteral("10.16")})
             QVERIFY2(question.contains(part), qPrintable(part + " in " + question));
 
         ModalScript ok;

@@ -206,10 +206,11 @@ class TestSettingsCommand : public QObject {
         QTest::newRow("whole record") << record << 505 << "";
         QTest::newRow("longer") << record << 600 << "";
         QTest::newRow("empty") << QByteArray() << 0 << "the file is empty";
-        QTest::newRow("short") << record.left(504) << 504 << "the file holds 504 bytes, a settings record 505";
+        QTest::newRow("short") << record.left(504) << 504
+                               << "the file holds 504 bytes, a settings record 505";
         QTest::newRow("one byte") << record.left(1) << 1 << "the file holds 1 bytes, a settings record 505";
-        QTest::newRow("no report ID") << QByteArray(505, '\x0B') << 505
-                                      << "the file does not begin with the settings report ID (10)";
+        QTest::newRow("no report ID")
+            << QByteArray(505, '\x0B') << 505 << "the file does not begin with the settings report ID (10)";
     }
     void whatIsNotARecord() {
         QFETCH(QByteArray, start);

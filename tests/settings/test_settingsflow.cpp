@@ -167,7 +167,8 @@ class TestSettingsFlow : public QObject {
             auto* f = static_cast<TSettingsForm*>(w);
             QWidget* target = f->widget(control.toLatin1().constData());
             for (int page = 0; page < f->sPageControl1->count(); ++page)
-                if (f->sPageControl1->widget(page)->isAncestorOf(target)) f->sPageControl1->setCurrentIndex(page);
+                if (f->sPageControl1->widget(page)->isAncestorOf(target))
+                    f->sPageControl1->setCurrentIndex(page);
             target->setFocus();
             QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             QCoreApplication::processEvents();
@@ -216,7 +217,8 @@ class TestSettingsFlow : public QObject {
         script.message(&outcome);
         b.w.Button2Click();
         QVERIFY(script.done());
-        QVERIFY2(listed.contains("server1.host") && listed.contains("tracker.norvel.example → new.host.example"),
+        QVERIFY2(listed.contains("server1.host") &&
+                     listed.contains("tracker.norvel.example → new.host.example"),
                  qPrintable(listed));
         QVERIFY2(listed.contains("service.password") && listed.contains("изменится"), qPrintable(listed));
         QVERIFY(!listed.contains("s3cret"));
@@ -318,9 +320,9 @@ class TestSettingsFlow : public QObject {
         Bench b("secret");
         QString message;
         ModalScript script;
-        script.then("TPasswordDlg", typePassword("Secret")).message(&message).then("TPasswordDlg", [](QWidget* w) {
-            static_cast<TPasswordDlg*>(w)->sButton2->click();
-        });
+        script.then("TPasswordDlg", typePassword("Secret"))
+            .message(&message)
+            .then("TPasswordDlg", [](QWidget* w) { static_cast<TPasswordDlg*>(w)->sButton2->click(); });
         b.w.Button2Click();
         QVERIFY(script.done());
         QCOMPARE(message, QStringLiteral("Incorrect password!"));

@@ -45,6 +45,14 @@ class ModalScript : public QObject {
             box->done(QMessageBox::Ok);
         });
     }
+    // Clicks the accepting button of the next question (the firmware question's "Записать").
+    ModalScript& acceptQuestion() {
+        return then("QMessageBox", [](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::AcceptRole) return b->click();
+        });
+    }
     // In the archive window: export the CSV to `path`, then close the window.
     ModalScript& exportArchive(const QString& path) {
         return then("TArchive",

@@ -293,6 +293,58 @@
     <message>
         <source>Идёт запись нового ПО в устройство. Прервать её безопасно нельзя: закрыть программу можно, когда запись закончится.</source>
         <translation>New firmware is being written to the device. It cannot be stopped safely: the program can be closed once the writing has ended.</translation>
+        <source>неизвестна</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>неизвестен</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Записать в трекер новое программное обеспечение?
+
+Файл: %1
+Размер: %2 байт
+SHA-256: %3
+
+Трекер: ID %4, IMEI %5
+Текущая версия ПО: %6</source>
+        <translation>Write new firmware to the tracker?
+
+File: %1
+Size: %2 bytes
+SHA-256: %3
+
+Tracker: ID %4, IMEI %5
+Current firmware version: %6</translation>
+    </message>
+    <message>
+        <source>Программное обеспечение записано: %1 байт, блоков: %2.</source>
+        <translation>The firmware was written: %1 bytes, %2 blocks.</translation>
+    </message>
+    <message>
+        <source>Трекер не принял программное обеспечение (%1). Запись прервана, ПО в трекере может быть неполным: проверьте подключение и запишите файл снова.</source>
+        <translation>The tracker did not take the firmware (%1). The upload stopped and the firmware in the tracker may be incomplete: check the connection and write the file again.</translation>
+    </message>
+    <message>
+        <source>Файл не удалось дочитать, запись прервана. ПО в трекере может быть неполным: запишите файл снова.</source>
+        <translation>The file could not be read to its end and the upload stopped. The firmware in the tracker may be incomplete: write the file again.</translation>
+    </message>
+    <message>
+        <source>Трекер отключён: ничего не записано. Подключите его и запишите файл снова.</source>
+        <translation>The tracker is disconnected: nothing was written. Connect it and write the file again.</translation>
+    </message>
+    <message>
+        <source>Обновить ПО</source>
+        <translation>Update firmware</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -308,6 +360,10 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -803,6 +859,50 @@
         <source>%1 does not begin with the settings report ID.</source>
         <translation>%1 does not begin with the settings report ID.</translation>
     </message>
+    <message>
+        <source>%1 не является файлом настроек: %2. Настройки в окне не изменены.</source>
+        <translation>%1 is not a settings file: %2. The settings in the window are unchanged.</translation>
+    </message>
+    <message>
+        <source>Трекер отключён: записать в него нельзя. Правки остались в окне, их можно сохранить в файл. Запись станет доступна, когда этот трекер подключится снова.</source>
+        <translation>The tracker is disconnected: nothing can be written to it. The edits stay in the window and can be saved to a file. Writing is offered again when this tracker is connected again.</translation>
+    </message>
+    <message>
+        <source>Трекер подключён; проверяется, тот ли это трекер.</source>
+        <translation>A tracker is connected; checking whether it is the same one.</translation>
+    </message>
+    <message>
+        <source>Подключён другой трекер (ID %1, IMEI %2): записать в него эти настройки нельзя. Подключите трекер ID %3, IMEI %4.</source>
+        <translation>Another tracker is connected (ID %1, IMEI %2): these settings cannot be written to it. Connect the tracker ID %3, IMEI %4.</translation>
+    </message>
+    <message>
+        <source>Трекер подключён снова, но проверить, тот ли это трекер, нельзя. Сохраните правки в файл и откройте настройки заново.</source>
+        <translation>A tracker is connected again, but whether it is the same one cannot be checked. Save the edits to a file and open the settings again.</translation>
+    </message>
+    <message>
+        <source>Эти значения нельзя сохранить так, как они введены; исправьте их:</source>
+        <translation>These values cannot be stored as they were typed; correct them:</translation>
+    </message>
+    <message>
+        <source>Настройки записаны в трекер и проверены: прочитанные обратно, они совпадают с записанными.</source>
+        <translation>The settings were written to the tracker and checked: read back, they match what was written.</translation>
+    </message>
+    <message>
+        <source>Настройки отправлены, но прочитать их из трекера снова не удалось: запись не проверена.</source>
+        <translation>The settings were sent, but they could not be read back from the tracker: the write is not checked.</translation>
+    </message>
+    <message>
+        <source>Настройки отправлены, но трекер хранит другое:</source>
+        <translation>The settings were sent, but the tracker holds something else:</translation>
+    </message>
+    <message>
+        <source>и ещё %1</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>Правки остались в окне: запишите их снова или сохраните в файл.</source>
+        <translation>The edits stay in the window: write them again or save them to a file.</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveFilterBar</name>
@@ -899,6 +999,49 @@
     <message>
         <source>%1 м</source>
         <translation>%1 m</translation>
+    </message>
+</context>
+<context>
+    <name>TWriteQuestion</name>
+    <message>
+        <source>резервный байт %1</source>
+        <translation>reserved byte %1</translation>
+    </message>
+    <message>
+        <source>%1, байт %2</source>
+        <translation>%1, byte %2</translation>
+    </message>
+    <message>
+        <source>изменится</source>
+        <translation>changes</translation>
+    </message>
+    <message>
+        <source> (различаются байты после текста)</source>
+        <translation> (the bytes after the text differ)</translation>
+    </message>
+    <message>
+        <source>Записать в устройство</source>
+        <translation>Write to device</translation>
+    </message>
+    <message>
+        <source>Изменений нет: трекер уже хранит эти настройки. Записать их ещё раз?</source>
+        <translation>Nothing changes: the tracker already holds these settings. Write them again?</translation>
+    </message>
+    <message>
+        <source>В трекер будут записаны изменения (%1):</source>
+        <translation>These changes will be written to the tracker (%1):</translation>
+    </message>
+    <message>
+        <source>Трекер выполнит команду: %1</source>
+        <translation>The tracker will carry out the command: %1</translation>
+    </message>
+    <message>
+        <source>Записать</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -527,10 +527,7 @@ void TMainForm::Button2Click() {
 }
 
 void TMainForm::sButton3Click() {
-    const FirmwareResult result = runFirmwareUpload(this, link_);
-    // File errors were shown by the flow; a failed send is told here, after the progress window.
-    if (result.outcome == FirmwareOutcome::SendFailed)
-        QMessageBox::warning(this, QStringLiteral("Trovik"), result.status);
+    runFirmwareUpload(this, link_);
 }
 
 void TMainForm::Button6Click() {

@@ -2,6 +2,7 @@
 #include "devicelink.h"
 
 #include "bytes.h"
+#include "statusreport.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -135,6 +136,16 @@ DeviceLink::TickEvent DeviceLink::noteProblem(LinkProblem problem) {
 }
 
 DeviceLink::TickEvent DeviceLink::tick() {
+    const TickEvent event = step();
+    if (event == TickEvent::StatusReport) {
+        const StatusFields status = parseStatusReport(reportBuffer_.data());
+        identity_ = {status.serverId, status.imei, true};
+    }
+    if (event != TickEvent::None && tickListener_) tickListener_(event);
+    return event;
+}
+
+DeviceLink::TickEvent DeviceLink::step() {
     if (holds_ > 0) return TickEvent::None;
 
     if (connected_) {

@@ -13,6 +13,14 @@
 
 using ReportBufferType = std::array<uint8_t, reports::InputLength>;
 
+// Which tracker a status report came from: its device ID on the server and its IMEI.
+struct TrackerIdentity {
+    int32_t deviceId = 0;
+    int64_t imei = 0;
+    bool known = false; // a status report has been read
+    bool operator==(const TrackerIdentity&) const = default;
+};
+
 class DeviceLink {
   public:
     enum class State { Searching, Opened, Connected };
@@ -40,6 +48,13 @@ class DeviceLink {
     // Initialises HID access once, when the main window is created.
     void initHid();
     TickEvent tick();
+    // Told every tick's news (not None), so that an open dialog can follow the tracker.
+    using TickListener = std::function<void(TickEvent)>;
+    void setTickListener(TickListener listener) { tickListener_ = std::move(listener); }
+    const TickListener& tickListener() const { return tickListener_; }
+    // The tracker of the last status report; kept when the tracker is lost, so that a window
+    // can tell whether the same one came back.
+    const TrackerIdentity& lastIdentity() const { return identity_; }
     // Sent when the main window closes; only a connected device hears it.
     void sendStop();
 
@@ -64,6 +79,7 @@ class DeviceLink {
 
   private:
     enum class Handshake { Accepted, StartRefused, NoAnswer };
+    TickEvent step();
     bool openTracker();
     Handshake handshake();
     void lose();
@@ -81,6 +97,8 @@ class DeviceLink {
     std::string openPath_;
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
+    TickListener tickListener_;
+    TrackerIdentity identity_;
     bool searchPending_ = true;  // enumerate at the next tick
     int searchPauseMs_ = TickMs; // the tick interval while a search is pending
     int searchRetriesLeft_ = 0;  // searches still owed to the last event while none found a tracker

@@ -2,10 +2,12 @@
 #include "settings.h"
 
 #include "device/statusreport.h"
+#include "settingsdiff.h"
 #include "settingsfile.h"
 #include "ui/filedialogs.h"
 #include "ui/uilanguage.h"
 #include "valuerules.h"
+#include "writequestion.h"
 
 #include "ui/placement.h"
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -64,6 +67,10 @@ TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)
     sPageControl1->setElideMode(Qt::ElideNone);
     retranslateUi();
     centreOnOwner(this, owner);
+}
+
+TSettingsForm::~TSettingsForm() {
+    if (link_) link_->setTickListener(std::move(previousListener_));
 }
 
 void TSettingsForm::build() {
@@ -181,6 +188,8 @@ void TSettingsForm::build() {
         auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setMinimumWidth(190);
+        // No default button: Enter in a field must not write to the tracker.
+        b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
     };
@@ -189,13 +198,19 @@ void TSettingsForm::build() {
     Button2 = makeButton("Button2");
     Button3 = makeButton("Button3");
     buttons->addStretch(1);
-    // A note about an odd configuration file; loading goes on regardless.
+    LinkNote = new QLabel(this);
+    LinkNote->setObjectName(QStringLiteral("LinkNote"));
+    LinkNote->setWordWrap(true);
+    LinkNote->setMaximumWidth(190);
+    LinkNote->setStyleSheet(QStringLiteral("color: #b00000"));
+    LinkNote->hide();
+    buttons->addWidget(LinkNote);
     StatusNote = new QLabel(this);
     StatusNote->setObjectName(QStringLiteral("StatusNote"));
     StatusNote->setWordWrap(true);
     StatusNote->setMaximumWidth(190);
     buttons->addWidget(StatusNote);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, &TSettingsForm::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &TSettingsForm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TSettingsForm::Button3Click);
@@ -443,6 +458,7 @@ bool TSettingsForm::event(QEvent* e) {
 }
 
 void TSettingsForm::Button3Click() {
+    if (!valuesCanBeStored(tr("Сохранить в файл"))) return;
     const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
     if (path.isEmpty()) return;
     // The record takes the dialog's values only once the file is written whole.
@@ -458,8 +474,158 @@ void TSettingsForm::Button2Click() {
     if (path.isEmpty()) return;
     const auto read = readFileOrReport(this, path, SettingsRecord::Size);
     if (!read) return;
-    StatusNote->setText(configurationFileNote(loadConfigurationBytes(read->bytes, read->size, record_),
-                                              QFileInfo(path).fileName()));
+    const QString fileName = QFileInfo(path).fileName();
+    // Blanks from a file of another kind would reach the tracker at the next write.
+    const QString refusal = configurationFileRefusal(read->bytes, read->size, UiLanguage);
+    if (!refusal.isEmpty()) {
+        QMessageBox::warning(
+            this, tr("Считать из файла"),
+            tr("%1 не является файлом настроек: %2. Настройки в окне не изменены.").arg(fileName, refusal));
+        return;
+    }
+    StatusNote->setText(
+        configurationFileNote(loadConfigurationBytes(read->bytes, read->size, record_), fileName));
     FillEditor();
     FormActivate();
+}
+
+void TSettingsForm::attachTracker(DeviceLink& link, uint16_t deviceVersion,
+                                  std::function<void()> afterWrite) {
+    link_ = &link;
+    writeVersion_ = deviceVersion;
+    afterWrite_ = std::move(afterWrite);
+    onTracker_ = record_;
+    identity_ = link.lastIdentity();
+    tracker_ = link.connected() ? Tracker::Here : Tracker::Gone;
+    previousListener_ = link.tickListener();
+    link.setTickListener([this](DeviceLink::TickEvent e) {
+        if (previousListener_) previousListener_(e);
+        trackerEvent(e);
+    });
+    showTrackerState();
+}
+
+void TSettingsForm::trackerEvent(DeviceLink::TickEvent event) {
+    switch (event) {
+    case DeviceLink::TickEvent::Lost:
+        tracker_ = Tracker::Gone;
+        break;
+    case DeviceLink::TickEvent::Connected:
+        // Which tracker it is shows in its first status report.
+        tracker_ = Tracker::Checking;
+        break;
+    case DeviceLink::TickEvent::StatusReport:
+        if (tracker_ == Tracker::Here && !identity_.known) identity_ = link_->lastIdentity();
+        if (tracker_ != Tracker::Here)
+            tracker_ = !identity_.known                     ? Tracker::Unknown
+                       : link_->lastIdentity() == identity_ ? Tracker::Here
+                                                            : Tracker::Other;
+        break;
+    default:
+        return;
+    }
+    showTrackerState();
+}
+
+void TSettingsForm::showTrackerState() {
+    Button1->setEnabled(!link_ || tracker_ == Tracker::Here);
+    QString note;
+    switch (tracker_) {
+    case Tracker::Here:
+        break;
+    case Tracker::Gone:
+        note = tr("Трекер отключён: записать в него нельзя. Правки остались в окне, их можно сохранить в "
+                  "файл. Запись станет доступна, когда этот трекер подключится снова.");
+        break;
+    case Tracker::Checking:
+        note = tr("Трекер подключён; проверяется, тот ли это трекер.");
+        break;
+    case Tracker::Other: {
+        const TrackerIdentity other = link_->lastIdentity();
+        note = tr("Подключён другой трекер (ID %1, IMEI %2): записать в него эти настройки нельзя. "
+                  "Подключите трекер ID %3, IMEI %4.")
+                   .arg(other.deviceId)
+                   .arg(other.imei)
+                   .arg(identity_.deviceId)
+                   .arg(identity_.imei);
+        break;
+    }
+    case Tracker::Unknown:
+        note = tr("Трекер подключён снова, но проверить, тот ли это трекер, нельзя. Сохраните правки в "
+                  "файл и откройте настройки заново.");
+        break;
+    }
+    LinkNote->setText(note);
+    LinkNote->setVisible(!note.isEmpty());
+}
+
+// The entries of the command list that the record about to be sent makes the tracker carry out.
+QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
+    const ControlSpec* commands = editor::control(QStringLiteral("sComboBox18"));
+    QStringList named;
+    if (toSend.bits(field::DeviceFlags, 3, 1) == 1) named << tr(commands->entries[1]);
+    if (toSend.bits(field::ModeFlags, 0, 2) == 1 && onTracker_.bits(field::ModeFlags, 0, 2) != 1)
+        named << tr(commands->entries[2]);
+    return named;
+}
+
+// Values the record cannot hold as typed (a PIN of 0000, a port of 70000, crossed temperature
+// bounds ...) are refused with their reasons before anything is written, to the tracker or a file.
+bool TSettingsForm::valuesCanBeStored(const QString& title) {
+    const int featureClass = FeatureClass(record_, DeviceVersion);
+    const QStringList problems =
+        valueProblems(values(), editorValuesFromRecord(record_, featureClass), featureClass, UiLanguage);
+    if (problems.isEmpty()) return true;
+    QMessageBox::warning(this, title,
+                         tr("Эти значения нельзя сохранить так, как они введены; исправьте их:") +
+                             QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')));
+    return false;
+}
+
+void TSettingsForm::Button1Click() {
+    if (!valuesCanBeStored(tr("Записать в устройство"))) return;
+    if (!link_) return accept();
+    SettingsRecord edited = record_;
+    writeEditorValues(values(), edited);
+    TWriteQuestion question(this, settingsDifferences(onTracker_, edited, writeVersion_, UiLanguage),
+                            trackerCommands(edited));
+    if (question.exec() != QDialog::Accepted) return;
+    // The tracker may have gone, or another come, while the question was open.
+    const SettingsWriteCheck check =
+        tracker_ == Tracker::Here ? writeAndReadBack(*link_, edited, writeVersion_) : SettingsWriteCheck{};
+    outcome_ = check.outcome;
+    if (check.outcome == SettingsOutcome::Written) {
+        record_ = edited;
+        onTracker_ = check.readBack ? check.back : edited;
+    }
+    if (afterWrite_) afterWrite_();
+    reportWrite(check, edited);
+}
+
+void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsRecord& sent) {
+    const QString title = tr("Записать в устройство");
+    if (check.confirmed()) {
+        QMessageBox::information(
+            this, title,
+            tr("Настройки записаны в трекер и проверены: прочитанные обратно, они совпадают с записанными."));
+        accept();
+        return;
+    }
+    QString text;
+    if (check.outcome != SettingsOutcome::Written) {
+        text = settingsOutcomeReason(check.outcome);
+    } else if (!check.readBack) {
+        text = tr("Настройки отправлены, но прочитать их из трекера снова не удалось: запись не проверена.");
+    } else {
+        // Rare, and a tracker that changes what it is given says why only in these values.
+        text = tr("Настройки отправлены, но трекер хранит другое:");
+        const auto differences = settingsDifferences(sent, check.back, writeVersion_, UiLanguage);
+        constexpr int Shown = 12;
+        for (int i = 0; i < int(differences.size()) && i < Shown; ++i)
+            text += QLatin1Char('\n') + changeLine(differences[size_t(i)]);
+        if (int(differences.size()) > Shown)
+            text += QLatin1Char('\n') + tr("и ещё %1").arg(int(differences.size()) - Shown);
+    }
+    text += QStringLiteral("\n\n") + tr("Правки остались в окне: запишите их снова или сохраните в файл.");
+    QMessageBox::warning(this, title, text);
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: seven pages over one settings record (the held one unless told).
+#include "device/devicelink.h"
 #include "editormodel.h"
+#include "settingscommand.h"
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -19,6 +22,7 @@ class TSettingsForm : public QDialog {
     Q_OBJECT
   public:
     explicit TSettingsForm(QWidget* owner, SettingsRecord& record = SettingsBlock);
+    ~TSettingsForm() override;
 
     Q_INVOKABLE void retranslateUi();
     // Enables or disables the controls bound to the firmware version (once, before FillEditor).
@@ -28,6 +32,15 @@ class TSettingsForm : public QDialog {
     void ReadEditor();
     // The dependent rules, run at every activation and after a file load.
     void FormActivate();
+
+    // Writes go to this tracker, the one the record was just read from: "Записать в устройство"
+    // asks with the changes, writes, reads back and tells the outcome; the dialog closes only
+    // once the tracker holds the edits. `afterWrite` runs after every write. While the tracker
+    // is away (or another one is there) the write is offered no more; the edits stay. Without
+    // a tracker, "Записать в устройство" just confirms the dialog.
+    void attachTracker(DeviceLink& link, uint16_t deviceVersion, std::function<void()> afterWrite);
+    // How the last write ended; Cancelled while nothing was sent.
+    SettingsOutcome writeOutcome() const { return outcome_; }
 
     // The controls' values as they stand (hidden and disabled ones included).
     EditorValues values() const;
@@ -72,7 +85,8 @@ class TSettingsForm : public QDialog {
     QPushButton* Button4; // "Отмена"
     QPushButton* Button2; // "Считать из файла": load a .tcfg file; not the main window's Button2
     QPushButton* Button3; // "Сохранить в файл": save a .tcfg file (Button3Click)
-    QLabel* StatusNote;   // a note about an odd configuration file; loading goes on regardless
+    QLabel* LinkNote;     // why the write is not offered: the tracker is away, or another is there
+    QLabel* StatusNote;   // a note about an odd configuration file
 
   public slots:
     // The dependent rules, named after the first control that fires them.
@@ -84,6 +98,7 @@ class TSettingsForm : public QDialog {
     void sComboBox24Change(); // schedule mode: the hour's range (an hour of the day when daily)
     void sSpinEdit19Change(); // lower temperature limit kept in -55..125; serves sSpinEdit23, sSpinEdit24
     void sSpinEdit20Change(); // upper temperature limit kept in -55..125
+    void Button1Click();      // ask, write to the tracker, read back and tell the outcome
     void Button2Click();      // load a configuration file
     void Button3Click();      // save one
 
@@ -96,11 +111,29 @@ class TSettingsForm : public QDialog {
     void setValues(const EditorValues& values);
     void setMotionEntries(int featureClass);
     void setSpinRanges(const EditorValues& values, int featureClass);
+    bool valuesCanBeStored(const QString& title);
+    // The tracker's news while the dialog is open.
+    void trackerEvent(DeviceLink::TickEvent event);
+    void showTrackerState();
+    QStringList trackerCommands(const SettingsRecord& toSend) const;
+    void reportWrite(const SettingsWriteCheck& check, const SettingsRecord& sent);
+
+    // Where the tracker the record came from stands now.
+    enum class Tracker { Here, Gone, Checking, Other, Unknown };
 
     SettingsRecord& record_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
     QHash<QString, QGroupBox*> groups_;
+
+    DeviceLink* link_ = nullptr;
+    DeviceLink::TickListener previousListener_;
+    uint16_t writeVersion_ = 0;
+    std::function<void()> afterWrite_;
+    SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
+    TrackerIdentity identity_; // the tracker's, from its status reports
+    Tracker tracker_ = Tracker::Here;
+    SettingsOutcome outcome_ = SettingsOutcome::Cancelled;
 };
 
 // File dialog filter and default extension of configuration files.

@@ -23,15 +23,17 @@ int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t
                                               size_t(reports::settingsWriteLength(deviceVersion)));
 }
 
-PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, SettingsPrompts& prompts) {
+PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, PasswordPrompts& prompts) {
     if (record.textEmpty(field::ControlPassword)) {
         link.setPasswordAccepted();
         return PasswordCheck::Accepted;
     }
     if (link.passwordAccepted()) return PasswordCheck::Accepted;
-    const std::optional<QString> typed = prompts.askPassword();
+    const QString password = record.text(field::ControlPassword, field::PasswordWidth);
+    const std::optional<QString> typed =
+        prompts.askPasswordUntil([&password](const QString& text) { return text == password; });
     if (!typed) return PasswordCheck::Cancelled;
-    if (*typed != record.text(field::ControlPassword, field::PasswordWidth)) {
+    if (*typed != password) {
         prompts.passwordRejected();
         return PasswordCheck::Refused;
     }
@@ -39,8 +41,8 @@ PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& recor
     return PasswordCheck::Accepted;
 }
 
-SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uint16_t deviceVersion,
-                                   SettingsPrompts& prompts) {
+std::optional<SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
+                                                   PasswordPrompts& prompts) {
     if (!link.connected()) {
         record.resetForRead();
         return SettingsOutcome::NotConnected;
@@ -54,6 +56,32 @@ SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uin
     case PasswordCheck::Accepted:
         break;
     }
+    return std::nullopt;
+}
+
+SettingsWriteCheck writeAndReadBack(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion) {
+    SettingsWriteCheck check;
+    if (!link.connected()) return check;
+    if (writeSettingsRecord(link, record, deviceVersion) == -1) {
+        check.outcome = SettingsOutcome::WriteFailed;
+        return check;
+    }
+    check.outcome = SettingsOutcome::Written;
+    SettingsRecord back;
+    check.readBack = readSettingsRecord(link, back);
+    if (!check.readBack) return check;
+    // Older firmware takes only the first 503 bytes; the rest is not the write's to compare.
+    const int written = reports::settingsWriteLength(deviceVersion);
+    check.back = record;
+    check.back.replace(back.data(), written);
+    for (int i = 1; i < written; ++i)
+        if (back.u8(i) != record.u8(i)) check.differing.push_back(i);
+    return check;
+}
+
+SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uint16_t deviceVersion,
+                                   SettingsPrompts& prompts) {
+    if (const auto ended = openSettingsForEdit(link, record, prompts)) return *ended;
     if (!prompts.editSettings(record, deviceVersion)) return SettingsOutcome::Cancelled;
     // The polling cycle runs while the dialog is open and may have lost the device.
     const bool connected = link.connected();

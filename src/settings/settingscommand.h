@@ -7,15 +7,28 @@
 #include "settingsrecord.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
-class SettingsPrompts {
+// The password step's side of the person.
+class PasswordPrompts {
   public:
-    virtual ~SettingsPrompts() = default;
+    virtual ~PasswordPrompts() = default;
     // The typed password, or nothing when the prompt was closed without OK.
     virtual std::optional<QString> askPassword() = 0;
     // Tells the person "Incorrect password!".
     virtual void passwordRejected() = 0;
+    // Asks until `isRight` takes the typed text or the person gives up. One try unless a prompt
+    // can keep asking (the window's stays open after a wrong password).
+    virtual std::optional<QString> askPasswordUntil(const std::function<bool(const QString&)>& isRight) {
+        (void)isRight;
+        return askPassword();
+    }
+};
+
+class SettingsPrompts : public PasswordPrompts {
+  public:
     // Shows the record for editing (version rules, fill, modal dialog) and, when confirmed,
     // writes the edited values back into it. True when confirmed.
     virtual bool editSettings(SettingsRecord& record, uint16_t deviceVersion) = 0;
@@ -48,7 +61,22 @@ bool readSettingsRecord(DeviceLink& link, SettingsRecord& record);
 int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion);
 // The password step: accepted when the record has no password, it was given before during
 // this connection, or the person types it exactly.
-PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, SettingsPrompts& prompts);
+PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, PasswordPrompts& prompts);
+// The steps before the edit: read the record and pass the password step. Nothing when the edit
+// may go on, else how the command ended.
+std::optional<SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
+                                                   PasswordPrompts& prompts);
+
+// A write checked as `settings write` checks it: the record sent, then read back and compared
+// over the bytes sent.
+struct SettingsWriteCheck {
+    SettingsOutcome outcome = SettingsOutcome::DeviceLost; // Written, WriteFailed or DeviceLost
+    bool readBack = false;                                 // after Written: the record could be read back
+    SettingsRecord back;        // what was read back, with the bytes not sent taken from the record
+    std::vector<int> differing; // offsets of sent bytes that read back differently
+    bool confirmed() const { return outcome == SettingsOutcome::Written && readBack && differing.empty(); }
+};
+SettingsWriteCheck writeAndReadBack(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion);
 
 SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uint16_t deviceVersion,
                                    SettingsPrompts& prompts);

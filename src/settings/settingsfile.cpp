@@ -2,6 +2,7 @@
 #include "settingsfile.h"
 
 #include "editormodel.h"
+#include "ui/uilanguage.h"
 
 #include <QCoreApplication>
 
@@ -11,14 +12,32 @@ QByteArray configurationFileBytes(const SettingsRecord& record) {
     return bytes;
 }
 
-ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record) {
-    const int n = int(std::min<qsizetype>(start.size(), SettingsRecord::Size));
-    const bool wrongId = n > 0 && uint8_t(start[0]) != reports::Settings;
-    record.replace(reinterpret_cast<const uint8_t*>(start.constData()), n);
-    record.resetForRead();
+ConfigurationShape configurationShape(const QByteArray& start, qint64 fileSize) {
+    const bool wrongId = !start.isEmpty() && uint8_t(start[0]) != reports::Settings;
     if (fileSize < SettingsRecord::Size) return ConfigurationShape::Short;
     if (fileSize > SettingsRecord::Size) return ConfigurationShape::Long;
     return wrongId ? ConfigurationShape::WrongId : ConfigurationShape::Exact;
+}
+
+QString configurationFileRefusal(const QByteArray& start, qint64 fileSize, bool english) {
+    if (fileSize == 0 || start.isEmpty()) return BiText{"файл пуст", "the file is empty"}.text(english);
+    if (uint8_t(start[0]) != reports::Settings)
+        return BiText{"файл не начинается с номера отчёта настроек (10)",
+                      "the file does not begin with the settings report ID (10)"}
+            .text(english);
+    if (fileSize < SettingsRecord::Size)
+        return BiText{"в файле %1 байт, а в записи настроек 505",
+                      "the file holds %1 bytes, a settings record 505"}
+            .text(english)
+            .arg(fileSize);
+    return {};
+}
+
+ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record) {
+    const int n = int(std::min<qsizetype>(start.size(), SettingsRecord::Size));
+    record.replace(reinterpret_cast<const uint8_t*>(start.constData()), n);
+    record.resetForRead();
+    return configurationShape(start, fileSize);
 }
 
 ConfigurationShape applyConfigurationFile(const QByteArray& start, qint64 fileSize, SettingsRecord& record,

@@ -10,6 +10,12 @@
 QByteArray configurationFileBytes(const SettingsRecord& record);
 
 enum class ConfigurationShape { Exact, Short, Long, WrongId };
+// What a file's size and first byte make it. Empty, Short and WrongId files are not settings
+// records: sent to a tracker they would wipe its settings.
+ConfigurationShape configurationShape(const QByteArray& start, qint64 fileSize);
+// Why the settings window refuses a file as a settings record, in the given language; empty
+// for one it loads (a longer file loads its first 505 bytes, with a note).
+QString configurationFileRefusal(const QByteArray& start, qint64 fileSize, bool english);
 // Loads up to 505 bytes from the start of a file into the record (the rest keeps its values)
 // and sets byte 0 to 10 again. `fileSize` is the whole file's size.
 ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record);

@@ -8,27 +8,31 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-std::optional<QString> WindowSettingsPrompts::askPassword() {
+std::optional<QString>
+WindowPasswordPrompts::askPasswordUntil(const std::function<bool(const QString&)>& isRight) {
     TPasswordDlg dialog(owner_);
+    dialog.setCheck(isRight);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.sEdit1->text();
 }
 
-void WindowSettingsPrompts::passwordRejected() {
+void WindowPasswordPrompts::passwordRejected() {
     QMessageBox::warning(owner_, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"),
                          QMessageBox::Ok);
 }
 
-bool WindowSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {
-    TSettingsForm dialog(owner_, record);
+SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
+                                   uint16_t deviceVersion, std::function<void()> refreshState) {
+    WindowPasswordPrompts prompts(owner);
+    if (const auto ended = openSettingsForEdit(link, record, prompts)) return *ended;
+    TSettingsForm dialog(owner, record);
     dialog.applyVersionRules(deviceVersion);
     dialog.FillEditor();
-    if (dialog.exec() != QDialog::Accepted) return false;
-    dialog.ReadEditor();
-    return true;
+    dialog.attachTracker(link, deviceVersion, std::move(refreshState));
+    dialog.exec();
+    return dialog.writeOutcome();
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, std::function<void()> refreshState) {
-    WindowSettingsPrompts prompts(owner, std::move(refreshState));
-    return runSettingsCommand(link, SettingsBlock, DeviceVersion, prompts);
+    return runSettingsCommand(owner, link, SettingsBlock, DeviceVersion, std::move(refreshState));
 }

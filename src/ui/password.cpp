@@ -4,6 +4,7 @@
 #include "placement.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 TPasswordDlg::TPasswordDlg(QWidget* owner)
@@ -24,9 +25,14 @@ TPasswordDlg::TPasswordDlg(QWidget* owner)
     sEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     sButton1 = new QPushButton(this);
     sButton1->setObjectName(QStringLiteral("sButton1"));
-    sButton1->setGeometry(245, 86, 100, 36);
+    sButton1->setGeometry(137, 86, 100, 36);
     sButton1->setDefault(true);
-    connect(sButton1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(sButton1, &QPushButton::clicked, this, &TPasswordDlg::sButton1Click);
+    sButton2 = new QPushButton(this);
+    sButton2->setObjectName(QStringLiteral("sButton2"));
+    sButton2->setGeometry(245, 86, 100, 36);
+    sButton2->setAutoDefault(false);
+    connect(sButton2, &QPushButton::clicked, this, &QDialog::reject);
     retranslateUi();
     sEdit1->setFocus();
     centreOnOwner(this, owner);
@@ -36,4 +42,17 @@ void TPasswordDlg::retranslateUi() {
     setWindowTitle(tr("Аутентификация"));
     sLabel1->setText(tr("Введите пароль:"));
     sButton1->setText(tr("OK"));
+    sButton2->setText(tr("Отмена"));
+}
+
+void TPasswordDlg::sButton1Click() {
+    if (isRight_ && !isRight_(sEdit1->text())) {
+        // The system's own words, in English whatever the language.
+        QMessageBox::warning(this, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"),
+                             QMessageBox::Ok);
+        sEdit1->selectAll();
+        sEdit1->setFocus();
+        return;
+    }
+    accept();
 }

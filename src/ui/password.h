@@ -2,6 +2,7 @@
 #pragma once
 // The password dialog: asks for the device's control password before the settings open.
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -12,8 +13,18 @@ class TPasswordDlg : public QDialog {
   public:
     explicit TPasswordDlg(QWidget* owner);
     Q_INVOKABLE void retranslateUi();
+    // With a check, OK closes the dialog only for a password it takes; a wrong one is told
+    // ("Incorrect password!") and asked again.
+    void setCheck(std::function<bool(const QString&)> isRight) { isRight_ = std::move(isRight); }
 
     QLabel* sLabel1;       // "Введите пароль:"
     QLineEdit* sEdit1;     // the password, masked with '*'
-    QPushButton* sButton1; // "OK": accept; closing the window cancels
+    QPushButton* sButton1; // "OK": accept
+    QPushButton* sButton2; // "Отмена": cancel, as closing the window does
+
+  public slots:
+    void sButton1Click();
+
+  private:
+    std::function<bool(const QString&)> isRight_;
 };

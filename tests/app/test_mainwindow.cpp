@@ -228,13 +228,15 @@ class TestMainWindow : public QObject {
         });
         windowManager.start();
         ModalScript script;
-        script.file(path);
+        QString told;
+        script.file(path).acceptQuestion().message(&told);
         w.sButton3Click();
         QVERIFY(script.done());
 
         QVERIFY(closedDuringRun);
         QVERIFY(stayedDuringRun);
         QVERIFY(sim.firmwareComplete());
+        QVERIFY(!told.isEmpty());
         QCOMPARE(sim.countSent(reports::Control), 0);
         auto* refusal = w.findChild<QMessageBox*>(QStringLiteral("closeRefusal"));
         QVERIFY(refusal && refusal->isVisible());

@@ -6,6 +6,7 @@
 #include "modal.h"
 #include "settings/settings.h"
 #include "settings/settingsrecord.h"
+#include "settings/writequestion.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
 
@@ -65,9 +66,21 @@ class TestFaultSweeps : public QObject {
             const SettingsRecord held = SettingsBlock;
             sim.vanishAtExchange(k); // 0: the read, 1: the write
             ModalScript script;
-            if (k == 1) script.then("TSettingsForm", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+            QString told;
+            if (k == 1) {
+                // The failed write is told and the dialog stays until it is closed.
+                script
+                    .then(
+                        "TSettingsForm",
+                        [](QWidget* d) { ModalScript::clickLater(static_cast<TSettingsForm*>(d)->Button1); })
+                    .then("TWriteQuestion",
+                          [](QWidget* q) { static_cast<TWriteQuestion*>(q)->sButton1->click(); })
+                    .message(&told)
+                    .then("TSettingsForm", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+            }
             w.Button2Click();
             QVERIFY(script.done());
+            if (k == 1) QVERIFY2(told.contains("Трекер не принял настройки."), qPrintable(told));
             if (k == 0)
                 QVERIFY(SettingsBlock == held); // a failed read keeps the held record
             else

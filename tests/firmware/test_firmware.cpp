@@ -7,6 +7,7 @@
 #include "ui/runhold.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,13 @@ QByteArray image(int size) {
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 7 + i / 1024) & 0xFF);
     return bytes;
+}
+
+// Answers the question before an upload with "Записать".
+void answerWrite(QWidget* w) {
+    auto* box = static_cast<QMessageBox*>(w);
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::AcceptRole) b->click();
 }
 
 struct Bench {
@@ -140,6 +148,8 @@ class TestFirmware : public QObject {
         TMainForm w(sim);
         w.Timer1->stop();
         w.Timer1Timer();
+        sim.queueStatus(sim.makeStatusReport()); // the tracker's ID, IMEI and version
+        w.Timer1Timer();
         QTemporaryDir dir;
         const QString path = dir.filePath("fw.rom");
         QFile f(path);
@@ -153,21 +163,40 @@ class TestFirmware : public QObject {
         QVERIFY(cancel.done());
         QCOMPARE(sim.countSent(9), 0);
 
+        // The question names the file, its size and SHA-256, and the tracker; declined, nothing goes.
+        QString question, told;
+        ModalScript declined;
+        declined.file(path).then("QMessageBox", [&question](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            question = box->text();
+            box->defaultButton()->click();
+        });
+        w.sButton3Click();
+        QVERIFY(declined.done());
+        QCOMPARE(sim.countSent(9), 0);
+        const QString sha = QCryptographicHash::hash(image(5000), QCryptographicHash::Sha256).toHex();
+        for (const QString& part :
+             {QStringLiteral("fw.rom"), QStringLiteral("5000"), sha, QStringLiteral("ID 10234"),
+              QStringLiteral("IMEI 356938035643809"), QStringLiteral("10.16")})
+            QVERIFY2(question.contains(part), qPrintable(part + " in " + question));
+
         ModalScript ok;
-        ok.file(path);
+        ok.file(path).then("QMessageBox", answerWrite).message(&told);
         w.sButton3Click();
         QVERIFY(ok.done());
         QCOMPARE(sim.countSent(9), 5);
         QCOMPARE(sim.firmwareImage().left(5000), image(5000));
+        QVERIFY2(told.contains("записано") && told.contains("5000"), qPrintable(told));
 
-        // A failure is told after the progress window has closed.
+        // A failure is told after the progress window has closed, with what to do.
         sim.failFirmwareBlockAt(1);
         QString message;
         ModalScript failing;
-        failing.file(path).message(&message);
+        failing.file(path).then("QMessageBox", answerWrite).message(&message);
         w.sButton3Click();
         QVERIFY(failing.done());
-        QCOMPARE(message, QStringLiteral("Err send firmware in block 2"));
+        QVERIFY2(message.contains("Err send firmware in block 2") && message.contains("запишите файл снова"),
+                 qPrintable(message));
 
         // An empty image: refused with the error box naming it, nothing sent.
         sim.clearSent();
@@ -239,7 +268,7 @@ class TestFirmware : public QObject {
         during.start();
 
         ModalScript ok;
-        ok.file(path);
+        ok.file(path).then("QMessageBox", answerWrite).message();
         w.sButton3Click();
         QVERIFY(ok.done());
         QVERIFY(clicked);

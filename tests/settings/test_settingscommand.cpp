@@ -196,6 +196,62 @@ class TestSettingsCommand : public QObject {
         QCOMPARE(record.text(Sim2Apn, ApnWidth),
                  fileSize < Sim2Apn ? QStringLiteral("device.apn") : QString());
     }
+
+    // The one rule of what is not a settings record: nothing, too little, or no report ID.
+    void whatIsNotARecord_data() {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray record = QByteArray(1, '\x0A') + QByteArray(504, '\0');
+        QTest::newRow("whole record") << record << 505 << "";
+        QTest::newRow("longer") << record << 600 << "";
+        QTest::newRow("empty") << QByteArray() << 0 << "the file is empty";
+        QTest::newRow("short") << record.left(504) << 504
+                               << "the file holds 504 bytes, a settings record 505";
+        QTest::newRow("one byte") << record.left(1) << 1 << "the file holds 1 bytes, a settings record 505";
+        QTest::newRow("no report ID")
+            << QByteArray(505, '\x0B') << 505 << "the file does not begin with the settings report ID (10)";
+    }
+    void whatIsNotARecord() {
+        QFETCH(QByteArray, start);
+        QFETCH(int, fileSize);
+        QFETCH(QString, refusal);
+        QCOMPARE(configurationFileRefusal(start, fileSize, true), refusal);
+        QCOMPARE(configurationFileRefusal(start, fileSize, false).isEmpty(), refusal.isEmpty());
+    }
+
+    // The write is read back and compared over the bytes sent; a tracker that keeps something
+    // else is caught, byte by byte.
+    void writeIsReadBack() {
+        struct StubbornTracker : SimTracker {
+            using SimTracker::SimTracker;
+            int getFeatureReport(uint8_t* buffer, size_t length) override {
+                const int n = SimTracker::getFeatureReport(buffer, length);
+                if (settingsWrites() > 0) buffer[Phone1] = 'X';
+                return n;
+            }
+        } sim{quiet()};
+        sim.settings() = defaultSimSettings("");
+        DeviceLink link(sim);
+        link.tick();
+        SettingsRecord record;
+        QVERIFY(readSettingsRecord(link, record));
+        const SettingsWriteCheck check = writeAndReadBack(link, record, 1016);
+        QCOMPARE(check.outcome, SettingsOutcome::Written);
+        QVERIFY(check.readBack);
+        QCOMPARE(check.differing, std::vector<int>{Phone1});
+        QCOMPARE(check.back.u8(Phone1), int('X'));
+
+        SimTracker plain{quiet()};
+        plain.settings() = defaultSimSettings("");
+        DeviceLink other(plain);
+        other.tick();
+        QVERIFY(writeAndReadBack(other, record, 900).confirmed());
+        QCOMPARE(plain.lastSettingsWriteLength(), 503);
+        plain.unplug();
+        other.tick();
+        QCOMPARE(writeAndReadBack(other, record, 1016).outcome, SettingsOutcome::DeviceLost);
+    }
 };
 
 QTEST_MAIN(TestSettingsCommand)

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "settings/settingsflow.h"
 #include "settings/settingsrecord.h"
+#include "settings/writequestion.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
 #include "ui/password.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,18 +32,39 @@ class TestSettingsFlow : public QObject {
             sim.settings() = defaultSimSettings(toCp1251(password));
             w.Timer1->stop();
             w.Timer1Timer();
+            status(sim.makeStatusReport());
             DeviceVersion = 1016;
         }
+        // A status report read by the polling cycle.
+        void status(const std::array<uint8_t, 64>& report) {
+            sim.queueStatus(report);
+            w.Timer1Timer();
+        }
     };
+
+    // Clicks "Записать в устройство" after `edit`; `answer` handles the question, and the
+    // outcome's message box text goes to `outcome`.
+    static void write(ModalScript& script, ModalScript::Step edit, ModalScript::Step answer,
+                      QString* outcome = nullptr) {
+        script
+            .then("TSettingsForm",
+                  [edit](QWidget* w) {
+                      if (edit) edit(w);
+                      ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button1);
+                  })
+            .then("TWriteQuestion", answer)
+            .message(outcome);
+    }
 
     static ModalScript::Step typePassword(const char* text) {
         return [text](QWidget* w) {
             auto* d = static_cast<TPasswordDlg*>(w);
             d->sEdit1->setText(QString::fromUtf8(text));
-            d->sButton1->click();
+            // Clicked from the event loop: a wrong password opens a message box over the dialog.
+            ModalScript::clickLater(d->sButton1);
         };
     }
-    static void accept(QWidget* w) { static_cast<QDialog*>(w)->accept(); }
+    static void writeIt(QWidget* w) { static_cast<TWriteQuestion*>(w)->sButton1->click(); }
     static void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
 
   private slots:
@@ -61,14 +84,19 @@ class TestSettingsFlow : public QObject {
     void rightPasswordThenConfirmWritesWhatTheEditorProduced() {
         Bench b("Сим-сим");
         ModalScript script;
-        script.then("TPasswordDlg", typePassword("Сим-сим")).then("TSettingsForm", [](QWidget* w) {
-            auto* f = static_cast<TSettingsForm*>(w);
-            f->edit("sEdit4")->setText("new.host.example");
-            f->list("sComboBox18")->setCurrentIndex(1);
-            f->accept();
-        });
+        script.then("TPasswordDlg", typePassword("Сим-сим"));
+        QString outcome;
+        write(
+            script,
+            [](QWidget* w) {
+                auto* f = static_cast<TSettingsForm*>(w);
+                f->edit("sEdit4")->setText("new.host.example");
+                f->list("sComboBox18")->setCurrentIndex(1);
+            },
+            writeIt, &outcome);
         b.w.Button2Click();
         QVERIFY(script.done());
+        QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
         QCOMPARE(b.sim.lastSettingsWriteLength(), 505);
         QVERIFY(SettingsBlock.bytes() == b.sim.settings());
@@ -77,11 +105,9 @@ class TestSettingsFlow : public QObject {
 
         // Accepted once: no prompt during this connection, even after a password change.
         ModalScript again;
-        again.then("TSettingsForm", [](QWidget* w) {
-            auto* f = static_cast<TSettingsForm*>(w);
-            f->edit("sEdit3")->setText("other");
-            f->accept();
-        });
+        write(
+            again, [](QWidget* w) { static_cast<TSettingsForm*>(w)->edit("sEdit3")->setText("other"); },
+            writeIt);
         b.w.Button2Click();
         QVERIFY(again.done());
         ModalScript third;
@@ -104,26 +130,199 @@ class TestSettingsFlow : public QObject {
     void theDialogEditsTheRecordItIsHanded() {
         Bench b;
         SettingsRecord mine;
-        WindowSettingsPrompts prompts(&b.w, nullptr);
+        int refreshed = 0;
         ModalScript script;
-        script.then("TSettingsForm", [](QWidget* w) {
-            auto* f = static_cast<TSettingsForm*>(w);
-            QCOMPARE(f->edit("sEdit4")->text(), QStringLiteral("tracker.norvel.example"));
-            f->edit("sEdit4")->setText("mine.example");
-            f->accept();
-        });
-        QCOMPARE(runSettingsCommand(b.w.link(), mine, 1016, prompts), SettingsOutcome::Written);
+        write(
+            script,
+            [](QWidget* w) {
+                auto* f = static_cast<TSettingsForm*>(w);
+                QCOMPARE(f->edit("sEdit4")->text(), QStringLiteral("tracker.norvel.example"));
+                f->edit("sEdit4")->setText("mine.example");
+            },
+            writeIt);
+        QCOMPARE(runSettingsCommand(&b.w, b.w.link(), mine, 1016, [&refreshed] { ++refreshed; }),
+                 SettingsOutcome::Written);
         QVERIFY(script.done());
+        QCOMPARE(refreshed, 1);
         QCOMPARE(mine.text(Server1Host, HostWidth), QStringLiteral("mine.example"));
         QVERIFY(mine.bytes() == b.sim.settings());
         QVERIFY(SettingsBlock == SettingsRecord()); // the held record is not touched
     }
 
-    void wrongPasswordSaysSoAndOpensNothing() {
+    // Enter in a field, a spin box or a list leaves the dialog open and writes nothing.
+    void enterDoesNotWrite_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::newRow("host, Return") << "sEdit4" << int(Qt::Key_Return);
+        QTest::newRow("time zone, Enter") << "sSpinEdit18" << int(Qt::Key_Enter);
+        QTest::newRow("motion mode, Return") << "sComboBox3" << int(Qt::Key_Return);
+    }
+    void enterDoesNotWrite() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        Bench b;
+        bool stillOpen = false;
+        ModalScript script;
+        script.then("TSettingsForm", [&](QWidget* w) {
+            auto* f = static_cast<TSettingsForm*>(w);
+            QWidget* target = f->widget(control.toLatin1().constData());
+            for (int page = 0; page < f->sPageControl1->count(); ++page)
+                if (f->sPageControl1->widget(page)->isAncestorOf(target))
+                    f->sPageControl1->setCurrentIndex(page);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCoreApplication::processEvents();
+            stillOpen = f->isVisible() && QApplication::activeModalWidget() == f;
+            reject(w);
+        });
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QVERIFY(stillOpen);
+        QCOMPARE(b.sim.settingsWrites(), 0);
+    }
+
+    // The question lists what changes, the password only as changing, and names the command the
+    // tracker will carry out; cancelling it returns to the dialog with the edits.
+    void writeShowsTheChangesFirst() {
+        Bench b;
+        QString listed, commands, outcome;
+        bool commandsShown = false, cancelIsDefault = false;
+        ModalScript script;
+        script
+            .then("TSettingsForm",
+                  [](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      f->edit("sEdit4")->setText("new.host.example");
+                      f->edit("sEdit3")->setText("s3cret-pw");
+                      f->list("sComboBox18")->setCurrentIndex(2);
+                      ModalScript::clickLater(f->Button1);
+                  })
+            .then("TWriteQuestion", [&](QWidget* w) {
+                auto* q = static_cast<TWriteQuestion*>(w);
+                listed = q->Memo->toPlainText();
+                commands = q->sLabel2->text();
+                commandsShown = q->sLabel2->isVisibleTo(q);
+                cancelIsDefault = q->sButton2->isDefault();
+                q->sButton2->click();
+            });
+        script.then("TSettingsForm", [](QWidget* w) {
+            auto* f = static_cast<TSettingsForm*>(w);
+            QCOMPARE(f->edit("sEdit4")->text(), QStringLiteral("new.host.example"));
+            ModalScript::clickLater(f->Button1);
+        });
+        script.then("TWriteQuestion", [&b](QWidget* w) {
+            QCOMPARE(b.sim.settingsWrites(), 0); // nothing was sent after the cancel
+            writeIt(w);
+        });
+        script.message(&outcome);
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QVERIFY2(listed.contains("server1.host") &&
+                     listed.contains("tracker.norvel.example → new.host.example"),
+                 qPrintable(listed));
+        QVERIFY2(listed.contains("service.password") && listed.contains("изменится"), qPrintable(listed));
+        QVERIFY(!listed.contains("s3cret"));
+        QVERIFY(commandsShown);
+        QVERIFY(cancelIsDefault);
+        QVERIFY2(commands.contains("включить режим склад"), qPrintable(commands));
+        QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
+        QCOMPARE(b.sim.settingsWrites(), 1);
+        QCOMPARE(SettingsBlock.bits(ModeFlags, 0, 2), 1);
+    }
+
+    // Nothing edited: the question says so and still lets the settings be written again.
+    void noChangeIsSaid() {
+        Bench b;
+        QString said;
+        bool listShown = true, commandsShown = true;
+        ModalScript script;
+        write(script, nullptr, [&](QWidget* w) {
+            auto* q = static_cast<TWriteQuestion*>(w);
+            said = q->sLabel1->text();
+            listShown = q->Memo->isVisibleTo(q);
+            commandsShown = q->sLabel2->isVisibleTo(q);
+            writeIt(w);
+        });
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QVERIFY2(said.startsWith("Изменений нет"), qPrintable(said));
+        QVERIFY(!listShown);
+        QVERIFY(!commandsShown);
+        QCOMPARE(b.sim.settingsWrites(), 1);
+    }
+
+    // A write that fails, or cannot be checked, is told, and the dialog stays with the edits.
+    void failedWriteKeepsTheDialog_data() {
+        QTest::addColumn<int>("vanishAt"); // the exchange at which the tracker goes
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("refused") << 0 << "Трекер не принял настройки." << 0;
+        QTest::newRow("not read back") << 1 << "запись не проверена" << 1;
+    }
+    void failedWriteKeepsTheDialog() {
+        QFETCH(int, vanishAt);
+        QFETCH(QString, told);
+        QFETCH(int, sent);
+        Bench b;
+        QString outcome, kept;
+        bool writeOffered = true;
+        ModalScript script;
+        write(
+            script,
+            [&b, vanishAt](QWidget* w) {
+                static_cast<TSettingsForm*>(w)->edit("sEdit4")->setText("edited");
+                b.sim.vanishAtExchange(vanishAt);
+            },
+            writeIt, &outcome);
+        script.then("TSettingsForm", [&](QWidget* w) {
+            auto* f = static_cast<TSettingsForm*>(w);
+            kept = f->edit("sEdit4")->text();
+            b.w.Timer1Timer(); // the cycle finds the tracker gone
+            writeOffered = f->Button1->isEnabled();
+            reject(w);
+        });
+        QCOMPARE(runSettingsCommand(&b.w, b.w.link(), [] {}),
+                 sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed);
+        QVERIFY(script.done());
+        QVERIFY2(outcome.contains(told) && outcome.contains("Правки остались"), qPrintable(outcome));
+        QCOMPARE(kept, QStringLiteral("edited"));
+        QVERIFY(!writeOffered);
+        QCOMPARE(b.sim.settingsWrites(), sent);
+    }
+
+    void wrongPasswordSaysSoAndAsksAgain() {
+        Bench b("secret");
+        QString message, selected;
+        bool opened = false;
+        ModalScript script;
+        script.then("TPasswordDlg", typePassword("Secret"))
+            .message(&message)
+            .then("TPasswordDlg",
+                  [&selected](QWidget* w) {
+                      auto* d = static_cast<TPasswordDlg*>(w);
+                      selected = d->sEdit1->selectedText();
+                      d->sEdit1->setText("secret");
+                      d->sButton1->click();
+                  })
+            .then("TSettingsForm", [&opened](QWidget* w) {
+                opened = true;
+                reject(w);
+            });
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QCOMPARE(message, QStringLiteral("Incorrect password!"));
+        QCOMPARE(selected, QStringLiteral("Secret"));
+        QVERIFY(opened);
+        QVERIFY(b.w.link().passwordAccepted());
+    }
+
+    void wrongPasswordThenCancelOpensNothing() {
         Bench b("secret");
         QString message;
         ModalScript script;
-        script.then("TPasswordDlg", typePassword("Secret")).message(&message);
+        script.then("TPasswordDlg", typePassword("Secret"))
+            .message(&message)
+            .then("TPasswordDlg", [](QWidget* w) { static_cast<TPasswordDlg*>(w)->sButton2->click(); });
         b.w.Button2Click();
         QVERIFY(script.done());
         QCOMPARE(message, QStringLiteral("Incorrect password!"));
@@ -144,20 +343,64 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("tracker.norvel.example"));
     }
 
+    // Unplugged while the dialog is open: said at once, the edits stay and can be saved, and
+    // the write comes back only for the same tracker.
     void deviceLostWhileTheDialogIsOpen() {
         Bench b;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.tcfg");
+        auto other = b.sim.makeStatusReport();
+        other[39] ^= 0x01; // another IMEI
+        QString note, otherNote, outcome;
+        bool noteBefore = true, offeredGone = true, offeredChecking = true, offeredOther = true,
+             offeredBack = false, noteBack = true;
         ModalScript script;
-        script.then("TSettingsForm", [&b](QWidget* w) {
-            static_cast<TSettingsForm*>(w)->edit("sEdit4")->setText("edited");
-            b.sim.unplug();
-            b.w.Timer1Timer(); // the cycle notices the loss meanwhile
-            accept(w);
-        });
+        script
+            .then("TSettingsForm",
+                  [&](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      noteBefore = f->LinkNote->isVisibleTo(f);
+                      f->edit("sEdit4")->setText("edited");
+                      b.sim.unplug();
+                      b.w.Timer1Timer();
+                      offeredGone = f->Button1->isEnabled();
+                      note = f->LinkNote->isVisibleTo(f) ? f->LinkNote->text() : QString();
+                      ModalScript::clickLater(f->Button3);
+                  })
+            .file(path)
+            .then("TSettingsForm",
+                  [&](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      QCOMPARE(f->edit("sEdit4")->text(), QStringLiteral("edited"));
+                      b.sim.plug();
+                      b.w.Timer1Timer();
+                      offeredChecking = f->Button1->isEnabled(); // which tracker shows in its status
+                      b.status(other);
+                      offeredOther = f->Button1->isEnabled();
+                      otherNote = f->LinkNote->text();
+                      b.status(b.sim.makeStatusReport());
+                      offeredBack = f->Button1->isEnabled();
+                      noteBack = f->LinkNote->isVisibleTo(f);
+                      ModalScript::clickLater(f->Button1);
+                  })
+            .then("TWriteQuestion", writeIt)
+            .message(&outcome);
         b.w.Button2Click();
         QVERIFY(script.done());
-        QCOMPARE(b.sim.settingsWrites(), 0);
+        QVERIFY(!noteBefore);
+        QVERIFY(!offeredGone);
+        QVERIFY2(note.contains("отключён"), qPrintable(note));
+        QVERIFY(!offeredChecking);
+        QVERIFY(!offeredOther);
+        QVERIFY2(otherNote.contains("другой трекер") && otherNote.contains("10234"), qPrintable(otherNote));
+        QVERIFY(offeredBack);
+        QVERIFY(!noteBack);
+        QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("edited"));
+        QCOMPARE(b.sim.settingsWrites(), 1);
         QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("edited"));
-        QVERIFY(!b.w.Button2->isEnabled());
     }
 
     void saveThenLoadRoundTrip() {
@@ -204,40 +447,68 @@ class TestSettingsFlow : public QObject {
         load.then("TSettingsForm",
                   [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
             .file(path + ".tcfg")
-            .then("TSettingsForm", [](QWidget* w) {
-                auto* f = static_cast<TSettingsForm*>(w);
-                QCOMPARE(f->edit("sEdit6")->text(), QStringLiteral("+70001112233"));
-                QCOMPARE(f->StatusNote->text(), QString());
-                accept(w);
-            });
+            .then("TSettingsForm",
+                  [](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      QCOMPARE(f->edit("sEdit6")->text(), QStringLiteral("+70001112233"));
+                      QCOMPARE(f->StatusNote->text(), QString());
+                      ModalScript::clickLater(f->Button1);
+                  })
+            .then("TWriteQuestion", writeIt)
+            .message();
         b.w.Button2Click();
         QVERIFY(load.done());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.sim.settings().data()), 505), bytes);
     }
 
-    void oddFileIsLoadedWithANote() {
+    // A file that is not a settings record is refused with the reason, and neither the dialog
+    // nor the record changes; a longer one loads its first 505 bytes, with a note.
+    void oddFileIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // empty: loaded
+        QByteArray random(505, Qt::Uninitialized);
+        for (int i = 0; i < random.size(); ++i)
+            random[i] = char((i * 151 + 7) % 256);
+        QTest::newRow("empty") << QByteArray() << "файл пуст";
+        QTest::newRow("short") << (QByteArray(1, '\x0A') + QByteArray(99, '\x07')) << "100 байт";
+        QTest::newRow("no report ID") << QByteArray(505, '\x07') << "номера отчёта";
+        QTest::newRow("random") << random << "номера отчёта";
+        QTest::newRow("longer") << (QByteArray(1, '\x0A') + QByteArray(599, '\x07')) << "";
+    }
+    void oddFileIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         Bench b;
         QTemporaryDir dir;
-        QFile odd(dir.filePath("short.tcfg"));
+        QFile odd(dir.filePath("odd.tcfg"));
         QVERIFY(odd.open(QIODevice::WriteOnly));
-        odd.write(QByteArray(100, '\x07'));
+        odd.write(bytes);
         odd.close();
-        QString note;
+        QString message, note, host;
         ModalScript script;
         script
             .then("TSettingsForm",
                   [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
-            .file(odd.fileName())
-            .then("TSettingsForm", [&note](QWidget* w) {
-                note = static_cast<TSettingsForm*>(w)->StatusNote->text();
-                reject(w);
-            });
+            .file(odd.fileName());
+        if (!reason.isEmpty()) script.message(&message);
+        script.then("TSettingsForm", [&](QWidget* w) {
+            auto* f = static_cast<TSettingsForm*>(w);
+            note = f->StatusNote->text();
+            host = f->edit("sEdit4")->text();
+            reject(w);
+        });
         b.w.Button2Click();
         QVERIFY(script.done());
-        QVERIFY2(note.contains("short.tcfg"), qPrintable(note));
         QCOMPARE(SettingsBlock.u8(0), 10);
-        QCOMPARE(SettingsBlock.u8(99), 7);
-        QCOMPARE(SettingsBlock.u8(100), int(b.sim.settings()[100]));
+        if (reason.isEmpty()) {
+            QVERIFY2(note.contains("odd.tcfg"), qPrintable(note));
+            QCOMPARE(SettingsBlock.u8(99), 7);
+            return;
+        }
+        QVERIFY2(message.contains("odd.tcfg") && message.contains(reason), qPrintable(message));
+        QCOMPARE(host, QStringLiteral("tracker.norvel.example"));
+        QVERIFY(SettingsBlock.bytes() == b.sim.settings());
+        QCOMPARE(note, QString());
     }
 
     void failedSaveKeepsTheRecordAndShowsTheFile() {

@@ -6,6 +6,7 @@
 #include "settings/valuerules.h"
 #include "sim/simdata.h"
 #include "ui/uilanguage.h"
+#include "modal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -381,6 +382,15 @@ class TestSettingsSet : public QObject {
         QCOMPARE(problems.size(), 2);
         QVERIFY(problems.join(' ').contains("sim1.pin"));
         QVERIFY(problems.join(' ').contains("temperature.upper_limit"));
+        // Neither a write nor a save goes ahead with them: the window says why.
+        QString told;
+        ModalScript script;
+        script.message(&told);
+        form.Button1Click();
+        QVERIFY(script.done());
+        QVERIFY(told.contains("sim1.pin") && told.contains("temperature.upper_limit"));
+        QCOMPARE(form.result(), int(QDialog::Rejected));
+        QCOMPARE(SettingsBlock.bytes(), record.bytes());
         SettingsBlock = SettingsRecord();
         DeviceVersion = 0;
     }

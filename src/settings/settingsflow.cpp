@@ -4,6 +4,7 @@
 #include "device/statusreport.h"
 #include "settings.h"
 #include "ui/password.h"
+#include "ui/uilanguage.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,8 +16,8 @@ std::optional<QString> WindowSettingsPrompts::askPassword() {
 }
 
 void WindowSettingsPrompts::passwordRejected() {
-    QMessageBox::warning(owner_, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"),
-                         QMessageBox::Ok);
+    QMessageBox::warning(owner_, QStringLiteral("Trovik"),
+                         BiText{"Неверный пароль!", "Incorrect password!"}.text(), QMessageBox::Ok);
 }
 
 bool WindowSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {

@@ -126,7 +126,7 @@ class TestSettingsFlow : public QObject {
         script.then("TPasswordDlg", typePassword("Secret")).message(&message);
         b.w.Button2Click();
         QVERIFY(script.done());
-        QCOMPARE(message, QStringLiteral("Incorrect password!"));
+        QCOMPARE(message, QStringLiteral("Неверный пароль!"));
         QVERIFY(!b.w.link().passwordAccepted());
         QCOMPARE(b.sim.settingsWrites(), 0);
     }

@@ -55,7 +55,7 @@
         <translation>Save to file</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
+        <source>Файлы CSV (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
     </message>
     <message>
@@ -95,15 +95,15 @@
         <translation>Save the track as GeoJSON</translation>
     </message>
     <message>
-        <source>GPX files (*.gpx)</source>
+        <source>Файлы GPX (*.gpx)</source>
         <translation>GPX files (*.gpx)</translation>
     </message>
     <message>
-        <source>KML files (*.kml)</source>
+        <source>Файлы KML (*.kml)</source>
         <translation>KML files (*.kml)</translation>
     </message>
     <message>
-        <source>GeoJSON files (*.geojson)</source>
+        <source>Файлы GeoJSON (*.geojson)</source>
         <translation>GeoJSON files (*.geojson)</translation>
     </message>
     <message>
@@ -283,11 +283,11 @@
         <translation>en</translation>
     </message>
     <message>
-        <source>Trovik log (*.log)</source>
+        <source>Журнал Trovik (*.log)</source>
         <translation>Trovik log (*.log)</translation>
     </message>
     <message>
-        <source>Firmware (*.rom)</source>
+        <source>Прошивка (*.rom)</source>
         <translation>Firmware (*.rom)</translation>
     </message>
     <message>
@@ -828,7 +828,7 @@ Current firmware version: %6</translation>
         <translation>Clear the memory after data transfer</translation>
     </message>
     <message>
-        <source>Trovik configuration (*.tcfg)</source>
+        <source>Конфигурация Trovik (*.tcfg)</source>
         <translation>Trovik configuration (*.tcfg)</translation>
     </message>
     <message>
@@ -848,15 +848,15 @@ Current firmware version: %6</translation>
         <translation>Save to file</translation>
     </message>
     <message>
-        <source>%1 is shorter than a settings record: only its bytes were loaded.</source>
+        <source>%1 короче записи настроек: загружены только его байты.</source>
         <translation>%1 is shorter than a settings record: only its bytes were loaded.</translation>
     </message>
     <message>
-        <source>%1 is longer than a settings record: its first 505 bytes were loaded.</source>
+        <source>%1 длиннее записи настроек: загружены его первые 505 байт.</source>
         <translation>%1 is longer than a settings record: its first 505 bytes were loaded.</translation>
     </message>
     <message>
-        <source>%1 does not begin with the settings report ID.</source>
+        <source>%1 не начинается с номера отчёта настроек.</source>
         <translation>%1 does not begin with the settings report ID.</translation>
     </message>
     <message>

@@ -67,8 +67,9 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("no-hotplug"))) watcher = nullptr;
 
     installLanguageSupport();
+    startInRememberedLanguage();
     TMainForm window(*transport);
-    window.setLanguageLoader(&loadLanguage);
+    window.setLanguageLoader(&loadAndRememberLanguage);
     if (watcher) window.useHotplugWatcher(watcher);
     window.show();
     return app.exec();

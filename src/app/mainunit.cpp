@@ -442,6 +442,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
 
 void TMainForm::ShowStatusReport(const uint8_t* report) {
     const StatusFields fields = parseStatusReport(report);
+    lastStatus_ = fields;
     const StatusView v = decodeStatus(fields, UiLanguage);
     DeviceVersion = v.deviceVersion;
 
@@ -509,7 +510,7 @@ void TMainForm::sButton2Click() {
 }
 
 void TMainForm::SaveButtonClick() {
-    const QString path = askSaveFile(this, tr("Trovik log (*.log)"), QStringLiteral("log"), QString());
+    const QString path = askSaveFile(this, tr("Журнал Trovik (*.log)"), QStringLiteral("log"), QString());
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, toCp1251(logText()));
 }
@@ -547,8 +548,21 @@ void TMainForm::sImage8Click() {
             QMetaObject::invokeMethod(w, "retranslateUi");
     applyDesignState();
     RefreshState();
+    rewriteStatusWords();
     show();
     FormActivate();
+}
+
+// A tracker that is gone sends no further report, so its words would stay in the old language;
+// the hints and pictures keep their stored forms until the next report, as the design has them.
+void TMainForm::rewriteStatusWords() {
+    if (!lastStatus_) return;
+    const StatusView v = decodeStatus(*lastStatus_, UiLanguage);
+    StaticText5->setText(v.deviceTime);
+    StaticText6->setText(v.sessionTime);
+    StaticText13->setText(v.gsmWord);
+    StaticText14->setText(v.sendingWord);
+    StaticText15->setText(v.precisionWord);
 }
 
 void TMainForm::FormActivate() {

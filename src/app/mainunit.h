@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ClickLabel;
 class ImageView;
@@ -152,11 +153,14 @@ class TMainForm : public QWidget {
     // GroupBox1's background: green for a valid position, red otherwise, none before the first status.
     void setNavigationColour(const QColor& colour);
     void refuseCloseDuringRun();
+    // The last status report's words and times in the language now in use.
+    void rewriteStatusWords();
 
     DeviceLink link_;
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
+    std::optional<StatusFields> lastStatus_; // the last status report shown
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download
     QPointer<QMessageBox> closeRefusal_; // closed during the firmware upload

@@ -204,14 +204,14 @@ void TArchive::updateStatus() {
 
 void TArchive::Action1Execute() {
     const QString path =
-        askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table()));
 }
 
 void TArchive::exportShownExecute() {
     const QString path =
-        askSaveFile(this, tr("CSV files (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table(), proxy_->shownRows()));
 }
@@ -219,9 +219,9 @@ void TArchive::exportShownExecute() {
 void TArchive::exportTrack(int format) {
     const auto f = TrackFormat(format);
     const QString suffix = QLatin1String(trackSuffix(f));
-    const QString filter = f == TrackFormat::Gpx   ? tr("GPX files (*.gpx)")
-                           : f == TrackFormat::Kml ? tr("KML files (*.kml)")
-                                                   : tr("GeoJSON files (*.geojson)");
+    const QString filter = f == TrackFormat::Gpx   ? tr("Файлы GPX (*.gpx)")
+                           : f == TrackFormat::Kml ? tr("Файлы KML (*.kml)")
+                                                   : tr("Файлы GeoJSON (*.geojson)");
     const QString path = askSaveFile(this, filter, suffix, QStringLiteral("Track.") + suffix);
     if (path.isEmpty()) return;
     const TrackFile file = trackFile(f, model_->table(), proxy_->shownRows());

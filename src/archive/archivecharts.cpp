@@ -3,6 +3,7 @@
 
 #include "archivefilter.h"
 #include "chartreduce.h"
+#include "device/devicetime.h"
 
 #include <QChart>
 #include <QChartView>
@@ -42,19 +43,21 @@ std::pair<double, double> valueRange(std::initializer_list<const QList<QPointF>*
 
 // Five labels evenly inside [from, to] in the time the table shows (Qt's date-time axis would
 // show the system's local time, daylight saving included); a category axis leaves labels at
-// its very ends out or cut. Over months the hour says nothing and the year is needed; zoomed
-// in to minutes the seconds are.
+// its very ends out or cut. Dates and times are written as the table writes them. Over months
+// the hour says nothing; zoomed in to minutes the seconds are needed.
 void labelTimeAxis(QCategoryAxis* axis, double from, double to) {
     for (const QString& label : axis->categoriesLabels())
         axis->remove(label);
     const double span = to - from;
-    const QString format = span > 60 * 86400e3  ? QStringLiteral("dd.MM.yyyy")
-                           : span > 2 * 3600e3 ? QStringLiteral("dd.MM HH:mm")
-                                                : QStringLiteral("dd.MM HH:mm:ss");
+    const TimeTextFormats& texts = timeTextFormats();
+    const QString format = span > 60 * 86400e3 ? texts.date
+                           : span > 2 * 3600e3 ? texts.date + QLatin1Char(' ') + texts.minutes
+                                               : texts.date + QLatin1Char(' ') + texts.time;
     axis->setStartValue(from);
     for (int i = 1; i <= 5; ++i) {
         const double x = from + span * i / 6;
-        QString label = shownOfDeviceTime(uint32_t(std::clamp(x / 1000, 0.0, 4294967295.0))).toString(format);
+        QString label = texts.locale.toString(
+            shownOfDeviceTime(uint32_t(std::clamp(x / 1000, 0.0, 4294967295.0))), format);
         while (axis->categoriesLabels().contains(label))
             label += QChar(0x200B); // labels must differ; a zero-width space keeps the text
         axis->append(label, x);

@@ -4,6 +4,7 @@
 #include "device/bytes.h"
 #include "device/cp1251.h"
 #include "settings/settingsrecord.h"
+#include "ui/uilanguage.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ struct CycleHold {
 };
 
 QString blockStatus(int block) {
-    return QStringLiteral("Read Flash Block ") + QString::number(block);
+    return BiText{"Чтение блока флеш-памяти ", "Read Flash Block "}.text() + QString::number(block);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archivefilterbar.h"
 
+#include "device/devicetime.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -15,7 +17,12 @@ QDateTimeEdit* timeEdit(QWidget* parent, const char* name) {
     auto* edit = new QDateTimeEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setTimeSpec(Qt::UTC); // the shown time, which has no daylight saving
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    // Written as the table writes times, to the minute; a typed year needs its century.
+    const TimeTextFormats& texts = timeTextFormats();
+    QString date = texts.date;
+    if (!date.contains(QLatin1String("yyyy"))) date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    edit->setLocale(texts.locale);
+    edit->setDisplayFormat(date + QLatin1Char(' ') + texts.minutes);
     edit->setCalendarPopup(true);
     edit->setEnabled(false);
     return edit;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "devicetime.h"
 
+#include "ui/uilanguage.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -22,13 +24,32 @@ int32_t& offsetStore() {
     return offset;
 }
 
-struct DisplayFormats {
-    QLocale locale = QLocale::system();
-    QString date = locale.dateFormat(QLocale::ShortFormat);
-    QString time = timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
-};
+// The system's locale when it speaks the language (C speaks English); otherwise the language's
+// own (Russia, United States), so month names and AM/PM are never in the other language.
+QLocale languageLocale(bool english) {
+    const QLocale system = QLocale::system();
+    const QLocale::Language spoken = system.language();
+    if (english ? spoken == QLocale::English || spoken == QLocale::C : spoken == QLocale::Russian)
+        return system;
+    return english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                   : QLocale(QLocale::Russian, QLocale::Russia);
+}
 
 } // namespace
+
+TimeTextFormats::TimeTextFormats(bool english)
+    : locale(languageLocale(english)), date(locale.dateFormat(QLocale::ShortFormat)),
+      time(timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat))),
+      minutes(timeFormatWithoutZone(locale.timeFormat(QLocale::ShortFormat))) {}
+
+const TimeTextFormats& timeTextFormats(bool english) {
+    static const TimeTextFormats formats[2] = {TimeTextFormats(false), TimeTextFormats(true)};
+    return formats[english ? 1 : 0];
+}
+
+const TimeTextFormats& timeTextFormats() {
+    return timeTextFormats(UiLanguage);
+}
 
 int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast) {
     if (tz && tz->size() > 3) {
@@ -69,15 +90,17 @@ QString timeFormatWithoutZone(const QString& longTimeFormat) {
 }
 
 QString FormatDeviceTime(uint32_t deviceTime) {
-    static const DisplayFormats formats;
+    const TimeTextFormats& formats = timeTextFormats();
     const uint32_t shifted = deviceTime - uint32_t(StandardTimeOffset());
     // Archive rows come many to a day, so the date text of the last day is kept.
     static qint64 lastDay = -1;
+    static const TimeTextFormats* lastFormats = nullptr;
     static QString lastDate;
     const qint64 day = shifted / 86400;
-    if (day != lastDay) {
+    if (day != lastDay || &formats != lastFormats) {
         lastDate = formats.locale.toString(QDate(1970, 1, 1).addDays(day), formats.date);
         lastDay = day;
+        lastFormats = &formats;
     }
     const QTime time = QTime(0, 0).addSecs(int(shifted % 86400));
     return lastDate + QLatin1Char(' ') + formats.locale.toString(time, formats.time);

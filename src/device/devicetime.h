@@ -3,6 +3,7 @@
 // Device times are seconds since 1970-01-01 UTC; they are shown shifted by the local
 // standard-time offset (daylight saving never applied).
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <cstdint>
 
@@ -14,7 +15,18 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
 // Overrides the offset (tests and the command line); the configurator never changes it.
 void setStandardTimeOffset(int32_t secondsWest);
 
-// The system's short date, a blank and its long time (hours, minutes, seconds, no zone name).
+// How times are written in one language: the short date, the long time (hours, minutes,
+// seconds, no zone name) and the short time (hours, minutes) of the system's locale when it
+// speaks that language, of Russia's or the United States' otherwise.
+struct TimeTextFormats {
+    explicit TimeTextFormats(bool english);
+    QLocale locale;
+    QString date, time, minutes;
+};
+const TimeTextFormats& timeTextFormats(bool english);
+const TimeTextFormats& timeTextFormats(); // of the language in use (UiLanguage)
+
+// The short date, a blank and the long time of the language in use.
 QString FormatDeviceTime(uint32_t deviceTime);
 // The long time format of a locale without its time-zone token.
 QString timeFormatWithoutZone(const QString& longTimeFormat);

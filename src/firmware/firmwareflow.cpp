@@ -64,7 +64,7 @@ QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
 
 FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     if (!link.connected()) return {};
-    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Firmware (*.rom)"),
+    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Прошивка (*.rom)"),
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
     const FileReadResult image = readFirmwareImage(path);

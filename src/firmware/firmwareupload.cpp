@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmwareupload.h"
 
+#include "ui/uilanguage.h"
+
 #include <QIODevice>
 #include <vector>
 
@@ -33,12 +35,14 @@ FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, R
         ++result.blocks;
         if (sent == -1) {
             // Named by its place in the file, counting from 1; the device's counter wraps at 256.
-            result.status = QStringLiteral("Err send firmware in block ") + QString::number(result.blocks);
+            result.status = BiText{"Ошибка записи ПО в блоке ", "Err send firmware in block "}.text() +
+                            QString::number(result.blocks);
             result.outcome = FirmwareOutcome::SendFailed;
             progress.step(int(position * 100 / size), result.status);
             break;
         }
-        result.status = QStringLiteral("Firmware writen block ") + QString::number(counter);
+        result.status =
+            BiText{"Записан блок ПО ", "Firmware written block "}.text() + QString::number(counter);
         progress.step(int(position * 100 / size), result.status);
     }
     progress.end();

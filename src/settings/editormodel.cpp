@@ -335,20 +335,22 @@ QString classCaption(const char* labelName, int featureClass, bool english) {
     const bool newer = featureClass >= 2;
     const QLatin1String name(labelName);
     if (name == QLatin1String("sLabel20"))
-        return newer ? QStringLiteral("Депассивация каждый интервал")
-                     : QStringLiteral("Коррекция термодатчика, градусы");
+        return newer ? (english ? QStringLiteral("Depassivation every interval")
+                                : QStringLiteral("Депассивация каждый интервал"))
+                     : (english ? QStringLiteral("Temperature sensor correction, degrees")
+                                : QStringLiteral("Коррекция термодатчика, градусы"));
     if (name == QLatin1String("sLabel19")) {
         if (newer)
             return english ? QStringLiteral("hourly mode: every X hours")
                            : QStringLiteral("режим часовой: каждые Х часов");
-        return english ? QStringLiteral("Every Х minutes/hours/days")
+        return english ? QStringLiteral("Every X minutes/hours/days")
                        : QStringLiteral("Каждые Х минут/часов/суток");
     }
     if (name == QLatin1String("sLabel18")) {
         if (newer)
             return english ? QStringLiteral("hourly mode: offset relative to the beginning of the day")
                            : QStringLiteral("режим часовой: смещение относительно начала суток");
-        return english ? QStringLiteral("on Х seconds/minuyes/hours")
+        return english ? QStringLiteral("on X seconds/minuyes/hours")
                        : QStringLiteral("В Х секунд/минут/часов");
     }
     if (!newer) return {};

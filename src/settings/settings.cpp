@@ -52,7 +52,7 @@ QString captionName(const ControlSpec& c) {
 } // namespace
 
 QString configurationFilter() {
-    return TSettingsForm::tr("Trovik configuration (*.tcfg)");
+    return TSettingsForm::tr("Конфигурация Trovik (*.tcfg)");
 }
 
 TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)

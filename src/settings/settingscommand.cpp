@@ -100,7 +100,7 @@ QString settingsOutcomeReason(SettingsOutcome outcome) {
     case SettingsOutcome::PasswordCancelled:
         return BiText{"Пароль не введён.", "No password was given."}.text();
     case SettingsOutcome::PasswordRefused:
-        return QStringLiteral("Incorrect password!");
+        return BiText{"Неверный пароль!", "Incorrect password!"}.text();
     case SettingsOutcome::DeviceLost:
         return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text();
     case SettingsOutcome::WriteFailed:

@@ -52,15 +52,15 @@ QString configurationFileNote(ConfigurationShape shape, const QString& fileName)
     case ConfigurationShape::Exact:
         return {};
     case ConfigurationShape::Short:
-        return QCoreApplication::translate(
-                   "TSettingsForm", "%1 is shorter than a settings record: only its bytes were loaded.")
+        return QCoreApplication::translate("TSettingsForm",
+                                           "%1 короче записи настроек: загружены только его байты.")
             .arg(fileName);
     case ConfigurationShape::Long:
-        return QCoreApplication::translate(
-                   "TSettingsForm", "%1 is longer than a settings record: its first 505 bytes were loaded.")
+        return QCoreApplication::translate("TSettingsForm",
+                                           "%1 длиннее записи настроек: загружены его первые 505 байт.")
             .arg(fileName);
     case ConfigurationShape::WrongId:
-        return QCoreApplication::translate("TSettingsForm", "%1 does not begin with the settings report ID.")
+        return QCoreApplication::translate("TSettingsForm", "%1 не начинается с номера отчёта настроек.")
             .arg(fileName);
     }
     return {};

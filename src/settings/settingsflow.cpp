@@ -4,6 +4,7 @@
 #include "device/statusreport.h"
 #include "settings.h"
 #include "ui/password.h"
+#include "ui/uilanguage.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,8 +18,8 @@ WindowPasswordPrompts::askPasswordUntil(const std::function<bool(const QString&)
 }
 
 void WindowPasswordPrompts::passwordRejected() {
-    QMessageBox::warning(owner_, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"),
-                         QMessageBox::Ok);
+    QMessageBox::warning(owner_, QStringLiteral("Trovik"),
+                         BiText{"Неверный пароль!", "Incorrect password!"}.text(), QMessageBox::Ok);
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,

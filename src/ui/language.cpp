@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "language.h"
 
+#include "uilanguage.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 namespace {
@@ -10,6 +13,7 @@ QString translationPath = QStringLiteral(":/i18n/trovik_en");
 QTranslator* english = nullptr;
 // Qt's own texts (file dialogs, standard buttons, context menus) are English unless this is installed.
 QTranslator* qtRussian = nullptr;
+const QString LanguageKey = QStringLiteral("ui/language");
 
 // The system's Qt translation may be missing; Qt's own texts then simply stay English.
 void useQtRussian(bool on) {
@@ -45,5 +49,17 @@ bool loadLanguage(bool toEnglish) {
     if (!english->load(translationPath)) return false;
     useQtRussian(false);
     QCoreApplication::installTranslator(english);
+    return true;
+}
+
+bool startInRememberedLanguage() {
+    const bool english = QSettings().value(LanguageKey).toString() == QLatin1String("en");
+    UiLanguage = english && loadLanguage(true);
+    return UiLanguage == english;
+}
+
+bool loadAndRememberLanguage(bool english) {
+    if (!loadLanguage(english)) return false;
+    QSettings().setValue(LanguageKey, english ? QStringLiteral("en") : QStringLiteral("ru"));
     return true;
 }

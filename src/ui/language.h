@@ -10,3 +10,10 @@ void installLanguageSupport();
 bool loadLanguage(bool english);
 // Where translations are looked up (tests point it elsewhere to make loading fail).
 void setTranslationPath(const char* resourcePath);
+
+// The language chosen in the configurator is kept in the user's settings for the next start.
+// Loads it when it was English (the program starts in Russian otherwise) and sets UiLanguage;
+// false when the English translation cannot be loaded, which leaves the program in Russian.
+bool startInRememberedLanguage();
+// Loads the language like loadLanguage and, when that works, remembers it.
+bool loadAndRememberLanguage(bool english);

@@ -2,6 +2,7 @@
 #include "password.h"
 
 #include "placement.h"
+#include "uilanguage.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,9 +48,8 @@ void TPasswordDlg::retranslateUi() {
 
 void TPasswordDlg::sButton1Click() {
     if (isRight_ && !isRight_(sEdit1->text())) {
-        // The system's own words, in English whatever the language.
-        QMessageBox::warning(this, QStringLiteral("Trovik"), QStringLiteral("Incorrect password!"),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, QStringLiteral("Trovik"),
+                             BiText{"Неверный пароль!", "Incorrect password!"}.text(), QMessageBox::Ok);
         sEdit1->selectAll();
         sEdit1->setFocus();
         return;

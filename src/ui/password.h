@@ -14,7 +14,7 @@ class TPasswordDlg : public QDialog {
     explicit TPasswordDlg(QWidget* owner);
     Q_INVOKABLE void retranslateUi();
     // With a check, OK closes the dialog only for a password it takes; a wrong one is told
-    // ("Incorrect password!") and asked again.
+    // ("Неверный пароль!" / "Incorrect password!") and asked again.
     void setCheck(std::function<bool(const QString&)> isRight) { isRight_ = std::move(isRight); }
 
     QLabel* sLabel1;       // "Введите пароль:"

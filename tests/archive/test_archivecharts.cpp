@@ -144,7 +144,8 @@ class TestArchiveCharts : public QObject {
         for (const QPointF& p : w.charts->voltsLine->points())
             if (p.x() >= from && p.x() <= to) ++inside;
         QCOMPARE(inside, 50);
-        // The time axis speaks the table's time (here UTC+3 on a UTC system), to the minute.
+        // The time axis speaks the table's time (here UTC+3 on a UTC system) as the table writes it
+        // in Russian, to the minute.
         const auto timeLabels = [&w] {
             return qobject_cast<QCategoryAxis*>(w.charts->voltsView->chart()->axes(Qt::Horizontal).value(0))
                 ->categoriesLabels();
@@ -153,8 +154,8 @@ class TestArchiveCharts : public QObject {
             return shownOfDeviceTime(uint32_t(ms / 1000)).toString(QLatin1String(format));
         };
         QCOMPARE(timeLabels().size(), 5);
-        QCOMPARE(timeLabels().front(), at(from + (to - from) / 6, "dd.MM HH:mm"));
-        QCOMPARE(timeLabels().back(), at(from + (to - from) * 5 / 6, "dd.MM HH:mm"));
+        QCOMPARE(timeLabels().front(), at(from + (to - from) / 6, "dd.MM.yyyy HH:mm"));
+        QCOMPARE(timeLabels().back(), at(from + (to - from) * 5 / 6, "dd.MM.yyyy HH:mm"));
         w.charts->zoomOut();
         // Years of records: the dates carry the year.
         const double first = s.volts.front().x(), last = s.volts.back().x();

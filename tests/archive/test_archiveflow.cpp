@@ -88,10 +88,11 @@ class TestArchiveFlow : public QObject {
         // Every block number is shown, the last ones without a request.
         // Block 10 is shown when read, then again as the count goes on from where it stopped.
         QCOMPARE(int(b.progress.steps.size()), 4097);
-        QCOMPARE(b.progress.steps[10], std::make_pair(0, QStringLiteral("Read Flash Block 10")));
-        QCOMPARE(b.progress.steps[11], std::make_pair(0, QStringLiteral("Read Flash Block 10")));
-        QCOMPARE(b.progress.steps[2049], std::make_pair(50, QStringLiteral("Read Flash Block 2048")));
-        QCOMPARE(b.progress.steps.back(), std::make_pair(99, QStringLiteral("Read Flash Block 4095")));
+        QCOMPARE(b.progress.steps[10], std::make_pair(0, QStringLiteral("Чтение блока флеш-памяти 10")));
+        QCOMPARE(b.progress.steps[11], std::make_pair(0, QStringLiteral("Чтение блока флеш-памяти 10")));
+        QCOMPARE(b.progress.steps[2049], std::make_pair(50, QStringLiteral("Чтение блока флеш-памяти 2048")));
+        QCOMPARE(b.progress.steps.back(),
+                 std::make_pair(99, QStringLiteral("Чтение блока флеш-памяти 4095")));
         QCOMPARE(b.progress.begins, 1);
         QCOMPARE(b.progress.ends, 1);
     }

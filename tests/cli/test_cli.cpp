@@ -330,7 +330,7 @@ class TestCli : public QObject {
             << 458 << QByteArray(4, '\0') << QStringList() << QByteArray("Start: 3 -> 0\n");
         QTest::newRow("--firmware honoured")
             << 447 << QByteArray(1, '\x05') << QStringList{"--firmware", "10.14"}
-            << QByteArray("System / Коррекция термодатчика, градусы: 12 -> 5\n");
+            << QByteArray("System / Temperature sensor correction, degrees: 12 -> 5\n");
     }
     void diffTellsEveryDifference() {
         QFETCH(int, offset);
@@ -440,7 +440,7 @@ class TestCli : public QObject {
         odd.close();
         const Result r = cli({"settings", "show", odd.fileName()});
         QCOMPARE(r.code, 0);
-        QVERIFY(r.err.contains("shorter"));
+        QVERIFY(r.err.contains("короче"));
         QCOMPARE(cli(sim({"firmware", dir.filePath("missing.rom")})).code, 6);
         QCOMPARE(cli(sim({"archive", "-o", dir.filePath("no-such-folder/x.csv"), "--sim-blocks", "2"})).code,
                  6);
@@ -456,11 +456,11 @@ class TestCli : public QObject {
         QVERIFY(r.err.contains("21 blocks written."));
         r = cli(sim({"--sim-fail-firmware-block", "7", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 5);
-        QVERIFY(r.err.contains("Err send firmware in block 8"));
+        QVERIFY(r.err.contains("Ошибка записи ПО в блоке 8"));
         QVERIFY(!r.err.contains('\r')); // no progress bar when standard error is not a terminal
         r = cli(sim({"--sim-fail-firmware-block", "20", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 5); // the last block's failure is a failure too
-        QVERIFY(r.err.contains("Err send firmware in block 21"));
+        QVERIFY(r.err.contains("Ошибка записи ПО в блоке 21"));
     }
 
     // -o never replaces a device or a pipe, and a failed write is exit 6 with the old file kept.

@@ -82,8 +82,8 @@ class TestFirmware : public QObject {
         QCOMPARE(r[0][2], uint8_t(0));
         QCOMPARE(r[1][1], uint8_t(1));
         QCOMPARE(r[1][2], uint8_t(1));
-        QCOMPARE(b.progress.steps, (std::vector<std::pair<int, QString>>{{50, "Firmware writen block 1"},
-                                                                         {100, "Firmware writen block 2"}}));
+        QCOMPARE(b.progress.steps, (std::vector<std::pair<int, QString>>{{50, "Записан блок ПО 1"},
+                                                                         {100, "Записан блок ПО 2"}}));
         QCOMPARE(b.sim.firmwareImage(), bytes);
         QVERIFY(b.sim.firmwareComplete());
         QVERIFY(b.sim.firmwareProblems().isEmpty());
@@ -110,9 +110,9 @@ class TestFirmware : public QObject {
         QCOMPARE(r[255][1], uint8_t(255));
         QCOMPARE(r[256][1], uint8_t(0));
         QCOMPARE(r[299][1], uint8_t(43));
-        QCOMPARE(b.progress.steps[254].second, QStringLiteral("Firmware writen block 255"));
-        QCOMPARE(b.progress.steps[255].second, QStringLiteral("Firmware writen block 0"));
-        QCOMPARE(b.progress.steps[299].second, QStringLiteral("Firmware writen block 44"));
+        QCOMPARE(b.progress.steps[254].second, QStringLiteral("Записан блок ПО 255"));
+        QCOMPARE(b.progress.steps[255].second, QStringLiteral("Записан блок ПО 0"));
+        QCOMPARE(b.progress.steps[299].second, QStringLiteral("Записан блок ПО 44"));
         QCOMPARE(b.sim.firmwareImage(), bytes);
         QVERIFY(b.sim.firmwareProblems().isEmpty());
     }
@@ -123,9 +123,9 @@ class TestFirmware : public QObject {
         QTest::addColumn<int>("blocks");
         QTest::addColumn<int>("failAt");
         QTest::addColumn<QString>("status");
-        QTest::newRow("sixth of ten") << 10 << 5 << "Err send firmware in block 6";
-        QTest::newRow("the last") << 3 << 2 << "Err send firmware in block 3";
-        QTest::newRow("beyond the counter") << 1001 << 999 << "Err send firmware in block 1000";
+        QTest::newRow("sixth of ten") << 10 << 5 << "Ошибка записи ПО в блоке 6";
+        QTest::newRow("the last") << 3 << 2 << "Ошибка записи ПО в блоке 3";
+        QTest::newRow("beyond the counter") << 1001 << 999 << "Ошибка записи ПО в блоке 1000";
     }
     void failureStopsTheUpload() {
         QFETCH(int, blocks);
@@ -195,7 +195,7 @@ class TestFirmware : public QObject {
         failing.file(path).then("QMessageBox", answerWrite).message(&message);
         w.sButton3Click();
         QVERIFY(failing.done());
-        QVERIFY2(message.contains("Err send firmware in block 2") && message.contains("запишите файл снова"),
+        QVERIFY2(message.contains("Ошибка записи ПО в блоке 2") && message.contains("запишите файл снова"),
                  qPrintable(message));
 
         // An empty image: refused with the error box naming it, nothing sent.

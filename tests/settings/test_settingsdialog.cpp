@@ -277,11 +277,16 @@ class TestSettingsDialog : public QObject {
             QCOMPARE(!d.form.label("sLabel22")->isHidden(), class3Visible);
             QCOMPARE(!d.form.group("TemperatureGroup")->isHidden(), temperatureVisible);
             const bool newer = motionEntries > 5;
-            QCOMPARE(d.form.label("sLabel20")->text(),
-                     QString(newer ? "Депассивация каждый интервал" : "Коррекция термодатчика, градусы"));
+            if (english)
+                QCOMPARE(d.form.label("sLabel20")->text(),
+                         QString(newer ? "Depassivation every interval"
+                                       : "Temperature sensor correction, degrees"));
+            else
+                QCOMPARE(d.form.label("sLabel20")->text(),
+                         QString(newer ? "Депассивация каждый интервал" : "Коррекция термодатчика, градусы"));
             if (english)
                 QCOMPARE(d.form.label("sLabel19")->text(),
-                         QString(newer ? "hourly mode: every X hours" : "Every Х minutes/hours/days"));
+                         QString(newer ? "hourly mode: every X hours" : "Every X minutes/hours/days"));
             else
                 QCOMPARE(d.form.label("sLabel25")->text(), QString(newer ? "режим суточный: в Х часов" : ""));
         }

@@ -310,7 +310,7 @@ class TestSettingsFlow : public QObject {
             });
         b.w.Button2Click();
         QVERIFY(script.done());
-        QCOMPARE(message, QStringLiteral("Incorrect password!"));
+        QCOMPARE(message, QStringLiteral("Неверный пароль!"));
         QCOMPARE(selected, QStringLiteral("Secret"));
         QVERIFY(opened);
         QVERIFY(b.w.link().passwordAccepted());
@@ -325,7 +325,7 @@ class TestSettingsFlow : public QObject {
             .then("TPasswordDlg", [](QWidget* w) { static_cast<TPasswordDlg*>(w)->sButton2->click(); });
         b.w.Button2Click();
         QVERIFY(script.done());
-        QCOMPARE(message, QStringLiteral("Incorrect password!"));
+        QCOMPARE(message, QStringLiteral("Неверный пароль!"));
         QVERIFY(!b.w.link().passwordAccepted());
         QCOMPARE(b.sim.settingsWrites(), 0);
     }

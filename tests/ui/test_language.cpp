@@ -167,9 +167,8 @@ class TestLanguage : public QObject {
         settings.applyVersionRules(1016);
         settings.FillEditor();
         settings.FormActivate();
-        // The depassivation caption has no English form.
-        QCOMPARE(russianTexts(&settings, {"sLabel20"}), QStringList());
-        QCOMPARE(settings.label("sLabel20")->text(), QStringLiteral("Депассивация каждый интервал"));
+        QCOMPARE(russianTexts(&settings, {}), QStringList());
+        QCOMPARE(settings.label("sLabel20")->text(), QStringLiteral("Depassivation every interval"));
         QCOMPARE(settings.list("sComboBox3")->itemText(6), QStringLiteral("online with accumulation"));
         QCOMPARE(configurationFilter(), QStringLiteral("Trovik configuration (*.tcfg)"));
 

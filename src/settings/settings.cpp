@@ -169,6 +169,8 @@ void TSettingsForm::build() {
             if (caption) grid->addWidget(caption, row, 0);
             grid->addWidget(w, row++, caption ? 1 : 0, 1, caption ? 1 : 2);
         }
+        // Screen readers name a field by its caption.
+        if (caption && !c.sameRow && c.kind != ControlKind::Check) caption->setBuddy(w);
         if (c.hidden) {
             w->hide();
             if (caption) caption->hide();

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessible.h"
+
+#include "clicklabel.h"
+#include "imageview.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+
+class PictureAccessible : public QAccessibleWidget {
+  public:
+    explicit PictureAccessible(ImageView* view)
+        : QAccessibleWidget(view, view->activatable() ? QAccessible::Button : QAccessible::Graphic) {}
+    ImageView* view() const { return static_cast<ImageView*>(widget()); }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (view()->activatable()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && view()->activatable())
+            emit view()->clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+class FieldAccessible : public QAccessibleWidget {
+  public:
+    explicit FieldAccessible(ClickLabel* label) : QAccessibleWidget(label, QAccessible::Button) {}
+    ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return label()->text();
+        if (t == QAccessible::Name && label()->accessibleName().isEmpty()) return label()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            emit label()->doubleClicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* controlInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("ImageView")) return new PictureAccessible(static_cast<ImageView*>(object));
+    if (className == QLatin1String("ClickLabel")) return new FieldAccessible(static_cast<ClickLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleControls() {
+    static const bool installed = [] {
+        QAccessible::installFactory(controlInterface);
+        return true;
+    }();
+    (void)installed;
+}

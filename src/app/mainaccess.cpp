@@ -41,9 +41,9 @@ void TMainForm::buildAccessibility() {
 
     // Captions lead to their fields, for screen readers and for the mnemonics.
     const std::pair<QLabel*, QWidget*> buddies[] = {
-        {sLabel3, StaticText1}, {sLabel4, StaticText16}, {sLabel9, IMEI},         {sLabel5, StaticText2},
-        {sLabel6, StaticText5}, {sLabel7, StaticText6},  {sLabel8, StaticText3},  {sLabel11, StaticText8},
-        {sLabel12, StaticText9}, {sLabel1, StaticText4}, {sLabel13, StaticText11}, {sLabel14, StaticText10},
+        {sLabel3, StaticText1},   {sLabel4, StaticText16}, {sLabel9, IMEI},          {sLabel5, StaticText2},
+        {sLabel6, StaticText5},   {sLabel7, StaticText6},  {sLabel8, StaticText3},   {sLabel11, StaticText8},
+        {sLabel12, StaticText9},  {sLabel1, StaticText4},  {sLabel13, StaticText11}, {sLabel14, StaticText10},
         {sLabel15, StaticText12}, {sLabel2, sImage1}};
     for (const auto& [caption, field] : buddies)
         caption->setBuddy(field);
@@ -53,11 +53,13 @@ void TMainForm::buildAccessibility() {
     StaticText15->setFocusPolicy(Qt::StrongFocus);
 
     // Down each column, then the log and the commands.
-    const QList<QWidget*> order{IMEI, sImage1, StaticText15, Memo, SaveButton, sButton2, Button2, sButton1, Button6};
+    const QList<QWidget*> order{IMEI,     sImage1, StaticText15, Memo,   SaveButton,
+                                sButton2, Button2, sButton1,     Button6};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{sImage3, sLabel10, sImage4, Level1, Level2, sImage2, sLabel1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sImage3, sLabel10, sImage4, Level1, Level2, sImage2, sLabel1})
         offerHintCopy(w);
 }
 
@@ -68,13 +70,16 @@ void TMainForm::retranslateAccessibility() {
     StaticText15->setAccessibleName(tr("Позиция на карте"));
     Memo->setAccessibleName(tr("Журнал событий"));
     // The fixed icons are named after what they stand beside.
-    const std::pair<ImageView*, QLabel*> icons[] = {{sImage13, sLabel3}, {sImage14, sLabel4}, {sImage15, sLabel9},
-                                                    {sImage16, sLabel5}, {sImage18, sLabel6}, {sImage17, sLabel7},
-                                                    {sImage20, sLabel8}};
+    const std::pair<ImageView*, QLabel*> icons[] = {
+        {sImage13, sLabel3}, {sImage14, sLabel4}, {sImage15, sLabel9}, {sImage16, sLabel5},
+        {sImage18, sLabel6}, {sImage17, sLabel7}, {sImage20, sLabel8}};
     for (const auto& [icon, caption] : icons)
         icon->setAccessibleName(withoutMnemonic(caption->text()));
-    const std::pair<ImageView*, QPushButton*> commandIcons[] = {
-        {sImage19, SaveButton}, {sImage12, sButton2}, {sImage8, Button2}, {sImage9, sButton1}, {sImage11, Button6}};
+    const std::pair<ImageView*, QPushButton*> commandIcons[] = {{sImage19, SaveButton},
+                                                                {sImage12, sButton2},
+                                                                {sImage8, Button2},
+                                                                {sImage9, sButton1},
+                                                                {sImage11, Button6}};
     for (const auto& [icon, button] : commandIcons)
         icon->setAccessibleName(withoutMnemonic(button->text()));
     describeStates();

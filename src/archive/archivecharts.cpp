@@ -5,9 +5,9 @@
 #include "chartreduce.h"
 #include "device/devicetime.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCategoryAxis>
 #include <QDateTime>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
@@ -98,8 +98,8 @@ ArchiveCharts::ArchiveCharts(QWidget* parent) : QWidget(parent) {
     signalView->chart()->addSeries(failedMarks);
     failedMarks->attachAxis(signal.time);
     failedMarks->attachAxis(signal.values);
-    for (QXYSeries* s : std::initializer_list<QXYSeries*>{voltsLine, temperatureLine, signal1Line, signal2Line,
-                                                           failedMarks})
+    for (QXYSeries* s :
+         std::initializer_list<QXYSeries*>{voltsLine, temperatureLine, signal1Line, signal2Line, failedMarks})
         connect(s, &QXYSeries::hovered, this, [s](const QPointF& point, bool entered) {
             if (entered)
                 QToolTip::showText(QCursor::pos(), pointText(s, point));

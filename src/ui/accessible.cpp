@@ -35,7 +35,9 @@ class FieldAccessible : public QAccessibleWidget {
         if (t == QAccessible::Name && label()->accessibleName().isEmpty()) return label()->text();
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& name) override {
         if (name == pressAction())
             emit label()->doubleClicked();
@@ -45,8 +47,10 @@ class FieldAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* controlInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("ImageView")) return new PictureAccessible(static_cast<ImageView*>(object));
-    if (className == QLatin1String("ClickLabel")) return new FieldAccessible(static_cast<ClickLabel*>(object));
+    if (className == QLatin1String("ImageView"))
+        return new PictureAccessible(static_cast<ImageView*>(object));
+    if (className == QLatin1String("ClickLabel"))
+        return new FieldAccessible(static_cast<ClickLabel*>(object));
     return nullptr;
 }
 

@@ -72,8 +72,9 @@ void offerHintCopy(QWidget* widget) {
         QMenu menu(widget);
         menu.setObjectName(QStringLiteral("hintMenu"));
         // The value itself stands in the entry, so it can be read without hovering.
-        const QString shown = widget->fontMetrics().elidedText(
-            text.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight, widget->fontMetrics().averageCharWidth() * 60);
+        const QString shown =
+            widget->fontMetrics().elidedText(text.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight,
+                                             widget->fontMetrics().averageCharWidth() * 60);
         QAction* copy = menu.addAction(QCoreApplication::translate("Actions", "&Копировать: %1").arg(shown));
         if (menu.exec(widget->mapToGlobal(at)) == copy) QApplication::clipboard()->setText(text);
     });

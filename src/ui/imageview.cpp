@@ -120,7 +120,8 @@ void ImageView::paintEvent(QPaintEvent*) {
 }
 
 void ImageView::keyPressEvent(QKeyEvent* e) {
-    if (activatable_ && (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+    if (activatable_ &&
+        (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         emit clicked();
         return;
     }

@@ -28,9 +28,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,9 +48,9 @@ QString accessibleName(QWidget* w) {
 
 bool interactive(QWidget* w) {
     if (auto* picture = qobject_cast<ImageView*>(w)) return picture->activatable();
-    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-           qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTabBar*>(w) ||
-           qobject_cast<ClickLabel*>(w);
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTabBar*>(w) || qobject_cast<ClickLabel*>(w);
 }
 
 // The visible controls a user can act on (and every picture) that a screen reader cannot name.
@@ -175,10 +175,10 @@ class TestAccessibility : public QObject {
         QCOMPARE(accessibleName(c.w.SIM1), QStringLiteral("SIM1: нет карты"));
         c.sim.queueStatus(statusWithSim(sim2Active));
         c.w.Timer1Timer();
-        QCOMPARE(accessibleName(c.w.SIM1), sim2Active ? QStringLiteral("SIM1: не используется")
-                                                       : QStringLiteral("SIM1: в работе"));
-        QCOMPARE(accessibleName(c.w.SIM2), sim2Active ? QStringLiteral("SIM2: в работе")
-                                                       : QStringLiteral("SIM2: не используется"));
+        QCOMPARE(accessibleName(c.w.SIM1),
+                 sim2Active ? QStringLiteral("SIM1: не используется") : QStringLiteral("SIM1: в работе"));
+        QCOMPARE(accessibleName(c.w.SIM2),
+                 sim2Active ? QStringLiteral("SIM2: в работе") : QStringLiteral("SIM2: не используется"));
         QCOMPARE(c.w.sim1InUse->isVisible(), !sim2Active);
         QCOMPARE(c.w.sim2InUse->isVisible(), sim2Active);
         QVERIFY2(accessibleName(c.w.Level1).contains("CSQ:17"), qPrintable(accessibleName(c.w.Level1)));

@@ -999,6 +999,22 @@
         <source>Навигация</source>
         <translation>Navigation</translation>
     </message>
+    <message>
+        <source>Подключение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Индикаторы</source>
+        <translation>Indicators</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -1085,6 +1101,13 @@
     <message>
         <source>Весь &amp;период</source>
         <translation>Whole &amp;period</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsForm</name>
+    <message>
+        <source>минуты</source>
+        <translation>minutes</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,11 @@ QString withoutMnemonic(QString text) {
     return text.remove(QLatin1Char('&')).trimmed();
 }
 
+// Status reports come every second; a screen reader hears of a name only when it changes.
+void rename(QWidget* w, const QString& name) {
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+}
+
 } // namespace
 
 void TMainForm::buildAccessibility() {
@@ -38,6 +43,9 @@ void TMainForm::buildAccessibility() {
     sim2InUse->setObjectName(QStringLiteral("sim2InUse"));
     sim1InUse->setGeometry(94, 78, 116, 24);
     sim2InUse->setGeometry(94, 174, 116, 24);
+    // Read before the operator it belongs to.
+    sim1InUse->stackUnder(OpName1);
+    sim2InUse->stackUnder(OpName2);
 
     // Captions lead to their fields, for screen readers and for the mnemonics.
     const std::pair<QLabel*, QWidget*> buddies[] = {
@@ -69,6 +77,13 @@ void TMainForm::retranslateAccessibility() {
     IMEI->setAccessibleName(withoutMnemonic(sLabel9->text()));
     StaticText15->setAccessibleName(tr("Позиция на карте"));
     Memo->setAccessibleName(tr("Журнал событий"));
+    // The groups have no captions on screen; a reader names them, so one can move group by group.
+    const std::pair<QGroupBox*, QString> groups[] = {
+        {sGroupBox9, tr("Подключение")}, {sGroupBox4, tr("Индикаторы")},   {sGroupBox1, tr("Язык")},
+        {sGroupBox6, tr("Устройство")},  {sGroupBox2, QStringLiteral("GSM")}, {GroupBox1, tr("Навигация")},
+        {sGroupBox3, tr("Журнал событий")}};
+    for (const auto& [group, name] : groups)
+        group->setAccessibleName(name);
     // The fixed icons are named after what they stand beside.
     const std::pair<ImageView*, QLabel*> icons[] = {
         {sImage13, sLabel3}, {sImage14, sLabel4}, {sImage15, sLabel9}, {sImage16, sLabel5},
@@ -90,11 +105,11 @@ void TMainForm::describeStates() {
     sim1InUse->setVisible(c && SIM1->pictureIndex() == 1);
     sim2InUse->setVisible(c && SIM2->pictureIndex() == 2);
 
-    sImage1->setAccessibleName(sImage1->toolTip());
-    sImage3->setAccessibleName(tr("USB: %1").arg(words::Connection[c ? 1 : 0].text()));
+    rename(sImage1, sImage1->toolTip());
+    rename(sImage3, tr("USB: %1").arg(words::Connection[c ? 1 : 0].text()));
     // Until the tracker is connected the pictures show no state of it.
     const auto state = [c](ImageView* picture, const QString& subject, const QString& word) {
-        picture->setAccessibleName(subject + QStringLiteral(": ") + (c ? word : tr("нет данных")));
+        rename(picture, subject + QStringLiteral(": ") + (c ? word : tr("нет данных")));
     };
     const auto pick = [](const BiText* table, int count, int index) {
         return index >= 0 && index < count ? table[index].text() : QString();

@@ -171,6 +171,7 @@ void TSettingsForm::build() {
         }
         // Screen readers name a field by its caption.
         if (caption && !c.sameRow && c.kind != ControlKind::Check) caption->setBuddy(w);
+        if (c.sameRow) w->setAccessibleName(tr("минуты")); // its caption is the ":" after the hours
         if (c.hidden) {
             w->hide();
             if (caption) caption->hide();

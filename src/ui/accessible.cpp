@@ -32,7 +32,12 @@ class FieldAccessible : public QAccessibleWidget {
     ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return label()->text();
-        if (t == QAccessible::Name && label()->accessibleName().isEmpty()) return label()->text();
+        // The name says what the field is and, as a reader reads no value of a button, what it holds.
+        if (t == QAccessible::Name) {
+            const QString name = label()->accessibleName(), text = label()->text();
+            if (name.isEmpty() || text.isEmpty()) return name.isEmpty() ? text : name;
+            return name + QStringLiteral(": ") + text;
+        }
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override {

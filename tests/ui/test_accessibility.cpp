@@ -27,6 +27,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
@@ -60,7 +61,10 @@ QStringList nameless(QWidget* window) {
         if (!w->isVisibleTo(window) || !(interactive(w) || qobject_cast<ImageView*>(w))) continue;
         // The pieces Qt builds into its own controls are named by their owner.
         if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
-        if (accessibleName(w).trimmed().isEmpty())
+        // Qt falls back to the title of the group a field is in, which names no field.
+        const auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+        const QString name = accessibleName(w).trimmed();
+        if (name.isEmpty() || (group && name == group->title() && !qobject_cast<QAbstractButton*>(w)))
             found << QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
     }
     return found;

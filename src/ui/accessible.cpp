@@ -2,6 +2,7 @@
 #include "accessible.h"
 
 #include "clicklabel.h"
+#include "gauge.h"
 #include "imageview.h"
 
 #include <QAccessibleWidget>
@@ -51,11 +52,32 @@ class FieldAccessible : public QAccessibleWidget {
     }
 };
 
+// A progress bar whose value is the percentage done.
+class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit GaugeAccessible(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+    Gauge* gauge() const { return static_cast<Gauge*>(widget()); }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return gauge()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return gauge()->progress(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
 QAccessibleInterface* controlInterface(const QString& className, QObject* object) {
     if (className == QLatin1String("ImageView"))
         return new PictureAccessible(static_cast<ImageView*>(object));
     if (className == QLatin1String("ClickLabel"))
         return new FieldAccessible(static_cast<ClickLabel*>(object));
+    if (className == QLatin1String("Gauge")) return new GaugeAccessible(static_cast<Gauge*>(object));
     return nullptr;
 }
 

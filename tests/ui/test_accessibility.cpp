@@ -16,6 +16,7 @@
 #include "ui/about.h"
 #include "ui/actions.h"
 #include "ui/clicklabel.h"
+#include "ui/gauge.h"
 #include "ui/imageview.h"
 #include "ui/language.h"
 #include "ui/password.h"
@@ -154,6 +155,12 @@ class TestAccessibility : public QObject {
         TReprogramm progress(&c.w);
         progress.show();
         missing += nameless(&progress);
+        // The gauge reads as a progress bar with its percentage.
+        progress.setProgress(42);
+        QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(progress.CGauge1);
+        QCOMPARE(gauge->role(), QAccessible::ProgressBar);
+        QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 42);
+        QCOMPARE(gauge->text(QAccessible::Value), QStringLiteral("42%"));
         TAboutDlg about(&c.w);
         about.show();
         missing += nameless(&about);

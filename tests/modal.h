@@ -45,14 +45,17 @@ class ModalScript : public QObject {
             box->done(QMessageBox::Ok);
         });
     }
-    // Clicks the accepting button of the next question (the firmware question's "Записать").
-    ModalScript& acceptQuestion() {
-        return then("QMessageBox", [](QWidget* w) {
+    // Answers the question whether to replace an existing file: replace, or go back.
+    ModalScript& replace(bool yes = true) {
+        return then("QMessageBox", [yes](QWidget* w) {
             auto* box = static_cast<QMessageBox*>(w);
             for (QAbstractButton* b : box->buttons())
-                if (box->buttonRole(b) == QMessageBox::AcceptRole) return b->click();
+                if (box->buttonRole(b) == (yes ? QMessageBox::AcceptRole : QMessageBox::RejectRole))
+                    return b->click();
         });
     }
+    // Clicks the accepting button of the next question (the firmware question's "Записать").
+    ModalScript& acceptQuestion() { return replace(true); }
     // In the archive window: export the CSV to `path`, then close the window.
     ModalScript& exportArchive(const QString& path) {
         return then("TArchive",

@@ -1044,4 +1044,217 @@ Current firmware version: %6</translation>
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Change &amp;language</source>
+        <translation>Change &amp;language</translation>
+    </message>
+    <message>
+        <source>&amp;IMEI (BLE) </source>
+        <translation>&amp;IMEI (BLE) </translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>Sa&amp;ve</translation>
+    </message>
+    <message>
+        <source>О&amp;чистить</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>Обновить &amp;ПО</source>
+        <translation>&amp;Update firmware</translation>
+    </message>
+    <message>
+        <source>&amp;Архив</source>
+        <translation>&amp;Archive</translation>
+    </message>
+    <message>
+        <source>IMEI скопирован</source>
+        <translation>IMEI copied</translation>
+    </message>
+    <message>
+        <source>● в работе</source>
+        <translation>● in use</translation>
+    </message>
+    <message>
+        <source>Позиция на карте</source>
+        <translation>Position on the map</translation>
+    </message>
+    <message>
+        <source>USB: %1</source>
+        <translation>USB: %1</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>Кнопка</source>
+        <translation>Button</translation>
+    </message>
+    <message>
+        <source>Будильник</source>
+        <translation>Alarm clock</translation>
+    </message>
+    <message>
+        <source>Датчик движения</source>
+        <translation>Motion sensor</translation>
+    </message>
+    <message>
+        <source>GSM модем</source>
+        <translation>GSM modem</translation>
+    </message>
+    <message>
+        <source>Отправка на сервер</source>
+        <translation>Sending to the server</translation>
+    </message>
+    <message>
+        <source>нет карты</source>
+        <translation>no card</translation>
+    </message>
+    <message>
+        <source>в работе</source>
+        <translation>in use</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not in use</translation>
+    </message>
+    <message>
+        <source>%1 из 5</source>
+        <translation>%1 of 5</translation>
+    </message>
+    <message>
+        <source>, роуминг</source>
+        <translation>, roaming</translation>
+    </message>
+    <message>
+        <source>Сигнал SIM1</source>
+        <translation>SIM1 signal</translation>
+    </message>
+    <message>
+        <source>Сигнал SIM2</source>
+        <translation>SIM2 signal</translation>
+    </message>
+    <message>
+        <source>Навигация</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Подключение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Индикаторы</source>
+        <translation>Indicators</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>Файл «%1» уже существует. Заменить его?</source>
+        <translation>The file “%1” already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>&amp;Заменить</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>Actions</name>
+    <message>
+        <source>Не удалось открыть браузер. Адрес карты:</source>
+        <translation>No web browser could be opened. The map&apos;s address:</translation>
+    </message>
+    <message>
+        <source>&amp;Копировать: %1</source>
+        <translation>&amp;Copy: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveFilterBar</name>
+    <message>
+        <source>&amp;Время с</source>
+        <translation>&amp;Time from</translation>
+    </message>
+    <message>
+        <source>Время по</source>
+        <translation>Time to</translation>
+    </message>
+    <message>
+        <source>Передача</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>&amp;Сеансы</source>
+        <translation>&amp;Sessions</translation>
+    </message>
+    <message>
+        <source>С&amp;лово</source>
+        <translation>&amp;Word</translation>
+    </message>
+    <message>
+        <source>Сб&amp;росить</source>
+        <translation>&amp;Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TArchive</name>
+    <message>
+        <source>&amp;Таблица</source>
+        <translation>T&amp;able</translation>
+    </message>
+    <message>
+        <source>&amp;Графики</source>
+        <translation>&amp;Charts</translation>
+    </message>
+    <message>
+        <source>Тр&amp;ек</source>
+        <translation>Trac&amp;k</translation>
+    </message>
+    <message>
+        <source>&amp;Записать</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>Таблица записей</source>
+        <translation>Table of records</translation>
+    </message>
+    <message>
+        <source>Заголовки столбцов</source>
+        <translation>Column titles</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveCharts</name>
+    <message>
+        <source>Весь &amp;период</source>
+        <translation>Whole &amp;period</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsForm</name>
+    <message>
+        <source>минуты</source>
+        <translation>minutes</translation>
+    </message>
+</context>
 </TS>

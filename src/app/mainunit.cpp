@@ -25,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QToolTip>
 
 // Shows the log lines in the memo, one text block per line, without re-reading the log.
 // The lines of one report go in as one edit. Like a terminal, the view follows the end only
@@ -312,6 +313,7 @@ void TMainForm::buildWindow() {
     connect(sImage1, &ImageView::mousePressed, this, [this] { sImage1->setBlend(0); });
     connect(sImage1, &ImageView::mouseReleased, this, [this] { sImage1->setBlend(10); });
     addAboutEntry(this);
+    buildAccessibility();
 }
 
 void TMainForm::retranslateUi() {
@@ -321,13 +323,13 @@ void TMainForm::retranslateUi() {
     sImage7->setToolTip(tr("Событие - интервал"));
     sImage5->setToolTip(tr("Датчик неактивен"));
     sImage1->setToolTip(tr("Переключение языка на Английский"));
-    sLabel2->setText(tr("Change language"));
+    sLabel2->setText(tr("Change &language"));
 
     sLabel3->setText(tr("Версия ПО"));
     StaticText1->setToolTip(tr("Версия ПО"));
     sLabel4->setText(tr("ID устройства"));
     StaticText16->setToolTip(tr("Идентификатор устройства на сервере"));
-    sLabel9->setText(tr("IMEI (BLE) "));
+    sLabel9->setText(tr("&IMEI (BLE) "));
     IMEI->setToolTip(tr("Двойной клик для копирования"));
     sLabel5->setText(tr("Батарея"));
     StaticText2->setToolTip(tr("Напряжение батареи устройства"));
@@ -351,21 +353,22 @@ void TMainForm::retranslateUi() {
     sLabel15->setText(tr("Курс:"));
 
     Memo->setToolTip(tr("Журнал событий"));
-    SaveButton->setText(tr("Сохранить"));
+    SaveButton->setText(tr("&Сохранить"));
     SaveButton->setToolTip(tr("Сохранение журнала событий в файл"));
-    sButton2->setText(tr("Очистить"));
+    sButton2->setText(tr("О&чистить"));
     sButton2->setToolTip(tr("Очистка журнала событий"));
 
-    Button2->setText(tr("Настройки"));
+    Button2->setText(tr("&Настройки"));
     Button2->setToolTip(tr("Редактировать настройки устройства"));
-    sButton1->setText(tr("Обновить ПО"));
+    sButton1->setText(tr("Обновить &ПО"));
     sButton1->setToolTip(tr("Запись нового программного обеспечения"));
-    Button6->setText(tr("Архив"));
+    Button6->setText(tr("&Архив"));
     Button6->setToolTip(tr("Запрос данных о последних сеансах связи"));
 
     // The flag shows the language a click switches to: the British flag in Russian texts.
     //: The language of this set of texts: "ru" or "en".
     sImage1->setPictureIndex(tr("ru") == QLatin1String("en") ? 0 : 1);
+    retranslateAccessibility();
     arrangeColumns();
 }
 
@@ -388,6 +391,7 @@ void TMainForm::applyDesignState() {
     sImage19->setGreyed(true);
     sImage1->setBlend(20);
     setNavigationColour(QColor());
+    describeStates();
 }
 
 void TMainForm::setNavigationColour(const QColor& colour) {
@@ -412,6 +416,7 @@ void TMainForm::RefreshState() {
     caption.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
     sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
+    describeStates();
 }
 
 void TMainForm::Timer1Timer() {
@@ -491,6 +496,7 @@ void TMainForm::ShowStatusReport(const uint8_t* report) {
     sImage6->setPictureIndex(v.button);
     sImage7->setPictureIndex(v.alarm);
     sImage10->setPictureIndex(v.sending);
+    describeStates();
 }
 
 void TMainForm::AppendTextReport(const uint8_t* report, int length) {
@@ -517,10 +523,15 @@ void TMainForm::SaveButtonClick() {
 
 void TMainForm::IMEIDblClick() {
     copyToClipboard(IMEI->text());
+    // A short confirmation where the eyes are; screen readers hear it as the field's description.
+    const QString done = tr("IMEI скопирован");
+    QToolTip::showText(IMEI->mapToGlobal(QPoint(0, IMEI->height())), done, IMEI, {}, 2000);
+    IMEI->setAccessibleDescription(done);
+    QTimer::singleShot(2000, IMEI, [this] { IMEI->setAccessibleDescription(QString()); });
 }
 
 void TMainForm::StaticText15DblClick() {
-    openWebMap(StaticText8->text(), StaticText9->text());
+    openWebMap(this, StaticText8->text(), StaticText9->text());
 }
 
 void TMainForm::Button2Click() {

@@ -107,6 +107,7 @@ class TMainForm : public QWidget {
     QLabel* StaticText13;       //   modem on/off words
     ImageView *SIM1, *SIM2;     // SIM card states
     QLabel *OpName1, *OpName2;  // operator names per SIM
+    QLabel *sim1InUse, *sim2InUse; // "в работе" above the operator of the SIM in use, not by colour alone
     ImageView *Level1, *Level2; // signal levels per SIM
     ImageView* sImage10;        // sending to the server
     QLabel* StaticText14;       //   sending state words
@@ -146,6 +147,12 @@ class TMainForm : public QWidget {
     void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
     void arrangeLog();     // the log and the command row from the window's height
     void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
+    // For screen readers and the keyboard (mainaccess.cpp): captions lead to their fields, the
+    // tab order, the SIM in use in words, hint values in a menu.
+    void buildAccessibility();
+    void retranslateAccessibility();
+    // Names the status pictures by the state they show; shows which SIM is in use.
+    void describeStates();
     // The state the window is designed in: commands off, pictures greyed; a language switch restores it.
     void applyDesignState();
     // The pictures RefreshState greys and colours with the connection.

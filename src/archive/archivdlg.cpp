@@ -12,10 +12,12 @@
 #include "ui/uilanguage.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -48,6 +50,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     filterPause_->setInterval(250);
     connect(filterBar, &ArchiveFilterBar::changed, filterPause_, qOverload<>(&QTimer::start));
     connect(filterPause_, &QTimer::timeout, this, &TArchive::applyFilter);
+    connect(filterBar, &ArchiveFilterBar::applyRequested, this, &TArchive::applyFilter);
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -104,13 +107,24 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     archiveStatus = new QLabel(this);
     archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
     archiveStatus->setContentsMargins(6, 2, 6, 2);
+    rowCounts = new QLabel(this);
+    rowCounts->setObjectName(QStringLiteral("rowCounts"));
+    rowCounts->setContentsMargins(6, 2, 6, 2);
+    exportButton = new QPushButton(this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(filterBar);
     layout->addWidget(archiveTabs, 1);
-    layout->addWidget(archiveStatus);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 6, 4);
+    bottom->addWidget(archiveStatus, 1);
+    bottom->addWidget(rowCounts);
+    bottom->addWidget(exportButton);
+    layout->addLayout(bottom);
 
     Action1 = new QAction(this);
     Action1->setObjectName(QStringLiteral("Action1"));
@@ -127,6 +141,13 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     exportGpx = trackAction("exportGpx", TrackFormat::Gpx);
     exportKml = trackAction("exportKml", TrackFormat::Kml);
     exportGeoJson = trackAction("exportGeoJson", TrackFormat::GeoJson);
+    // The same exports under a button below every tab.
+    auto* exports = new QMenu(exportButton);
+    exports->setObjectName(QStringLiteral("exportMenu"));
+    exports->addActions({Action1, exportShown});
+    exports->addSeparator();
+    exports->addActions({exportGpx, exportKml, exportGeoJson});
+    exportButton->setMenu(exports);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
@@ -155,9 +176,13 @@ void TArchive::retranslateUi() {
     exportGpx->setText(tr("Записать трек в GPX"));
     exportKml->setText(tr("Записать трек в KML"));
     exportGeoJson->setText(tr("Записать трек в GeoJSON"));
-    archiveTabs->setTabText(0, tr("Таблица"));
-    archiveTabs->setTabText(1, tr("Графики"));
-    archiveTabs->setTabText(2, tr("Трек"));
+    archiveTabs->setTabText(0, tr("&Таблица"));
+    archiveTabs->setTabText(1, tr("&Графики"));
+    archiveTabs->setTabText(2, tr("Тр&ек"));
+    exportButton->setText(tr("&Записать"));
+    StringGrid1->setAccessibleName(tr("Таблица записей"));
+    StringGrid1->horizontalHeader()->setAccessibleName(tr("Заголовки столбцов"));
+    track->setAccessibleName(tr("Трек"));
     charts->retranslateUi();
     filterBar->retranslateUi();
     updateStatus();
@@ -190,16 +215,18 @@ QString TArchive::statusText() const {
     return archiveStatus->text();
 }
 
+QString TArchive::rowCountText() const {
+    return rowCounts->text();
+}
+
 void TArchive::updateStatus() {
     QStringList parts;
     if (model_->table().failedBlock >= 0)
         parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
     if (!trackNote_.isEmpty()) parts << trackNote_;
-    if (!proxy_->filter().isEmpty())
-        parts << tr("Показано записей: %1 из %2").arg(proxy_->rowCount()).arg(model_->table().records.size());
-    const QString text = parts.join(QStringLiteral(". "));
-    archiveStatus->setText(text);
-    archiveStatus->setVisible(!text.isEmpty());
+    archiveStatus->setText(parts.join(QStringLiteral(". ")));
+    rowCounts->setText(
+        tr("Показано записей: %1 из %2").arg(proxy_->shownRecords()).arg(model_->table().records.size()));
 }
 
 void TArchive::Action1Execute() {

@@ -12,6 +12,7 @@ class ArchiveFilterBar;
 class ArchiveProxyModel;
 class QAction;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -27,6 +28,7 @@ class TArchive : public QDialog {
     // Applies the filter bar now (typing applies it after a short pause).
     void applyFilter();
     QString statusText() const;
+    QString rowCountText() const;
 
     // From top to bottom.
     ArchiveFilterBar* filterBar; // time range, sessions, delivery and a word; applied after a pause
@@ -34,7 +36,9 @@ class TArchive : public QDialog {
     QTableView* StringGrid1;     // the table of records (21 columns); its pop-up menu exports
     ArchiveCharts* charts;       // "Графики": battery, temperature and signal over time
     TrackView* track;            // "Трек": the positions; a click selects the row
-    QLabel* archiveStatus;       // where a partial download stopped, and how many rows a filter shows
+    QLabel* archiveStatus;       // where a partial download stopped, what a track export wrote
+    QLabel* rowCounts;           // rows shown of all rows, always
+    QPushButton* exportButton;   // the exports of the table's pop-up menu, from every tab
     // The table's pop-up menu.
     QAction* Action1; // "Записать в файл": the whole archive as CSV, in download order
     QAction* exportShown; // "Записать показанные строки": the rows shown, in the order shown

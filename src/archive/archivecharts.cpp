@@ -5,15 +5,16 @@
 #include "chartreduce.h"
 #include "device/devicetime.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCategoryAxis>
 #include <QDateTime>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -99,6 +100,14 @@ ArchiveCharts::ArchiveCharts(QWidget* parent) : QWidget(parent) {
     signalView->chart()->addSeries(failedMarks);
     failedMarks->attachAxis(signal.time);
     failedMarks->attachAxis(signal.values);
+    for (QXYSeries* s :
+         std::initializer_list<QXYSeries*>{voltsLine, temperatureLine, signal1Line, signal2Line, failedMarks})
+        connect(s, &QXYSeries::hovered, this, [s](const QPointF& point, bool entered) {
+            if (entered)
+                QToolTip::showText(QCursor::pos(), pointText(s, point));
+            else
+                QToolTip::hideText();
+        });
     voltsView->chart()->legend()->hide();
     temperatureView->chart()->legend()->hide();
     // Above the plot, so that the three time axes stay one under the other.
@@ -106,6 +115,7 @@ ArchiveCharts::ArchiveCharts(QWidget* parent) : QWidget(parent) {
 
     wholeSpanButton = new QPushButton(this);
     wholeSpanButton->setObjectName(QStringLiteral("wholeSpanButton"));
+    wholeSpanButton->setAutoDefault(false);
     connect(wholeSpanButton, &QPushButton::clicked, this, &ArchiveCharts::zoomOut);
 
     auto* layout = new QVBoxLayout(this);
@@ -153,7 +163,9 @@ void ArchiveCharts::retranslateUi() {
     signal1Line->setName(QStringLiteral("SIM1"));
     signal2Line->setName(QStringLiteral("SIM2"));
     failedMarks->setName(tr("Не передано"));
-    wholeSpanButton->setText(tr("Весь период"));
+    wholeSpanButton->setText(tr("Весь &период"));
+    for (const Chart& c : charts_)
+        c.view->setAccessibleName(c.view->chart()->title());
 }
 
 void ArchiveCharts::setSeries(ArchiveSeries series) {
@@ -172,6 +184,12 @@ void ArchiveCharts::zoomTo(double fromMs, double toMs) {
 
 void ArchiveCharts::zoomOut() {
     zoomTo(series_.firstX, std::max(series_.lastX, series_.firstX + 60000));
+}
+
+QString ArchiveCharts::pointText(const QXYSeries* series, QPointF point) {
+    const uint32_t time = uint32_t(std::clamp(point.x() / 1000, 0.0, 4294967295.0));
+    return series->name() + QStringLiteral(": ") + QString::number(point.y(), 'g', 4) + QStringLiteral(", ") +
+           FormatDeviceTime(time);
 }
 
 int ArchiveCharts::shownPoints() const {

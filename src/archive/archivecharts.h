@@ -14,6 +14,7 @@ class QLineSeries;
 class QPushButton;
 class QScatterSeries;
 class QValueAxis;
+class QXYSeries;
 
 class ArchiveCharts : public QWidget {
     Q_OBJECT
@@ -27,6 +28,8 @@ class ArchiveCharts : public QWidget {
     void zoomOut();
     // The points each line holds now.
     int shownPoints() const;
+    // What a hover on a point of a line shows: the line, the value and the time.
+    static QString pointText(const QXYSeries* series, QPointF point);
 
     QChartView* voltsView;
     QChartView* temperatureView;

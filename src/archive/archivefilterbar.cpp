@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,9 @@ ArchiveFilterBar::ArchiveFilterBar(QWidget* parent) : QWidget(parent) {
     wordLabel->setBuddy(wordEdit);
     resetButton = new QPushButton(this);
     resetButton->setObjectName(QStringLiteral("resetButton"));
+    // Enter in a field applies the filter; it must not fall through to this button.
+    resetButton->setAutoDefault(false);
+    toLabel->setBuddy(toEdit);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 4);
@@ -88,18 +92,30 @@ ArchiveFilterBar::ArchiveFilterBar(QWidget* parent) : QWidget(parent) {
 }
 
 void ArchiveFilterBar::retranslateUi() {
-    timeCheck->setText(tr("Время с"));
+    timeCheck->setText(tr("&Время с"));
+    fromEdit->setAccessibleName(tr("Время с"));
+    toEdit->setAccessibleName(tr("Время по"));
+    deliveryCombo->setAccessibleName(tr("Передача"));
     toLabel->setText(tr("по"));
-    sessionLabel->setText(tr("Сеансы"));
+    sessionLabel->setText(tr("&Сеансы"));
     sessionEdit->setPlaceholderText(tr("напр. 100-250"));
     sessionEdit->setToolTip(tr("Номера записей: N, N-M, N- или -M"));
     deliveryCombo->setItemText(0, tr("Переданные и нет"));
     deliveryCombo->setItemText(1, tr("Переданные"));
     deliveryCombo->setItemText(2, tr("Не переданные"));
-    wordLabel->setText(tr("Слово"));
+    wordLabel->setText(tr("С&лово"));
     wordEdit->setPlaceholderText(tr("причина или ошибка"));
     wordEdit->setToolTip(tr("Часть слова в столбцах «Причина записи» и «Ошибки», например Move или GSM"));
-    resetButton->setText(tr("Сбросить"));
+    resetButton->setText(tr("Сб&росить"));
+}
+
+void ArchiveFilterBar::keyPressEvent(QKeyEvent* e) {
+    // The fields leave Enter to their parent.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        emit applyRequested();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void ArchiveFilterBar::setTimeSpan(uint32_t first, uint32_t last) {

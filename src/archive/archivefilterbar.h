@@ -35,6 +35,11 @@ class ArchiveFilterBar : public QWidget {
 
   signals:
     void changed();
+    // Enter in any field: apply now.
+    void applyRequested();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void reset();

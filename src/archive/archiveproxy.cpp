@@ -36,14 +36,26 @@ const ArchiveProxyModel::ColumnKeys& ArchiveProxyModel::keys(int column) const {
 }
 
 bool ArchiveProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const ColumnKeys& k = keys(left.column());
     const size_t a = size_t(left.row()), b = size_t(right.row());
+    // The empty rows go last whichever way the column sorts: a descending sort puts the
+    // greater first, so there an empty row counts as the lesser.
+    const size_t records = archive_->table().records.size();
+    const bool emptyA = a >= records, emptyB = b >= records;
+    if (emptyA || emptyB) {
+        if (emptyA == emptyB) return false;
+        return emptyA == (sortOrder() == Qt::DescendingOrder);
+    }
+    const ColumnKeys& k = keys(left.column());
     if (!k.numbers.empty()) {
         const double x = k.numbers[a], y = k.numbers[b];
         if (std::isnan(x)) return !std::isnan(y);
         return !std::isnan(y) && x < y;
     }
     return k.texts.at(qsizetype(a)) < k.texts.at(qsizetype(b));
+}
+
+int ArchiveProxyModel::shownRecords() const {
+    return rowCount() - (filter_.isEmpty() ? archive_->table().emptyRows : 0);
 }
 
 std::vector<int> ArchiveProxyModel::shownRows() const {

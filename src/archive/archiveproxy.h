@@ -2,7 +2,8 @@
 #pragma once
 // The archive table as the user orders and narrows it: a proxy over the one archive model,
 // holding no copy of the rows. Numbers and times sort by value; the rows added for a block
-// but not filled are shown only while nothing is filtered.
+// but not filled are shown only while nothing is filtered, and stay below every record in
+// either sort order.
 #include "archivefilter.h"
 #include "archivemodel.h"
 
@@ -18,6 +19,8 @@ class ArchiveProxyModel : public QSortFilterProxyModel {
     const ArchiveFilter& filter() const { return filter_; }
     // The source rows shown, in the order shown.
     std::vector<int> shownRows() const;
+    // The rows shown that hold a record (not the empty rows left by a block).
+    int shownRecords() const;
 
   signals:
     void filterApplied();

@@ -3,7 +3,9 @@
 
 #include "archivevalues.h"
 #include "device/cformat.h"
+#include "device/devicetime.h"
 
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -122,6 +124,35 @@ void TrackView::paintEvent(QPaintEvent*) {
             p.drawEllipse(toScreen(pt.lon, pt.lat), 7, 7);
         }
     drawScaleBar(p);
+    drawLegend(p);
+}
+
+QStringList TrackView::legendTimes() const {
+    if (points_.empty()) return {};
+    return {FormatDeviceTime(points_.front().time), FormatDeviceTime(points_.back().time)};
+}
+
+// Top left: the first time, the colour ramp, the last time, on a pale band so the line
+// beneath does not hide them.
+void TrackView::drawLegend(QPainter& p) const {
+    const QStringList times = legendTimes();
+    const QFontMetrics metrics(font());
+    constexpr int Ramp = 90, Gap = 6, Pad = 4;
+    const int first = metrics.horizontalAdvance(times.at(0)), last = metrics.horizontalAdvance(times.at(1));
+    const QRect band(8, 8, Pad + first + Gap + Ramp + Gap + last + Pad, metrics.height() + 2 * Pad);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawRect(band);
+    const QRectF ramp(band.left() + Pad + first + Gap, band.center().y() - 4, Ramp, 8);
+    QLinearGradient gradient(ramp.topLeft(), ramp.topRight());
+    for (double share : {0.0, 0.5, 1.0})
+        gradient.setColorAt(share, timeColour(share));
+    p.setBrush(gradient);
+    p.drawRect(ramp);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    const int baseline = band.top() + Pad + metrics.ascent();
+    p.drawText(band.left() + Pad, baseline, times.at(0));
+    p.drawText(int(ramp.right()) + Gap, baseline, times.at(1));
 }
 
 void TrackView::drawGrid(QPainter& p) const {

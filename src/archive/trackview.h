@@ -2,7 +2,8 @@
 #pragma once
 // The track: positions with a valid fix drawn as a line on a plain longitude/latitude plane
 // (no map tiles: the program works offline), with a grid, a scale bar, colour from the first
-// record (blue) to the last (red), the selected table row ringed, and a click choosing a row.
+// record (blue) to the last (red) with its legend, the selected table row ringed, and a click
+// choosing a row.
 #include "archivedownload.h"
 
 #include <QWidget>
@@ -26,6 +27,8 @@ class TrackView : public QWidget {
     // within a few pixels).
     QPointF toScreen(double lon, double lat) const;
     int rowAt(QPointF at) const;
+    // The legend of the time colours: the first and the last time drawn (empty without points).
+    QStringList legendTimes() const;
 
   signals:
     void rowClicked(int row);
@@ -37,6 +40,7 @@ class TrackView : public QWidget {
   private:
     void drawGrid(QPainter& p) const;
     void drawScaleBar(QPainter& p) const;
+    void drawLegend(QPainter& p) const;
 
     std::vector<Point> points_;
     double minLon_ = 0, maxLon_ = 0, minLat_ = 0, maxLat_ = 0;

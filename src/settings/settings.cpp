@@ -176,6 +176,9 @@ void TSettingsForm::build() {
             if (caption) grid->addWidget(caption, row, 0);
             grid->addWidget(w, row++, caption ? 1 : 0, 1, caption ? 1 : 2);
         }
+        // Screen readers name a field by its caption.
+        if (caption && !c.sameRow && c.kind != ControlKind::Check) caption->setBuddy(w);
+        if (c.sameRow) w->setAccessibleName(tr("минуты")); // its caption is the ":" after the hours
         if (c.hidden) {
             w->hide();
             if (caption) caption->hide();

@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QUrl>
 
@@ -42,6 +45,37 @@ QString webMapAddress(const QString& service, const QString& latitude, const QSt
     return service + QStringLiteral("/maps?f=q&hl=en&q=") + latitude + QLatin1Char(',') + longitude;
 }
 
-void openWebMap(const QString& latitude, const QString& longitude) {
-    QDesktopServices::openUrl(QUrl(webMapAddress(mapService(), latitude, longitude)));
+bool openWebMap(QWidget* parent, const QString& latitude, const QString& longitude) {
+    const QString address = webMapAddress(mapService(), latitude, longitude);
+    if (QDesktopServices::openUrl(QUrl(address))) return true;
+    // No browser: the address shown, selectable, so it can be opened by hand.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Trovik"),
+                    QCoreApplication::translate("Actions", "Не удалось открыть браузер. Адрес карты:") +
+                        QStringLiteral("\n\n") + address,
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("noBrowserMessage"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+    return false;
+}
+
+QString plainHint(const QWidget* widget) {
+    const QString hint = widget->toolTip();
+    return Qt::mightBeRichText(hint) ? QTextDocumentFragment::fromHtml(hint).toPlainText() : hint;
+}
+
+void offerHintCopy(QWidget* widget) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget](const QPoint& at) {
+        const QString text = plainHint(widget);
+        if (text.isEmpty()) return;
+        QMenu menu(widget);
+        menu.setObjectName(QStringLiteral("hintMenu"));
+        // The value itself stands in the entry, so it can be read without hovering.
+        const QString shown =
+            widget->fontMetrics().elidedText(text.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight,
+                                             widget->fontMetrics().averageCharWidth() * 60);
+        QAction* copy = menu.addAction(QCoreApplication::translate("Actions", "&Копировать: %1").arg(shown));
+        if (menu.exec(widget->mapToGlobal(at)) == copy) QApplication::clipboard()->setText(text);
+    });
 }

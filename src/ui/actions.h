@@ -17,4 +17,12 @@ constexpr const char* DefaultMapService = "https://maps.google.com";
 
 // The address that shows the position: service, "/maps?f=q&hl=en&q=", latitude, ",", longitude.
 QString webMapAddress(const QString& service, const QString& latitude, const QString& longitude);
-void openWebMap(const QString& latitude, const QString& longitude);
+// Asks the desktop to open the address; when no browser opens, says so and shows the address
+// selectable. Returns whether a browser took it.
+bool openWebMap(QWidget* parent, const QString& latitude, const QString& longitude);
+
+// A hint's text as plain text (rich hints lose their markup).
+QString plainHint(const QWidget* widget);
+// A context menu on the widget that shows its hint's value and copies it, for values that
+// live in hints and so could otherwise be read only by hovering.
+void offerHintCopy(QWidget* widget);

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -23,9 +25,32 @@ QString runDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& 
 
 } // namespace
 
+bool confirmReplace(QWidget* parent, const QString& path) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Trovik"),
+                    QCoreApplication::translate("FileDialogs", "Файл «%1» уже существует. Заменить его?")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("replaceQuestion"));
+    QPushButton* replace =
+        box.addButton(QCoreApplication::translate("FileDialogs", "&Заменить"), QMessageBox::AcceptRole);
+    QPushButton* keep =
+        box.addButton(QCoreApplication::translate("FileDialogs", "&Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix,
                     const QString& initialName) {
-    return runDialog(parent, QFileDialog::AcceptSave, filter, suffix, initialName);
+    // Qt's own question would come in Qt's language, so the program asks itself; a "no" goes
+    // back to the dialog, as the desktops' save dialogs do. Devices and pipes replace nothing.
+    QString name = initialName;
+    for (;;) {
+        const QString path = runDialog(parent, QFileDialog::AcceptSave, filter, suffix, name);
+        if (path.isEmpty() || !QFileInfo(path).isFile() || confirmReplace(parent, path)) return path;
+        name = path;
+    }
 }
 
 QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,

@@ -10,13 +10,15 @@
 
 class QWidget;
 
-// The save dialog: Qt filter, default suffix, proposed name. Replaces files without asking.
-// Returns an empty path when cancelled.
+// The save dialog: Qt filter, default suffix, proposed name. A chosen file that exists is
+// replaced only when the user says so. Returns an empty path when cancelled.
 QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix,
                     const QString& initialName);
 QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,
                     const QString& initialName);
 
+// Asks whether the existing file at `path` is to be replaced; true for yes.
+bool confirmReplace(QWidget* parent, const QString& path);
 // writeWholeFile, and on failure the standard error box naming the file.
 bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes,
                        FileAccess access = FileAccess::Shared);

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gauge.h"
 
+#include "accessible.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
+    installAccessibleControls();
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(21);
     setFont(f);
@@ -14,6 +18,8 @@ void Gauge::setProgress(int percent) {
     if (percent == progress_) return;
     progress_ = percent;
     update();
+    QAccessibleValueChangeEvent changed(this, progress_);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void Gauge::paintEvent(QPaintEvent*) {

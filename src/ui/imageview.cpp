@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imageview.h"
 
+#include "accessible.h"
+
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QSvgRenderer>
 
 namespace imagelists {
@@ -68,7 +71,13 @@ QImage picture(const QString& path, QSize size, bool greyed, qreal ratio) {
 } // namespace
 
 ImageView::ImageView(const ImageList& list, QWidget* parent) : QWidget(parent), list_(list) {
+    installAccessibleControls();
     setFixedSize(list.size);
+}
+
+void ImageView::setActivatable(bool on) {
+    activatable_ = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void ImageView::setPictureIndex(int index) {
@@ -102,6 +111,31 @@ void ImageView::paintEvent(QPaintEvent*) {
     painter.setOpacity((100 - blend_) / 100.0);
     const QSizeF shown = image.deviceIndependentSize();
     painter.drawImage(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), image);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        painter.setOpacity(1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void ImageView::keyPressEvent(QKeyEvent* e) {
+    if (activatable_ &&
+        (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ImageView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void ImageView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void ImageView::mousePressEvent(QMouseEvent* e) {

@@ -29,6 +29,10 @@ class ImageView : public QWidget {
     int blend() const { return blend_; }
     void setBlend(int percent);
     QSize sizeHint() const override { return list_.size; }
+    // A picture that acts: it takes the keyboard focus, and Space or Enter clicks it. Screen
+    // readers see it as a button; other pictures as graphics, named by their state.
+    void setActivatable(bool on);
+    bool activatable() const { return activatable_; }
 
     // The picture as it is drawn now (for tests and screenshots).
     QImage renderedImage() const;
@@ -48,10 +52,14 @@ class ImageView : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
 
   private:
     ImageList list_;
     int index_ = 0;
     bool greyed_ = false;
     int blend_ = 0;
+    bool activatable_ = false;
 };

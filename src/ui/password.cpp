@@ -24,6 +24,7 @@ TPasswordDlg::TPasswordDlg(QWidget* owner)
     sEdit1->setGeometry(8, 40, 337, 32);
     sEdit1->setEchoMode(QLineEdit::Password);
     sEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    sLabel1->setBuddy(sEdit1); // screen readers name the field by the prompt
     sButton1 = new QPushButton(this);
     sButton1->setObjectName(QStringLiteral("sButton1"));
     sButton1->setGeometry(137, 86, 100, 36);

@@ -197,7 +197,7 @@ class TestMainWindowStatus : public QObject {
         c.tick();
         QString message;
         ModalScript script;
-        script.file(path).message(&message);
+        script.file(path).replace().message(&message);
         c.w.SaveButtonClick();
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(script.done());

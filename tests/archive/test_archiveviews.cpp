@@ -208,7 +208,7 @@ class TestArchiveViews : public QObject {
         QCOMPARE(*f.lastSession, 2000u);
         QCOMPARE(f.delivery, ArchiveFilter::Delivery::Sent);
         QCOMPARE(f.word, QStringLiteral("Interval"));
-        QVERIFY(w.statusText().contains(QString::number(w.shown()->rowCount())));
+        QVERIFY(w.rowCountText().contains(QString::number(w.shown()->rowCount())));
         bar->resetButton->click();
         w.applyFilter();
         QVERIFY(w.shown()->filter().isEmpty());

@@ -428,7 +428,7 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data()), 505), bytes);
         QCOMPARE(b.sim.settingsWrites(), 0);
 
-        // Saving over an existing file replaces it without a question.
+        // Saving over an existing file replaces it once the user says so.
         ModalScript again;
         again
             .then("TSettingsForm",
@@ -438,6 +438,7 @@ class TestSettingsFlow : public QObject {
                       ModalScript::clickLater(f->Button3);
                   })
             .file(path + ".tcfg")
+            .replace()
             .then("TSettingsForm", reject);
         b.w.Button2Click();
         QVERIFY(again.done());

@@ -88,13 +88,13 @@ class TestLanguage : public QObject {
         b.w.sImage8Click();
         QVERIFY(UiLanguage);
         QCOMPARE(b.w.sImage1->pictureIndex(), 0);
-        QCOMPARE(b.w.Button2->text(), QStringLiteral("Settings"));
+        QCOMPARE(b.w.Button2->text(), QStringLiteral("&Settings"));
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Device not connected"));
         b.w.sImage8Click();
         QVERIFY(!UiLanguage);
         QCOMPARE(b.w.sImage1->pictureIndex(), 1);
         QCOMPARE(b.w.sImage1->toolTip(), QStringLiteral("Переключение языка на Английский"));
-        QCOMPARE(b.w.Button2->text(), QStringLiteral("Настройки"));
+        QCOMPARE(b.w.Button2->text(), QStringLiteral("&Настройки"));
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство отключено"));
         QVERIFY(b.w.isVisible());
     }
@@ -209,7 +209,7 @@ class TestLanguage : public QObject {
         b.w.sImage8Click();
         setTranslationPath(":/i18n/trovik_en");
         QVERIFY(UiLanguage); // code-made texts follow the target language meanwhile
-        QCOMPARE(b.w.Button2->text(), QStringLiteral("Настройки"));
+        QCOMPARE(b.w.Button2->text(), QStringLiteral("&Настройки"));
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));
         QCOMPARE(b.w.sImage1->pictureIndex(), 1);
         b.w.FormActivate(); // the next activation sets it back from the flag

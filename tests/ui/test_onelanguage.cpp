@@ -402,10 +402,10 @@ class TestOneLanguage : public QObject {
             w.show();
             w.FormActivate();
             QVERIFY(UiLanguage);
-            QCOMPARE(w.Button2->text(), QStringLiteral("Settings"));
+            QCOMPARE(w.Button2->text(), QStringLiteral("&Settings"));
             QCOMPARE(w.sImage1->pictureIndex(), 0);
             w.sImage8Click(); // back to Russian, and so it starts next time
-            QCOMPARE(w.Button2->text(), QStringLiteral("Настройки"));
+            QCOMPARE(w.Button2->text(), QStringLiteral("&Настройки"));
         }
         QVERIFY(startInRememberedLanguage());
         QVERIFY(!UiLanguage);

@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader and a keyboard user get of every window, and that every action answers.
+#include "app/mainunit.h"
+#include "archive/archivdlg.h"
+#include "archive/archivecharts.h"
+#include "archive/archivefilterbar.h"
+#include "archive/archiveproxy.h"
+#include "archive/trackview.h"
+#include "device/bytes.h"
+#include "device/devicetime.h"
+#include "modal.h"
+#include "settings/settings.h"
+#include "settings/settingsrecord.h"
+#include "sim/simdata.h"
+#include "testsupport.h"
+#include "ui/about.h"
+#include "ui/actions.h"
+#include "ui/clicklabel.h"
+#include "ui/gauge.h"
+#include "ui/imageview.h"
+#include "ui/language.h"
+#include "ui/password.h"
+#include "ui/progress.h"
+#include "ui/uilanguage.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+bool interactive(QWidget* w) {
+    if (auto* picture = qobject_cast<ImageView*>(w)) return picture->activatable();
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractItemView*>(w) || qobject_cast<QTabBar*>(w) || qobject_cast<ClickLabel*>(w);
+}
+
+// The visible controls a user can act on (and every picture) that a screen reader cannot name.
+QStringList nameless(QWidget* window) {
+    QStringList found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !(interactive(w) || qobject_cast<ImageView*>(w))) continue;
+        // The pieces Qt builds into its own controls are named by their owner.
+        if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        // Qt falls back to the title of the group a field is in, which names no field.
+        const auto* group = qobject_cast<QGroupBox*>(w->parentWidget());
+        const QString name = accessibleName(w).trimmed();
+        if (name.isEmpty() || (group && name == group->title() && !qobject_cast<QAbstractButton*>(w)))
+            found << QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+    }
+    return found;
+}
+
+QWidget* nextTabStop(QWidget* w) {
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+}
+
+ArchiveTable smallArchive() {
+    ArchiveTable t;
+    for (uint32_t n : {5u, 9u, 7u}) {
+        SimRecord r = makeSimRecord(n, 1765000000 + n * 600, n);
+        t.records.push_back(r);
+    }
+    t.emptyRows = 17;
+    return t;
+}
+
+std::array<uint8_t, 64> statusWithSim(bool sim2Active) {
+    std::array<uint8_t, 64> r{};
+    r[0] = 2;
+    r[1] = 10;
+    r[2] = 16;
+    r[8] = 0x02 | 0x04 | 0x08 | 0x80; // GSM on, position, level 1 shown, SIM1 present
+    r[9] = 0x01 | (sim2Active ? 0x02 : 0);
+    r[31] = 17;
+    le::put16(r.data(), 21, 15);
+    return r;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    struct Connected {
+        SimTracker sim{quiet()};
+        TMainForm w{sim};
+        Connected() {
+            w.setLanguageLoader(&loadLanguage);
+            w.Timer1->stop();
+            w.Timer1Timer();
+            w.show();
+        }
+    };
+
+  private slots:
+    void initTestCase() {
+        installLanguageSupport();
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
+    void cleanup() { loadLanguage(false); }
+
+    void everyControlHasAName_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("ru") << false;
+        QTest::newRow("en") << true;
+    }
+    void everyControlHasAName() {
+        QFETCH(bool, english);
+        loadLanguage(english);
+        Connected c;
+        c.sim.queueStatus(statusWithSim(false));
+        c.w.Timer1Timer();
+        QStringList missing = nameless(&c.w);
+
+        // As the settings command opens it.
+        SettingsBlock.replace(defaultSimSettings().data(), SettingsRecord::Size);
+        TSettingsForm settings(&c.w);
+        settings.applyVersionRules(1016);
+        settings.FillEditor();
+        settings.FormActivate();
+        settings.show();
+        auto* pages = settings.findChild<QTabWidget*>();
+        QVERIFY(pages);
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            missing += nameless(&settings);
+        }
+        TPasswordDlg password(&c.w);
+        password.show();
+        missing += nameless(&password);
+        TReprogramm progress(&c.w);
+        progress.show();
+        missing += nameless(&progress);
+        // The gauge reads as a progress bar with its percentage.
+        progress.setProgress(42);
+        QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(progress.CGauge1);
+        QCOMPARE(gauge->role(), QAccessible::ProgressBar);
+        QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 42);
+        QCOMPARE(gauge->text(QAccessible::Value), QStringLiteral("42%"));
+        TAboutDlg about(&c.w);
+        about.show();
+        missing += nameless(&about);
+        TArchive archive(&c.w, smallArchive());
+        archive.show();
+        for (int tab = 0; tab < archive.archiveTabs->count(); ++tab) {
+            archive.archiveTabs->setCurrentIndex(tab);
+            missing += nameless(&archive);
+        }
+        missing.removeDuplicates();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    }
+
+    void picturesNameTheirStateAndTheSimInUseIsWritten_data() {
+        QTest::addColumn<bool>("sim2Active");
+        QTest::newRow("SIM1 in use") << false;
+        QTest::newRow("SIM2 in use") << true;
+    }
+    void picturesNameTheirStateAndTheSimInUseIsWritten() {
+        QFETCH(bool, sim2Active);
+        Connected c;
+        QCOMPARE(accessibleName(c.w.sImage3), QStringLiteral("USB: Устройство подключено"));
+        QCOMPARE(accessibleName(c.w.SIM1), QStringLiteral("SIM1: нет карты"));
+        c.sim.queueStatus(statusWithSim(sim2Active));
+        c.w.Timer1Timer();
+        QCOMPARE(accessibleName(c.w.SIM1),
+                 sim2Active ? QStringLiteral("SIM1: не используется") : QStringLiteral("SIM1: в работе"));
+        QCOMPARE(accessibleName(c.w.SIM2),
+                 sim2Active ? QStringLiteral("SIM2: в работе") : QStringLiteral("SIM2: не используется"));
+        QCOMPARE(c.w.sim1InUse->isVisible(), !sim2Active);
+        QCOMPARE(c.w.sim2InUse->isVisible(), sim2Active);
+        QVERIFY2(accessibleName(c.w.Level1).contains("CSQ:17"), qPrintable(accessibleName(c.w.Level1)));
+        QVERIFY2(accessibleName(c.w.sImage2).contains("HDOP: 1.5"), qPrintable(accessibleName(c.w.sImage2)));
+        QCOMPARE(accessibleName(c.w.sImage6), QStringLiteral("Кнопка: Управление магнитом"));
+
+        // Unplugged: no state is claimed, and the SIM words go with the colours.
+        c.sim.unplug();
+        c.w.Timer1Timer();
+        QCOMPARE(accessibleName(c.w.sImage3), QStringLiteral("USB: Устройство отключено"));
+        QCOMPARE(accessibleName(c.w.SIM1), QStringLiteral("SIM1: нет данных"));
+        QVERIFY(!c.w.sim1InUse->isVisible() && !c.w.sim2InUse->isVisible());
+    }
+
+    void keyboardReachesEveryAction() {
+        Connected c;
+        // Mnemonics on the commands and the captions that lead to the IMEI and the flag.
+        for (QPushButton* b : {c.w.Button2, c.w.sButton1, c.w.Button6, c.w.SaveButton, c.w.sButton2})
+            QVERIFY2(b->text().contains('&'), qPrintable(b->objectName()));
+        QCOMPARE(c.w.sLabel9->buddy(), c.w.IMEI);
+        QCOMPARE(c.w.sLabel2->buddy(), c.w.sImage1);
+        // Space on the flag switches the language; the tab order runs down the columns.
+        QCOMPARE(nextTabStop(c.w.IMEI), c.w.sImage1);
+        QCOMPARE(nextTabStop(c.w.sImage1), c.w.StaticText15);
+        QCOMPARE(nextTabStop(c.w.StaticText15), static_cast<QWidget*>(c.w.Memo));
+        c.w.sImage1->setFocus();
+        QTest::keyClick(c.w.sImage1, Qt::Key_Space);
+        QVERIFY(UiLanguage);
+        QCOMPARE(c.w.Button2->text(), QStringLiteral("&Settings"));
+        // Enter on the IMEI copies it and says so.
+        c.w.IMEI->setText(QStringLiteral("356938035643809"));
+        QTest::keyClick(c.w.IMEI, Qt::Key_Return);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("356938035643809"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("IMEI copied"));
+    }
+
+    void noBrowserSaysSoWithTheAddress() {
+        Connected c;
+        c.w.StaticText8->setText(QStringLiteral("55.123456"));
+        c.w.StaticText9->setText(QStringLiteral("37.654321"));
+        QString text;
+        Qt::TextInteractionFlags flags;
+        ModalScript script;
+        script.then("QMessageBox", [&](QWidget* w) {
+            auto* box = static_cast<QMessageBox*>(w);
+            text = box->text();
+            flags = box->textInteractionFlags();
+            box->accept();
+        });
+        // The offscreen platform has no browser to open.
+        c.w.StaticText15DblClick();
+        QVERIFY(script.done());
+        QVERIFY2(text.contains(QStringLiteral("/maps?f=q&hl=en&q=55.123456,37.654321")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("браузер")));
+        QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+    }
+
+    void hintValuesCanBeCopied() {
+        Connected c;
+        c.sim.queueStatus(statusWithSim(false));
+        c.w.Timer1Timer();
+        QString entry;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            entry = menu->actions().value(0)->text();
+            menu->setActiveAction(menu->actions().value(0));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        emit c.w.Level1->customContextMenuRequested(QPoint(2, 2));
+        QVERIFY2(entry.contains(QStringLiteral("CSQ:17")), qPrintable(entry));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("CSQ:17"));
+    }
+
+    void saveAsksBeforeReplacing_data() {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("replace") << true;
+        QTest::newRow("keep") << false;
+    }
+    void saveAsksBeforeReplacing() {
+        QFETCH(bool, replace);
+        Connected c;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("events.log");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        c.w.eventLog().appendTextReport(c.sim.makeTextReports("new\r\n").front().data(), 64);
+        ModalScript script;
+        script.file(path).replace(replace);
+        if (!replace) script.file(QString()); // back in the dialog: cancel
+        c.w.SaveButtonClick();
+        QVERIFY(script.done());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll() == "old contents", !replace);
+    }
+
+    void enterInAFilterFieldAppliesIt() {
+        TArchive w(nullptr, smallArchive());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.filterBar->sessionEdit->setFocus();
+        QTest::keyClicks(w.filterBar->sessionEdit, QStringLiteral("7-9"));
+        QTest::keyClick(w.filterBar->sessionEdit, Qt::Key_Return);
+        // Applied at once, not reset, and the window stays open.
+        QCOMPARE(w.filterBar->sessionEdit->text(), QStringLiteral("7-9"));
+        QCOMPARE(w.shown()->rowCount(), 2);
+        QVERIFY(w.isVisible());
+        QVERIFY2(w.rowCountText().contains(QStringLiteral("2 из 3")), qPrintable(w.rowCountText()));
+    }
+
+    void emptyRowsSortLast_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        for (int column : {0, 1, 5})
+            for (int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)})
+                QTest::addRow("column %d, %s", column, order ? "descending" : "ascending") << column << order;
+    }
+    void emptyRowsSortLast() {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        TArchive w(nullptr, smallArchive());
+        // Unsorted and sorted, the counts show the records, not the empty rows.
+        QVERIFY2(w.rowCountText().contains(QStringLiteral("3 из 3")), qPrintable(w.rowCountText()));
+        w.StringGrid1->sortByColumn(column, Qt::SortOrder(order));
+        const std::vector<int> rows = w.shown()->shownRows();
+        QCOMPARE(int(rows.size()), 3 + 17);
+        for (size_t i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i] < 3, i < 3);
+    }
+
+    void exportsFromEveryTab() {
+        TArchive w(nullptr, smallArchive());
+        w.show();
+        for (int tab = 0; tab < w.archiveTabs->count(); ++tab) {
+            w.archiveTabs->setCurrentIndex(tab);
+            QVERIFY(w.exportButton->isVisible());
+        }
+        QVERIFY(w.exportButton->menu()->actions().contains(w.Action1));
+        QVERIFY(w.exportButton->menu()->actions().contains(w.exportGpx));
+        QVERIFY(!w.exportButton->autoDefault());
+    }
+
+    void chartHoverAndTrackLegendTellTheTime() {
+        TArchive w(nullptr, smallArchive());
+        w.show();
+        w.archiveTabs->setCurrentWidget(w.charts);
+        const QPointF point(1765000000.0 * 1000, 3.71);
+        const QString text = ArchiveCharts::pointText(w.charts->voltsLine, point);
+        QVERIFY2(text.contains(QStringLiteral("3.71")), qPrintable(text));
+        QVERIFY2(text.contains(FormatDeviceTime(1765000000)), qPrintable(text));
+        emit w.charts->voltsLine->hovered(point, true);
+        QCOMPARE(QToolTip::text(), text);
+
+        w.archiveTabs->setCurrentWidget(w.track);
+        if (w.track->points().empty()) QSKIP("no record with a fix");
+        const QStringList legend = w.track->legendTimes();
+        QCOMPARE(legend.size(), 2);
+        QCOMPARE(legend.first(), FormatDeviceTime(w.track->points().front().time));
+        QCOMPARE(legend.last(), FormatDeviceTime(w.track->points().back().time));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("TrovikTest");
+    QCoreApplication::setApplicationName("test_accessibility");
+    TestAccessibility t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "test_accessibility.moc"

@@ -98,7 +98,7 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     v.sendingWord = words::Sending[v.sending].text(english);
     v.precisionWord = words::Precision[precisionRow(f)].text(english);
 
-    v.usbHint = QStringLiteral("Тип ") + QString::number(v.deviceVersion);
+    v.usbHint = (english ? QStringLiteral("Type ") : QStringLiteral("Тип ")) + QString::number(v.deviceVersion);
     v.level1Hint = QString::asprintf("CSQ:%d", int(f.csq1));
     v.level2Hint = QString::asprintf("CSQ:%d", int(f.csq2));
     v.mapHint = cFormat("HDOP: %.1f", f.hdop / 10.0);

@@ -61,6 +61,7 @@ class TestStatus : public QObject {
         QCOMPARE(v.imei, QStringLiteral("356938035643809"));
         QCOMPARE(v.serverId, QStringLiteral("-42"));
         QCOMPARE(v.usbHint, QStringLiteral("Тип 905"));
+        QCOMPARE(Report().fw(9, 5).view(true).usbHint, QStringLiteral("Type 905")); // one language at a time
         QCOMPARE(Report().fw(10, 15).view().firmware, QStringLiteral("10.15"));
         QCOMPARE(Report().u8(59, 20).u8(60, 57).view().psmHint, QStringLiteral("PSM + (57%)"));
     }

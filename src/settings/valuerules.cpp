@@ -109,11 +109,8 @@ QString textProblem(const ControlSpec& c, const QString& text, bool english) {
         if (t.isEmpty()) return {};
         const bool number = digits.match(t).hasMatch() && t.toInt() >= 1 && t.toInt() <= 65535;
         if (!number || QString::asprintf("%04d", t.toInt()) != t)
-            return say(english,
-                       "PIN хранится числом 1..65535 и показывается не короче 4 цифр: 0001..9999 или "
-                       "10000..65535 без ведущих нулей (пусто: нет PIN)",
-                       "a PIN is stored as a number 1..65535 and shown with at least 4 digits: 0001..9999 "
-                       "or 10000..65535 without leading zeros (empty: no PIN)");
+            return say(english, "0000 и PIN, чьи ведущие нули потерялись бы или добавились, записать нельзя",
+                       "0000, or a PIN whose leading zeros would be lost or added, cannot be stored");
         return {};
     }
     if (named(c, {"Edit12", "Edit13"})) {

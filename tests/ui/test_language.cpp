@@ -118,7 +118,7 @@ class TestLanguage : public QObject {
         QVERIFY(!b.w.StaticText1->text().isEmpty()); // value fields keep their texts
         b.sim.queueStatus(status);
         b.w.Timer1Timer();
-        QVERIFY(b.w.sImage3->toolTip().startsWith("Тип "));
+        QVERIFY(b.w.sImage3->toolTip().startsWith("Type "));
         QVERIFY(!cyrillic(b.w.StaticText13->text()));
         b.w.sImage8Click();
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));

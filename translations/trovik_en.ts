@@ -335,10 +335,6 @@ Current firmware version: %6</translation>
         <translation>The tracker is disconnected: nothing was written. Connect it and write the file again.</translation>
     </message>
     <message>
-        <source>Обновить ПО</source>
-        <translation>Update firmware</translation>
-    </message>
-    <message>
         <source>Записать</source>
         <translation>Write</translation>
     </message>

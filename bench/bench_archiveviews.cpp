@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive window's views of a full archive: sorting and filtering the table, drawing the
 // charts, and exporting the track. Beside each, the naive way where there is a natural one.
-#include "archive/archivecharts.h"
-#include "archive/archiveproxy.h"
 #include "archive/archiveseries.h"
 #include "archive/trackexport.h"
+#include "archive/window/archivecharts.h"
+#include "archive/window/archiveproxy.h"
 #include "fullarchive.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speed and memory of the configurator's hot paths, against the simulated tracker.
 // Where a naive alternative is natural it is measured in the same run.
-#include "app/mainunit.h"
-#include "archive/archivdlg.h"
+#include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
+#include "archive/window/archivdlg.h"
 #include "device/devicetime.h"
 #include "device/hidapitransport.h"
 #include "firmware/firmwareupload.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Trovik: the configurator for the Norvel GSM/GNSS tracker.
-#include "app/mainunit.h"
-#include "app/trovikapp.h"
+#include "app/window/mainunit.h"
+#include "app/window/trovikapp.h"
 #include "device/hidapitransport.h"
 #include "device/hotplugwatcher.h"
+#include "language/language.h"
 #include "sim/simoptions.h"
 #include "sim/simtracker.h"
-#include "ui/language.h"
 
 #include "trovik_version.h"
 

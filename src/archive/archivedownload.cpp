@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archivedownload.h"
+#include "archive/archivedownload.h"
 
 #include "device/bytes.h"
 #include "device/cp1251.h"
+#include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
-#include "ui/uilanguage.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 // The archive download: 119 recent records, then the flash archive block by block, into a
 // table of records, with its progress shown through RunProgress.
-#include "archiverecord.h"
+#include "archive/archiverecord.h"
 #include "device/devicelink.h"
 #include "device/runprogress.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archivefilter.h"
+#include "archive/archivefilter.h"
 
-#include "archivedownload.h"
-#include "archiverecord.h"
-#include "archivevalues.h"
+#include "archive/archivedownload.h"
+#include "archive/archiverecord.h"
+#include "archive/archivevalues.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
 

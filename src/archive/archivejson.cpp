@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archivejson.h"
+#include "archive/archivejson.h"
 
-#include "archivefilter.h"
-#include "archivevalues.h"
-#include "trackexport.h"
+#include "archive/archivefilter.h"
+#include "archive/archivevalues.h"
+#include "archive/trackexport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 #pragma once
 // The archive as JSON for scripts: an array with an object per record, its fields as typed
 // values under the names the GeoJSON track gives them.
-#include "archivedownload.h"
+#include "archive/archivedownload.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archiverecord.h"
+#include "archive/archiverecord.h"
 
 #include "device/bytes.h"
 #include "device/cformat.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archiveseries.h"
+#include "archive/archiveseries.h"
 
-#include "archivevalues.h"
+#include "archive/archivevalues.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #pragma once
 // The archive's values over time for the charts: x is the record time in milliseconds since
 // 1970 (UTC), points in time order.
-#include "archivedownload.h"
+#include "archive/archivedownload.h"
 
 #include <QPointF>
 #include <vector>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archivesummary.h"
+#include "archive/archivesummary.h"
 
-#include "archiverecord.h"
-#include "archivevalues.h"
+#include "archive/archiverecord.h"
+#include "archive/archivevalues.h"
 
 #include <QHash>
 #include <algorithm>

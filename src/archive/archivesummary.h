@@ -2,7 +2,7 @@
 #pragma once
 // What an archive comes to at a glance: how many records over what time, the battery and the
 // temperature, how many sessions were delivered and which failures the records note most.
-#include "archivedownload.h"
+#include "archive/archivedownload.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archivevalues.h"
+#include "archive/archivevalues.h"
 
-#include "archiverecord.h"
+#include "archive/archiverecord.h"
 #include "device/bytes.h"
 
 #include <charconv>

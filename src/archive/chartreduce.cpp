@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "chartreduce.h"
+#include "archive/chartreduce.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "trackexport.h"
+#include "archive/trackexport.h"
 
-#include "archiverecord.h"
-#include "archivevalues.h"
+#include "archive/archiverecord.h"
+#include "archive/archivevalues.h"
 #include "device/bytes.h"
 #include "device/cformat.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QDate>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // The track of the archive as GPX 1.1, KML 2.2 or GeoJSON: the positions with a valid fix of
 // the given table rows, in time order, split into segments where the tracker was silent for
 // more than two hours. Records without a valid fix are left out and counted.
-#include "archivedownload.h"
+#include "archive/archivedownload.h"
 
 #include <QByteArray>
 #include <QJsonObject>

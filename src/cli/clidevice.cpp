@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clidevice.h"
+#include "cli/clidevice.h"
 
 #include "cli/terminal.h"
 #include "device/statusreport.h"

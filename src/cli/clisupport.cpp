@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clisupport.h"
+#include "cli/clisupport.h"
 
 #include "cli/terminal.h"
 #include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
+#include "device/linkproblemtext.h"
 #include "device/reports.h"
 #include "device/versiontext.h"
+#include "language/uilanguage.h"
 #include "settings/passwordfile.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
-#include "ui/linkproblemtext.h"
-#include "ui/uilanguage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,12 +6,12 @@
 #include "archive/archivefilter.h"
 #include "archive/archivejson.h"
 #include "archive/archivesummary.h"
-#include "device/cformat.h"
 #include "archive/trackexport.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
-#include "ui/uilanguage.h"
+#include "device/cformat.h"
+#include "language/uilanguage.h"
 
 #include <QRegularExpression>
 #include <algorithm>

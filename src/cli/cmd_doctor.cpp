@@ -4,9 +4,9 @@
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/diagnosis.h"
+#include "device/linkproblemtext.h"
 #include "device/udevrule.h"
-#include "ui/linkproblemtext.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "cli/terminal.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupload.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QBuffer>
 

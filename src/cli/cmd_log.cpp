@@ -4,7 +4,7 @@
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/eventlog.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 namespace {
 

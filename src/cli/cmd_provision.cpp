@@ -3,10 +3,10 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "language/uilanguage.h"
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
 #include "settings/settingsfile.h"
-#include "ui/uilanguage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "language/uilanguage.h"
 #include "settings/editormodel.h"
 #include "settings/settingsdiff.h"
-#include "ui/uilanguage.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "language/uilanguage.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsset.h"
-#include "ui/uilanguage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

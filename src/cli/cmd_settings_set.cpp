@@ -3,9 +3,9 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "language/uilanguage.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsset.h"
-#include "ui/uilanguage.h"
 
 int runSettingsSet(const CliRun& run) {
     const std::optional<uint16_t> version = firmwareOption(run.options);

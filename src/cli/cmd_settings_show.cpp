@@ -3,8 +3,8 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "language/uilanguage.h"
 #include "settings/settingsview.h"
-#include "ui/uilanguage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

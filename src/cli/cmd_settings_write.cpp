@@ -6,8 +6,8 @@
 #include "cli/terminal.h"
 #include "device/reports.h"
 #include "device/statusreport.h"
+#include "language/uilanguage.h"
 #include "settings/settingsfile.h"
-#include "ui/uilanguage.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/statusreport.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

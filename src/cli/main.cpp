@@ -4,9 +4,9 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "sim/simoptions.h"
-#include "ui/language.h"
-#include "ui/uilanguage.h"
 
 #include "trovik_version.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cformat.h"
+#include "device/cformat.h"
 
 #include <QByteArray>
 #include <charconv>

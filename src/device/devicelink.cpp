@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "devicelink.h"
+#include "device/devicelink.h"
 
-#include "bytes.h"
-#include "statusreport.h"
+#include "device/bytes.h"
+#include "device/statusreport.h"
 
 #include <QDateTime>
 #include <QTimer>

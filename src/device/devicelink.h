@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection to the tracker and one step of the 10 ms polling cycle.
-#include "hidtransport.h"
-#include "hotplugwatcher.h"
-#include "linkproblem.h"
-#include "reports.h"
+#include "device/hidtransport.h"
+#include "device/hotplugwatcher.h"
+#include "device/linkproblem.h"
+#include "device/reports.h"
 
 #include <QElapsedTimer>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "devicetime.h"
+#include "device/devicetime.h"
 
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QDateTime>
 #include <QLocale>

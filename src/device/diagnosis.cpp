@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "diagnosis.h"
+#include "device/diagnosis.h"
 
-#include "devicelink.h"
-#include "hidrawnode.h"
-#include "reports.h"
-#include "udevrule.h"
+#include "device/devicelink.h"
+#include "device/hidrawnode.h"
+#include "device/reports.h"
+#include "device/udevrule.h"
 
 #include "io/fileread.h"
 

@@ -3,8 +3,8 @@
 // Everything that decides whether this user can talk to a tracker, gathered in one place for
 // `trovik-cli doctor`: the devices with our IDs and their nodes, the udev rule, whether the node
 // opens and whether the tracker takes the handshake.
-#include "hidtransport.h"
-#include "linkproblem.h"
+#include "device/hidtransport.h"
+#include "device/linkproblem.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eventlog.h"
+#include "device/eventlog.h"
 
-#include "cp1251.h"
+#include "device/cp1251.h"
 
 bool EventLog::appendTextReport(const uint8_t* report, int length, QString* eventHint) {
     bool hintChanged = false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hidapitransport.h"
+#include "device/hidapitransport.h"
 
 #include <hidapi.h>
 

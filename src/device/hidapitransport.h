@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "hidtransport.h"
+#include "device/hidtransport.h"
 
 struct hid_device_;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hidrawnode.h"
+#include "device/hidrawnode.h"
 
 #include "io/fileread.h"
 

@@ -4,7 +4,7 @@
 // and a node's owner, mode, ACL and whether this user can open it. hidapi only says that an
 // open failed; these say why. Every function takes the folders it reads, so tests can point
 // them at folders of their own.
-#include "linkproblem.h"
+#include "device/linkproblem.h"
 
 #include <cstdint>
 #include <string>

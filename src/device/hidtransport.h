@@ -2,8 +2,8 @@
 #pragma once
 // The one door to a device. Results follow hidapi: byte counts, 0 from a read with
 // nothing waiting, -1 on failure, report ID in byte 0 of every buffer.
-#include "hidrawnode.h"
-#include "linkproblem.h"
+#include "device/hidrawnode.h"
+#include "device/linkproblem.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "operatortable.h"
+#include "device/operatortable.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tracker's USB HID report catalogue: IDs, lengths (report ID byte included) and identity.
-#include "firmwareversions.h"
+#include "device/firmwareversions.h"
 
 #include <cstdint>
 

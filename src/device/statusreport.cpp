@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "statusreport.h"
+#include "device/statusreport.h"
 
-#include "bytes.h"
-#include "cformat.h"
-#include "devicetime.h"
-#include "firmwareversions.h"
-#include "operatortable.h"
-#include "ui/uilanguage.h"
+#include "device/bytes.h"
+#include "device/cformat.h"
+#include "device/devicetime.h"
+#include "device/firmwareversions.h"
+#include "device/operatortable.h"
+#include "language/uilanguage.h"
 
 uint16_t DeviceVersion = 0;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "udevrule.h"
+#include "device/udevrule.h"
 
 #include "udevrule_text.h"
 

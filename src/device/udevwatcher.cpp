@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "udevwatcher.h"
+#include "device/udevwatcher.h"
 
 #include <QFileInfo>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hotplug events of hidraw nodes from udev's monitor, read when its socket has data.
-#include "hotplugwatcher.h"
+#include "device/hotplugwatcher.h"
 
 #include <QObject>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "versiontext.h"
+#include "device/versiontext.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "firmwareimage.h"
+#include "firmware/firmwareimage.h"
 
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 FileReadResult readFirmwareImage(const QString& path) {
     FileReadResult image = readRegularFile(path, MaxFirmwareImageBytes);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "firmwareupload.h"
+#include "firmware/firmwareupload.h"
 
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QIODevice>
 #include <vector>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileread.h"
+#include "io/fileread.h"
 
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "filewrite.h"
+#include "io/filewrite.h"
 
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editormodel.h"
+#include "settings/editormodel.h"
 
 #include "device/firmwareversions.h"
-#include "valuerules.h"
+#include "settings/valuerules.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // What the settings editor shows, without widgets: the catalogue of its pages, groups and
 // controls, the feature class, and the two mappings between the record and the controls'
 // values (FillEditor and ReadEditor work through these).
-#include "settingsrecord.h"
+#include "settings/settingsrecord.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "passwordfile.h"
+#include "settings/passwordfile.h"
 
 #include "io/fileread.h"
-#include "settingsrecord.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
+#include "settings/settingsrecord.h"
 
 std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fileSize, QString* reason) {
     const qsizetype end = start.indexOf('\n');

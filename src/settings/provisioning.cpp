@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "provisioning.h"
+#include "settings/provisioning.h"
 
 #include "device/statusreport.h"
-#include "settingscommand.h"
-#include "settingsset.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
+#include "settings/settingscommand.h"
+#include "settings/settingsset.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // from the units file is written, read back and compared, and one line per unit goes to the
 // report. A unit that fails does not stop the line.
 #include "device/devicelink.h"
-#include "settingsrecord.h"
-#include "unitsfile.h"
+#include "settings/settingsrecord.h"
+#include "settings/unitsfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "provisionreport.h"
+#include "settings/provisionreport.h"
 
 #include "io/filewrite.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 // The report of a provisioning line: one CSV line per unit, appended and put on the disk as
 // each unit ends, so a line that is interrupted loses no unit's record.
-#include "provisioning.h"
+#include "settings/provisioning.h"
 
 #include <QString>
 

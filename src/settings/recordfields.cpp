@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordfields.h"
+#include "settings/recordfields.h"
 
-#include "settingsrecord.h"
+#include "settings/settingsrecord.h"
 
 namespace record {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingscommand.h"
+#include "settings/settingscommand.h"
 
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
 
 #include <array>
 

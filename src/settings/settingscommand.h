@@ -4,7 +4,7 @@
 // let the person edit it, and write it back. The person is reached through SettingsPrompts,
 // so the configurator's windows and the command-line tool share the flow.
 #include "device/devicelink.h"
-#include "settingsrecord.h"
+#include "settings/settingsrecord.h"
 
 #include <QString>
 #include <functional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingsdiff.h"
+#include "settings/settingsdiff.h"
 
-#include "editormodel.h"
-#include "recordfields.h"
-#include "settingsview.h"
+#include "settings/editormodel.h"
+#include "settings/recordfields.h"
+#include "settings/settingsview.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // The differences between two settings records, field by field through the record's field
 // table: every byte after the report ID is compared, so two records that would reach the
 // device differently never compare equal.
-#include "settingsrecord.h"
+#include "settings/settingsrecord.h"
 
 #include <QString>
 #include <vector>

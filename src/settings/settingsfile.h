@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Configuration files (.tcfg): exactly the 505 bytes of the settings record, no header.
-#include "settingsrecord.h"
+#include "settings/settingsrecord.h"
 
 #include <QByteArray>
 #include <QString>

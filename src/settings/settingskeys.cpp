@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingskeys.h"
+#include "settings/settingskeys.h"
 
 #include "device/firmwareversions.h"
-#include "settingsview.h"
-#include "valuerules.h"
+#include "settings/settingsview.h"
+#include "settings/valuerules.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

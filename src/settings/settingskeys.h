@@ -2,7 +2,7 @@
 #pragma once
 // Every setting by its stable key, described from the editor's control table: where it stands,
 // what it takes, and whether a firmware version's editor lets it be changed.
-#include "editormodel.h"
+#include "settings/editormodel.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingsset.h"
+#include "settings/settingsset.h"
 
-#include "settingsdiff.h"
-#include "settingskeys.h"
-#include "settingsview.h"
-#include "ui/uilanguage.h"
-#include "valuerules.h"
+#include "language/uilanguage.h"
+#include "settings/settingsdiff.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsview.h"
+#include "settings/valuerules.h"
 
 #include <QRegularExpression>
 

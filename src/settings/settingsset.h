@@ -4,7 +4,7 @@
 // the dialog fills them, named controls are changed as a person would change them (lists by
 // entry or index, numbers within their editor's range), and the record is written back by the
 // editor's rules exactly as a confirm of the dialog writes it.
-#include "editormodel.h"
+#include "settings/editormodel.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingsview.h"
+#include "settings/settingsview.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 #pragma once
 // Every setting as the settings editor shows it, as text: for the command-line tool's
 // "settings show" and "settings diff".
-#include "editormodel.h"
-#include "settingsrecord.h"
+#include "settings/editormodel.h"
+#include "settings/settingsrecord.h"
 
 #include <QString>
 #include <vector>

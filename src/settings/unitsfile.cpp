@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "unitsfile.h"
+#include "settings/unitsfile.h"
 
-#include "editormodel.h"
-#include "ui/uilanguage.h"
+#include "language/uilanguage.h"
+#include "settings/editormodel.h"
 
 #include <QStringDecoder>
 

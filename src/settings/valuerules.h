@@ -3,7 +3,7 @@
 // What each setting may hold, and when the editor lets it be changed: one set of rules for the
 // settings dialog, `settings set`, `settings keys` and the provisioning line, so that a value is
 // either stored exactly as asked or refused with a reason.
-#include "editormodel.h"
+#include "settings/editormodel.h"
 
 #include <QString>
 #include <QStringList>

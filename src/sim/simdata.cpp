@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simdata.h"
+#include "sim/simdata.h"
 
 #include "archive/archiverecord.h"
 #include "device/bytes.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Realistic starting data for the simulated tracker.
-#include "simtracker.h"
+#include "sim/simtracker.h"
 
 #include <QString>
 

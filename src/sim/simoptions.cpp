@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simoptions.h"
+#include "sim/simoptions.h"
 
-#include "simdata.h"
+#include "sim/simdata.h"
 
 #include "archive/archiverecord.h"
 #include "device/cp1251.h"

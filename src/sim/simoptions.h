@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command-line options of the simulated tracker, shared by trovik and trovik-cli.
-#include "simtracker.h"
+#include "sim/simtracker.h"
 
 #include <QCommandLineParser>
 #include <memory>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "simtracker.h"
+#include "sim/simtracker.h"
 
 #include "device/bytes.h"
 

@@ -5,7 +5,7 @@
 // record, recent records and flash blocks in sequence, firmware blocks, and faults on demand.
 #include "device/hidtransport.h"
 #include "device/reports.h"
-#include "simhotplug.h"
+#include "sim/simhotplug.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

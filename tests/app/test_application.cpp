@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/trovikapp.h"
+#include "app/window/trovikapp.h"
 #include "modal.h"
 
 #include <QtTest>

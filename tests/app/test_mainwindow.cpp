@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
+#include "app/window/mainunit.h"
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "modal.h"
 #include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
-#include "ui/imageview.h"
-#include "ui/language.h"
-#include "ui/placement.h"
-#include "ui/runhold.h"
-#include "ui/uilanguage.h"
+#include "window/imageview.h"
+#include "window/placement.h"
+#include "window/runhold.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
+#include "app/window/mainunit.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
+#include "language/uilanguage.h"
 #include "modal.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
-#include "ui/actions.h"
-#include "ui/clicklabel.h"
-#include "ui/filedialogs.h"
-#include "ui/gauge.h"
-#include "ui/imageview.h"
-#include "ui/password.h"
-#include "ui/progress.h"
-#include "ui/uilanguage.h"
+#include "window/actions.h"
+#include "window/clicklabel.h"
+#include "window/filedialogs.h"
+#include "window/gauge.h"
+#include "window/imageview.h"
+#include "window/password.h"
+#include "window/progress.h"
 
 #include <QClipboard>
 #include <QGroupBox>

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Chart point reduction, and the charts of the archive window over a full simulated archive.
-#include "archive/archivdlg.h"
-#include "archive/archivecharts.h"
 #include "archive/archivefilter.h"
-#include "archive/archivefilterbar.h"
-#include "archive/archiveproxy.h"
 #include "archive/archivevalues.h"
 #include "archive/chartreduce.h"
 #include "archive/trackexport.h"
-#include "archive/trackview.h"
+#include "archive/window/archivdlg.h"
+#include "archive/window/archivecharts.h"
+#include "archive/window/archivefilterbar.h"
+#include "archive/window/archiveproxy.h"
+#include "archive/window/trackview.h"
 #include "device/devicetime.h"
 #include "fullarchive.h"
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "modal.h"
-#include "ui/language.h"
-#include "ui/uilanguage.h"
 
 #include <QAction>
 #include <QChartView>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
-#include "archive/archivdlg.h"
+#include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
+#include "archive/window/archivdlg.h"
 #include "device/devicetime.h"
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "modal.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
-#include "ui/language.h"
-#include "ui/uilanguage.h"
 
 #include <QAction>
 #include <QHeaderView>

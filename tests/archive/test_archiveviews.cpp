@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive window's views over a full simulated archive: sorting, filtering, and the
 // exports of the whole archive and of the rows shown.
-#include "archive/archivdlg.h"
-#include "archive/archivefilterbar.h"
-#include "archive/archiveproxy.h"
 #include "archive/archivevalues.h"
 #include "archive/trackexport.h"
+#include "archive/window/archivdlg.h"
+#include "archive/window/archivefilterbar.h"
+#include "archive/window/archiveproxy.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
 #include "fullarchive.h"
+#include "language/uilanguage.h"
 #include "modal.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
-#include "ui/uilanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
-#include "clirun.h"
-#include "archive/archivdlg.h"
+#include "app/window/mainunit.h"
 #include "archive/archivefilter.h"
 #include "archive/archivevalues.h"
 #include "archive/trackexport.h"
+#include "archive/window/archivdlg.h"
+#include "clirun.h"
 #include "device/devicetime.h"
 #include "modal.h"
 #include "settings/settingsfile.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
+#include "app/window/mainunit.h"
 #include "device/devicelink.h"
 #include "device/udevwatcher.h"
 #include "sim/simdata.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
-#include "archive/archivdlg.h"
+#include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
+#include "archive/window/archivdlg.h"
 #include "firmware/firmwareupload.h"
 #include "modal.h"
-#include "settings/settings.h"
 #include "settings/settingsrecord.h"
-#include "settings/writequestion.h"
+#include "settings/window/settings.h"
+#include "settings/window/writequestion.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
+#include "app/window/mainunit.h"
 #include "firmware/firmwareupload.h"
 #include "modal.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
-#include "ui/runhold.h"
+#include "window/runhold.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "language/uilanguage.h"
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
 #include "settings/settingsset.h"
 #include "sim/simdata.h"
 #include "smalldisk.h"
-#include "ui/uilanguage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/statusreport.h"
-#include "settings/settings.h"
+#include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
+#include "settings/window/settings.h"
 #include "sim/simdata.h"
-#include "ui/uilanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
+#include "app/window/mainunit.h"
 #include "device/cp1251.h"
 #include "device/statusreport.h"
 #include "modal.h"
-#include "settings/settings.h"
-#include "settings/settingsflow.h"
 #include "settings/settingsrecord.h"
-#include "settings/writequestion.h"
+#include "settings/window/settings.h"
+#include "settings/window/settingsflow.h"
+#include "settings/window/writequestion.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
-#include "ui/password.h"
+#include "window/password.h"
 
 #include <QComboBox>
 #include <QLabel>

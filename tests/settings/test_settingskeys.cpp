@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "settings/settingskeys.h"
-#include "ui/language.h"
-#include "ui/uilanguage.h"
 
 #include <QRegularExpression>
 #include <QSet>

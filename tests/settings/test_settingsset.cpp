@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/statusreport.h"
-#include "settings/settings.h"
+#include "language/uilanguage.h"
+#include "modal.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsset.h"
 #include "settings/valuerules.h"
+#include "settings/window/settings.h"
 #include "sim/simdata.h"
-#include "ui/uilanguage.h"
-#include "modal.h"
 
 #include <QComboBox>
 #include <QLineEdit>

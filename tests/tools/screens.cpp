@@ -3,18 +3,18 @@
 // it under a virtual X server at several screen sizes, scales and fonts). Each window is shown
 // with the simulated tracker's live values in Russian and then in English, and the whole
 // screen is saved as PREFIX-<window>-<language>.png.
-#include "app/mainunit.h"
-#include "archive/archivdlg.h"
-#include "archive/archivecharts.h"
+#include "app/window/mainunit.h"
+#include "app/window/trovikapp.h"
 #include "archive/archivedownload.h"
+#include "archive/window/archivdlg.h"
+#include "archive/window/archivecharts.h"
 #include "device/devicelink.h"
+#include "language/language.h"
+#include "settings/window/settings.h"
 #include "sim/simdata.h"
-#include "app/trovikapp.h"
-#include "settings/settings.h"
 #include "sim/simtracker.h"
-#include "ui/language.h"
-#include "ui/password.h"
-#include "ui/progress.h"
+#include "window/password.h"
+#include "window/progress.h"
 
 #include <QLineEdit>
 #include <QScreen>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: what it says in both languages, and that the main window's context menu
 // and F1 open it.
-#include "app/mainunit.h"
+#include "app/window/mainunit.h"
+#include "language/language.h"
 #include "modal.h"
 #include "testsupport.h"
-#include "ui/about.h"
-#include "ui/language.h"
+#include "window/about.h"
 
 #include <QLabel>
 #include <QMenu>

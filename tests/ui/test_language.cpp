@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mainunit.h"
-#include "archive/archivdlg.h"
+#include "app/window/mainunit.h"
+#include "archive/window/archivdlg.h"
 #include "device/statusreport.h"
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "modal.h"
 #include "settings/editormodel.h"
-#include "settings/settings.h"
 #include "settings/settingsrecord.h"
+#include "settings/window/settings.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
-#include "ui/filedialogs.h"
-#include "ui/imageview.h"
-#include "ui/language.h"
-#include "ui/password.h"
-#include "ui/progress.h"
-#include "ui/uilanguage.h"
+#include "window/filedialogs.h"
+#include "window/imageview.h"
+#include "window/password.h"
+#include "window/progress.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window speaks one language at a time: its texts are walked control by control in each
 // language and none may be of the other one. The chosen language is kept for the next start.
-#include "app/mainunit.h"
-#include "archive/archivdlg.h"
+#include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
-#include "firmware/firmwareflow.h"
+#include "archive/window/archivdlg.h"
 #include "firmware/firmwareupload.h"
+#include "firmware/window/firmwareflow.h"
+#include "language/language.h"
+#include "language/uilanguage.h"
 #include "modal.h"
-#include "settings/settings.h"
-#include "settings/settingsflow.h"
 #include "settings/settingsrecord.h"
+#include "settings/window/settings.h"
+#include "settings/window/settingsflow.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
-#include "ui/about.h"
-#include "ui/imageview.h"
-#include "ui/language.h"
-#include "ui/password.h"
-#include "ui/progress.h"
-#include "ui/uilanguage.h"
+#include "window/about.h"
+#include "window/imageview.h"
+#include "window/password.h"
+#include "window/progress.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/window/archivdlg.h"
+
+#include "archive/archivevalues.h"
+#include "archive/trackexport.h"
+#include "archive/window/archivecharts.h"
+#include "archive/window/archivefilterbar.h"
+#include "archive/window/archiveproxy.h"
+#include "archive/window/trackview.h"
+#include "language/uilanguage.h"
+#include "window/filedialogs.h"
+#include "window/placement.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+TArchive::TArchive(QWidget* owner, ArchiveTable table)
+    : QDialog(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+    setObjectName(QStringLiteral("TArchive"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    setFont(font);
+
+    // The titles are written once, in the language of the moment.
+    model_ = new ArchiveTableModel(std::move(table), archiveTitles(UiLanguage), this);
+    proxy_ = new ArchiveProxyModel(model_, this);
+
+    filterBar = new ArchiveFilterBar(this);
+    const std::vector<ArchiveRecord>& records = model_->table().records;
+    if (!records.empty()) {
+        const auto [first, last] = std::minmax_element(records.begin(), records.end(),
+                                                       [](const ArchiveRecord& a, const ArchiveRecord& b) {
+                                                           return recordTime(a.data()) < recordTime(b.data());
+                                                       });
+        filterBar->setTimeSpan(recordTime(first->data()), recordTime(last->data()));
+    }
+    filterPause_ = new QTimer(this);
+    filterPause_->setSingleShot(true);
+    filterPause_->setInterval(250);
+    connect(filterBar, &ArchiveFilterBar::changed, filterPause_, qOverload<>(&QTimer::start));
+    connect(filterPause_, &QTimer::timeout, this, &TArchive::applyFilter);
+    connect(filterBar, &ArchiveFilterBar::applyRequested, this, &TArchive::applyFilter);
+
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setModel(proxy_);
+    QFont cells(QStringLiteral("Times New Roman"));
+    cells.setPixelSize(13);
+    StringGrid1->setFont(cells);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
+    QHeaderView* titles = StringGrid1->horizontalHeader();
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setDefaultSectionSize(70);
+    // The designed widths, widened where the font in use needs more for the first rows' texts
+    // (a latitude cut to "55.677..." says nothing).
+    // Row by row, so that each row's texts are made once (the model keeps the last row's).
+    const QFontMetrics metrics(StringGrid1->font());
+    const int sampleRows = std::min(model_->rowCount(), 200);
+    int widest[ArchiveColumns] = {};
+    for (int row = 0; row < sampleRows; ++row)
+        for (int c = 0; c < ArchiveColumns; ++c)
+            widest[c] = std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
+    for (int c = 0; c < ArchiveColumns; ++c)
+        StringGrid1->setColumnWidth(c, std::max(ArchiveColumnWidths[c], std::min(widest[c] + 12, 320)));
+    // Download order until a title is clicked; a third click returns to it.
+    titles->setSortIndicator(-1, Qt::AscendingOrder);
+    titles->setSortIndicatorClearable(true);
+    StringGrid1->setSortingEnabled(true);
+
+    archiveTabs = new QTabWidget(this);
+    archiveTabs->setObjectName(QStringLiteral("archiveTabs"));
+    archiveTabs->setDocumentMode(true);
+    archiveTabs->addTab(StringGrid1, QString());
+    charts = new ArchiveCharts(this);
+    archiveTabs->addTab(charts, QString());
+    track = new TrackView(this);
+    archiveTabs->addTab(track, QString());
+    connect(archiveTabs, &QTabWidget::currentChanged, this, &TArchive::tabShown);
+    connect(
+        StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) { track->setSelectedRow(proxy_->mapToSource(current).row()); });
+    connect(track, &TrackView::rowClicked, this, [this](int row) {
+        const QModelIndex at = proxy_->mapFromSource(model_->index(row, 0));
+        StringGrid1->setCurrentIndex(at);
+        StringGrid1->selectRow(at.row());
+        StringGrid1->scrollTo(at);
+    });
+
+    archiveStatus = new QLabel(this);
+    archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
+    archiveStatus->setContentsMargins(6, 2, 6, 2);
+    rowCounts = new QLabel(this);
+    rowCounts->setObjectName(QStringLiteral("rowCounts"));
+    rowCounts->setContentsMargins(6, 2, 6, 2);
+    exportButton = new QPushButton(this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    exportButton->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(filterBar);
+    layout->addWidget(archiveTabs, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 6, 4);
+    bottom->addWidget(archiveStatus, 1);
+    bottom->addWidget(rowCounts);
+    bottom->addWidget(exportButton);
+    layout->addLayout(bottom);
+
+    Action1 = new QAction(this);
+    Action1->setObjectName(QStringLiteral("Action1"));
+    connect(Action1, &QAction::triggered, this, &TArchive::Action1Execute);
+    exportShown = new QAction(this);
+    exportShown->setObjectName(QStringLiteral("exportShown"));
+    connect(exportShown, &QAction::triggered, this, &TArchive::exportShownExecute);
+    const auto trackAction = [this](const char* name, TrackFormat format) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, format] { exportTrack(int(format)); });
+        return a;
+    };
+    exportGpx = trackAction("exportGpx", TrackFormat::Gpx);
+    exportKml = trackAction("exportKml", TrackFormat::Kml);
+    exportGeoJson = trackAction("exportGeoJson", TrackFormat::GeoJson);
+    // The same exports under a button below every tab.
+    auto* exports = new QMenu(exportButton);
+    exports->setObjectName(QStringLiteral("exportMenu"));
+    exports->addActions({Action1, exportShown});
+    exports->addSeparator();
+    exports->addActions({exportGpx, exportKml, exportGeoJson});
+    exportButton->setMenu(exports);
+    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(Action1);
+        menu.setDefaultAction(Action1);
+        menu.addAction(exportShown);
+        menu.addSeparator();
+        menu.addActions({exportGpx, exportKml, exportGeoJson});
+        menu.exec(StringGrid1->viewport()->mapToGlobal(at));
+    });
+    retranslateUi();
+    // The table alone was laid out for 1213×410; the charts need more height, so the window
+    // opens taller where the screen has room, and narrower where the screen is (the table
+    // scrolls sideways).
+    QSize size(1213, 410);
+    if (const QScreen* screen = owner ? owner->screen() : this->screen())
+        size = fitOnScreen({1213, 720}, {640, 410}, screen->availableGeometry(), AssumedFrame).size();
+    resize(size);
+    centreOnOwner(this, owner);
+}
+
+void TArchive::retranslateUi() {
+    setWindowTitle(tr("Архив"));
+    Action1->setText(tr("Записать в файл"));
+    exportShown->setText(tr("Записать показанные строки"));
+    exportGpx->setText(tr("Записать трек в GPX"));
+    exportKml->setText(tr("Записать трек в KML"));
+    exportGeoJson->setText(tr("Записать трек в GeoJSON"));
+    archiveTabs->setTabText(0, tr("&Таблица"));
+    archiveTabs->setTabText(1, tr("&Графики"));
+    archiveTabs->setTabText(2, tr("Тр&ек"));
+    exportButton->setText(tr("&Записать"));
+    StringGrid1->setAccessibleName(tr("Таблица записей"));
+    StringGrid1->horizontalHeader()->setAccessibleName(tr("Заголовки столбцов"));
+    track->setAccessibleName(tr("Трек"));
+    charts->retranslateUi();
+    filterBar->retranslateUi();
+    updateStatus();
+}
+
+void TArchive::applyFilter() {
+    filterPause_->stop();
+    proxy_->setFilter(filterBar->filter());
+    updateStatus();
+    viewsFollowRows();
+}
+
+void TArchive::viewsFollowRows() {
+    chartsStale_ = trackStale_ = true;
+    tabShown(archiveTabs->currentIndex());
+}
+
+void TArchive::tabShown(int index) {
+    if (archiveTabs->widget(index) == charts && chartsStale_) {
+        charts->setSeries(archiveSeries(model_->table(), proxy_->shownRows()));
+        chartsStale_ = false;
+    }
+    if (archiveTabs->widget(index) == track && trackStale_) {
+        track->setRows(model_->table(), proxy_->shownRows());
+        trackStale_ = false;
+    }
+}
+
+QString TArchive::statusText() const {
+    return archiveStatus->text();
+}
+
+QString TArchive::rowCountText() const {
+    return rowCounts->text();
+}
+
+void TArchive::updateStatus() {
+    QStringList parts;
+    if (model_->table().failedBlock >= 0)
+        parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
+    if (!trackNote_.isEmpty()) parts << trackNote_;
+    archiveStatus->setText(parts.join(QStringLiteral(". ")));
+    rowCounts->setText(
+        tr("Показано записей: %1 из %2").arg(proxy_->shownRecords()).arg(model_->table().records.size()));
+}
+
+void TArchive::Action1Execute() {
+    const QString path =
+        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+    if (path.isEmpty()) return;
+    writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table()));
+}
+
+void TArchive::exportShownExecute() {
+    const QString path =
+        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+    if (path.isEmpty()) return;
+    writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table(), proxy_->shownRows()));
+}
+
+void TArchive::exportTrack(int format) {
+    const auto f = TrackFormat(format);
+    const QString suffix = QLatin1String(trackSuffix(f));
+    const QString filter = f == TrackFormat::Gpx   ? tr("Файлы GPX (*.gpx)")
+                           : f == TrackFormat::Kml ? tr("Файлы KML (*.kml)")
+                                                   : tr("Файлы GeoJSON (*.geojson)");
+    const QString path = askSaveFile(this, filter, suffix, QStringLiteral("Track.") + suffix);
+    if (path.isEmpty()) return;
+    const TrackFile file = trackFile(f, model_->table(), proxy_->shownRows());
+    if (!writeFileOrReport(this, path, file.bytes)) return;
+    trackNote_ =
+        tr("Трек записан: точек %1, записей без координат пропущено: %2").arg(file.points).arg(file.leftOut);
+    updateStatus();
+}

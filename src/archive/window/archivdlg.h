@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The archive window: the downloaded records in a table that sorts and filters, exported as
+// CSV from its pop-up menu.
+#include "archive/window/archivemodel.h"
+
+#include <QDialog>
+
+class ArchiveCharts;
+class TrackView;
+class ArchiveFilterBar;
+class ArchiveProxyModel;
+class QAction;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+
+class TArchive : public QDialog {
+    Q_OBJECT
+  public:
+    TArchive(QWidget* owner, ArchiveTable table);
+    Q_INVOKABLE void retranslateUi();
+
+    ArchiveTableModel* model() const { return model_; }
+    ArchiveProxyModel* shown() const { return proxy_; }
+    // Applies the filter bar now (typing applies it after a short pause).
+    void applyFilter();
+    QString statusText() const;
+    QString rowCountText() const;
+
+    // From top to bottom.
+    ArchiveFilterBar* filterBar; // time range, sessions, delivery and a word; applied after a pause
+    QTabWidget* archiveTabs;     // the views of the records; "Таблица" holds StringGrid1
+    QTableView* StringGrid1;     // the table of records (21 columns); its pop-up menu exports
+    ArchiveCharts* charts;       // "Графики": battery, temperature and signal over time
+    TrackView* track;            // "Трек": the positions; a click selects the row
+    QLabel* archiveStatus;       // where a partial download stopped, what a track export wrote
+    QLabel* rowCounts;           // rows shown of all rows, always
+    QPushButton* exportButton;   // the exports of the table's pop-up menu, from every tab
+    // The table's pop-up menu.
+    QAction* Action1; // "Записать в файл": the whole archive as CSV, in download order
+    QAction* exportShown; // "Записать показанные строки": the rows shown, in the order shown
+    QAction* exportGpx; // the track of the rows shown, as GPX, KML or GeoJSON
+    QAction* exportKml;
+    QAction* exportGeoJson;
+
+  public slots:
+    void Action1Execute();        // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
+    void exportShownExecute();    // exportShown: the same for the rows shown
+    void exportTrack(int format); // a TrackFormat; says how many records had no position
+
+  private:
+    void updateStatus();
+    // The charts and the track follow the rows shown; they are redrawn when next looked at.
+    void viewsFollowRows();
+    void tabShown(int index);
+    bool chartsStale_ = true;
+    bool trackStale_ = true;
+    QString trackNote_; // what the last track export wrote and left out
+
+    ArchiveTableModel* model_;
+    ArchiveProxyModel* proxy_;
+    QTimer* filterPause_;
+};

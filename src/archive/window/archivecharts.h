@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The archive's charts over time: battery voltage, temperature, and each SIM's signal with
+// the sessions that were not delivered marked. Each line is reduced to the chart's width;
+// zooming (drag a span; right click or "Весь период" zooms out) reduces again from all points.
+#include "archive/archiveseries.h"
+
+#include <QWidget>
+
+class QChart;
+class QChartView;
+class QCategoryAxis;
+class QLineSeries;
+class QPushButton;
+class QScatterSeries;
+class QValueAxis;
+class QXYSeries;
+
+class ArchiveCharts : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ArchiveCharts(QWidget* parent = nullptr);
+    void retranslateUi();
+    void setSeries(ArchiveSeries series);
+    const ArchiveSeries& series() const { return series_; }
+    // Shows the span [fromMs, toMs] of the time axis on every chart.
+    void zoomTo(double fromMs, double toMs);
+    void zoomOut();
+    // The points each line holds now.
+    int shownPoints() const;
+    // What a hover on a point of a line shows: the line, the value and the time.
+    static QString pointText(const QXYSeries* series, QPointF point);
+
+    QChartView* voltsView;
+    QChartView* temperatureView;
+    QChartView* signalView;
+    QPushButton* wholeSpanButton;
+    QLineSeries* voltsLine;
+    QLineSeries* temperatureLine;
+    QLineSeries* signal1Line;
+    QLineSeries* signal2Line;
+    QScatterSeries* failedMarks;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct Chart {
+        QChartView* view;
+        QCategoryAxis* time; // labelled in the table's time (local standard time)
+        QValueAxis* values;
+    };
+    Chart makeChart(const char* name);
+    void reduce();
+    void timeRangeChanged(Chart& source);
+
+    ArchiveSeries series_;
+    std::vector<Chart> charts_;
+    double from_ = 0, to_ = 0;
+    bool reducing_ = true; // until built: attaching axes changes their ranges
+};

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The filter bar above the archive table: time range, session numbers, delivered or not,
+// and a word of the cause or failure columns.
+#include "archive/archivefilter.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class ArchiveFilterBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ArchiveFilterBar(QWidget* parent = nullptr);
+    void retranslateUi();
+    // Offers the span of the archive (device times) in the time fields.
+    void setTimeSpan(uint32_t first, uint32_t last);
+    ArchiveFilter filter() const;
+
+    QCheckBox* timeCheck;
+    QDateTimeEdit* fromEdit;
+    QLabel* toLabel;
+    QDateTimeEdit* toEdit;
+    QLabel* sessionLabel;
+    QLineEdit* sessionEdit;
+    QComboBox* deliveryCombo;
+    QLabel* wordLabel;
+    QLineEdit* wordEdit;
+    QPushButton* resetButton;
+
+  signals:
+    void changed();
+    // Enter in any field: apply now.
+    void applyRequested();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void reset();
+};

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/window/archiveflow.h"
+
+#include "archive/window/archivdlg.h"
+#include "settings/settingsrecord.h"
+#include "window/progress.h"
+
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
+    if (!link.connected()) return ArchiveOutcome::NotConnected;
+    ArchiveTable table;
+    ArchiveOutcome outcome;
+    {
+        // Reading the archive only reads: it may stop at any block, as closing the window asks.
+        WindowProgress progress(owner, RunHold::Stop::AtNextStep);
+        outcome = downloadArchive(link, sim2InUse(SettingsBlock.data()), progress, table);
+    }
+    // A download that stopped at a flash block still shows what it read, saying where it
+    // stopped, so that a partial table is not taken for the whole archive.
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) return outcome;
+    // A stop asked for while the last block was read: nobody waits for the table either.
+    if (RunHold::stopRequested()) return ArchiveOutcome::Stopped;
+    TArchive archive(owner, std::move(table));
+    archive.exec();
+    return outcome;
+}

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The archive download behind the main window's "Архив" button.
+#include "archive/archivedownload.h"
+
+class QWidget;
+
+// The progress window (TReprogramm) shows the download; then the archive window (TArchive)
+// shows the records, also after a download that stopped at a flash block, saying where. A
+// download asked to stop (the main window is closing) shows nothing.
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link);

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/window/archivemodel.h"
+
+#include "archive/archivevalues.h"
+
+ArchiveTableModel::ArchiveTableModel(ArchiveTable table, QStringList titles, QObject* parent)
+    : QAbstractTableModel(parent), table_(std::move(table)), titles_(std::move(titles)) {}
+
+const QStringList& ArchiveTableModel::row(int r) const {
+    if (r != cachedRow_) {
+        cachedTexts_ = table_.rowTexts(r);
+        cachedRow_ = r;
+    }
+    return cachedTexts_;
+}
+
+QVariant ArchiveTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != ArchiveSortRole)) return {};
+    if (role == ArchiveSortRole && size_t(index.row()) < table_.records.size()) {
+        const uint8_t* record = table_.records[size_t(index.row())].data();
+        if (const auto key = numericSortKey(record, index.column(), table_.sim2InUse)) return *key;
+    }
+    return row(index.row()).value(index.column());
+}
+
+QVariant ArchiveTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return titles_.value(section);
+    return section + 1;
+}

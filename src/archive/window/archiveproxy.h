@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The archive table as the user orders and narrows it: a proxy over the one archive model,
+// holding no copy of the rows. Numbers and times sort by value; the rows added for a block
+// but not filled are shown only while nothing is filtered, and stay below every record in
+// either sort order.
+#include "archive/archivefilter.h"
+#include "archive/window/archivemodel.h"
+
+#include <QSortFilterProxyModel>
+#include <vector>
+
+class ArchiveProxyModel : public QSortFilterProxyModel {
+    Q_OBJECT
+  public:
+    explicit ArchiveProxyModel(ArchiveTableModel* archive, QObject* parent = nullptr);
+
+    void setFilter(const ArchiveFilter& filter);
+    const ArchiveFilter& filter() const { return filter_; }
+    // The source rows shown, in the order shown.
+    std::vector<int> shownRows() const;
+    // The rows shown that hold a record (not the empty rows left by a block).
+    int shownRecords() const;
+
+  signals:
+    void filterApplied();
+
+  protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+  private:
+    struct ColumnKeys {
+        std::vector<double> numbers; // numeric columns; NaN (an empty cell) sorts first
+        QStringList texts;           // the other columns
+    };
+    const ColumnKeys& keys(int column) const;
+
+    const ArchiveTableModel* archive_;
+    ArchiveFilter filter_;
+    // Keys are read once per column: a sort makes about n log n comparisons, and the texts
+    // of a row are costly to make.
+    mutable std::vector<ColumnKeys> keys_;
+};

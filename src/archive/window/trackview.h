@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The track: positions with a valid fix drawn as a line on a plain longitude/latitude plane
+// (no map tiles: the program works offline), with a grid, a scale bar, colour from the first
+// record (blue) to the last (red) with its legend, the selected table row ringed, and a click
+// choosing a row.
+#include "archive/archivedownload.h"
+
+#include <QWidget>
+#include <vector>
+
+class TrackView : public QWidget {
+    Q_OBJECT
+  public:
+    struct Point {
+        double lon, lat;
+        uint32_t time;
+        int row; // the archive table row
+    };
+
+    explicit TrackView(QWidget* parent = nullptr);
+    // The positions of the given table rows, drawn in time order.
+    void setRows(const ArchiveTable& table, const std::vector<int>& rows);
+    void setSelectedRow(int row);
+    const std::vector<Point>& points() const { return points_; }
+    // Where a position is drawn, and the table row of the position nearest a place (-1: none
+    // within a few pixels).
+    QPointF toScreen(double lon, double lat) const;
+    int rowAt(QPointF at) const;
+    // The legend of the time colours: the first and the last time drawn (empty without points).
+    QStringList legendTimes() const;
+
+  signals:
+    void rowClicked(int row);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void drawGrid(QPainter& p) const;
+    void drawScaleBar(QPainter& p) const;
+    void drawLegend(QPainter& p) const;
+
+    std::vector<Point> points_;
+    double minLon_ = 0, maxLon_ = 0, minLat_ = 0, maxLat_ = 0;
+    int selectedRow_ = -1;
+};

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "firmware/window/firmwareflow.h"
+
+#include "device/statusreport.h"
+#include "firmware/firmwareimage.h"
+#include "window/filedialogs.h"
+#include "window/progress.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString versionText(uint16_t v) {
+    return v == 0 ? QCoreApplication::translate("TMainForm", "неизвестна")
+                  : QStringLiteral("%1.%2").arg(v / 100).arg(v % 100);
+}
+
+} // namespace
+
+QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerIdentity& tracker,
+                         uint16_t deviceVersion) {
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+    const QString unknown = QCoreApplication::translate("TMainForm", "неизвестен");
+    return QCoreApplication::translate("TMainForm", "Записать в трекер новое программное обеспечение?\n\n"
+                                                    "Файл: %1\nРазмер: %2 байт\nSHA-256: %3\n\n"
+                                                    "Трекер: ID %4, IMEI %5\nТекущая версия ПО: %6")
+        .arg(fileName)
+        .arg(image.size())
+        .arg(sha)
+        .arg(tracker.known ? QString::number(tracker.deviceId) : unknown)
+        .arg(tracker.known ? QString::number(tracker.imei) : unknown)
+        .arg(versionText(deviceVersion));
+}
+
+QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
+    switch (result.outcome) {
+    case FirmwareOutcome::Written:
+        return QCoreApplication::translate("TMainForm",
+                                           "Программное обеспечение записано: %1 байт, блоков: %2.")
+            .arg(size)
+            .arg(result.blocks);
+    case FirmwareOutcome::SendFailed:
+        return QCoreApplication::translate(
+                   "TMainForm",
+                   "Трекер не принял программное обеспечение (%1). Запись прервана, ПО в трекере может "
+                   "быть неполным: проверьте подключение и запишите файл снова.")
+            .arg(result.status);
+    case FirmwareOutcome::ReadFailed:
+        return QCoreApplication::translate(
+            "TMainForm", "Файл не удалось дочитать, запись прервана. ПО в трекере может быть неполным: "
+                         "запишите файл снова.");
+    case FirmwareOutcome::NotConnected:
+        return QCoreApplication::translate(
+            "TMainForm", "Трекер отключён: ничего не записано. Подключите его и запишите файл снова.");
+    }
+    return {};
+}
+
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
+    if (!link.connected()) return {};
+    const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Прошивка (*.rom)"),
+                                     QStringLiteral("rom"), QStringLiteral("*.rom"));
+    if (path.isEmpty()) return {};
+    const FileReadResult image = readFirmwareImage(path);
+    if (!image.ok()) {
+        showFileError(owner, path, image.reason);
+        FirmwareResult refused;
+        refused.outcome = FirmwareOutcome::ReadFailed;
+        refused.status = image.reason;
+        return refused;
+    }
+
+    QMessageBox question(
+        QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
+        firmwareQuestion(QFileInfo(path).fileName(), image.bytes, link.lastIdentity(), DeviceVersion),
+        QMessageBox::NoButton, owner);
+    question.setObjectName(QStringLiteral("FirmwareQuestion"));
+    QPushButton* write =
+        question.addButton(QCoreApplication::translate("TMainForm", "Записать"), QMessageBox::AcceptRole);
+    question.setDefaultButton(
+        question.addButton(QCoreApplication::translate("TMainForm", "Отмена"), QMessageBox::RejectRole));
+    question.exec();
+    if (question.clickedButton() != write) return {};
+
+    QBuffer buffer;
+    buffer.setData(image.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FirmwareResult result;
+    {
+        WindowProgress progress(owner);
+        result = uploadFirmware(link, buffer, image.bytes.size(), progress);
+    }
+    // Told once the progress window has gone.
+    const QString text = firmwareOutcomeText(result, image.bytes.size());
+    if (result.outcome == FirmwareOutcome::Written)
+        QMessageBox::information(owner, QCoreApplication::translate("TMainForm", "Обновить ПО"), text);
+    else
+        QMessageBox::warning(owner, QCoreApplication::translate("TMainForm", "Обновить ПО"), text);
+    return result;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The firmware upload behind the main window's "Обновить ПО" button.
+#include "firmware/firmwareupload.h"
+
+class QWidget;
+
+// Picks the image, refuses one that cannot be sent (error box naming the file), asks with the
+// file's name, size and SHA-256 and the tracker's device ID, IMEI and firmware version, uploads
+// it with the progress window and then tells the outcome.
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link);
+
+// The question's text and the outcome's, in the window's language.
+QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerIdentity& tracker,
+                         uint16_t deviceVersion);
+QString firmwareOutcomeText(const FirmwareResult& result, qint64 size);

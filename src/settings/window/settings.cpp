@@ -1,0 +1,634 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/window/settings.h"
+
+#include "device/statusreport.h"
+#include "language/uilanguage.h"
+#include "settings/settingsdiff.h"
+#include "settings/settingsfile.h"
+#include "settings/valuerules.h"
+#include "settings/window/writequestion.h"
+#include "window/filedialogs.h"
+
+#include "window/placement.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The page control, whose titles may run over two lines (see fitPageTitles).
+class PageTabBar : public QTabBar {
+  protected:
+    QSize tabSizeHint(int index) const override {
+        const QSize size = QTabBar::tabSizeHint(index);
+        const int breaks = int(tabText(index).count(QLatin1Char('\n')));
+        return {size.width(), size.height() + breaks * fontMetrics().lineSpacing()};
+    }
+};
+
+class PageControl : public QTabWidget {
+  public:
+    explicit PageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new PageTabBar); }
+};
+
+// The object name of a control's caption: the rule's label, or the control's name + "Label".
+QString captionName(const ControlSpec& c) {
+    return c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + QLatin1String("Label");
+}
+
+} // namespace
+
+QString configurationFilter() {
+    return TSettingsForm::tr("Конфигурация Trovik (*.tcfg)");
+}
+
+TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      record_(record) {
+    setObjectName(QStringLiteral("TSettingsForm"));
+    setFixedSize(954, 541);
+    build();
+    // Every page title stays in view: no scrolling tab row, no shortened titles.
+    sPageControl1->setUsesScrollButtons(false);
+    sPageControl1->setElideMode(Qt::ElideNone);
+    retranslateUi();
+    centreOnOwner(this, owner);
+}
+
+TSettingsForm::~TSettingsForm() {
+    if (link_) link_->setTickListener(std::move(previousListener_));
+}
+
+void TSettingsForm::build() {
+    auto* outer = new QHBoxLayout(this);
+    sPageControl1 = new PageControl(this);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    outer->addWidget(sPageControl1, 1);
+
+    QList<QVBoxLayout*> columns;
+    for (int page = 0; page < 7; ++page) {
+        auto* pageWidget = new QWidget;
+        pageWidget->setObjectName(QStringLiteral("sTabSheet%1").arg(page + 1));
+        auto* row = new QHBoxLayout(pageWidget);
+        for (int c = 0; c < 2; ++c) {
+            auto* column = new QVBoxLayout;
+            row->addLayout(column, 1);
+            columns << column;
+        }
+        sPageControl1->addTab(pageWidget, QString());
+    }
+
+    // Groups fill the two columns of their page in turn.
+    QHash<QString, QGridLayout*> grids;
+    QHash<int, int> groupsOnPage;
+    for (const GroupSpec& g : editor::Groups) {
+        auto* box = new QGroupBox;
+        box->setObjectName(QLatin1String(g.name));
+        auto* grid = new QGridLayout(box);
+        grid->setColumnStretch(1, 1);
+        grids.insert(QLatin1String(g.name), grid);
+        groups_.insert(QLatin1String(g.name), box);
+        columns[g.page * 2 + groupsOnPage[g.page]++ % 2]->addWidget(box);
+    }
+    for (QVBoxLayout* column : columns)
+        column->addStretch(1);
+
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    QHash<QString, int> rows;
+    for (const ControlSpec& c : editor::Controls) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
+        case ControlKind::Digits: {
+            auto* e = new QLineEdit;
+            if (c.kind == ControlKind::Masked) {
+                // The same mask character as the password dialog.
+                e->setEchoMode(QLineEdit::Password);
+                e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+            }
+            if (c.kind == ControlKind::Digits) e->setValidator(digits);
+            w = e;
+            break;
+        }
+        case ControlKind::Spin: {
+            auto* s = new QSpinBox;
+            s->setRange(c.minimum, c.maximum);
+            s->setMinimumWidth(90);
+            w = s;
+            break;
+        }
+        case ControlKind::List: {
+            auto* l = new QComboBox;
+            for (int i = 0; i < c.entryCount; ++i)
+                l->addItem(QString());
+            w = l;
+            break;
+        }
+        case ControlKind::Check:
+            w = new QCheckBox;
+            break;
+        }
+        w->setObjectName(QLatin1String(c.name));
+        controls_.insert(QLatin1String(c.name), w);
+        QGridLayout* grid = grids.value(QLatin1String(c.group));
+        int& row = rows[QLatin1String(c.group)];
+
+        const QString labelName = captionName(c);
+        QLabel* caption = nullptr;
+        if (c.caption || c.captionLabel) {
+            caption = new QLabel;
+            caption->setObjectName(labelName);
+            caption->setWordWrap(true);
+            labels_.insert(labelName, caption);
+        }
+
+        if (c.sameRow) {
+            // Minutes after hours: ":" and the second editor on the same row.
+            grid->addWidget(caption, row - 1, 2);
+            grid->addWidget(w, row - 1, 3);
+        } else if (c.belowLabel) {
+            grid->addWidget(caption, row++, 0, 1, 2);
+            grid->addWidget(w, row++, 1);
+            auto* below = new QLabel;
+            below->setObjectName(QLatin1String(c.belowLabel));
+            below->setWordWrap(true);
+            labels_.insert(QLatin1String(c.belowLabel), below);
+            grid->addWidget(below, row++, 0, 1, 2);
+        } else if (c.captionLabel && !c.caption) {
+            grid->addWidget(caption, row, 0);
+            grid->addWidget(w, row++, 1);
+        } else {
+            if (caption) grid->addWidget(caption, row, 0);
+            grid->addWidget(w, row++, caption ? 1 : 0, 1, caption ? 1 : 2);
+        }
+        // Screen readers name a field by its caption.
+        if (caption && !c.sameRow && c.kind != ControlKind::Check) caption->setBuddy(w);
+        if (c.sameRow) w->setAccessibleName(tr("минуты")); // its caption is the ":" after the hours
+        if (c.hidden) {
+            w->hide();
+            if (caption) caption->hide();
+        }
+    }
+
+    auto* buttons = new QVBoxLayout;
+    outer->addLayout(buttons);
+    const auto makeButton = [&](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setMinimumWidth(190);
+        // No default button: Enter in a field must not write to the tracker.
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    Button1 = makeButton("Button1");
+    Button4 = makeButton("Button4");
+    Button2 = makeButton("Button2");
+    Button3 = makeButton("Button3");
+    buttons->addStretch(1);
+    LinkNote = new QLabel(this);
+    LinkNote->setObjectName(QStringLiteral("LinkNote"));
+    LinkNote->setWordWrap(true);
+    LinkNote->setMaximumWidth(190);
+    LinkNote->setStyleSheet(QStringLiteral("color: #b00000"));
+    LinkNote->hide();
+    buttons->addWidget(LinkNote);
+    StatusNote = new QLabel(this);
+    StatusNote->setObjectName(QStringLiteral("StatusNote"));
+    StatusNote->setWordWrap(true);
+    StatusNote->setMaximumWidth(190);
+    buttons->addWidget(StatusNote);
+    connect(Button1, &QPushButton::clicked, this, &TSettingsForm::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button2, &QPushButton::clicked, this, &TSettingsForm::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TSettingsForm::Button3Click);
+
+    // The dependent rules.
+    connect(list("sComboBox3"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox3Change);
+    connect(list("sComboBox24"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox24Change);
+    for (const char* name : {"sComboBox1", "sComboBox13", "sComboBox15"})
+        connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox1Change);
+    for (const char* name : {"sComboBox2", "sComboBox11"})
+        connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox2Change);
+    for (const char* name : {"sComboBox8", "sComboBox18"})
+        connect(list(name), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox8Change);
+    for (const char* name : {"sSpinEdit19", "sSpinEdit23", "sSpinEdit24"})
+        connect(spin(name), &QSpinBox::valueChanged, this, &TSettingsForm::sSpinEdit19Change);
+    connect(spin("sSpinEdit20"), &QSpinBox::valueChanged, this, &TSettingsForm::sSpinEdit20Change);
+    for (const char* name : {"sSpinEdit1", "sSpinEdit11", "sSpinEdit12", "sSpinEdit13", "sSpinEdit14",
+                             "sSpinEdit16", "sSpinEdit21", "sSpinEdit22"}) {
+        QSpinBox* s = spin(name);
+        connect(s, &QSpinBox::valueChanged, this, [s](int v) {
+            if (v < 0) s->setValue(0);
+        });
+    }
+}
+
+// Where the titles in one row are wider than the pages, the widest titles break onto two lines
+// at their middle blank, one at a time, until the row fits; a row that still does not fit
+// makes the dialog wider.
+void TSettingsForm::fitPageTitles() {
+    QTabBar* bar = sPageControl1->tabBar();
+    layout()->activate();
+    const int room = sPageControl1->width() - 4;
+    while (bar->sizeHint().width() > room) {
+        int widest = -1;
+        for (int page = 0; page < bar->count(); ++page) {
+            const QString title = bar->tabText(page);
+            if (title.contains(QLatin1Char('\n')) || !title.contains(QLatin1Char(' '))) continue;
+            if (widest < 0 || bar->tabRect(page).width() > bar->tabRect(widest).width()) widest = page;
+        }
+        if (widest < 0) break;
+        QString title = bar->tabText(widest);
+        const int middle = title.size() / 2;
+        int blank = title.lastIndexOf(QLatin1Char(' '), middle);
+        const int after = title.indexOf(QLatin1Char(' '), middle);
+        if (blank < 0 || (after >= 0 && after - middle < middle - blank)) blank = after;
+        title[blank] = QLatin1Char('\n');
+        bar->setTabText(widest, title);
+    }
+    const int overflow = bar->sizeHint().width() - room;
+    if (overflow > 0) setFixedWidth(width() + overflow);
+}
+
+QSpinBox* TSettingsForm::spin(const char* name) const {
+    return qobject_cast<QSpinBox*>(widget(name));
+}
+QComboBox* TSettingsForm::list(const char* name) const {
+    return qobject_cast<QComboBox*>(widget(name));
+}
+QLineEdit* TSettingsForm::edit(const char* name) const {
+    return qobject_cast<QLineEdit*>(widget(name));
+}
+QCheckBox* TSettingsForm::check(const char* name) const {
+    return qobject_cast<QCheckBox*>(widget(name));
+}
+
+void TSettingsForm::retranslateUi() {
+    setWindowTitle(tr("Настройки"));
+    for (int page = 0; page < 7; ++page)
+        sPageControl1->setTabText(page, tr(editor::PageTitles[page]));
+    fitPageTitles();
+    for (const GroupSpec& g : editor::Groups)
+        if (g.title) group(g.name)->setTitle(tr(g.title));
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.caption && c.kind == ControlKind::Check)
+            check(c.name)->setText(tr(c.caption));
+        else if (c.caption)
+            labels_.value(captionName(c))->setText(tr(c.caption));
+        if (c.kind == ControlKind::List) {
+            QComboBox* l = list(c.name);
+            for (int i = 0; i < c.entryCount && i < l->count(); ++i)
+                l->setItemText(i, tr(c.entries[i]));
+        }
+    }
+    Button1->setText(tr("Записать в устройство"));
+    Button4->setText(tr("Отмена"));
+    Button2->setText(tr("Считать из файла"));
+    Button3->setText(tr("Сохранить в файл"));
+}
+
+void TSettingsForm::applyVersionRules(uint16_t v) {
+    for (const ControlSpec& c : editor::Controls)
+        widget(c.name)->setEnabled(versionEnables(c, v));
+}
+
+void TSettingsForm::setMotionEntries(int featureClass) {
+    QComboBox* motion = list("sComboBox3");
+    const QSignalBlocker block(motion);
+    motion->clear();
+    for (const char* entry : editor::MotionFixedEntries)
+        motion->addItem(tr(entry));
+    motion->addItems(motionClassEntries(featureClass, UiLanguage));
+}
+
+void TSettingsForm::setValues(const EditorValues& v) {
+    for (const ControlSpec& c : editor::Controls) {
+        QWidget* w = widget(c.name);
+        const QSignalBlocker block(w);
+        switch (c.kind) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
+        case ControlKind::Digits:
+            static_cast<QLineEdit*>(w)->setText(v.text(c.name));
+            break;
+        case ControlKind::Spin:
+            static_cast<QSpinBox*>(w)->setValue(v.number(c.name));
+            break;
+        case ControlKind::List:
+            static_cast<QComboBox*>(w)->setCurrentIndex(v.number(c.name));
+            break;
+        case ControlKind::Check:
+            static_cast<QCheckBox*>(w)->setChecked(v.number(c.name) == 1);
+            break;
+        }
+    }
+}
+
+EditorValues TSettingsForm::values() const {
+    EditorValues v;
+    for (const ControlSpec& c : editor::Controls) {
+        const QString name = QLatin1String(c.name);
+        QWidget* w = widget(c.name);
+        switch (c.kind) {
+        case ControlKind::Text:
+        case ControlKind::Masked:
+        case ControlKind::Digits:
+            v.texts.insert(name, static_cast<QLineEdit*>(w)->text());
+            break;
+        case ControlKind::Spin:
+            v.numbers.insert(name, static_cast<QSpinBox*>(w)->value());
+            break;
+        case ControlKind::List:
+            v.numbers.insert(name, static_cast<QComboBox*>(w)->currentIndex());
+            break;
+        case ControlKind::Check:
+            v.numbers.insert(name, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
+            break;
+        }
+    }
+    v.motionEntries = list("sComboBox3")->count();
+    return v;
+}
+
+void TSettingsForm::FillEditor() {
+    const int featureClass = FeatureClass(record_, DeviceVersion);
+    setMotionEntries(featureClass);
+    const EditorValues values = editorValuesFromRecord(record_, featureClass);
+    setSpinRanges(values, featureClass);
+    setValues(values);
+}
+
+void TSettingsForm::setSpinRanges(const EditorValues& values, int featureClass) {
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.kind != ControlKind::Spin) continue;
+        const NumberRange range = spinRange(c, values, featureClass);
+        QSpinBox* s = spin(c.name);
+        const QSignalBlocker block(s);
+        s->setRange(range.minimum, range.maximum);
+    }
+}
+
+void TSettingsForm::sComboBox24Change() {
+    setSpinRanges(values(), FeatureClass(record_, DeviceVersion));
+}
+
+void TSettingsForm::ReadEditor() {
+    writeEditorValues(values(), record_);
+}
+
+void TSettingsForm::FormActivate() {
+    sComboBox3Change();
+    sComboBox1Change();
+    sComboBox2Change();
+    sComboBox8Change();
+}
+
+void TSettingsForm::sComboBox3Change() {
+    QComboBox* motion = list("sComboBox3");
+    const int featureClass = FeatureClass(record_, DeviceVersion);
+    const int rows = motionListRows(featureClass);
+    motion->setMaxVisibleItems(rows);
+    int m = motion->currentIndex();
+    if (m >= rows) {
+        const QSignalBlocker block(motion);
+        const int stored = record_.u8(field::MotionMode);
+        motion->setCurrentIndex(stored < motion->count() ? stored : -1);
+        m = motion->currentIndex();
+    }
+    // The controls the motion mode decides, by the same rule as settings set.
+    const EditorValues current = values();
+    for (const ControlSpec& c : editor::Controls)
+        if (decidedByMotionMode(c))
+            widget(c.name)->setEnabled(controlEnabled(c, current, featureClass, DeviceVersion));
+
+    for (const GroupSpec& g : editor::Groups)
+        group(g.name)->setVisible(classShowsGroup(g.name, featureClass));
+    // A control the class hides takes its caption along; controls of a hidden group stay as
+    // they are, so that they come back with their group.
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.hidden) continue;
+        const bool shown = classShowsControl(c, featureClass);
+        widget(c.name)->setVisible(shown);
+        if (QLabel* caption = labels_.value(captionName(c))) caption->setVisible(shown);
+    }
+    for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
+        label(name)->setText(classCaption(name, featureClass, UiLanguage));
+}
+
+// A balance USSD is used only when its frequency selects an entry other than "не использовать";
+// a frequency the list has no entry for selects nothing, and so leaves it disabled too.
+void TSettingsForm::sComboBox1Change() {
+    widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() > 0);
+}
+
+void TSettingsForm::sComboBox2Change() {
+    widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() > 0);
+}
+
+void TSettingsForm::sComboBox8Change() {
+    edit("Edit11")->setText(record_.addressColonText(field::BleOwnAddress));
+}
+
+void TSettingsForm::sSpinEdit19Change() {
+    QSpinBox* lower = spin("sSpinEdit19");
+    lower->setValue(std::clamp(lower->value(), -55, 125));
+}
+
+void TSettingsForm::sSpinEdit20Change() {
+    QSpinBox* upper = spin("sSpinEdit20");
+    upper->setValue(std::clamp(upper->value(), -55, 125));
+}
+
+bool TSettingsForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(e);
+}
+
+void TSettingsForm::Button3Click() {
+    if (!valuesCanBeStored(tr("Сохранить в файл"))) return;
+    const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
+    if (path.isEmpty()) return;
+    // The record takes the dialog's values only once the file is written whole.
+    SettingsRecord edited = record_;
+    writeEditorValues(values(), edited);
+    if (writeFileOrReport(this, path, configurationFileBytes(edited), FileAccess::OwnerOnly))
+        record_ = edited;
+}
+
+void TSettingsForm::Button2Click() {
+    const QString path =
+        askOpenFile(this, configurationFilter(), QStringLiteral("tcfg"), QStringLiteral("*.tcfg"));
+    if (path.isEmpty()) return;
+    const auto read = readFileOrReport(this, path, SettingsRecord::Size);
+    if (!read) return;
+    const QString fileName = QFileInfo(path).fileName();
+    // Blanks from a file of another kind would reach the tracker at the next write.
+    const QString refusal = configurationFileRefusal(read->bytes, read->size, UiLanguage);
+    if (!refusal.isEmpty()) {
+        QMessageBox::warning(
+            this, tr("Считать из файла"),
+            tr("%1 не является файлом настроек: %2. Настройки в окне не изменены.").arg(fileName, refusal));
+        return;
+    }
+    StatusNote->setText(
+        configurationFileNote(loadConfigurationBytes(read->bytes, read->size, record_), fileName));
+    FillEditor();
+    FormActivate();
+}
+
+void TSettingsForm::attachTracker(DeviceLink& link, uint16_t deviceVersion,
+                                  std::function<void()> afterWrite) {
+    link_ = &link;
+    writeVersion_ = deviceVersion;
+    afterWrite_ = std::move(afterWrite);
+    onTracker_ = record_;
+    identity_ = link.lastIdentity();
+    tracker_ = link.connected() ? Tracker::Here : Tracker::Gone;
+    previousListener_ = link.tickListener();
+    link.setTickListener([this](DeviceLink::TickEvent e) {
+        if (previousListener_) previousListener_(e);
+        trackerEvent(e);
+    });
+    showTrackerState();
+}
+
+void TSettingsForm::trackerEvent(DeviceLink::TickEvent event) {
+    switch (event) {
+    case DeviceLink::TickEvent::Lost:
+        tracker_ = Tracker::Gone;
+        break;
+    case DeviceLink::TickEvent::Connected:
+        // Which tracker it is shows in its first status report.
+        tracker_ = Tracker::Checking;
+        break;
+    case DeviceLink::TickEvent::StatusReport:
+        if (tracker_ == Tracker::Here && !identity_.known) identity_ = link_->lastIdentity();
+        if (tracker_ != Tracker::Here)
+            tracker_ = !identity_.known                     ? Tracker::Unknown
+                       : link_->lastIdentity() == identity_ ? Tracker::Here
+                                                            : Tracker::Other;
+        break;
+    default:
+        return;
+    }
+    showTrackerState();
+}
+
+void TSettingsForm::showTrackerState() {
+    Button1->setEnabled(!link_ || tracker_ == Tracker::Here);
+    QString note;
+    switch (tracker_) {
+    case Tracker::Here:
+        break;
+    case Tracker::Gone:
+        note = tr("Трекер отключён: записать в него нельзя. Правки остались в окне, их можно сохранить в "
+                  "файл. Запись станет доступна, когда этот трекер подключится снова.");
+        break;
+    case Tracker::Checking:
+        note = tr("Трекер подключён; проверяется, тот ли это трекер.");
+        break;
+    case Tracker::Other: {
+        const TrackerIdentity other = link_->lastIdentity();
+        note = tr("Подключён другой трекер (ID %1, IMEI %2): записать в него эти настройки нельзя. "
+                  "Подключите трекер ID %3, IMEI %4.")
+                   .arg(other.deviceId)
+                   .arg(other.imei)
+                   .arg(identity_.deviceId)
+                   .arg(identity_.imei);
+        break;
+    }
+    case Tracker::Unknown:
+        note = tr("Трекер подключён снова, но проверить, тот ли это трекер, нельзя. Сохраните правки в "
+                  "файл и откройте настройки заново.");
+        break;
+    }
+    LinkNote->setText(note);
+    LinkNote->setVisible(!note.isEmpty());
+}
+
+// The entries of the command list that the record about to be sent makes the tracker carry out.
+QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
+    const ControlSpec* commands = editor::control(QStringLiteral("sComboBox18"));
+    QStringList named;
+    if (toSend.bits(field::DeviceFlags, 3, 1) == 1) named << tr(commands->entries[1]);
+    if (toSend.bits(field::ModeFlags, 0, 2) == 1 && onTracker_.bits(field::ModeFlags, 0, 2) != 1)
+        named << tr(commands->entries[2]);
+    return named;
+}
+
+// Values the record cannot hold as typed (a PIN of 0000, a port of 70000, crossed temperature
+// bounds ...) are refused with their reasons before anything is written, to the tracker or a file.
+bool TSettingsForm::valuesCanBeStored(const QString& title) {
+    const int featureClass = FeatureClass(record_, DeviceVersion);
+    const QStringList problems =
+        valueProblems(values(), editorValuesFromRecord(record_, featureClass), featureClass, UiLanguage);
+    if (problems.isEmpty()) return true;
+    QMessageBox::warning(this, title,
+                         tr("Эти значения нельзя сохранить так, как они введены; исправьте их:") +
+                             QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')));
+    return false;
+}
+
+void TSettingsForm::Button1Click() {
+    if (!valuesCanBeStored(tr("Записать в устройство"))) return;
+    if (!link_) return accept();
+    SettingsRecord edited = record_;
+    writeEditorValues(values(), edited);
+    TWriteQuestion question(this, settingsDifferences(onTracker_, edited, writeVersion_, UiLanguage),
+                            trackerCommands(edited));
+    if (question.exec() != QDialog::Accepted) return;
+    // The tracker may have gone, or another come, while the question was open.
+    const SettingsWriteCheck check =
+        tracker_ == Tracker::Here ? writeAndReadBack(*link_, edited, writeVersion_) : SettingsWriteCheck{};
+    outcome_ = check.outcome;
+    if (check.outcome == SettingsOutcome::Written) {
+        record_ = edited;
+        onTracker_ = check.readBack ? check.back : edited;
+    }
+    if (afterWrite_) afterWrite_();
+    reportWrite(check, edited);
+}
+
+void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsRecord& sent) {
+    const QString title = tr("Записать в устройство");
+    if (check.confirmed()) {
+        QMessageBox::information(
+            this, title,
+            tr("Настройки записаны в трекер и проверены: прочитанные обратно, они совпадают с записанными."));
+        accept();
+        return;
+    }
+    QString text;
+    if (check.outcome != SettingsOutcome::Written) {
+        text = settingsOutcomeReason(check.outcome);
+    } else if (!check.readBack) {
+        text = tr("Настройки отправлены, но прочитать их из трекера снова не удалось: запись не проверена.");
+    } else {
+        // Rare, and a tracker that changes what it is given says why only in these values.
+        text = tr("Настройки отправлены, но трекер хранит другое:");
+        const auto differences = settingsDifferences(sent, check.back, writeVersion_, UiLanguage);
+        constexpr int Shown = 12;
+        for (int i = 0; i < int(differences.size()) && i < Shown; ++i)
+            text += QLatin1Char('\n') + changeLine(differences[size_t(i)]);
+        if (int(differences.size()) > Shown)
+            text += QLatin1Char('\n') + tr("и ещё %1").arg(int(differences.size()) - Shown);
+    }
+    text += QStringLiteral("\n\n") + tr("Правки остались в окне: запишите их снова или сохраните в файл.");
+    QMessageBox::warning(this, title, text);
+}

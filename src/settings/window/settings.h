@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The settings dialog: seven pages over one settings record (the held one unless told).
+#include "device/devicelink.h"
+#include "settings/editormodel.h"
+#include "settings/settingscommand.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QCheckBox;
+class QTabWidget;
+
+class TSettingsForm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TSettingsForm(QWidget* owner, SettingsRecord& record = SettingsBlock);
+    ~TSettingsForm() override;
+
+    Q_INVOKABLE void retranslateUi();
+    // Enables or disables the controls bound to the firmware version (once, before FillEditor).
+    void applyVersionRules(uint16_t deviceVersion);
+    // Sets every control from the record / writes every control back into it.
+    void FillEditor();
+    void ReadEditor();
+    // The dependent rules, run at every activation and after a file load.
+    void FormActivate();
+
+    // Writes go to this tracker, the one the record was just read from: "Записать в устройство"
+    // asks with the changes, writes, reads back and tells the outcome; the dialog closes only
+    // once the tracker holds the edits. `afterWrite` runs after every write. While the tracker
+    // is away (or another one is there) the write is offered no more; the edits stay. Without
+    // a tracker, "Записать в устройство" just confirms the dialog.
+    void attachTracker(DeviceLink& link, uint16_t deviceVersion, std::function<void()> afterWrite);
+    // How the last write ended; Cancelled while nothing was sent.
+    SettingsOutcome writeOutcome() const { return outcome_; }
+
+    // The controls' values as they stand (hidden and disabled ones included).
+    EditorValues values() const;
+
+    // Controls by their design names.
+    QWidget* widget(const char* name) const { return controls_.value(QLatin1String(name)); }
+    QSpinBox* spin(const char* name) const;
+    QComboBox* list(const char* name) const;
+    QLineEdit* edit(const char* name) const;
+    QCheckBox* check(const char* name) const;
+    QLabel* label(const char* name) const { return labels_.value(QLatin1String(name)); }
+    QGroupBox* group(const char* name) const { return groups_.value(QLatin1String(name)); }
+
+    // The controls of the pages are built from the editor's table (editor::Controls, with the
+    // dotted key of each setting) and reached by name through widget(), spin(), list() ...
+    // A legend of the pages, by group (hours:minutes pairs written "SpinEdit2:SpinEdit5"):
+    //  1 "Системные настройки": sGroupBox1 service: sEdit3 control password, sSpinEdit18 time zone,
+    //      sComboBox6 LED; sGroupBox2 location: sComboBox7 method, SpinEdit7 max active minutes,
+    //      sComboBox12 ephemeris; sGroupBox3 web sync: sComboBox4 settings, sComboBox5 firmware;
+    //      VoltageGroup: sComboBox9, sComboBox10 minimum voltages; DepassivationGroup: sSpinEdit10
+    //      thermometer correction or depassivation (caption sLabel20 by feature class).
+    //  2 "Расписание": sGroupBox4: sComboBox24 hourly/daily, sSpinEdit23 period, sSpinEdit24 hour
+    //      (captions sLabel19/sLabel24 and sLabel18/sLabel25 by feature class);
+    //      TemperatureGroup: sSpinEdit20 upper, sSpinEdit19 lower limit.
+    //  3 "Режим работы": sGroupBox5 motion: sComboBox3 mode, sSpinEdit2 sensitivity, sSpinEdit1 active
+    //      time, sSpinEdit3 stop active time, sSpinEdit21/sSpinEdit22 start/stop; sGroupBox6 tracking:
+    //      sSpinEdit11 angle, 12 speed, 13 time, 14 distance; sGroupBox7 interval 1: SpinEdit2:SpinEdit5
+    //      from, sSpinEdit5:sSpinEdit4 to; sGroupBox8 interval 2: sSpinEdit7:sSpinEdit6 from,
+    //      sSpinEdit9:sSpinEdit8 to; sGroupBox9: sSpinEdit16 intermediate points.
+    //      SpinEdit5 (interval 1 from, minutes) and sSpinEdit5 (interval 1 to, hours) differ by one letter.
+    //  4 "Передача данных": sGroupBox10/11 servers: sEdit4:sEdit5 and sEdit9:sEdit10 host:port;
+    //      sGroupBox12 phones: sEdit6, sEdit7, sEdit8 (hidden in-use lists sComboBox19..23).
+    //  5 "Настройки симкарт": sGroupBox13 SIM1: sComboBox13 mode, Edit1 APN, Edit2 login, Edit3 password,
+    //      Edit4 PIN, Edit5 balance USSD, sComboBox1 balance frequency, sEdit1 reserve USSD;
+    //      sGroupBox14 SIM2: sComboBox15, Edit6..Edit10, sComboBox2, sEdit2 likewise;
+    //      sGroupBox15: sComboBox11 SIM priority. sEdit6 (phone 1) and Edit6 (SIM2 APN) differ by one letter.
+    //  6 "BlueTooth (BLE) датчики": sGroupBox16: sComboBox8 module mode, Edit11 own address (hidden);
+    //      sGroupBox17: Edit12, Edit13 sensor MAC addresses.
+    //  7 "Команды": sGroupBox18: sComboBox18 command to run (sCheckBox9, sCheckBox1 hidden).
+    QTabWidget* sPageControl1; // the seven pages
+    QPushButton* Button1; // "Записать в устройство": confirm; the record takes the values
+    QPushButton* Button4; // "Отмена"
+    QPushButton* Button2; // "Считать из файла": load a .tcfg file; not the main window's Button2
+    QPushButton* Button3; // "Сохранить в файл": save a .tcfg file (Button3Click)
+    QLabel* LinkNote;     // why the write is not offered: the tracker is away, or another is there
+    QLabel* StatusNote;   // a note about an odd configuration file
+
+  public slots:
+    // The dependent rules, named after the first control that fires them.
+    void sComboBox3Change();  // motion mode: which motion, interval and tracking editors are enabled;
+                              // feature-class visibility and captions
+    void sComboBox1Change();  // SIM1 balance frequency: Edit5 only when used; serves sComboBox13, sComboBox15
+    void sComboBox2Change();  // SIM2 balance frequency: Edit10 only when used; serves sComboBox11
+    void sComboBox8Change();  // BLE mode: Edit11 shows the held own address again; serves sComboBox18
+    void sComboBox24Change(); // schedule mode: the hour's range (an hour of the day when daily)
+    void sSpinEdit19Change(); // lower temperature limit kept in -55..125; serves sSpinEdit23, sSpinEdit24
+    void sSpinEdit20Change(); // upper temperature limit kept in -55..125
+    void Button1Click();      // ask, write to the tracker, read back and tell the outcome
+    void Button2Click();      // load a configuration file
+    void Button3Click();      // save one
+
+  protected:
+    bool event(QEvent* e) override;
+
+  private:
+    void build();
+    void fitPageTitles();
+    void setValues(const EditorValues& values);
+    void setMotionEntries(int featureClass);
+    void setSpinRanges(const EditorValues& values, int featureClass);
+    bool valuesCanBeStored(const QString& title);
+    // The tracker's news while the dialog is open.
+    void trackerEvent(DeviceLink::TickEvent event);
+    void showTrackerState();
+    QStringList trackerCommands(const SettingsRecord& toSend) const;
+    void reportWrite(const SettingsWriteCheck& check, const SettingsRecord& sent);
+
+    // Where the tracker the record came from stands now.
+    enum class Tracker { Here, Gone, Checking, Other, Unknown };
+
+    SettingsRecord& record_;
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
+    QHash<QString, QGroupBox*> groups_;
+
+    DeviceLink* link_ = nullptr;
+    DeviceLink::TickListener previousListener_;
+    uint16_t writeVersion_ = 0;
+    std::function<void()> afterWrite_;
+    SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
+    TrackerIdentity identity_; // the tracker's, from its status reports
+    Tracker tracker_ = Tracker::Here;
+    SettingsOutcome outcome_ = SettingsOutcome::Cancelled;
+};
+
+// File dialog filter and default extension of configuration files.
+QString configurationFilter();

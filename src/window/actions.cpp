@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/actions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTextDocumentFragment>
+#include <QThread>
+#include <QUrl>
+
+void copyToClipboard(const QString& text) {
+    QClipboard* clipboard = QApplication::clipboard();
+    for (;;) {
+        QCoreApplication::processEvents();
+        clipboard->setText(text);
+        if (clipboard->text() == text || QCoreApplication::closingDown()) return;
+        // Held by another program: wait 50 ms, still answering window messages.
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 50) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+    }
+}
+
+QString mapService() {
+    const QString service =
+        QSettings().value(QStringLiteral("map/service"), DefaultMapService).toString().trimmed();
+    const QUrl url(service);
+    if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https") || url.host().isEmpty())
+        return QString::fromLatin1(DefaultMapService);
+    return service.endsWith('/') ? service.chopped(1) : service;
+}
+
+void setMapService(const QString& service) {
+    QSettings().setValue(QStringLiteral("map/service"), service);
+}
+
+QString webMapAddress(const QString& service, const QString& latitude, const QString& longitude) {
+    return service + QStringLiteral("/maps?f=q&hl=en&q=") + latitude + QLatin1Char(',') + longitude;
+}
+
+bool openWebMap(QWidget* parent, const QString& latitude, const QString& longitude) {
+    const QString address = webMapAddress(mapService(), latitude, longitude);
+    if (QDesktopServices::openUrl(QUrl(address))) return true;
+    // No browser: the address shown, selectable, so it can be opened by hand.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Trovik"),
+                    QCoreApplication::translate("Actions", "Не удалось открыть браузер. Адрес карты:") +
+                        QStringLiteral("\n\n") + address,
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("noBrowserMessage"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+    return false;
+}
+
+QString plainHint(const QWidget* widget) {
+    const QString hint = widget->toolTip();
+    return Qt::mightBeRichText(hint) ? QTextDocumentFragment::fromHtml(hint).toPlainText() : hint;
+}
+
+void offerHintCopy(QWidget* widget) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget](const QPoint& at) {
+        const QString text = plainHint(widget);
+        if (text.isEmpty()) return;
+        QMenu menu(widget);
+        menu.setObjectName(QStringLiteral("hintMenu"));
+        // The value itself stands in the entry, so it can be read without hovering.
+        const QString shown =
+            widget->fontMetrics().elidedText(text.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight,
+                                             widget->fontMetrics().averageCharWidth() * 60);
+        QAction* copy = menu.addAction(QCoreApplication::translate("Actions", "&Копировать: %1").arg(shown));
+        if (menu.exec(widget->mapToGlobal(at)) == copy) QApplication::clipboard()->setText(text);
+    });
+}

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/filedialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString runDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter, const QString& suffix,
+                  const QString& initialName) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(suffix);
+    if (!initialName.isEmpty()) dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool confirmReplace(QWidget* parent, const QString& path) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Trovik"),
+                    QCoreApplication::translate("FileDialogs", "Файл «%1» уже существует. Заменить его?")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("replaceQuestion"));
+    QPushButton* replace =
+        box.addButton(QCoreApplication::translate("FileDialogs", "&Заменить"), QMessageBox::AcceptRole);
+    QPushButton* keep =
+        box.addButton(QCoreApplication::translate("FileDialogs", "&Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& initialName) {
+    // Qt's own question would come in Qt's language, so the program asks itself; a "no" goes
+    // back to the dialog, as the desktops' save dialogs do. Devices and pipes replace nothing.
+    QString name = initialName;
+    for (;;) {
+        const QString path = runDialog(parent, QFileDialog::AcceptSave, filter, suffix, name);
+        if (path.isEmpty() || !QFileInfo(path).isFile() || confirmReplace(parent, path)) return path;
+        name = path;
+    }
+}
+
+QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,
+                    const QString& initialName) {
+    return runDialog(parent, QFileDialog::AcceptOpen, filter, suffix, initialName);
+}
+
+void showFileError(QWidget* parent, const QString& path, const QString& reason) {
+    QMessageBox::critical(
+        parent, QStringLiteral("Trovik"),
+        QCoreApplication::translate("FileError", "Не удалось записать или прочитать файл «%1».\n%2")
+            .arg(QDir::toNativeSeparators(path), reason));
+}
+
+bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes, FileAccess access) {
+    const FileWriteResult written = writeWholeFile(path, bytes, access);
+    if (!written.ok) showFileError(parent, path, written.reason);
+    return written.ok;
+}
+
+std::optional<FileReadResult> readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes) {
+    FileReadResult read = readRegularFile(path, maxBytes);
+    if (!read.ok()) {
+        showFileError(parent, path, read.reason);
+        return std::nullopt;
+    }
+    return read;
+}

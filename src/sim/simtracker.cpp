@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int RecentSlots = reports::RecentRecordRequests;
 constexpr qint64 SimImei = 356938035643809LL;
 } // namespace
 
-SimTracker::SimTracker(const SimOptions& options) : options_(options) {
+SimTracker::SimTracker(const SimOptions& options) : options_(options), paceRandom_(options.paceSeed) {
     clock_.start();
     settings_[0] = reports::Settings;
     // The timed plugging of the options is announced when it happens (in a running event loop).
@@ -234,6 +236,20 @@ bool SimTracker::exchange() {
     return true;
 }
 
+qint64 SimTracker::exchangeMicroseconds(size_t length) const {
+    const double full = options_.latencyMs * 1000;
+    return qint64(full / 4 + full * 3 / 4 * double(length) / reports::FlashBlockLength);
+}
+
+// Sleeps for real, so that what a person or a benchmark sees is the wall time of a real tracker.
+void SimTracker::pace(size_t length) {
+    if (options_.latencyMs <= 0 && options_.jitterMs <= 0) return;
+    qint64 us = exchangeMicroseconds(length);
+    if (options_.jitterMs > 0) us += qint64(paceRandom_.bounded(options_.jitterMs * 1000));
+    pacedUs_ += us;
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 int SimTracker::countSent(uint8_t id) const {
     return int(std::count_if(sent_.begin(), sent_.end(), [id](const Sent& s) { return s.id == id; }));
 }
@@ -259,6 +275,7 @@ int SimTracker::read(uint8_t* buffer, size_t length) {
 }
 
 int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
+    if (open_) pace(length);
     if (length == 0 || !exchange()) return -1;
     const uint8_t id = buffer[0];
     sent_.push_back({id, std::vector<uint8_t>(buffer, buffer + length)});
@@ -315,6 +332,7 @@ void SimTracker::receiveFirmware(const uint8_t* buffer, size_t length) {
 }
 
 int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
+    if (open_) pace(length);
     if (length == 0 || !exchange()) return -1;
     const uint8_t id = buffer[0];
     switch (id) {

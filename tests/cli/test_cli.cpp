@@ -463,6 +463,51 @@ class TestCli : public QObject {
         QVERIFY(r.err.contains("Ошибка записи ПО в блоке 21"));
     }
 
+    // On a terminal the bar shows the rate and the time left; Ctrl-C ends the upload between two
+    // blocks, says how many of how many were written and that the upload may be needed again.
+    void firmwareInterruptedOnATerminal() {
+        QFile rom(dir.filePath("slow.rom"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(200 * 1024, '\x5A'));
+        rom.close();
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        QProcess p;
+        p.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI),
+                sim({"--lang", "en", "--sim-latency", "10", "firmware", rom.fileName()}));
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        const auto readTerminal = [&] {
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
+                err.append(chunk, n);
+        };
+        for (int i = 0; i < 1000 && !err.contains("blocks/s"); ++i) {
+            p.waitForFinished(10);
+            readTerminal();
+        }
+        QVERIFY2(err.contains("blocks/s") && err.contains(" left"), err.constData());
+        ::kill(pid_t(p.processId()), SIGINT);
+        const bool ended = p.waitForFinished(20000);
+        if (!ended) p.kill();
+        QVERIFY(ended);
+        readTerminal();
+        ::close(terminal);
+        ::close(master);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        const QRegularExpressionMatch told =
+            QRegularExpression(QStringLiteral("Stopped: (\\d+) of 200 blocks written\\. The tracker may need the "
+                                              "upload again\\."))
+                .match(QString::fromUtf8(err));
+        QVERIFY2(told.hasMatch(), err.constData());
+        QVERIFY(told.captured(1).toInt() > 0 && told.captured(1).toInt() < 200);
+    }
+
     // -o never replaces a device or a pipe, and a failed write is exit 6 with the old file kept.
     void outputTargets_data() {
         QTest::addColumn<QStringList>("command");

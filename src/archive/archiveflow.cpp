@@ -21,7 +21,8 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
     // A download that failed or was cancelled at a flash block still shows what it read, saying
     // where it stopped, so that a partial table is not taken for the whole archive.
     const bool cancelled = outcome == ArchiveOutcome::Stopped && table.stoppedBlock >= 0;
-    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled) return outcome;
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled)
+        return outcome;
     TArchive archive(owner, std::move(table));
     archive.exec();
     return outcome;

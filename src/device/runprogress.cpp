@@ -20,8 +20,8 @@ QString RunRate::text() const {
     if (rate_ <= 0) return {};
     const QString rate = QString::number(rate_, 'f', rate_ < 100 ? 1 : 0);
     const int h = secondsLeft_ / 3600, m = secondsLeft_ / 60 % 60, s = secondsLeft_ % 60;
-    const QString left = (h ? QStringLiteral("%1:%2:").arg(h).arg(m, 2, 10, QLatin1Char('0'))
-                            : QStringLiteral("%1:").arg(m)) +
-                         QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    const QString left =
+        (h ? QStringLiteral("%1:%2:").arg(h).arg(m, 2, 10, QLatin1Char('0')) : QStringLiteral("%1:").arg(m)) +
+        QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
     return BiText{"%1 блоков/с, осталось %2", "%1 blocks/s, %2 left"}.text().arg(rate, left);
 }

@@ -51,7 +51,7 @@ void addSimulatorOptions(QCommandLineParser& parser) {
 namespace {
 
 constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096, MaxSimUnits = 10000;
-constexpr double MaxSimSeconds = 1e6; // keeps the milliseconds inside an int
+constexpr double MaxSimSeconds = 1e6;  // keeps the milliseconds inside an int
 constexpr double MaxLatencyMs = 10000; // a tracker slower than this is a tracker that hangs
 
 // "MS" or "MS,JITTER": the pace of each exchange and its jitter, in milliseconds.

@@ -151,7 +151,7 @@ class SimTracker : public HidTransport {
     qint64 exchangeMicroseconds(size_t length) const;
 
   private:
-    bool exchange(); // counts an exchange; false when the tracker is gone
+    bool exchange();          // counts an exchange; false when the tracker is gone
     void pace(size_t length); // waits as long as the exchange of a real tracker takes
     void generateReports();
     void receiveFirmware(const uint8_t* buffer, size_t length);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While a long run lasts, user input is dropped rather than held back and replayed after the
-// run, so a click made meanwhile starts nothing later; only the run's progress window takes it. Windows that keep commands (they have
-// a RefreshState() slot) are told when a run begins and ends, to show the commands disabled.
-// A run that may end early (the archive download, not the firmware upload) can be asked to
-// stop, as closing the main window does.
+// run, so a click made meanwhile starts nothing later; only the run's own progress window takes
+// it. Windows that keep commands (they have a RefreshState() slot) are told when a run begins
+// and ends, to show the commands disabled. A run that may end early (the archive download, not
+// the firmware upload) can be asked to stop, as Cancel and closing the main window do.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>

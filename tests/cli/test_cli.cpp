@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainunit.h"
-#include "clirun.h"
 #include "archive/archivdlg.h"
 #include "archive/archivefilter.h"
 #include "archive/archivevalues.h"
 #include "archive/trackexport.h"
+#include "clirun.h"
 #include "device/devicetime.h"
 #include "modal.h"
 #include "settings/settingsfile.h"
@@ -211,8 +211,9 @@ class TestCli : public QObject {
             << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
             << QStringList{"!!  Tracker found but refused to start."};
         QTest::newRow("tracker appears while it waits")
-            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"} << "shipped"
-            << 0 << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
+            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"}
+            << "shipped" << 0
+            << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
         // An odd rule file is told as what it is, never as "not installed"; an odd uevent hangs nothing.
         QTest::newRow("rule is a pipe, uevent is a pipe")
             << sim({"--lang", "en", "--sys-dir", "@sys"}) << "pipe" << 0
@@ -501,8 +502,9 @@ class TestCli : public QObject {
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 130);
         const QRegularExpressionMatch told =
-            QRegularExpression(QStringLiteral("Stopped: (\\d+) of 200 blocks written\\. The tracker may need the "
-                                              "upload again\\."))
+            QRegularExpression(
+                QStringLiteral("Stopped: (\\d+) of 200 blocks written\\. The tracker may need the "
+                               "upload again\\."))
                 .match(QString::fromUtf8(err));
         QVERIFY2(told.hasMatch(), err.constData());
         QVERIFY(told.captured(1).toInt() > 0 && told.captured(1).toInt() < 200);
@@ -665,7 +667,8 @@ class TestCli : public QObject {
             << QByteArray("--sim-appear-after");
         QTest::newRow("show version")
             << QStringList{"settings", "show", "x.tcfg", "--firmware", "10"} << 2 << QByteArray("--firmware");
-        QTest::newRow("group alone") << QStringList{"settings"} << 2 << QByteArray("read|write|show|keys|get|set|diff");
+        QTest::newRow("group alone") << QStringList{"settings"} << 2
+                                     << QByteArray("read|write|show|keys|get|set|diff");
         QTest::newRow("missing file name")
             << QStringList{"settings", "show"} << 2 << QByteArray("takes 1 operand(s) after it, 0 given");
         QTest::newRow("missing output") << QStringList{"archive"} << 2 << QByteArray("--output");
@@ -915,9 +918,11 @@ class TestCli : public QObject {
         for (const SimRecord& r : {makeSimRecord(5, UINT32_MAX, 5), makeSimRecord(4, 1765000000, 4)})
             recent.write(reinterpret_cast<const char*>(r.data()), qint64(r.size()));
         recent.close();
-        const QStringList base =
-            sim({"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
-        const auto records = [&](const QStringList& range) { return keyValues(cli(base + range).out)["Records"]; };
+        const QStringList base = sim(
+            {"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
+        const auto records = [&](const QStringList& range) {
+            return keyValues(cli(base + range).out)["Records"];
+        };
         QCOMPARE(records({"--from", "2106-01-01"}), QStringLiteral("1"));
         QCOMPARE(records({"--from", "2107-01-01"}), QStringLiteral("0"));
         QCOMPARE(records({"--from", "2200-01-01", "--to", "2300-01-01"}), QStringLiteral("0"));

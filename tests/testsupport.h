@@ -14,8 +14,8 @@ inline SimOptions quiet() {
     return o;
 }
 
-// Keeps every progress step of a run; with stopAtStep set, asks the run to stop after that
-// many steps (a Cancel pressed while the step was shown).
+// Keeps every progress step of a run; with stopAtStep set, asks the run to stop once more
+// steps than that were shown (a Cancel pressed while step stopAtStep was shown).
 struct RecordingProgress : RunProgress {
     int begins = 0, ends = 0;
     int stopAtStep = -1;

@@ -107,7 +107,7 @@ class TestFirmware : public QObject {
     // many went out, and the polling cycle is free again.
     void stopAskedEndsBetweenBlocks() {
         Bench b;
-        b.progress.stopAtStep = 3;
+        b.progress.stopAtStep = 2; // asked while the third block was shown as written
         const FirmwareResult result = b.upload(image(10 * 1024));
         QCOMPARE(result.outcome, FirmwareOutcome::Interrupted);
         QCOMPARE(result.blocks, 3);

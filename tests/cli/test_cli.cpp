@@ -686,6 +686,12 @@ class TestCli : public QObject {
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
         QTest::newRow("a line of no units")
             << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
+        QTest::newRow("a pace that is no number")
+            << sim({"--sim-latency", "4ms", "status"}) << 2 << QByteArray("--sim-latency takes MS or MS,JITTER");
+        QTest::newRow("a pace of three parts")
+            << sim({"--sim-latency", "4,1,1", "status"}) << 2 << QByteArray("--sim-latency takes");
+        QTest::newRow("a negative jitter")
+            << sim({"--sim-latency", "4,-1", "status"}) << 2 << QByteArray("--sim-latency takes");
         QTest::newRow("a value echoed by its start")
             << QStringList{"archive", "-o", "x", "--format", QString(100000, 'x')} << 2
             << QByteArray("(got \"" + QByteArray(64, 'x') + "…\")");

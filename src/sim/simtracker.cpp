@@ -11,6 +11,9 @@
 #include <cmath>
 #include <thread>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 constexpr int RecentSlots = reports::RecentRecordRequests;
@@ -247,6 +250,11 @@ void SimTracker::pace(size_t length) {
     qint64 us = exchangeMicroseconds(length);
     if (options_.jitterMs > 0) us += qint64(paceRandom_.bounded(options_.jitterMs * 1000));
     pacedUs_ += us;
+#ifdef __linux__
+    // The kernel may wake a sleeper up to 50 us late to save power: thousands of exchanges would
+    // then take a good part of a second longer than the pace asked for.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 

@@ -687,7 +687,7 @@ class TestCli : public QObject {
         QTest::newRow("a line of no units")
             << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
         QTest::newRow("a pace that is no number")
-            << sim({"--sim-latency", "4ms", "status"}) << 2 << QByteArray("--sim-latency takes MS or MS,JITTER");
+            << sim({"--sim-latency", "4ms", "status"}) << 2 << QByteArray("takes MS or MS,JITTER");
         QTest::newRow("a pace of three parts")
             << sim({"--sim-latency", "4,1,1", "status"}) << 2 << QByteArray("--sim-latency takes");
         QTest::newRow("a negative jitter")

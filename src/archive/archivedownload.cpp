@@ -12,13 +12,6 @@ namespace {
 
 constexpr int EmptyBlockLimit = 10; // reading stops when more than this many were empty
 
-// Holds the polling cycle for the whole run, whichever way it ends.
-struct CycleHold {
-    DeviceLink& link;
-    explicit CycleHold(DeviceLink& l) : link(l) { link.hold(); }
-    ~CycleHold() { link.release(); }
-};
-
 QString blockStatus(int block) {
     return BiText{"Чтение блока флеш-памяти ", "Read Flash Block "}.text() + QString::number(block);
 }
@@ -47,6 +40,8 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
     ReportBufferType& buffer = link.reportBuffer();
     buffer[0] = reports::RecentRecord;
     for (int i = 0; i < reports::RecentRecordRequests; ++i) {
+        progress.wait();
+        if (progress.stopRequested()) return ArchiveOutcome::Stopped;
         if (device.getFeatureReport(buffer.data(), reports::RecentRecordLength) == -1)
             return ArchiveOutcome::RecentFailed;
         ArchiveRecord record;
@@ -68,6 +63,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
         if (progress.stopRequested()) {
             progress.end();
+            table.stoppedBlock = j;
             return ArchiveOutcome::Stopped;
         }
         block[0] = reports::FlashBlock;
@@ -76,6 +72,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
             table.failedBlock = j;
             return ArchiveOutcome::BlockFailed;
         }
+        progress.blocksDone(j + 1, reports::FlashBlockCount);
         const uint8_t* data = block.data() + 1;
         if (le::u32(data, 0) == EmptyRecordNo) {
             if (++emptyBlocks > EmptyBlockLimit) break;

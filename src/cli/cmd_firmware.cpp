@@ -23,8 +23,22 @@ int runFirmware(const CliRun& run) {
     buffer.setData(image.bytes);
     buffer.open(QIODevice::ReadOnly);
     BarProgress progress;
-    const FirmwareResult result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
+    FirmwareResult result;
+    {
+        // Ctrl-C ends the upload between two blocks, never inside one, and says how far it got.
+        StopBySignal stoppable;
+        result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
+    }
+    const int total = int((image.bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
     switch (result.outcome) {
+    case FirmwareOutcome::Interrupted:
+        message(BiText{"Запись прервана: записано блоков %1 из %2. Трекеру может понадобиться запись ПО "
+                       "снова.",
+                       "Stopped: %1 of %2 blocks written. The tracker may need the upload again."}
+                    .text()
+                    .arg(result.blocks)
+                    .arg(total));
+        return 128 + interrupted;
     case FirmwareOutcome::NotConnected:
         return NoDevice;
     case FirmwareOutcome::SendFailed:

@@ -128,7 +128,9 @@ const std::vector<CliCommand>& cliCommands() {
         {"firmware",
          "firmware FILE.rom",
          "Writes a firmware image to the device. An empty image is refused (exit 6); a failed send of any "
-         "block, the last included, is exit 5 and names the block by its number in the file.",
+         "block, the last included, is exit 5 and names the block by its number in the file. Ctrl-C ends the "
+         "upload between two blocks, says how many of how many were written (the tracker may need the upload "
+         "again) and exits with 130.",
          1,
          {},
          {},

@@ -65,9 +65,16 @@ bool stderrIsTerminal() {
 
 void BarProgress::step(int percent, const QString& status) {
     if (!stderrIsTerminal()) return;
-    const int filled = percent * 30 / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%% %-32s", QByteArray(filled, '#').constData(),
-                 QByteArray(30 - filled, '.').constData(), percent, qPrintable(status));
+    const int filled = percent * 20 / 100;
+    QString line = QStringLiteral("[%1%2] %3% %4")
+                       .arg(QString(filled, QLatin1Char('#')), QString(20 - filled, QLatin1Char('.')))
+                       .arg(percent, 3)
+                       .arg(status);
+    if (const QString rate = rate_.text(); !rate.isEmpty()) line += QStringLiteral("  ") + rate;
+    const int length = int(line.size());
+    if (length < lineLength_) line += QString(lineLength_ - length, QLatin1Char(' '));
+    lineLength_ = length;
+    std::fprintf(stderr, "\r%s", qPrintable(line));
     std::fflush(stderr);
 }
 

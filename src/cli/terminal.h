@@ -46,11 +46,19 @@ class StopBySignal {
     StopBySignal& operator=(const StopBySignal&) = delete;
 };
 
-// A one-line progress bar on standard error when it is a terminal; nothing otherwise.
-struct BarProgress : RunProgress {
-    void begin() override {}
+// A one-line progress bar with the rate and the time left on standard error when it is a
+// terminal; nothing otherwise. A run that can stop looks at `interrupted` through it.
+class BarProgress : public RunProgress {
+  public:
+    void begin() override { rate_.start(); }
     void step(int percent, const QString& status) override;
     void end() override;
+    void blocksDone(int done, int total) override { rate_.update(done, total); }
+    bool stopRequested() const override { return interrupted != 0; }
+
+  private:
+    RunRate rate_;
+    int lineLength_ = 0; // what the last line took, to be blanked out by a shorter one
 };
 
 // Reads one line from the terminal with echo off. Nothing when the input ended.

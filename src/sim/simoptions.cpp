@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
@@ -36,6 +38,10 @@ void addSimulatorOptions(QCommandLineParser& parser) {
          "Simulated tracker: a line of N units, each with its own device ID, IMEI and settings record; "
          "each is unplugged 2 s after its last settings exchange and the next is plugged in 1 s later.",
          "N"},
+        {"sim-latency",
+         "Simulated tracker: each feature report takes MS milliseconds for a full 1 KB block (a shorter one "
+         "a quarter of that plus the rest by its length), plus up to JITTER more (default 0: at once).",
+         "MS[,JITTER]"},
         {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
         {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
         {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
@@ -45,7 +51,21 @@ void addSimulatorOptions(QCommandLineParser& parser) {
 namespace {
 
 constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096, MaxSimUnits = 10000;
-constexpr double MaxSimSeconds = 1e6; // keeps the milliseconds inside an int
+constexpr double MaxSimSeconds = 1e6;  // keeps the milliseconds inside an int
+constexpr double MaxLatencyMs = 10000; // a tracker slower than this is a tracker that hangs
+
+// "MS" or "MS,JITTER": the pace of each exchange and its jitter, in milliseconds.
+std::optional<std::pair<double, double>> latencyOption(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() > 2) return std::nullopt;
+    double values[2] = {0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !(values[i] >= 0 && values[i] <= MaxLatencyMs)) return std::nullopt;
+    }
+    return std::pair{values[0], values[1]};
+}
 
 // Through the program's one reader: only a regular file, and no more than the simulated
 // tracker can hold.
@@ -91,6 +111,10 @@ QString simulatorOptionsError(const QCommandLineParser& p) {
                 .arg(MaxSimSeconds)
                 .arg(p.value(QLatin1String(name)));
     }
+    if (p.isSet(QStringLiteral("sim-latency")) && !latencyOption(p.value(QStringLiteral("sim-latency"))))
+        return QStringLiteral("--sim-latency takes MS or MS,JITTER, milliseconds from 0 to %1 (got \"%2\")")
+            .arg(MaxLatencyMs)
+            .arg(p.value(QStringLiteral("sim-latency")).left(64));
     if (p.isSet(QStringLiteral("sim-units"))) {
         bool ok = false;
         const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
@@ -121,6 +145,10 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
     o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
     o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
+    if (p.isSet(QStringLiteral("sim-latency"))) {
+        if (const auto latency = latencyOption(p.value(QStringLiteral("sim-latency"))))
+            std::tie(o.latencyMs, o.jitterMs) = *latency;
+    }
     if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
         *error = bad;
         return nullptr;

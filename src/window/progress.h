@@ -1,34 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The progress window: a percentage gauge and one status line, shown without being modal
-// while the archive is read or firmware is written.
+// The progress window: a percentage gauge, one status line, the rate and the time left, and
+// Cancel for a run that may end early; shown without being modal while the archive is read or
+// firmware is written. It has no frame: it is moved by dragging it anywhere.
 #include "device/runprogress.h"
 #include "window/progresspump.h"
 #include "window/runhold.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <memory>
 
 class Gauge;
 class QLabel;
+class QPushButton;
 
 class TReprogramm : public QDialog {
     Q_OBJECT
   public:
-    explicit TReprogramm(QWidget* owner);
+    // With `cancellable`, Cancel (and Escape) ask the run to end at its next step.
+    explicit TReprogramm(QWidget* owner, bool cancellable = false);
     Q_INVOKABLE void retranslateUi();
 
     void setProgress(int percent);
     void setStatus(const QString& text);
+    void setRate(const QString& text);
     int progress() const;
     QString status() const;
+    QString rate() const;
+    bool cancelled() const { return cancelled_; }
 
-    Gauge* CGauge1;      // the percentage done
-    QLabel* sStatusBar1; // what the run does now: the block being read or written
+    Gauge* CGauge1;            // the percentage done
+    QLabel* sStatusBar1;       // what the run does now: the block being read or written
+    QLabel* rateLabel;         // blocks per second and the time left
+    QPushButton* cancelButton; // "Отмена": the download ends at its next block (hidden for an upload)
+
+  public slots:
+    void cancelClick();
+    // Escape and the desktop's close ask what Cancel asks, or nothing when the run cannot stop.
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+  private:
+    bool cancellable_;
+    bool cancelled_ = false;
+    QPoint dragFrom_; // where the window was grabbed, in its own coordinates
 };
 
 // A long run's progress in a progress window that lives from begin() to end(); the windows
-// keep painting meanwhile and user input is dropped.
+// keep painting meanwhile, and user input is dropped everywhere but in the progress window.
 class WindowProgress : public RunProgress {
   public:
     explicit WindowProgress(QWidget* owner, RunHold::Stop stop = RunHold::Stop::Never)
@@ -38,11 +62,16 @@ class WindowProgress : public RunProgress {
     void step(int percent, const QString& status) override;
     void end() override;
     bool stopRequested() const override;
+    void wait() override;
+    void blocksDone(int done, int total) override;
 
   private:
+    void holdInput();
+
     QWidget* owner_;
     RunHold::Stop stop_;
     std::unique_ptr<RunHold> hold_;
     std::unique_ptr<TReprogramm> window_;
     ProgressPump pump_;
+    RunRate rate_;
 };

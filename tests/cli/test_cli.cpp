@@ -211,8 +211,9 @@ class TestCli : public QObject {
             << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
             << QStringList{"!!  Tracker found but refused to start."};
         QTest::newRow("tracker appears while it waits")
-            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"} << "shipped"
-            << 0 << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
+            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"}
+            << "shipped" << 0
+            << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
         // An odd rule file is told as what it is, never as "not installed"; an odd uevent hangs nothing.
         QTest::newRow("rule is a pipe, uevent is a pipe")
             << sim({"--lang", "en", "--sys-dir", "@sys"}) << "pipe" << 0
@@ -463,6 +464,52 @@ class TestCli : public QObject {
         QVERIFY(r.err.contains("Ошибка записи ПО в блоке 21"));
     }
 
+    // On a terminal the bar shows the rate and the time left; Ctrl-C ends the upload between two
+    // blocks, says how many of how many were written and that the upload may be needed again.
+    void firmwareInterruptedOnATerminal() {
+        QFile rom(dir.filePath("slow.rom"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(200 * 1024, '\x5A'));
+        rom.close();
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        QProcess p;
+        p.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI),
+                sim({"--lang", "en", "--sim-latency", "10", "firmware", rom.fileName()}));
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        const auto readTerminal = [&] {
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
+                err.append(chunk, n);
+        };
+        for (int i = 0; i < 1000 && !err.contains("blocks/s"); ++i) {
+            p.waitForFinished(10);
+            readTerminal();
+        }
+        QVERIFY2(err.contains("blocks/s") && err.contains(" left"), err.constData());
+        ::kill(pid_t(p.processId()), SIGINT);
+        const bool ended = p.waitForFinished(20000);
+        if (!ended) p.kill();
+        QVERIFY(ended);
+        readTerminal();
+        ::close(terminal);
+        ::close(master);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        const QRegularExpressionMatch told =
+            QRegularExpression(
+                QStringLiteral("Stopped: (\\d+) of 200 blocks written\\. The tracker may need the "
+                               "upload again\\."))
+                .match(QString::fromUtf8(err));
+        QVERIFY2(told.hasMatch(), err.constData());
+        QVERIFY(told.captured(1).toInt() > 0 && told.captured(1).toInt() < 200);
+    }
+
     // -o never replaces a device or a pipe, and a failed write is exit 6 with the old file kept.
     void outputTargets_data() {
         QTest::addColumn<QStringList>("command");
@@ -620,7 +667,8 @@ class TestCli : public QObject {
             << QByteArray("--sim-appear-after");
         QTest::newRow("show version")
             << QStringList{"settings", "show", "x.tcfg", "--firmware", "10"} << 2 << QByteArray("--firmware");
-        QTest::newRow("group alone") << QStringList{"settings"} << 2 << QByteArray("read|write|show|keys|get|set|diff");
+        QTest::newRow("group alone") << QStringList{"settings"} << 2
+                                     << QByteArray("read|write|show|keys|get|set|diff");
         QTest::newRow("missing file name")
             << QStringList{"settings", "show"} << 2 << QByteArray("takes 1 operand(s) after it, 0 given");
         QTest::newRow("missing output") << QStringList{"archive"} << 2 << QByteArray("--output");
@@ -638,6 +686,12 @@ class TestCli : public QObject {
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
         QTest::newRow("a line of no units")
             << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
+        QTest::newRow("a pace that is no number")
+            << sim({"--sim-latency", "4ms", "status"}) << 2 << QByteArray("takes MS or MS,JITTER");
+        QTest::newRow("a pace of three parts")
+            << sim({"--sim-latency", "4,1,1", "status"}) << 2 << QByteArray("--sim-latency takes");
+        QTest::newRow("a negative jitter")
+            << sim({"--sim-latency", "4,-1", "status"}) << 2 << QByteArray("--sim-latency takes");
         QTest::newRow("a value echoed by its start")
             << QStringList{"archive", "-o", "x", "--format", QString(100000, 'x')} << 2
             << QByteArray("(got \"" + QByteArray(64, 'x') + "…\")");
@@ -870,9 +924,11 @@ class TestCli : public QObject {
         for (const SimRecord& r : {makeSimRecord(5, UINT32_MAX, 5), makeSimRecord(4, 1765000000, 4)})
             recent.write(reinterpret_cast<const char*>(r.data()), qint64(r.size()));
         recent.close();
-        const QStringList base =
-            sim({"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
-        const auto records = [&](const QStringList& range) { return keyValues(cli(base + range).out)["Records"]; };
+        const QStringList base = sim(
+            {"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
+        const auto records = [&](const QStringList& range) {
+            return keyValues(cli(base + range).out)["Records"];
+        };
         QCOMPARE(records({"--from", "2106-01-01"}), QStringLiteral("1"));
         QCOMPARE(records({"--from", "2107-01-01"}), QStringLiteral("0"));
         QCOMPARE(records({"--from", "2200-01-01", "--to", "2300-01-01"}), QStringLiteral("0"));

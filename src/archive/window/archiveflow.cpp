@@ -10,15 +10,19 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
     ArchiveTable table;
     ArchiveOutcome outcome;
     {
-        // Reading the archive only reads: it may stop at any block, as closing the window asks.
+        // Reading the archive only reads: it may stop at any block, as Cancel and closing the
+        // window ask.
         WindowProgress progress(owner, RunHold::Stop::AtNextStep);
         outcome = downloadArchive(link, sim2InUse(SettingsBlock.data()), progress, table);
     }
-    // A download that stopped at a flash block still shows what it read, saying where it
-    // stopped, so that a partial table is not taken for the whole archive.
-    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) return outcome;
-    // A stop asked for while the last block was read: nobody waits for the table either.
+    // Closing the main window stopped it (maybe while the last block was read): nobody waits
+    // for the table.
     if (RunHold::stopRequested()) return ArchiveOutcome::Stopped;
+    // A download that failed or was cancelled at a flash block still shows what it read, saying
+    // where it stopped, so that a partial table is not taken for the whole archive.
+    const bool cancelled = outcome == ArchiveOutcome::Stopped && table.stoppedBlock >= 0;
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled)
+        return outcome;
     TArchive archive(owner, std::move(table));
     archive.exec();
     return outcome;

@@ -55,6 +55,11 @@ QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
         return QCoreApplication::translate(
             "TMainForm", "Файл не удалось дочитать, запись прервана. ПО в трекере может быть неполным: "
                          "запишите файл снова.");
+    case FirmwareOutcome::Interrupted:
+        return QCoreApplication::translate(
+                   "TMainForm", "Запись прервана, записано блоков: %1. ПО в трекере может быть неполным: "
+                                "запишите файл снова.")
+            .arg(result.blocks);
     case FirmwareOutcome::NotConnected:
         return QCoreApplication::translate(
             "TMainForm", "Трекер отключён: ничего не записано. Подключите его и запишите файл снова.");

@@ -21,9 +21,9 @@ namespace {
 
 // What the window reads from its environment, and how it ends, for --help and the manual page.
 const char* const HelpEnd = "\nEnvironment:\n"
-                            "  TZ               the time zone whose standard time the tracker's clock and the\n"
-                            "                   archive are shown in\n"
-                            "  QT_SCALE_FACTOR  scales the window, e.g. 1.5 or 2\n"
+                            "  TZ               The time zone whose standard time the tracker's clock and the\n"
+                            "                   archive are shown in.\n"
+                            "  QT_SCALE_FACTOR  Scales the window, e.g. 1.5 or 2.\n"
                             "\nExit codes:\n"
                             "  0      the window was closed\n"
                             "  2      usage error (an unknown option, or a simulator option's value or file\n"

@@ -19,8 +19,9 @@ const BiText UnknownCommand{"Неизвестная команда: %1", "Unknow
 // What the tool reads from its environment, for --help and the manual page.
 const char* const Environment =
     "Environment:\n"
-    "  TROVIK_PASSWORD  the control password, when no --password-file is given\n"
-    "  TZ               the time zone whose standard time archive times are shown and read in\n";
+    "  TROVIK_PASSWORD  The control password, when no --password-file is given; without either it is\n"
+    "                   asked for on the terminal, without echo.\n"
+    "  TZ               The time zone whose standard time archive times are shown and read in.\n";
 
 QString usageText() {
     QString text = QStringLiteral("Usage: trovik-cli [options] COMMAND ...\n\nCommands:\n");

@@ -84,10 +84,10 @@ for program in trovik trovik-cli; do
 done
 man -w trovik-cli | xargs zcat | grep -q '^\.SH COMMANDS' || fail "trovik-cli(1) has no COMMANDS"
 for variable in TROVIK_PASSWORD TZ; do
-    man -w trovik-cli | xargs zcat | grep -q "fB$variable" || fail "trovik-cli(1) does not name $variable"
+    man -w trovik-cli | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -qx "$variable" || fail "trovik-cli(1) does not name $variable"
 done
 for variable in TZ QT_SCALE_FACTOR; do
-    man -w trovik | xargs zcat | grep -q "fB$variable" || fail "trovik(1) does not name $variable"
+    man -w trovik | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -qx "$variable" || fail "trovik(1) does not name $variable"
 done
 
 # One application ID: the desktop file, the metainfo's launchable and the window's desktop name.

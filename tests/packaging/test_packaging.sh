@@ -33,10 +33,18 @@ for program in trovik trovik-cli; do
         ENVIRONMENT EXAMPLES "SEE ALSO"
 done
 check "COMMANDS of trovik-cli(1)" has_sections "$build_dir/packaging/man/trovik-cli.1.gz" COMMANDS
-check "every command in COMMANDS" bash -c "[ \$(zcat '$build_dir/packaging/man/trovik-cli.1.gz' |
-    sed -n '/^\.SH COMMANDS/,/^\.SH/p' | grep -c '^\.TP') -eq \$('$cli' --help | sed -n '/^Commands:/,/^\$/p' | grep -c '^  ')" ]"
+# One item a command, and the environment variables the tool reads.
+cli_page() { zcat "$build_dir/packaging/man/trovik-cli.1.gz"; }
+every_command() {
+    local items commands
+    items=$(cli_page | sed -n '/^\.SH COMMANDS/,/^\.SH "EXIT/p' | grep -c '^\.TP')
+    commands=$("$cli" --help | sed -n '/^Commands:/,/^$/p' | grep -c '^  ')
+    [ "$items" -eq "$commands" ] || { echo "COMMANDS has $items items for $commands commands" >&2; return 1; }
+}
+check "every command in COMMANDS" every_command
 for env in TROVIK_PASSWORD TZ; do
-    check "$env in trovik-cli(1)" bash -c "zcat '$build_dir/packaging/man/trovik-cli.1.gz' | grep -q '^\\\\fB$env\\\\fR'"
+    check "$env in trovik-cli(1)" bash -c "zcat '$build_dir/packaging/man/trovik-cli.1.gz' |
+        sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -q '^$env\$'"
 done
 
 # Every example of the manual pages is a valid command line: with --help added it is accepted.

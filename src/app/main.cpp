@@ -20,14 +20,15 @@
 namespace {
 
 // What the window reads from its environment, and how it ends, for --help and the manual page.
-const char* const HelpEnd = "\nEnvironment:\n"
-                            "  TZ               The time zone whose standard time the tracker's clock and the\n"
-                            "                   archive are shown in.\n"
-                            "  QT_SCALE_FACTOR  Scales the window, e.g. 1.5 or 2.\n"
-                            "\nExit codes:\n"
-                            "  0      the window was closed\n"
-                            "  2      usage error (an unknown option, or a simulator option's value or file\n"
-                            "         cannot be used)\n";
+const char* const HelpEnd =
+    "\nEnvironment:\n"
+    "  TZ               The time zone whose standard time the tracker's clock and the\n"
+    "                   archive are shown in.\n"
+    "  QT_SCALE_FACTOR  Scales the window, e.g. 1.5 or 2.\n"
+    "\nExit codes:\n"
+    "  0      the window was closed\n"
+    "  2      usage error (an unknown option, or a simulator option's value or file\n"
+    "         cannot be used)\n";
 
 void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("Configurator for the Norvel GSM/GNSS tracker."));
@@ -58,9 +59,9 @@ std::optional<int> checkArguments(int argc, char* argv[]) {
     QCommandLineParser parser;
     addOptions(parser);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-                             "qwindowicon", "qwindowtitle", "display", "geometry", "style", "stylesheet",
-                             "session", "name", "title"}) {
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+          "qwindowtitle", "display", "geometry", "style", "stylesheet", "session", "name", "title"}) {
         QCommandLineOption qtOption(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qtOption);

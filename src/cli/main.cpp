@@ -33,12 +33,13 @@ QString usageText() {
 
 // Usage, options, commands, environment and exit codes, each once.
 QString helpText(const QCommandLineParser& p) {
-    const QString all = p.helpText();
-    const QString options = all.mid(all.indexOf(QStringLiteral("Options:\n")) + 9);
-    return usageText().section(QStringLiteral("\n\n"), 0, 0) +
-           QStringLiteral("\n\nThe Norvel tracker configurator's device work from a terminal.\n\nOptions:\n") +
-           options + '\n' + usageText().section(QStringLiteral("\n\n"), 1) + '\n' + Environment + '\n' +
-           ExitCodes;
+    const QString parsers = p.helpText();
+    const QString options = parsers.mid(parsers.indexOf(QStringLiteral("Options:\n")));
+    const QString usage = usageText();
+    const qsizetype commands = usage.indexOf(QStringLiteral("Commands:"));
+    return usage.left(commands) +
+           QStringLiteral("The Norvel tracker configurator's device work from a terminal.\n\n") + options +
+           '\n' + usage.mid(commands) + '\n' + Environment + '\n' + ExitCodes;
 }
 
 void printCommandHelp(const CliCommand& c) {

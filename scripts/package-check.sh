@@ -18,6 +18,8 @@ fail() {
 
 dir=${1:-build}
 apt=($sudo apt-get -o DPkg::Lock::Timeout=600 -q -y)
+# From clean: what the test build made without SOURCE_DATE_EPOCH (resources) is made again.
+[ ! -f "$dir/build.ninja" ] || cmake --build "$dir" --target clean >/dev/null
 deb=$(scripts/package.sh "$dir" | tail -n 1)
 
 echo "== the package as Debian tools read it"

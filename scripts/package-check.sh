@@ -67,9 +67,10 @@ trovik-cli --simulate --sim-appear-after 0 --lang en status | grep -q '^Firmware
 man -w trovik >/dev/null || fail "man -w trovik"
 # udev reads /usr/lib/udev/rules.d; menus read /usr/share/applications.
 grep -q 'ATTRS{idProduct}=="0333"' /usr/lib/udev/rules.d/70-norvel-tracker.rules || fail "udev rule"
-# The binaries carry the stack protector.
+# The binaries carry the stack protector. (Long outputs go to grep >/dev/null, not grep -q: with
+# pipefail, the writer cut off by grep -q's early exit would fail the check.)
 for program in /usr/bin/trovik /usr/bin/trovik-cli; do
-    nm -D "$program" | grep -q ' __stack_chk_fail' || fail "$program is built without the stack protector"
+    nm -D "$program" | grep ' __stack_chk_fail' >/dev/null || fail "$program is built without the stack protector"
 done
 # A wrong option without a display is a usage error, not an abort.
 code=0
@@ -84,12 +85,14 @@ for program in trovik trovik-cli; do
         grep -qx "$section" <<<"$sections" || fail "$program(1) has no $section"
     done
 done
-man -w trovik-cli | xargs zcat | grep -q '^\.SH COMMANDS' || fail "trovik-cli(1) has no COMMANDS"
+man -w trovik-cli | xargs zcat | grep '^\.SH COMMANDS' >/dev/null || fail "trovik-cli(1) has no COMMANDS"
 for variable in TROVIK_PASSWORD TZ; do
-    man -w trovik-cli | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -qx "$variable" || fail "trovik-cli(1) does not name $variable"
+    man -w trovik-cli | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -x "$variable" >/dev/null ||
+        fail "trovik-cli(1) does not name $variable"
 done
 for variable in TZ QT_SCALE_FACTOR; do
-    man -w trovik | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -qx "$variable" || fail "trovik(1) does not name $variable"
+    man -w trovik | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -x "$variable" >/dev/null ||
+        fail "trovik(1) does not name $variable"
 done
 
 # One application ID: the desktop file, the metainfo's launchable and the window's desktop name.

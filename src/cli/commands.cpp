@@ -195,8 +195,8 @@ std::vector<const CliCommand*> commandsOfGroup(const QString& group) {
 
 void addCommonOptions(QCommandLineParser& parser) {
     parser.addOptions({
-        {{"h", "help"}, "Shows this help, or a command's."},
-        {"version", "Shows the version."},
+        {{"h", "help"}, "Displays this help, or a command's."},
+        {{"v", "version"}, "Displays version information."},
         {"lang", "Language of every text shown: ru (default) or en.", "ru|en"},
         {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},

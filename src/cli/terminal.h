@@ -21,7 +21,8 @@ enum Exit {
     UnitFailed = 8
 };
 
-// The exit-code legend that --help prints.
+// The exit-code table that --help prints (and the manual page's EXIT STATUS is made from),
+// one code a line after an "Exit codes:" heading.
 extern const char* const ExitCodes;
 
 // Standard output, for what a command produces.

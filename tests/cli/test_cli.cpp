@@ -93,6 +93,10 @@ class TestCli : public QObject {
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("settings diff A.tcfg B.tcfg"));
         QVERIFY(r.out.contains("Exit codes"));
+        // Usage and the exit codes once each; -v as the window takes it.
+        QCOMPARE(r.out.count("Usage:"), 1);
+        QCOMPARE(r.out.count("Exit codes:"), 1);
+        QVERIFY(cli({"-v"}).out.startsWith("trovik-cli "));
         r = cli({"archive", "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("archive -o FILE.csv"));
@@ -137,7 +141,7 @@ class TestCli : public QObject {
         const QByteArray help = cli({"--help"}).out;
         const QByteArray legend = help.mid(help.lastIndexOf("Exit codes:"));
         QList<int> listed;
-        const QRegularExpression code(QStringLiteral("[:,] (\\d+) "));
+        const QRegularExpression code(QStringLiteral("^  (\\d+) "), QRegularExpression::MultilineOption);
         for (auto it = code.globalMatch(QString::fromUtf8(legend)); it.hasNext();)
             listed.append(it.next().captured(1).toInt());
         QCOMPARE(listed, documented);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CI: builds the Debian package from an existing build folder (default build/), checks it as a
-# Debian user reads it (lintian --pedantic, its fields, hardening, a reproducible build: the same
-# tree twice and two clones in different folders give the same bytes), installs it with apt-get
+# Debian user reads it (lintian --pedantic, its fields, hardening, a reproducible build: a clone
+# in another folder gives the same bytes), installs it with apt-get
 # as a user would, uses what it installed, then removes and purges it and checks that nothing of
 # it is left behind.
 set -euo pipefail
@@ -16,11 +16,10 @@ fail() {
     exit 1
 }
 
-dir=${1:-build}
 apt=($sudo apt-get -o DPkg::Lock::Timeout=600 -q -y)
-# From clean: what the test build made without SOURCE_DATE_EPOCH (resources) is made again.
-[ ! -f "$dir/build.ninja" ] || cmake --build "$dir" --target clean >/dev/null
-deb=$(scripts/package.sh "$dir" | tail -n 1)
+# The package's own build folder, from clean (no tests in it).
+rm -rf build-deb
+deb=$(scripts/package.sh | tail -n 1)
 
 echo "== the package as Debian tools read it"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -33,24 +32,17 @@ field Description | grep -qx ' \.' || fail "the long description has no paragrap
 tags=$(lintian --pedantic --display-info "$deb" 2>/dev/null) || true
 [ -z "$tags" ] || fail "lintian --pedantic: $tags"
 
-echo "== the same tree built twice gives the same package"
-cp "$deb" "$deb.first"
-cmake --build "$dir" --target clean >/dev/null
-[ "$(scripts/package.sh "$dir" | tail -n 1)" = "$deb" ] || fail "package name changed"
-cmp "$deb.first" "$deb" || fail "two builds of the same tree differ (diffoscope tells where)"
-rm -f "$deb.first"
-
-echo "== two clones in different folders give the same package"
+echo "== a clone in another folder gives the same package"
+# Another folder, another build, the same commit and SOURCE_DATE_EPOCH: the same bytes.
 clones=$(mktemp -d)
 trap 'rm -rf "$clones"' EXIT
 revision=$(git rev-parse HEAD)
-for folder in one/trovik another/place/trovik-clone; do
-    git clone -q --no-checkout . "$clones/$folder"
-    git -C "$clones/$folder" checkout -q "$revision"
-    (cd "$clones/$folder" && scripts/package.sh >/dev/null)
-done
-cmp "$clones"/one/trovik/build-deb/trovik_*.deb "$clones"/another/place/trovik-clone/build-deb/trovik_*.deb ||
-    fail "two clones of $revision in different folders give different packages"
+clone="$clones/another/place/trovik-clone"
+git clone -q --no-checkout . "$clone"
+git -C "$clone" checkout -q "$revision"
+(cd "$clone" && scripts/package.sh >/dev/null)
+cmp "$deb" "$clone"/build-deb/trovik_*.deb ||
+    fail "the package of $revision built in another folder differs (diffoscope tells where)"
 rm -rf "$clones"
 
 echo "== installing $deb"

@@ -12,18 +12,18 @@
 int runFirmware(const CliRun& run) {
     const QString path = run.operands[0];
     const FileReadResult image = readFirmwareImage(path);
-    if (!image.ok()) {
-        message(cannotReadText(path, image.reason));
+    if (!image) {
+        message(cannotReadText(path, image.reason()));
         return FileError;
     }
-    int exitCode = Ok;
-    auto device = openDevice(run.options, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(run.options);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     QBuffer buffer;
-    buffer.setData(image.bytes);
+    buffer.setData(image->bytes);
     buffer.open(QIODevice::ReadOnly);
     BarProgress progress;
-    const FirmwareResult result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
+    const FirmwareResult result = uploadFirmware(device->link(), buffer, image->bytes.size(), progress);
     switch (result.outcome) {
     case FirmwareOutcome::NotConnected:
         return NoDevice;

@@ -35,7 +35,9 @@ class CliLine : public ProvisionIo {
             out().flush();
             return true;
         }
-        return appendProvisionReport(reportPath_, outcome, &reportError_);
+        const Result<> appended = appendProvisionReport(reportPath_, outcome);
+        if (!appended) reportError_ = appended.reason();
+        return appended.ok();
     }
     bool keepGoing() override { return !interrupted; }
     void pause() override { QThread::msleep(10); }
@@ -84,11 +86,11 @@ int runProvision(const CliRun& run) {
     UnitsFile units;
     if (p.isSet("units")) {
         constexpr qint64 Limit = 16 * 1024 * 1024;
-        const std::optional<FileReadResult> read = readFile(p.value("units"), Limit);
+        const FileReadResult read = readFile(p.value("units"), Limit);
         if (!read) return FileError;
-        QString error = read->size > Limit ? tooLargeReason(Limit) : QString();
-        if (!error.isEmpty() || !units.parse(read->bytes, &error)) {
-            message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(error)));
+        const Result<> parsed = read->size > Limit ? fail(tooLargeReason(Limit)) : units.parse(read->bytes);
+        if (!parsed) {
+            message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(parsed.reason())));
             return FileError;
         }
         plan.units = &units;
@@ -112,15 +114,15 @@ int runProvision(const CliRun& run) {
             return FileError;
         }
         // Found out now, before any tracker is written, that the report cannot be kept.
-        const FileWriteResult report = appendLine(reportPath, {}, {});
-        if (!report.ok) {
-            message(cannotWriteText(reportPath, report.reason));
+        const Result<> report = appendLine(reportPath, {}, {});
+        if (!report) {
+            message(cannotWriteText(reportPath, report.reason()));
             return FileError;
         }
     }
-    int exitCode = Ok;
-    auto device = makeDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = makeDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     CliLine line(p, reportPath);
     // Ctrl-C and SIGTERM end the line at its next safe point, never between a unit's write and
     // its report line, and the summary is still told.

@@ -27,25 +27,22 @@ class CliLine : public ProvisionIo {
         return password_;
     }
     void passwordNotAccepted() override { password_.reset(); }
-    bool record(const UnitOutcome& outcome) override {
+    Result<> record(const UnitOutcome& outcome) override {
         if (reportPath_.isEmpty()) {
             if (!headerShown_) out() << provisionReportHeader();
             headerShown_ = true;
             out() << provisionReportLine(outcome);
             out().flush();
-            return true;
+            return {};
         }
-        const Result<> appended = appendProvisionReport(reportPath_, outcome);
-        if (!appended) reportError_ = appended.reason();
-        return appended.ok();
+        return appendProvisionReport(reportPath_, outcome);
     }
     bool keepGoing() override { return !interrupted; }
     void pause() override { QThread::msleep(10); }
-    const QString& reportError() const { return reportError_; }
 
   private:
     const QCommandLineParser& parser_;
-    QString reportPath_, reportError_;
+    QString reportPath_;
     bool headerShown_ = false;
     std::optional<QString> password_;
 };
@@ -128,7 +125,7 @@ int runProvision(const CliRun& run) {
     // its report line, and the summary is still told.
     StopBySignal stoppable;
     const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
-    if (summary.reportFailed) message(line.reportError());
+    if (summary.reportFailed) message(summary.reportError);
     message(say("%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.").arg(summary.units).arg(summary.failed));
     // Ctrl-C is how a line normally ends: once a unit has run, the units' result is the exit
     // code; a line stopped before any unit ends as any command stopped by a signal.

@@ -146,13 +146,14 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
         ++summary.units;
         if (!unit.ok) ++summary.failed;
         // The report first: what the screen says of a unit is in the report already.
-        const bool recorded = io.record(unit);
+        const Result<> recorded = io.record(unit);
         io.say(unit.ok ? say("%1 (IMEI %2): записано и проверено.", "%1 (IMEI %2): written and verified.")
                              .arg(unit.deviceId, unit.imei)
                        : say("%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3")
                              .arg(unit.deviceId, unit.imei, unit.message));
         if (!recorded) {
             summary.reportFailed = true;
+            summary.reportError = recorded.reason();
             break;
         }
         if (plan.once) break;

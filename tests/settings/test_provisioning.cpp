@@ -31,9 +31,9 @@ struct LineIo : ProvisionIo {
         return linePassword;
     }
     void passwordNotAccepted() override { ++passwordsNotAccepted; }
-    bool record(const UnitOutcome& outcome) override {
+    Result<> record(const UnitOutcome& outcome) override {
         outcomes.push_back(outcome);
-        return appendProvisionReport(reportPath, outcome).ok();
+        return appendProvisionReport(reportPath, outcome);
     }
     bool keepGoing() override { return int(outcomes.size()) < units; }
     void pause() override { QThread::msleep(2); }

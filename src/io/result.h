@@ -5,8 +5,8 @@
 // told already). Where callers act differently on the kind of failure (an exit code, a state
 // the window shows), the kind says which; otherwise there is one kind.
 //
-//     Result<QString> password = passwordFromFileStart(...);
-//     if (!password) return message(password.reason());
+//     const Result<QString> password = passwordFromFileStart(start, size);
+//     if (!password) return showRefusal(password.reason());
 //     use(*password);
 #include <QString>
 #include <optional>
@@ -29,18 +29,20 @@ template <typename Kind> Failure<Kind> fail(Kind kind, QString reason = {}) {
     return {std::move(reason), kind};
 }
 
+// What a successful result is made from: anything its value converts from (none for a call
+// without a value, whose success is Result<>{}).
+template <typename U, typename Value>
+concept ValueOf = !std::is_same_v<Value, std::monostate> && std::is_convertible_v<U&&, Value>;
+
 template <typename T = void, typename Kind = AnyFailure> class [[nodiscard]] Result {
   public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
     // Success of a call that gives no value.
     Result() requires std::is_void_v<T> : value_(std::in_place) {}
-    // Success with its value (anything that converts to it, such as a derived class's pointer).
+    // Success with its value (or what converts to it, such as a derived class's pointer).
     template <typename U>
-    requires(!std::is_void_v<T> && !std::is_same_v<std::remove_cvref_t<U>, Failure<Kind>> &&
-             !std::is_same_v<std::remove_cvref_t<U>, Result> && std::is_convertible_v<U&&, Value>)
-        Result(U&& value)
-        : value_(std::forward<U>(value)) {}
+    requires ValueOf<U, Value> Result(U&& value) : value_(std::forward<U>(value)) {}
     Result(Failure<Kind> failure) : failure_(std::move(failure)) {}
 
     bool ok() const { return value_.has_value(); }

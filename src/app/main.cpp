@@ -106,17 +106,18 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<HotplugWatcher> systemWatcher;
     HotplugWatcher* watcher = nullptr;
     if (parser.isSet(QStringLiteral("simulate"))) {
-        QString error;
-        if (const QString bad = undecodableArgument(argc, argv); !bad.isNull())
-            error =
-                QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8).").arg(bad);
-        auto sim = error.isEmpty() ? makeSimulatorFromOptions(parser, &error) : nullptr;
+        const QString bad = undecodableArgument(argc, argv);
+        auto sim =
+            bad.isNull()
+                ? makeSimulatorFromOptions(parser)
+                : fail(QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8).")
+                           .arg(bad));
         if (!sim) {
-            QMessageBox::critical(nullptr, QStringLiteral("Trovik"), error);
+            QMessageBox::critical(nullptr, QStringLiteral("Trovik"), sim.reason());
             return 2;
         }
-        watcher = &sim->watcher();
-        transport = std::move(sim);
+        watcher = &(*sim)->watcher();
+        transport = std::move(*sim);
     } else {
         transport = std::make_unique<HidapiTransport>();
         systemWatcher = makeSystemHotplugWatcher();

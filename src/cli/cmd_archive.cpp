@@ -141,9 +141,9 @@ int runArchive(const CliRun& run) {
 
     SettingsRecord held;
     if (p.isSet("settings") && !loadRecord(p.value("settings"), &held)) return FileError;
-    int exitCode = Ok;
-    auto device = openDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     BarProgress progress;
     ArchiveTable table;
     switch (downloadArchive(device->link(), sim2InUse(held.data()), progress, table)) {

@@ -142,9 +142,9 @@ void reportHandshake(const Diagnosis& d) {
 
 int runDoctor(const CliRun& run) {
     const QCommandLineParser& p = run.options;
-    int exitCode = Ok;
-    const std::unique_ptr<HidTransport> transport = makeTransport(p, &exitCode);
-    if (!transport) return exitCode;
+    auto opened = makeTransport(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<HidTransport> transport = std::move(*opened);
     DiagnosisFolders folders;
     folders.udevRules = udevRuleFolders();
     if (p.isSet("rules-dir")) {

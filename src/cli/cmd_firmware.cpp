@@ -12,24 +12,24 @@
 int runFirmware(const CliRun& run) {
     const QString path = run.operands[0];
     const FileReadResult image = readFirmwareImage(path);
-    if (!image.ok()) {
-        message(cannotReadText(path, image.reason));
+    if (!image) {
+        message(cannotReadText(path, image.reason()));
         return FileError;
     }
-    int exitCode = Ok;
-    auto device = openDevice(run.options, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(run.options);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     QBuffer buffer;
-    buffer.setData(image.bytes);
+    buffer.setData(image->bytes);
     buffer.open(QIODevice::ReadOnly);
     BarProgress progress;
     FirmwareResult result;
     {
         // Ctrl-C ends the upload between two blocks, never inside one, and says how far it got.
         StopBySignal stoppable;
-        result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
+        result = uploadFirmware(device->link(), buffer, image->bytes.size(), progress);
     }
-    const int total = int((image.bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
+    const int total = int((image->bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
     switch (result.outcome) {
     case FirmwareOutcome::Interrupted:
         message(BiText{"Запись прервана: записано блоков %1 из %2. Трекеру может понадобиться запись ПО "

@@ -88,7 +88,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
         return Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
-    const bool operandsFit = c->moreOperands ? operands.size() >= c->operands : operands.size() == c->operands;
+    const bool operandsFit =
+        c->moreOperands ? operands.size() >= c->operands : operands.size() == c->operands;
     if (!operandsFit) {
         message((c->moreOperands ? BiText{"%1: после команды нужно не меньше %2 операндов, дано %3: %4",
                                           "%1 takes at least %2 operand(s) after it, %3 given: %4"}
@@ -107,8 +108,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                 BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}.text().arg(c->name, option, c->synopsis));
             return Usage;
         }
-    if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
-        message(bad);
+    if (const Result<> usable = checkSimulatorOptions(p); !usable) {
+        message(usable.reason());
         return Usage;
     }
     if (!secondsOption(p, "wait", 5)) return Usage;

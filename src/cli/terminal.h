@@ -3,6 +3,7 @@
 // What every command of trovik-cli shares with the terminal: exit codes, messages on standard
 // error, the progress bar and the password prompt.
 #include "device/runprogress.h"
+#include "io/result.h"
 
 #include <QString>
 #include <QTextStream>
@@ -21,6 +22,9 @@ enum Exit {
     UnitFailed = 8
 };
 
+// A step of a command that can end it: its value, or the exit code and why.
+template <typename T> using CliResult = Result<T, Exit>;
+
 // The exit-code table that --help prints (and the manual page's EXIT STATUS is made from),
 // one code a line after an "Exit codes:" heading.
 extern const char* const ExitCodes;
@@ -29,6 +33,13 @@ extern const char* const ExitCodes;
 QTextStream& out();
 // One line on standard error, for everything else.
 void message(const QString& text);
+
+// Tells why a step failed (unless that was told already: the reason is empty) and gives the
+// exit code it ends the command with.
+template <typename T> int exitFor(const CliResult<T>& failed) {
+    if (!failed.reason().isEmpty()) message(failed.reason());
+    return failed.kind();
+}
 
 // The signal (SIGINT, SIGTERM or SIGHUP) that asked the tool to stop; 0 while none did.
 extern volatile std::sig_atomic_t interrupted;

@@ -59,7 +59,7 @@ std::vector<HidrawDevice> listHidrawDevices(const std::string& sysFolder, const 
         // (--sys-dir) may hold a pipe or an endless device in its place.
         const FileReadResult read =
             readRegularFile(QString::fromStdString(classFolder + "/" + name + "/device/uevent"), UeventLimit);
-        std::istringstream uevent(read.bytes.toStdString());
+        std::istringstream uevent(read ? read->bytes.toStdString() : std::string());
         HidrawDevice d;
         d.name = name;
         d.node = devFolder + "/" + name;

@@ -5,12 +5,10 @@
 
 FileReadResult readFirmwareImage(const QString& path) {
     FileReadResult image = readRegularFile(path, MaxFirmwareImageBytes);
-    if (!image.ok()) return image;
-    if (image.size == 0)
-        image.reason =
-            BiText{"файл пуст: записывать нечего", "the file is empty: there is nothing to write"}.text();
-    else if (image.size > MaxFirmwareImageBytes)
-        image.reason = tooLargeReason(MaxFirmwareImageBytes);
-    if (!image.ok()) image.bytes.clear();
+    if (!image) return image;
+    if (image->size == 0)
+        return fail(
+            BiText{"файл пуст: записывать нечего", "the file is empty: there is nothing to write"}.text());
+    if (image->size > MaxFirmwareImageBytes) return fail(tooLargeReason(MaxFirmwareImageBytes));
     return image;
 }

@@ -3,9 +3,9 @@
 
 #include "io/filewrite.h"
 
-bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error) {
-    const FileWriteResult written =
+Result<> appendProvisionReport(const QString& path, const UnitOutcome& outcome) {
+    const Result<> written =
         appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8());
-    if (!written.ok) *error = cannotWriteText(path, written.reason);
-    return written.ok;
+    if (!written) return fail(cannotWriteText(path, written.reason()));
+    return {};
 }

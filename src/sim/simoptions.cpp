@@ -69,14 +69,10 @@ std::optional<std::pair<double, double>> latencyOption(const QString& text) {
 
 // Through the program's one reader: only a regular file, and no more than the simulated
 // tracker can hold.
-bool readAll(const QString& path, qint64 limit, QByteArray* bytes, QString* error) {
+Result<QByteArray> readAll(const QString& path, qint64 limit) {
     FileReadResult read = readRegularFile(path, limit);
-    if (!read.ok()) {
-        *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason);
-        return false;
-    }
-    *bytes = std::move(read.bytes);
-    return true;
+    if (!read) return fail(QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason()));
+    return std::move(read->bytes);
 }
 
 int millis(const QCommandLineParser& p, const char* name, int fallback) {
@@ -100,44 +96,45 @@ template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, s
 
 } // namespace
 
-QString simulatorOptionsError(const QCommandLineParser& p) {
+Result<> checkSimulatorOptions(const QCommandLineParser& p) {
     for (const char* name : {"sim-appear-after", "sim-unplug-after", "sim-replug-after"}) {
         if (!p.isSet(QLatin1String(name))) continue;
         bool ok = false;
         const double s = p.value(QLatin1String(name)).toDouble(&ok);
         if (!ok || !(s >= 0 && s <= MaxSimSeconds))
-            return QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
-                .arg(QLatin1String(name))
-                .arg(MaxSimSeconds)
-                .arg(p.value(QLatin1String(name)));
+            return fail(QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
+                            .arg(QLatin1String(name))
+                            .arg(MaxSimSeconds)
+                            .arg(p.value(QLatin1String(name))));
     }
     if (p.isSet(QStringLiteral("sim-latency")) && !latencyOption(p.value(QStringLiteral("sim-latency"))))
-        return QStringLiteral("--sim-latency takes MS or MS,JITTER, milliseconds from 0 to %1 (got \"%2\")")
-            .arg(MaxLatencyMs)
-            .arg(p.value(QStringLiteral("sim-latency")).left(64));
+        return fail(QStringLiteral("--sim-latency takes MS or MS,JITTER, milliseconds from 0 to %1 (got \"%2\")")
+                        .arg(MaxLatencyMs)
+                        .arg(p.value(QStringLiteral("sim-latency")).left(64)));
     if (p.isSet(QStringLiteral("sim-units"))) {
         bool ok = false;
         const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
         if (!ok || units < 1 || units > MaxSimUnits)
-            return QStringLiteral("--sim-units takes a number of units from 1 to %1 (got \"%2\")")
-                .arg(MaxSimUnits)
-                .arg(p.value(QStringLiteral("sim-units")).left(64));
+            return fail(QStringLiteral("--sim-units takes a number of units from 1 to %1 (got \"%2\")")
+                            .arg(MaxSimUnits)
+                            .arg(p.value(QStringLiteral("sim-units")).left(64)));
     }
     for (const char* name : {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
         if (!p.isSet(QLatin1String(name))) continue;
         bool ok = false;
         const int n = p.value(QLatin1String(name)).toInt(&ok);
         if (!ok || n < 0)
-            return QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
-                .arg(QLatin1String(name), p.value(QLatin1String(name)));
+            return fail(QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
+                            .arg(QLatin1String(name), p.value(QLatin1String(name))));
     }
     if (p.isSet(QStringLiteral("sim-firmware")) && !parseVersionText(p.value(QStringLiteral("sim-firmware"))))
-        return QStringLiteral("--sim-firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
-            .arg(p.value(QStringLiteral("sim-firmware")));
+        return fail(
+            QStringLiteral("--sim-firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+                .arg(p.value(QStringLiteral("sim-firmware"))));
     return {};
 }
 
-std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p, QString* error) {
+Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& p) {
     SimOptions o;
     o.appearAfterMs = millis(p, "sim-appear-after", 1000);
     o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
@@ -149,10 +146,7 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
         if (const auto latency = latencyOption(p.value(QStringLiteral("sim-latency"))))
             std::tie(o.latencyMs, o.jitterMs) = *latency;
     }
-    if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
-        *error = bad;
-        return nullptr;
-    }
+    if (Result<> usable = checkSimulatorOptions(p); !usable) return usable.failure();
     if (p.isSet(QStringLiteral("sim-firmware"))) {
         const VersionText v = *parseVersionText(p.value(QStringLiteral("sim-firmware")));
         o.fwMajor = uint8_t(v.major);
@@ -162,20 +156,20 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
 
     sim->settings() = defaultSimSettings(toCp1251(p.value(QStringLiteral("sim-password"))));
     if (p.isSet(QStringLiteral("sim-settings"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-settings")), reports::SettingsLength, &bytes, error))
-            return nullptr;
-        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), reports::SettingsLength),
+        const Result<QByteArray> bytes =
+            readAll(p.value(QStringLiteral("sim-settings")), reports::SettingsLength);
+        if (!bytes) return bytes.failure();
+        std::copy_n(bytes->begin(), std::min<qsizetype>(bytes->size(), reports::SettingsLength),
                     sim->settings().begin());
         sim->settings()[0] = reports::Settings;
     }
 
     std::vector<SimBlock> flash;
     if (p.isSet(QStringLiteral("sim-flash"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
-            return nullptr;
-        flash = wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks));
+        const Result<QByteArray> bytes =
+            readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024);
+        if (!bytes) return bytes.failure();
+        flash = wholeChunks<SimBlock>(*bytes, size_t(MaxFlashBlocks));
     } else {
         bool ok = false;
         int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);
@@ -186,10 +180,10 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     sim->setFlashBlocks(std::move(flash));
 
     if (p.isSet(QStringLiteral("sim-recent"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57, &bytes, error))
-            return nullptr;
-        sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(MaxRecentRecords)));
+        const Result<QByteArray> bytes =
+            readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57);
+        if (!bytes) return bytes.failure();
+        sim->setRecentRecords(wholeChunks<SimRecord>(*bytes, size_t(MaxRecentRecords)));
     } else {
         // The sessions after the last one in the flash.
         sim->setRecentRecords(makeRecentRecords(MaxRecentRecords, lastInFlash + uint32_t(MaxRecentRecords)));

@@ -6,13 +6,13 @@
 #include <QProcess>
 #include <QStringList>
 
-struct Result {
+struct CliOutput {
     int code = -1;
     QByteArray out, err;
 };
 
-inline Result cli(const QStringList& args,
-                  const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+inline CliOutput cli(const QStringList& args,
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TROVIK_CLI), args);

@@ -53,8 +53,7 @@ const ArchiveTable& smallArchive() {
         QCommandLineParser parser;
         addSimulatorOptions(parser);
         parser.parse(QStringList{"trovik", "--simulate", "--sim-appear-after", "0"} + SmallArchive);
-        QString error;
-        auto tracker = makeSimulatorFromOptions(parser, &error);
+        auto tracker = *makeSimulatorFromOptions(parser);
         tracker->setAutoReports(false);
         DeviceLink link(*tracker);
         link.tick();
@@ -89,7 +88,7 @@ class TestCli : public QObject {
 
   private slots:
     void helpAndUsage() {
-        Result r = cli({"--help"});
+        CliOutput r = cli({"--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("settings diff A.tcfg B.tcfg"));
         QVERIFY(r.out.contains("Exit codes"));
@@ -123,7 +122,7 @@ class TestCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, shown);
-        const Result r = cli(args);
+        const CliOutput r = cli(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.out.contains(shown), r.out.constData());
         if (code == 0) QVERIFY(r.out.contains("Exit codes"));
@@ -149,7 +148,7 @@ class TestCli : public QObject {
     }
 
     void statusTextAndJson() {
-        Result r = cli(sim({"--lang", "en", "status", "--count", "2"}));
+        CliOutput r = cli(sim({"--lang", "en", "status", "--count", "2"}));
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out.count("Firmware: 10.16\n"), 2);
         QVERIFY(r.out.contains("SIM1: MTS, CSQ:"));
@@ -162,7 +161,7 @@ class TestCli : public QObject {
     }
 
     void noDevice() {
-        const Result r = cli({"--lang", "en", "--wait", "0.2", "status"});
+        const CliOutput r = cli({"--lang", "en", "--wait", "0.2", "status"});
         QCOMPARE(r.code, 3);
         QVERIFY(r.err.contains("No tracker"));
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
@@ -182,7 +181,7 @@ class TestCli : public QObject {
     void noUsableTrackerSaysWhy() {
         QFETCH(QStringList, fault);
         QFETCH(QByteArray, reason);
-        const Result r = cli(sim(fault + QStringList{"--lang", "en", "--wait", "0.3", "status"}));
+        const CliOutput r = cli(sim(fault + QStringList{"--lang", "en", "--wait", "0.3", "status"}));
         QCOMPARE(r.code, 3);
         QVERIFY2(r.err.contains(reason), r.err.constData());
     }
@@ -257,7 +256,7 @@ class TestCli : public QObject {
         QVERIFY(::mkfifo(QFile::encodeName(sys.filePath("class/hidraw/hidraw3/device/uevent")).constData(),
                          0600) == 0);
         args.replaceInStrings(QStringLiteral("@sys"), sys.path());
-        const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
+        const CliOutput r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
         QCOMPARE(r.code, code);
         const QString text = QString::fromUtf8(r.out);
         QVERIFY(!text.contains("not installed") || rule == "none");
@@ -266,7 +265,7 @@ class TestCli : public QObject {
     }
 
     void logFollowsTheStream() {
-        const Result r = cli(sim({"log", "--seconds", "2.5"}));
+        const CliOutput r = cli(sim({"log", "--seconds", "2.5"}));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains("GNSS: fix"), r.out.constData());
         QVERIFY(r.out.contains("~"));
@@ -278,7 +277,7 @@ class TestCli : public QObject {
         QCOMPARE(cli(sim({"settings", "read", "-o", a})).code, 0);
         QCOMPARE(QFileInfo(a).size(), 505);
 
-        Result show = cli({"--lang", "en", "settings", "show", a, "--json"});
+        CliOutput show = cli({"--lang", "en", "settings", "show", a, "--json"});
         QCOMPARE(show.code, 0);
         const QJsonArray rows = QJsonDocument::fromJson(show.out).array();
         bool found = false;
@@ -304,13 +303,13 @@ class TestCli : public QObject {
         QVERIFY(fb.open(QIODevice::WriteOnly));
         fb.write(bytes);
         fb.close();
-        const Result diff = cli({"--lang", "en", "settings", "diff", a, b});
+        const CliOutput diff = cli({"--lang", "en", "settings", "diff", a, b});
         QCOMPARE(diff.code, 1);
         QVERIFY2(diff.out.contains("Telephone number 1: +79161234567 -> 879161234567"), diff.out.constData());
         QVERIFY(diff.out.contains("reserved byte 150"));
         QCOMPARE(cli({"settings", "diff", a, a}).code, 0);
 
-        const Result write = cli(sim({"--lang", "en", "settings", "write", b}));
+        const CliOutput write = cli(sim({"--lang", "en", "settings", "write", b}));
         QCOMPARE(write.code, 0);
         QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
     }
@@ -350,7 +349,7 @@ class TestCli : public QObject {
         record.replace(offset, bytes.size(), bytes);
         QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
         fb.close();
-        const Result r = cli(QStringList{"--lang", "en", "settings", "diff", a, b} + args);
+        const CliOutput r = cli(QStringList{"--lang", "en", "settings", "diff", a, b} + args);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.out.contains(line), r.out.constData());
         QCOMPARE(r.out.count('\n'), offset == 458 ? 2 : 1); // start and stop
@@ -379,7 +378,8 @@ class TestCli : public QObject {
         record.replace(2, hostile.size(), hostile);
         QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
         fb.close();
-        const Result r = command == "show" ? cli({"settings", "show", b}) : cli({"settings", "diff", a, b});
+        const CliOutput r =
+            command == "show" ? cli({"settings", "show", b}) : cli({"settings", "diff", a, b});
         QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07') && !r.out.contains('\x7f'));
         QVERIFY2(r.out.contains("\\x1b[2J\\x1b]0;owned\\x07\\x7f\\x98x"), r.out.constData());
     }
@@ -415,7 +415,7 @@ class TestCli : public QObject {
         const QString out = dir.filePath("p.tcfg");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("TROVIK_PASSWORD");
-        Result r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
+        CliOutput r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
         QCOMPARE(r.code, 4);
         QVERIFY(!QFile::exists(out));
         env.insert("TROVIK_PASSWORD", "wrong");
@@ -443,7 +443,7 @@ class TestCli : public QObject {
         QVERIFY(odd.open(QIODevice::WriteOnly));
         odd.write(QByteArray(100, '\x07'));
         odd.close();
-        const Result r = cli({"settings", "show", odd.fileName()});
+        const CliOutput r = cli({"settings", "show", odd.fileName()});
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("короче"));
         QCOMPARE(cli(sim({"firmware", dir.filePath("missing.rom")})).code, 6);
@@ -456,7 +456,7 @@ class TestCli : public QObject {
         QVERIFY(rom.open(QIODevice::WriteOnly));
         rom.write(QByteArray(20 * 1024 + 5, '\x5A'));
         rom.close();
-        Result r = cli(sim({"--lang", "en", "firmware", rom.fileName()}));
+        CliOutput r = cli(sim({"--lang", "en", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("21 blocks written."));
         r = cli(sim({"--sim-fail-firmware-block", "7", "firmware", rom.fileName()}));
@@ -545,7 +545,7 @@ class TestCli : public QObject {
             disk.fill();
         }
         const QFileInfo before(path);
-        const Result r = cli(sim(command + QStringList{path}));
+        const CliOutput r = cli(sim(command + QStringList{path}));
         QCOMPARE(r.code, code);
         if (code) QVERIFY2(r.err.contains(path.toUtf8()), r.err.constData());
         const QFileInfo after(path);
@@ -619,7 +619,7 @@ class TestCli : public QObject {
         longLine.close();
         for (QString& arg : args)
             if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));
-        const Result r = cli(QStringList{"--lang", "en"} + args);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
         QVERIFY(!QFile::exists(here.filePath("out.csv")) && !QFile::exists(here.filePath("p.tcfg")));
@@ -632,7 +632,7 @@ class TestCli : public QObject {
         QFile empty(dir.filePath("forced.tcfg"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        const Result r = cli(sim({"--lang", "en", "settings", "write", "--force", empty.fileName()}));
+        const CliOutput r = cli(sim({"--lang", "en", "settings", "write", "--force", empty.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("the read-back matches"), r.err.constData());
     }
@@ -647,7 +647,7 @@ class TestCli : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("yesterday");
         old.close();
-        const Result r = cli(sim({"--lang", "en", "--sim-recent", none.fileName(), "archive", "-o", csv}));
+        const CliOutput r = cli(sim({"--lang", "en", "--sim-recent", none.fileName(), "archive", "-o", csv}));
         QCOMPARE(r.code, 7);
         QVERIFY(r.err.contains("no valid recent record"));
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -711,7 +711,7 @@ class TestCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, said);
-        const Result r = cli(QStringList{"--lang", "en"} + args);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
     }
@@ -772,7 +772,7 @@ class TestCli : public QObject {
     void archiveMatchesTheWindowExport() {
         const QStringList simArgs{"--simulate", "--sim-appear-after", "0", "--sim-blocks", "40"};
         const QString cliCsv = dir.filePath("cli.csv");
-        Result r = cli(simArgs + QStringList{"--wait", "2", "archive", "-o", cliCsv});
+        CliOutput r = cli(simArgs + QStringList{"--wait", "2", "archive", "-o", cliCsv});
         QCOMPARE(r.code, 0);
         QCOMPARE(cli(simArgs + QStringList{"--wait", "2", "--sim-fail-block", "3", "archive", "-o",
                                            dir.filePath("f.csv")})
@@ -783,8 +783,7 @@ class TestCli : public QObject {
         QCommandLineParser parser;
         addSimulatorOptions(parser);
         QVERIFY(parser.parse(QStringList{"trovik"} + simArgs));
-        QString error;
-        auto tracker = makeSimulatorFromOptions(parser, &error);
+        auto tracker = *makeSimulatorFromOptions(parser);
         tracker->setAutoReports(false);
         SettingsBlock = SettingsRecord();
         TMainForm w(*tracker);
@@ -814,7 +813,7 @@ class TestCli : public QObject {
         const ArchiveTable& t = smallArchive();
         QVERIFY(t.records.size() > 100);
         const QString path = dir.filePath("archive." + format);
-        const Result r = cli(sim(SmallArchive + QStringList{"archive", "--format", format, "-o", path}));
+        const CliOutput r = cli(sim(SmallArchive + QStringList{"archive", "--format", format, "-o", path}));
         QCOMPARE(r.code, 0);
         const QByteArray bytes = readAll(path);
         if (format == "csv") {
@@ -893,7 +892,7 @@ class TestCli : public QObject {
         if (form.endsWith("ss")) QVERIFY(size_t(expected) < times.size());
 
         const QString csv = dir.filePath("range.csv");
-        Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
+        CliOutput r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(expected) + 1);
         QVERIFY2(r.err.contains("Записано строк: " + QByteArray::number(qint64(expected)) + "."),
@@ -907,7 +906,7 @@ class TestCli : public QObject {
     void archiveEmptyRange() {
         const QStringList later{"--from", "2105-01-01"};
         const QString csv = dir.filePath("none.csv"), json = dir.filePath("none.json");
-        Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
+        CliOutput r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("Записано строк: 0."), r.err.constData());
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(1));
@@ -943,7 +942,7 @@ class TestCli : public QObject {
     // The summary's figures against the downloaded records, and its cells as the table shows them.
     void archiveSummary() {
         const ArchiveTable& t = smallArchive();
-        const Result r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"}));
+        const CliOutput r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"}));
         QCOMPARE(r.code, 0);
         const QMap<QString, QString> s = keyValues(r.out);
         const auto cell = [&](const ArchiveRecord& record, int column) {
@@ -1042,7 +1041,7 @@ class TestCli : public QObject {
         put("good.csv", "device_id,server1.port\n10301,30001\n");
         for (QString& arg : args)
             if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));
-        const Result r = cli(args);
+        const CliOutput r = cli(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
         QVERIFY(!r.err.contains("Plug in"));
@@ -1182,7 +1181,7 @@ class TestCli : public QObject {
     void messagesFollowTheLanguage() {
         QFETCH(QStringList, args);
         QFETCH(QString, said);
-        const Result r = cli(args);
+        const CliOutput r = cli(args);
         const QString err = QString::fromUtf8(r.err);
         QVERIFY2(err.contains(said), r.err.constData());
         for (const char* english : {"Cannot", "failed", "takes", "Usage", "tracker"})

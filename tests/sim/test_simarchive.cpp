@@ -28,8 +28,7 @@ const std::vector<ArchiveRecord>& story() {
         addSimulatorOptions(parser);
         parser.parse(
             {"trovik", "--simulate", "--sim-appear-after", "0", "--sim-blocks", QString::number(Blocks)});
-        QString error;
-        const auto sim = makeSimulatorFromOptions(parser, &error);
+        const auto sim = *makeSimulatorFromOptions(parser);
         DeviceLink link(*sim);
         QElapsedTimer clock;
         clock.start();

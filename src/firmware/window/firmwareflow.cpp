@@ -73,17 +73,17 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
     const FileReadResult image = readFirmwareImage(path);
-    if (!image.ok()) {
-        showFileError(owner, path, image.reason);
+    if (!image) {
+        showFileError(owner, path, image.reason());
         FirmwareResult refused;
         refused.outcome = FirmwareOutcome::ReadFailed;
-        refused.status = image.reason;
+        refused.status = image.reason();
         return refused;
     }
 
     QMessageBox question(
         QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
-        firmwareQuestion(QFileInfo(path).fileName(), image.bytes, link.lastIdentity(), DeviceVersion),
+        firmwareQuestion(QFileInfo(path).fileName(), image->bytes, link.lastIdentity(), DeviceVersion),
         QMessageBox::NoButton, owner);
     question.setObjectName(QStringLiteral("FirmwareQuestion"));
     QPushButton* write =
@@ -94,15 +94,15 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     if (question.clickedButton() != write) return {};
 
     QBuffer buffer;
-    buffer.setData(image.bytes);
+    buffer.setData(image->bytes);
     buffer.open(QIODevice::ReadOnly);
     FirmwareResult result;
     {
         WindowProgress progress(owner);
-        result = uploadFirmware(link, buffer, image.bytes.size(), progress);
+        result = uploadFirmware(link, buffer, image->bytes.size(), progress);
     }
     // Told once the progress window has gone.
-    const QString text = firmwareOutcomeText(result, image.bytes.size());
+    const QString text = firmwareOutcomeText(result, image->bytes.size());
     if (result.outcome == FirmwareOutcome::Written)
         QMessageBox::information(owner, QCoreApplication::translate("TMainForm", "Обновить ПО"), text);
     else

@@ -25,7 +25,7 @@ void WindowPasswordPrompts::passwordRejected() {
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
                                    uint16_t deviceVersion, std::function<void()> refreshState) {
     WindowPasswordPrompts prompts(owner);
-    if (const auto ended = openSettingsForEdit(link, record, prompts)) return *ended;
+    if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
     TSettingsForm dialog(owner, record);
     dialog.applyVersionRules(deviceVersion);
     dialog.FillEditor();

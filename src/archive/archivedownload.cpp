@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivedownload.h"
 
-#include "device/bytes.h"
 #include "device/cp1251.h"
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
@@ -26,7 +25,7 @@ QString blockStatus(int block) {
 } // namespace
 
 bool sim2InUse(const uint8_t* settingsRecord) {
-    return (settingsRecord[field::Sim2Flags] & field::SimInUseBits) != 0;
+    return (settingsRecord[field::Sim2Mode.offset] & field::Sim2Mode.mask) != 0;
 }
 
 QStringList ArchiveTable::rowTexts(int row) const {
@@ -77,7 +76,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
             return ArchiveOutcome::BlockFailed;
         }
         const uint8_t* data = block.data() + 1;
-        if (le::u32(data, 0) == EmptyRecordNo) {
+        if (recordNumber(data) == EmptyRecordNo) { // the first slot's: the block is erased
             if (++emptyBlocks > EmptyBlockLimit) break;
             continue;
         }

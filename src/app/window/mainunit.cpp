@@ -522,9 +522,9 @@ void TMainForm::SaveButtonClick() {
 }
 
 void TMainForm::IMEIDblClick() {
-    copyToClipboard(IMEI->text());
-    // A short confirmation where the eyes are; screen readers hear it as the field's description.
-    const QString done = tr("IMEI скопирован");
+    // A short outcome where the eyes are; screen readers hear it as the field's description.
+    const QString done =
+        copyToClipboard(IMEI->text()) ? tr("IMEI скопирован") : tr("IMEI не скопирован: буфер обмена занят");
     QToolTip::showText(IMEI->mapToGlobal(QPoint(0, IMEI->height())), done, IMEI, {}, 2000);
     IMEI->setAccessibleDescription(done);
     QTimer::singleShot(2000, IMEI, [this] { IMEI->setAccessibleDescription(QString()); });

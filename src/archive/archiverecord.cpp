@@ -138,10 +138,10 @@ QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
     cells << archiveFlagText(r) << archiveReasonText(r) << archiveErrorText(r);
 
     if (!gpsFailed(r)) {
-        cells << padded(fixed(latitude(r), 6), 2) << padded(fixed(longitude(r), 6), 3) << padded(altitude(r), 4)
-              << padded(fixed(velocity(r), 1), 3) << padded(fixed(course(r), 1), 3)
-              << padded(satellitesInView(r), 2) + QLatin1String(" (") + QString::number(glonassSatellites(r)) +
-                     QLatin1Char(')');
+        cells << padded(fixed(latitude(r), 6), 2) << padded(fixed(longitude(r), 6), 3)
+              << padded(altitude(r), 4) << padded(fixed(velocity(r), 1), 3) << padded(fixed(course(r), 1), 3)
+              << padded(satellitesInView(r), 2) + QLatin1String(" (") +
+                     QString::number(glonassSatellites(r)) + QLatin1Char(')');
     } else {
         for (int i = 0; i < 6; ++i)
             cells << QString();

@@ -44,8 +44,7 @@ double roundedTo(double value, int decimals) {
     // Through the text the table shows, so that a tie rounds as printf rounds it (to even):
     // scaling and std::round would turn 55.7578125 into 55.757813 where the table says 55.757812.
     char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     double rounded = value;
     if (error == std::errc() && std::isfinite(value)) std::from_chars(text, end, rounded);
     return rounded;

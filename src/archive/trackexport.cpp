@@ -32,8 +32,8 @@ QString isoTime(const uint8_t* r) {
     const QDate date = QDate(1970, 1, 1).addDays(t / 86400);
     const uint32_t s = t % 86400;
     char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", date.year(),
-                                date.month(), date.day(), s / 3600, s / 60 % 60, s % 60);
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", date.year(), date.month(),
+                                date.day(), s / 3600, s / 60 % 60, s % 60);
     return QString::fromLatin1(text, n);
 }
 QString xmlText(const QString& s) {
@@ -151,8 +151,7 @@ QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
         properties.insert(QLatin1String("to"), isoTime(seg.back()));
         properties.insert(QLatin1String("records"), records);
         out += separator;
-        out += QJsonDocument(
-                   QJsonObject{{"type", "Feature"}, {"geometry", geometry}, {"properties", properties}})
+        out += QJsonDocument(QJsonObject{{"type", "Feature"}, {"geometry", geometry}, {"properties", properties}})
                    .toJson(QJsonDocument::Compact);
         separator = ",";
     }

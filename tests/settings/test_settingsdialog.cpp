@@ -98,7 +98,7 @@ class TestSettingsDialog : public QObject {
                  r.setU8(CorrectionOrDepassivation, 1);
                  r.setU8(TimeZone, 12);
                  r.setU8(MotionSensitivity, 1);
-                 r.setU8(SchedulePeriod, 1);            // a period is at least one hour or day
+                 r.setU8(SchedulePeriod, 1); // a period is at least one hour or day
                  r.setU16(Interval1From, 23 * 60 + 10); // 26 h 10 min: hours at their bound
              }},
             {"lists without selection", 1016,

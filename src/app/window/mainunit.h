@@ -103,14 +103,14 @@ class TMainForm : public QWidget {
 
     // GSM.
     QGroupBox* sGroupBox2;
-    ImageView* sImage4;            // modem; its hint is the last GSM event of the log
-    QLabel* StaticText13;          //   modem on/off words
-    ImageView *SIM1, *SIM2;        // SIM card states
-    QLabel *OpName1, *OpName2;     // operator names per SIM
+    ImageView* sImage4;         // modem; its hint is the last GSM event of the log
+    QLabel* StaticText13;       //   modem on/off words
+    ImageView *SIM1, *SIM2;     // SIM card states
+    QLabel *OpName1, *OpName2;  // operator names per SIM
     QLabel *sim1InUse, *sim2InUse; // "в работе" above the operator of the SIM in use, not by colour alone
-    ImageView *Level1, *Level2;    // signal levels per SIM
-    ImageView* sImage10;           // sending to the server
-    QLabel* StaticText14;          //   sending state words
+    ImageView *Level1, *Level2; // signal levels per SIM
+    ImageView* sImage10;        // sending to the server
+    QLabel* StaticText14;       //   sending state words
 
     // Navigation; the group's colour says whether the position is valid.
     QGroupBox* GroupBox1;
@@ -144,13 +144,13 @@ class TMainForm : public QWidget {
 
   private:
     void buildWindow();
-    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
     // The top of row i of the device data and of the navigation column, where the window is
     // built and where the columns are fitted to the fonts.
     static constexpr int dataRowTop(int i) { return 16 + i * 48; }
     static constexpr int navRowTop(int i) { return 80 + i * 44; }
-    void arrangeLog();    // the log and the command row from the window's height
-    void placeOnScreen(); // centred on the screen's free area, shrunk to fit it
+    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
+    void arrangeLog();     // the log and the command row from the window's height
+    void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
     // For screen readers and the keyboard (mainaccess.cpp): captions lead to their fields, the
     // tab order, the SIM in use in words, hint values in a menu.
     void buildAccessibility();

@@ -1087,6 +1087,10 @@ Current firmware version: %6</translation>
         <translation>IMEI copied</translation>
     </message>
     <message>
+        <source>IMEI не скопирован: буфер обмена занят</source>
+        <translation>IMEI not copied: the clipboard is busy</translation>
+    </message>
+    <message>
         <source>● в работе</source>
         <translation>● in use</translation>
     </message>

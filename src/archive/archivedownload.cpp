@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivedownload.h"
 
-#include "device/bytes.h"
 #include "device/cp1251.h"
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
@@ -19,7 +18,7 @@ QString blockStatus(int block) {
 } // namespace
 
 bool sim2InUse(const uint8_t* settingsRecord) {
-    return (settingsRecord[field::Sim2Flags] & field::SimInUseBits) != 0;
+    return (settingsRecord[field::Sim2Mode.offset] & field::Sim2Mode.mask) != 0;
 }
 
 QStringList ArchiveTable::rowTexts(int row) const {
@@ -74,7 +73,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         }
         progress.blocksDone(j + 1, reports::FlashBlockCount);
         const uint8_t* data = block.data() + 1;
-        if (le::u32(data, 0) == EmptyRecordNo) {
+        if (recordNumber(data) == EmptyRecordNo) { // the first slot's: the block is erased
             if (++emptyBlocks > EmptyBlockLimit) break;
             continue;
         }

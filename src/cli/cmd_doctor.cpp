@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 #include "device/diagnosis.h"
 #include "device/linkproblemtext.h"
+#include "device/reports.h"
 #include "device/udevrule.h"
 #include "language/uilanguage.h"
 
@@ -14,10 +15,8 @@
 namespace {
 
 const BiText Library{"Библиотека HID: %1", "HID library: %1"};
-const BiText NoTracker{"Трекер не найден (производитель 0000, изделие 0333).",
-                       "No tracker found (vendor 0000, product 0333)."};
-const BiText PlugItIn{"Подключите трекер кабелем с данными; lsusb должен показать 0000:0333.",
-                      "Plug the tracker in with a data cable; lsusb should list 0000:0333."};
+const BiText PlugItIn{"Подключите трекер кабелем с данными; lsusb должен показать %1:%2.",
+                      "Plug the tracker in with a data cable; lsusb should list %1:%2."};
 const BiText Device{"Трекер: %1, шина %2, владелец %3, права %4, %5",
                     "Tracker: %1, bus %2, owner %3, mode %4, %5"};
 const BiText NodeMissing{"Трекер: %1, узла нет", "Tracker: %1, no such node"};
@@ -81,7 +80,9 @@ QString aclText(const HidrawNodeAccess& node) {
 }
 
 void reportDevices(const Diagnosis& d) {
-    if (d.devices.empty()) bad(NoTracker.text(), PlugItIn.text());
+    if (d.devices.empty())
+        bad(noTrackerLine(UiLanguage),
+            PlugItIn.text().arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId)));
     for (const DiagnosedDevice& device : d.devices) {
         const HidrawNodeAccess& n = device.node;
         const QString bus = device.info.bus.empty() ? QStringLiteral("?") : q(device.info.bus);

@@ -101,7 +101,7 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(b.sim.lastSettingsWriteLength(), 505);
         QVERIFY(SettingsBlock.bytes() == b.sim.settings());
         QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("new.host.example"));
-        QCOMPARE(SettingsBlock.bits(DeviceFlags, 3, 1), 1);
+        QCOMPARE(SettingsBlock.bits(ClearMemory), 1);
 
         // Accepted once: no prompt during this connection, even after a password change.
         ModalScript again;
@@ -227,7 +227,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY2(commands.contains("включить режим склад"), qPrintable(commands));
         QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
-        QCOMPARE(SettingsBlock.bits(ModeFlags, 0, 2), 1);
+        QCOMPARE(SettingsBlock.bits(WarehouseMode), 1);
     }
 
     // Nothing edited: the question says so and still lets the settings be written again.

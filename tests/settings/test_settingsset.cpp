@@ -93,7 +93,7 @@ class TestSettingsSet : public QObject {
             << QStringList{"server2.host=  gps.example.org  ", "server2.port=0"}
             << Check([](const SettingsRecord& r) {
                    QCOMPARE(r.text(Server2Host, HostWidth), QStringLiteral("gps.example.org"));
-                   QCOMPARE(r.bits(CommFlags, 1, 1), 0);
+                   QCOMPARE(r.bits(Server2InUse), 0);
                });
         QTest::newRow("masked password")
             << QStringList{"service.password=s3cret"} << Check([](const SettingsRecord& r) {
@@ -106,8 +106,8 @@ class TestSettingsSet : public QObject {
             << Check([](const SettingsRecord& r) { QCOMPARE(r.u8(Sim2BalanceFrequency), 3); });
         QTest::newRow("list by English entry, any case")
             << QStringList{"sim1.mode=Home Network and Roaming"} << Check([](const SettingsRecord& r) {
-                   QCOMPARE(r.bits(Sim1Flags, 0, 1), 1);
-                   QCOMPARE(r.bits(Sim1Flags, 2, 1), 1);
+                   QCOMPARE(r.bits(Bits{Sim1Flags, 0x01}), 1);
+                   QCOMPARE(r.bits(Bits{Sim1Flags, 0x04}), 1);
                });
         QTest::newRow("list by index, class entry")
             << QStringList{"motion.mode=6"}
@@ -134,7 +134,7 @@ class TestSettingsSet : public QObject {
                });
         QTest::newRow("command of the command list")
             << QStringList{"command.run=1"}
-            << Check([](const SettingsRecord& r) { QCOMPARE(r.bits(DeviceFlags, 3, 1), 1); });
+            << Check([](const SettingsRecord& r) { QCOMPARE(r.bits(ClearMemory), 1); });
     }
     void eachKindOfControlIsSet() {
         QFETCH(QStringList, assignments);

@@ -128,13 +128,13 @@ QString archiveReasonText(const uint8_t* r) {
     return text;
 }
 
-QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
+QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse, Language language) {
     QStringList cells;
     cells.reserve(ArchiveColumns);
     const uint8_t errors = r[49];
 
     cells << QString::number(recordNumber(r));
-    cells << FormatDeviceTime(le::u32(r, 19));
+    cells << FormatDeviceTime(le::u32(r, 19), language);
     cells << fixed(le::u16(r, 39) * 0.001, 2) + QLatin1String(" V");
     cells << QString::number(le::s8(r, 45)) + QStringLiteral(" °C");
     cells << padded(le::u16(r, 43), 3) + QLatin1String(" s");

@@ -10,10 +10,11 @@
 #include <QBuffer>
 
 int runFirmware(const CliRun& run) {
+    const Language language = cliLanguage(run.options);
     const QString path = run.operands[0];
-    const FileReadResult image = readFirmwareImage(path);
+    const FileReadResult image = readFirmwareImage(path, language);
     if (!image.ok()) {
-        message(cannotReadText(path, image.reason));
+        message(cannotReadText(path, image.reason, language));
         return FileError;
     }
     int exitCode = Ok;
@@ -23,7 +24,8 @@ int runFirmware(const CliRun& run) {
     buffer.setData(image.bytes);
     buffer.open(QIODevice::ReadOnly);
     BarProgress progress;
-    const FirmwareResult result = uploadFirmware(device->link(), buffer, image.bytes.size(), progress);
+    const FirmwareResult result =
+        uploadFirmware(device->link(), buffer, image.bytes.size(), progress, language);
     switch (result.outcome) {
     case FirmwareOutcome::NotConnected:
         return NoDevice;
@@ -31,10 +33,10 @@ int runFirmware(const CliRun& run) {
         message(result.status);
         return ExchangeFailed;
     case FirmwareOutcome::ReadFailed:
-        message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text().arg(path));
+        message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text(language).arg(path));
         return FileError;
     case FirmwareOutcome::Written:
-        message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text().arg(result.blocks));
+        message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text(language).arg(result.blocks));
         return Ok;
     }
     return Ok;

@@ -21,10 +21,10 @@ FileWriteResult failed(const QString& reason) {
     return {false, reason};
 }
 
-QString notRegularReason() {
+QString notRegularReason(Language language) {
     return BiText{"это не обычный файл (устройство, канал или папка)",
                   "it is not a regular file (a device, a pipe or a folder)"}
-        .text();
+        .text(language);
 }
 
 FileWriteResult writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
@@ -75,12 +75,12 @@ class SigpipeBlocked {
     bool raised_ = false;
 };
 
-FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes) {
+FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes, Language language) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENXIO)
-            return failed(BiText{"канал никто не читает", "nothing reads from the pipe"}.text());
+            return failed(BiText{"канал никто не читает", "nothing reads from the pipe"}.text(language));
         return failed(qt_error_string(errno));
     }
     // Opened without waiting for a reader; the writes may wait for it to take the bytes.
@@ -104,7 +104,7 @@ FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes) {
     return {true, {}};
 }
 #else
-FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes) {
+FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes, Language) {
     QFile device(path);
     if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
         return failed(device.errorString());
@@ -115,18 +115,20 @@ FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 #ifdef Q_OS_UNIX
-FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line) {
+FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                           Language language) {
     const QByteArray name = QFile::encodeName(path);
     // A pipe or a device is refused before it is opened (opening one may wait or act), and
     // again on the open file, so nothing can swap it in between.
     struct stat info {};
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) return failed(notRegularReason());
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return failed(notRegularReason(language));
     const int fd =
         ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return failed(qt_error_string(errno));
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return failed(notRegularReason());
+        return failed(notRegularReason(language));
     }
     const off_t oldSize = info.st_size;
     QByteArray bytes;
@@ -164,8 +166,9 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
     return error ? failed(qt_error_string(error)) : FileWriteResult{true, {}};
 }
 #else
-FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line) {
-    if (QFileInfo info(path); info.exists() && !info.isFile()) return failed(notRegularReason());
+FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                           Language language) {
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return failed(notRegularReason(language));
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) return failed(file.errorString());
     const qint64 oldSize = file.size();
@@ -189,12 +192,14 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
 }
 #endif
 
-FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
+FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes, Language language,
+                               FileAccess access) {
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes);
+    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes, language);
     return writeThroughTemporary(path, bytes, access);
 }
 
-QString cannotWriteText(const QString& path, const QString& reason) {
-    return BiText{"Не удалось записать \"%1\": %2", "Cannot write \"%1\": %2"}.text().arg(path, reason);
+QString cannotWriteText(const QString& path, const QString& reason, Language language) {
+    return BiText{"Не удалось записать \"%1\": %2", "Cannot write \"%1\": %2"}.text(language).arg(path,
+                                                                                                  reason);
 }

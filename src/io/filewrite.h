@@ -8,6 +8,8 @@
 //  - A device or a pipe is written as a stream, in place: it fails or succeeds as that device
 //    does and is never replaced by a regular file. A pipe nobody reads fails at once instead
 //    of waiting for a reader.
+#include "language/uilanguage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +23,8 @@ struct FileWriteResult {
     QString reason; // why it failed, for a message that names the file
 };
 
-FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes,
+// The reason of a failure is in `language`.
+FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes, Language language,
                                FileAccess access = FileAccess::Shared);
 
 // For a file that grows a line at a time as a run goes on (the report of a provisioning line):
@@ -30,7 +33,8 @@ FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes,
 // one. The line is on the disk before this returns, or, when it cannot be written whole (a full
 // disk), the file is cut back to what it held: a line is whole or absent. Anything but a
 // regular file is refused. An empty `line` only checks that the file can be appended to.
-FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line);
+FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                           Language language);
 
 // "Cannot write "FILE": reason" in the language of the texts, for a message naming the file.
-QString cannotWriteText(const QString& path, const QString& reason);
+QString cannotWriteText(const QString& path, const QString& reason, Language language);

@@ -5,10 +5,11 @@
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 
-std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fileSize, QString* reason) {
+std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fileSize, QString* reason,
+                                             Language language) {
     const qsizetype end = start.indexOf('\n');
     if (end < 0 && fileSize > start.size()) {
-        *reason = tooLargeReason(start.size());
+        *reason = tooLargeReason(start.size(), language);
         return std::nullopt;
     }
     QString line = QString::fromUtf8(start.left(end < 0 ? start.size() : end));
@@ -16,7 +17,7 @@ std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fil
     if (line.size() > field::PasswordWidth) {
         *reason = BiText{"первая строка длиннее пароля управления (%1 знаков)",
                          "its first line is longer than a control password (%1 characters)"}
-                      .text()
+                      .text(language)
                       .arg(field::PasswordWidth);
         return std::nullopt;
     }

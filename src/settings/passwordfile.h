@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A password file (trovik-cli --password-file): the control password is its first line.
+#include "language/uilanguage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -10,4 +12,5 @@ constexpr qint64 PasswordFileLimit = 256;
 
 // The first line (LF or CR LF ended, UTF-8) of a file that starts with `start` and holds
 // `fileSize` bytes; nothing, with the reason set, when it cannot be a control password.
-std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fileSize, QString* reason);
+std::optional<QString> passwordFromFileStart(const QByteArray& start, qint64 fileSize, QString* reason,
+                                             Language language);

@@ -3,9 +3,10 @@
 
 #include "io/filewrite.h"
 
-bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error) {
+bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error,
+                           Language language) {
     const FileWriteResult written =
-        appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8());
-    if (!written.ok) *error = cannotWriteText(path, written.reason);
+        appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8(), language);
+    if (!written.ok) *error = cannotWriteText(path, written.reason, language);
     return written.ok;
 }

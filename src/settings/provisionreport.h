@@ -9,4 +9,5 @@
 // Appends the unit's line (UTF-8, CR LF), with the column names first when the file is new or
 // empty. False, with `error` naming the file, when it cannot be written whole; the file then
 // holds what it held before.
-bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error);
+bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error,
+                           Language language);

@@ -91,20 +91,20 @@ SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uin
     return sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed;
 }
 
-QString settingsOutcomeReason(SettingsOutcome outcome) {
+QString settingsOutcomeReason(SettingsOutcome outcome, Language language) {
     switch (outcome) {
     case SettingsOutcome::NotConnected:
-        return BiText{"Трекер не подключён.", "No tracker is connected."}.text();
+        return BiText{"Трекер не подключён.", "No tracker is connected."}.text(language);
     case SettingsOutcome::ReadFailed:
-        return BiText{"Настройки не удалось прочитать.", "The settings could not be read."}.text();
+        return BiText{"Настройки не удалось прочитать.", "The settings could not be read."}.text(language);
     case SettingsOutcome::PasswordCancelled:
-        return BiText{"Пароль не введён.", "No password was given."}.text();
+        return BiText{"Пароль не введён.", "No password was given."}.text(language);
     case SettingsOutcome::PasswordRefused:
-        return BiText{"Неверный пароль!", "Incorrect password!"}.text();
+        return BiText{"Неверный пароль!", "Incorrect password!"}.text(language);
     case SettingsOutcome::DeviceLost:
-        return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text();
+        return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language);
     case SettingsOutcome::WriteFailed:
-        return BiText{"Трекер не принял настройки.", "The tracker did not take the settings."}.text();
+        return BiText{"Трекер не принял настройки.", "The tracker did not take the settings."}.text(language);
     case SettingsOutcome::Cancelled:
     case SettingsOutcome::Written:
         break;

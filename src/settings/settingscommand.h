@@ -4,6 +4,7 @@
 // let the person edit it, and write it back. The person is reached through SettingsPrompts,
 // so the configurator's windows and the command-line tool share the flow.
 #include "device/devicelink.h"
+#include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 
 #include <QString>
@@ -50,7 +51,7 @@ enum class SettingsOutcome {
 };
 
 // A short text saying what went wrong; empty for Written and Cancelled.
-QString settingsOutcomeReason(SettingsOutcome outcome);
+QString settingsOutcomeReason(SettingsOutcome outcome, Language language);
 
 enum class PasswordCheck { Accepted, Cancelled, Refused };
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-QString say(const char* ru, const char* en) {
-    return BiText{ru, en}.text();
+QString say(Language language, const char* ru, const char* en) {
+    return BiText{ru, en}.text(language);
 }
 
 // An id cell as digits without leading zeros ("0" for zero); empty when the cell is empty,
@@ -30,7 +30,7 @@ constexpr int ImeiDigits = 15, DeviceIdDigits = 10;
 
 } // namespace
 
-bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error) {
+bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error, Language language) {
     enum class At { Start, Plain, Quoted, AfterQuote } at = At::Start;
     rows->clear();
     QStringList row;
@@ -47,7 +47,7 @@ bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error) {
         row.clear();
     };
     const auto fail = [&](int where, const char* ru, const char* en) {
-        *error = say(ru, en).arg(where);
+        *error = say(language, ru, en).arg(where);
         return false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -92,8 +92,8 @@ bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error) {
 
 std::vector<QStringList> csvRows(const QString& text) {
     std::vector<CsvRow> rows;
-    QString error;
-    parseCsv(text, &rows, &error);
+    QString error; // not looked at: the cells read before a fault are what is wanted
+    parseCsv(text, &rows, &error, Language::English);
     std::vector<QStringList> cells;
     for (CsvRow& r : rows)
         cells.push_back(std::move(r.cells));
@@ -115,19 +115,19 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
-        *error = say("файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
+        *error = say(language_, "файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
                      "the units file is not UTF-8 text (save it as CSV UTF-8)");
         return false;
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     std::vector<CsvRow> rows;
     QString why;
-    if (!parseCsv(text, &rows, &why)) {
-        *error = say("файл трекеров, %1", "the units file, %1").arg(why);
+    if (!parseCsv(text, &rows, &why, language_)) {
+        *error = say(language_, "файл трекеров, %1", "the units file, %1").arg(why);
         return false;
     }
     if (rows.empty()) {
-        *error = say("файл трекеров пуст; его первая строка называет столбцы",
+        *error = say(language_, "файл трекеров пуст; его первая строка называет столбцы",
                      "the units file is empty; its first line names the columns");
         return false;
     }
@@ -136,7 +136,7 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
         header_ << h.trimmed();
     const qsizetype imeiColumn = header_.indexOf("imei"), idColumn = header_.indexOf("device_id");
     if (imeiColumn < 0 && idColumn < 0) {
-        *error = say("в файле трекеров нужен столбец imei или device_id",
+        *error = say(language_, "в файле трекеров нужен столбец imei или device_id",
                      "the units file needs an imei or a device_id column");
         return false;
     }
@@ -144,14 +144,15 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
         const QString& column = header_[c];
         if (c != imeiColumn && c != idColumn && !editor::controlByKey(column)) {
             *error =
-                say("в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
+                say(language_,
+                    "в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
                     "the units file has a column \"%1\" that is not a setting key "
                     "(see trovik-cli settings keys)")
                     .arg(column.left(80));
             return false;
         }
         if (header_.indexOf(column) != c) {
-            *error = say("в файле трекеров столбец \"%1\" назван дважды",
+            *error = say(language_, "в файле трекеров столбец \"%1\" назван дважды",
                          "the units file names the column \"%1\" twice")
                          .arg(column);
             return false;
@@ -161,7 +162,7 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& csv = rows[r];
         if (csv.cells.size() != header_.size()) {
-            *error = say("строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
+            *error = say(language_, "строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
                          "line %1 of the units file has %2 cells where the first line names %3")
                          .arg(csv.line)
                          .arg(csv.cells.size())
@@ -176,7 +177,7 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
             return bool(value);
         };
         if (!id(imeiColumn, ImeiDigits, &row.imei) || !id(idColumn, DeviceIdDigits, &row.deviceId)) {
-            *error = say("строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
+            *error = say(language_, "строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
                          "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits")
                          .arg(csv.line);
             return false;
@@ -184,7 +185,7 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
         for (const Row& earlier : rows_) {
             const bool sameImei = !row.imei.isEmpty() && earlier.imei == row.imei;
             if (sameImei || (!row.deviceId.isEmpty() && earlier.deviceId == row.deviceId)) {
-                *error = say("строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
+                *error = say(language_, "строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
                              "lines %1 and %2 of the units file name the same unit (%3 %4)")
                              .arg(earlier.line)
                              .arg(row.line)
@@ -208,7 +209,7 @@ std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& 
         const bool byId = !row.deviceId.isEmpty() && row.deviceId == unitId;
         if (!byImei && !byId) continue;
         if (found) {
-            *error = say("строки %1 и %2 файла трекеров называют этот трекер",
+            *error = say(language_, "строки %1 и %2 файла трекеров называют этот трекер",
                          "lines %1 and %2 of the units file both name this unit")
                          .arg(found->line)
                          .arg(row.line);
@@ -219,7 +220,8 @@ std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& 
     if (!found) return std::nullopt;
     if ((!found->imei.isEmpty() && found->imei != unitImei) ||
         (!found->deviceId.isEmpty() && found->deviceId != unitId)) {
-        *error = say("строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
+        *error = say(language_,
+                     "строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
                      "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
                      "device ID %5")
                      .arg(found->line)

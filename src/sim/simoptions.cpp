@@ -50,7 +50,7 @@ constexpr double MaxSimSeconds = 1e6; // keeps the milliseconds inside an int
 // Through the program's one reader: only a regular file, and no more than the simulated
 // tracker can hold.
 bool readAll(const QString& path, qint64 limit, QByteArray* bytes, QString* error) {
-    FileReadResult read = readRegularFile(path, limit);
+    FileReadResult read = readRegularFile(path, limit, Language::English); // the options speak English
     if (!read.ok()) {
         *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason);
         return false;

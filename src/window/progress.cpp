@@ -4,6 +4,7 @@
 #include "window/gauge.h"
 
 #include "window/placement.h"
+#include <QEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,6 +28,11 @@ TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     layout->addWidget(sStatusBar1);
     retranslateUi();
     centreOnOwner(this, owner);
+}
+
+void TReprogramm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(e);
 }
 
 void TReprogramm::retranslateUi() {
@@ -63,12 +69,13 @@ void WindowProgress::step(int percent, const QString& status) {
 }
 
 bool WindowProgress::stopRequested() const {
-    return hold_ && RunHold::stopRequested();
+    return hold_ ? hold_->stopRequested() : stopAsked_;
 }
 
 void WindowProgress::end() {
     window_.reset();
     if (!hold_) return;
     pump_.now(); // input that came in after the last step is dropped too
+    stopAsked_ = hold_->stopRequested();
     hold_.reset();
 }

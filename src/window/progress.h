@@ -16,7 +16,7 @@ class TReprogramm : public QDialog {
     Q_OBJECT
   public:
     explicit TReprogramm(QWidget* owner);
-    Q_INVOKABLE void retranslateUi();
+    void retranslateUi(); // run whenever the translation changes
 
     void setProgress(int percent);
     void setStatus(const QString& text);
@@ -25,6 +25,9 @@ class TReprogramm : public QDialog {
 
     Gauge* CGauge1;      // the percentage done
     QLabel* sStatusBar1; // what the run does now: the block being read or written
+
+  protected:
+    void changeEvent(QEvent* e) override;
 };
 
 // A long run's progress in a progress window that lives from begin() to end(); the windows
@@ -43,6 +46,7 @@ class WindowProgress : public RunProgress {
     QWidget* owner_;
     RunHold::Stop stop_;
     std::unique_ptr<RunHold> hold_;
+    bool stopAsked_ = false; // the run was asked to end; kept after it has ended
     std::unique_ptr<TReprogramm> window_;
     ProgressPump pump_;
 };

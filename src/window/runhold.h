@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While a long run lasts, user input is dropped rather than held back and replayed after the
-// run, so a click made meanwhile starts nothing later. Windows that keep commands (they have
-// a RefreshState() slot) are told when a run begins and ends, to show the commands disabled.
+// run, so a click made meanwhile starts nothing later. Every window is sent stateChanged() when
+// a run begins and ends, so that windows that keep commands show them disabled meanwhile.
 // A run that may end early (the archive download, not the firmware upload) can be asked to
 // stop, as closing the main window does.
+#include <QEvent>
 #include <QObject>
 
+// The holds of the runs under way belong to the application object, which every window shares.
 class RunHold : public QObject {
   public:
     enum class Stop { Never, AtNextStep };
@@ -16,10 +18,20 @@ class RunHold : public QObject {
     static bool active();
     // The active run may be ended at its next step.
     static bool stoppable();
-    // Asks the active stoppable run to end; it is asked until the next run begins.
+    // Asks the active stoppable run to end.
     static void requestStop();
-    static bool stopRequested();
+    // This run was asked to end.
+    bool stopRequested() const { return stopAsked_; }
+    // The type of the event sent to every window as a run begins and as it ends.
+    static QEvent::Type stateChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The innermost run under way, or null.
+    static RunHold* current();
+
+    const Stop stop_;
+    bool stopAsked_ = false;
 };

@@ -2,6 +2,7 @@
 #include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
 #include "archive/window/archivdlg.h"
+#include "archive/window/archiveflow.h"
 #include "device/devicetime.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
@@ -33,7 +34,7 @@ struct Bench {
         link.tick();
         sim.setRecentRecords(makeRecentRecords(5, 100));
     }
-    ArchiveOutcome run() { return downloadArchive(link, true, progress, table); }
+    ArchiveOutcome run() { return downloadArchive(link, true, progress, table, Language::Russian); }
 };
 
 std::vector<uint32_t> numbers(const ArchiveTable& t) {
@@ -48,7 +49,7 @@ std::vector<uint32_t> numbers(const ArchiveTable& t) {
 class TestArchiveFlow : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+    void initTestCase() { qputenv("TZ", "MSK-3"); } // local standard time UTC+3, before any time is shown
 
     void noDeviceDoesNothing() {
         Bench b;
@@ -134,7 +135,7 @@ class TestArchiveFlow : public QObject {
         QCOMPARE(b.table.emptyRows, 17);
         QCOMPARE(int(b.table.records.size()), 5 + 17);
         QCOMPARE(b.table.rowCount(), 5 + 34);
-        QCOMPARE(b.table.rowTexts(b.table.rowCount() - 1), QStringList(21, QString()));
+        QCOMPARE(b.table.rowTexts(b.table.rowCount() - 1, Language::Russian), QStringList(21, QString()));
     }
 
     void flashRecordsAreNotChecked() {
@@ -175,7 +176,7 @@ class TestArchiveFlow : public QObject {
     void stoppedDownloadSaysWhere() {
         QFETCH(bool, english);
         QFETCH(QString, status);
-        loadLanguage(english);
+        loadLanguage(languageOf(english));
         SimTracker sim(quiet());
         sim.setRecentRecords(makeRecentRecords(5, 100));
         sim.setFlashBlocks(makeFlashArchive(4));
@@ -193,7 +194,7 @@ class TestArchiveFlow : public QObject {
             a->accept();
         });
         w.Button6Click();
-        loadLanguage(false);
+        loadLanguage(Language::Russian);
         QVERIFY(script.done());
         QCOMPARE(shown, status);
         QCOMPARE(rows, 5 + 2 * 17);
@@ -208,14 +209,12 @@ class TestArchiveFlow : public QObject {
         sim.setRecentRecords(recent);
         std::vector<SimBlock> flash = makeFlashArchive(1, 1);
         sim.setFlashBlocks(flash);
-        SettingsBlock = SettingsRecord();
-        SettingsBlock.setU8(299, 0x01);
         TMainForm w(sim);
+        w.link().connection().SettingsBlock.setU8(299, 0x01);
         w.Timer1->stop();
         w.Timer1Timer();
         QTemporaryDir dir;
         for (bool english : {false, true}) {
-            UiLanguage = english;
             const QString path = dir.filePath(english ? "en" : "ru");
             ModalScript script;
             script
@@ -235,7 +234,8 @@ class TestArchiveFlow : public QObject {
                       })
                 .file(path)
                 .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
-            w.Button6Click();
+            // As the "Архив" button runs it, with the window's texts Russian and the code's in the language.
+            runArchiveDownload(&w, w.link(), languageOf(english));
             QVERIFY(script.done());
             QVERIFY(!w.link().isHeld());
             QFile csv(path + ".csv");
@@ -250,7 +250,6 @@ class TestArchiveFlow : public QObject {
             QVERIFY(fixture.open(QIODevice::ReadOnly));
             QCOMPARE(csv.readAll(), fixture.readAll());
         }
-        UiLanguage = false;
     }
 };
 

@@ -40,7 +40,7 @@ struct Bench {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        return uploadFirmware(link, buffer, bytes.size(), progress);
+        return uploadFirmware(link, buffer, bytes.size(), progress, Language::Russian);
     }
     std::vector<std::vector<uint8_t>> reports() const {
         std::vector<std::vector<uint8_t>> out;

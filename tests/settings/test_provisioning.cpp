@@ -34,7 +34,7 @@ struct LineIo : ProvisionIo {
     bool record(const UnitOutcome& outcome) override {
         outcomes.push_back(outcome);
         QString error;
-        return appendProvisionReport(reportPath, outcome, &error);
+        return appendProvisionReport(reportPath, outcome, &error, Language::English);
     }
     bool keepGoing() override { return int(outcomes.size()) < units; }
     void pause() override { QThread::msleep(2); }
@@ -54,8 +54,6 @@ class TestProvisioning : public QObject {
     QTemporaryDir dir;
 
   private slots:
-    void init() { UiLanguage = true; }
-    void cleanup() { UiLanguage = false; }
 
     void aLineOfThreeWithAWrongPasswordAndAnUnplugMidWrite() {
         std::vector<SimUnit> line = makeSimLine(3, defaultSimSettings("1234"));
@@ -66,7 +64,7 @@ class TestProvisioning : public QObject {
         sim.setLine(line, 30, 30);
         DeviceLink link(sim);
 
-        UnitsFile units;
+        UnitsFile units(Language::English);
         QString error;
         const QByteArray csv = "imei,device_id,server1.port,sim2.apn\r\n" + QByteArray::number(line[0].imei) +
                                ",,30000,\"internet,unit0\"\r\n" + ",10302,30001,\n" + ",10303,30002,\n";
@@ -74,14 +72,14 @@ class TestProvisioning : public QObject {
         LineIo io;
         io.reportPath = dir.filePath("REPORT.csv");
         io.units = 3;
-        const ProvisionPlan plan{templateRecord(), &units};
+        const ProvisionPlan plan{templateRecord(), &units, false, false, Language::English};
         const ProvisionSummary summary = runProvisioning(link, plan, io);
         QCOMPARE(summary.units, 3);
         QCOMPARE(summary.failed, 2);
         QVERIFY(!summary.reportFailed);
 
         // What each unit holds now.
-        SettingsEdit expected(templateRecord(), 1016);
+        SettingsEdit expected(templateRecord(), 1016, Language::English);
         QVERIFY(expected.assign("server1.port=30000", &error));
         QVERIFY(expected.assign("sim2.apn=internet,unit0", &error));
         SettingsRecord unit0 = expected.confirmed();
@@ -140,7 +138,7 @@ class TestProvisioning : public QObject {
         SimTracker sim;
         sim.setLine(makeSimLine(1, defaultSimSettings()), 30, 30);
         DeviceLink link(sim);
-        UnitsFile file;
+        UnitsFile file(Language::English);
         QString error;
         QVERIFY2(file.parse(units, &error), qPrintable(error));
         LineIo io;
@@ -186,7 +184,7 @@ class TestProvisioning : public QObject {
     void unitsFileRules() {
         QFETCH(QByteArray, csv);
         QFETCH(QString, error);
-        UnitsFile units;
+        UnitsFile units(Language::English);
         QString why;
         QCOMPARE(units.parse(csv, &why), error.isEmpty());
         QVERIFY2(why.contains(error), qPrintable(why));
@@ -243,7 +241,7 @@ class TestProvisioning : public QObject {
         // Longer than what a full disk has left, so a write would be cut short.
         unit.message = QString(8192, 'm');
         QString error;
-        QCOMPARE(appendProvisionReport(path, unit, &error), written);
+        QCOMPARE(appendProvisionReport(path, unit, &error, Language::English), written);
         if (target == "pipe" || target.startsWith('/')) {
             QVERIFY2(error.contains("not a regular file"), qPrintable(error));
             QVERIFY(!QFileInfo(path).isFile());

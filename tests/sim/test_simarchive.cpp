@@ -37,7 +37,7 @@ const std::vector<ArchiveRecord>& story() {
             QThread::msleep(2);
         RecordingProgress progress;
         ArchiveTable t;
-        downloadArchive(link, true, progress, t);
+        downloadArchive(link, true, progress, t, Language::Russian);
         std::stable_sort(t.records.begin(), t.records.end(),
                          [](const ArchiveRecord& a, const ArchiveRecord& b) {
                              return recordTime(a.data()) < recordTime(b.data());

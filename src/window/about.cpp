@@ -3,8 +3,8 @@
 
 #include "window/placement.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>

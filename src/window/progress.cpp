@@ -4,8 +4,8 @@
 #include "window/gauge.h"
 
 #include "window/placement.h"
-#include <QEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 

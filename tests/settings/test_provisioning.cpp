@@ -144,7 +144,8 @@ class TestProvisioning : public QObject {
         LineIo io;
         io.reportPath = dir.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
         io.units = 1;
-        const ProvisionSummary summary = runProvisioning(link, {templateRecord(), &file, required, true, Language::English}, io);
+        const ProvisionSummary summary =
+            runProvisioning(link, {templateRecord(), &file, required, true, Language::English}, io);
         QCOMPARE(summary.failed, 1);
         QVERIFY2(io.outcomes.at(0).message.startsWith(message), qPrintable(io.outcomes.at(0).message));
         QVERIFY(io.outcomes.at(0).message.size() < 300);

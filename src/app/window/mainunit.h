@@ -172,7 +172,8 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
-    Language UiLanguage = Language::Russian; // of the texts the code makes; follows the flag at every activation
+    // The language of the texts the code makes; follows the flag at every activation.
+    Language UiLanguage = Language::Russian;
     std::optional<StatusFields> lastStatus_; // the last status report shown
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download

@@ -11,8 +11,8 @@
 #include "window/filedialogs.h"
 #include "window/placement.h"
 
-#include <QEvent>
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -10,10 +10,10 @@
 #include "window/filedialogs.h"
 
 #include "window/placement.h"
-#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>

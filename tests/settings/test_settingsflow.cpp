@@ -35,6 +35,8 @@ class TestSettingsFlow : public QObject {
             status(sim.makeStatusReport());
             w.link().connection().DeviceVersion = 1016;
         }
+        // The record the connection holds.
+        SettingsRecord& held() { return w.link().connection().SettingsBlock; }
         // A status report read by the polling cycle.
         void status(const std::array<uint8_t, 64>& report) {
             sim.queueStatus(report);
@@ -76,7 +78,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY(script.done());
         QVERIFY(b.w.link().passwordAccepted());
         QCOMPARE(b.sim.settingsWrites(), 0);
-        QVERIFY(b.w.link().connection().SettingsBlock.bytes() == b.sim.settings());
+        QVERIFY(b.held().bytes() == b.sim.settings());
     }
 
     void rightPasswordThenConfirmWritesWhatTheEditorProduced() {
@@ -97,10 +99,9 @@ class TestSettingsFlow : public QObject {
         QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
         QCOMPARE(b.sim.lastSettingsWriteLength(), 505);
-        QVERIFY(b.w.link().connection().SettingsBlock.bytes() == b.sim.settings());
-        QCOMPARE(b.w.link().connection().SettingsBlock.text(Server1Host, HostWidth),
-                 QStringLiteral("new.host.example"));
-        QCOMPARE(b.w.link().connection().SettingsBlock.bits(DeviceFlags, 3, 1), 1);
+        QVERIFY(b.held().bytes() == b.sim.settings());
+        QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("new.host.example"));
+        QCOMPARE(b.held().bits(DeviceFlags, 3, 1), 1);
 
         // Accepted once: no prompt during this connection, even after a password change.
         ModalScript again;
@@ -146,7 +147,7 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(refreshed, 1);
         QCOMPARE(mine.text(Server1Host, HostWidth), QStringLiteral("mine.example"));
         QVERIFY(mine.bytes() == b.sim.settings());
-        QVERIFY(b.w.link().connection().SettingsBlock == SettingsRecord()); // the held record is not touched
+        QVERIFY(b.held() == SettingsRecord()); // the held record is not touched
     }
 
     // Enter in a field, a spin box or a list leaves the dialog open and writes nothing.
@@ -227,7 +228,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY2(commands.contains("включить режим склад"), qPrintable(commands));
         QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
-        QCOMPARE(b.w.link().connection().SettingsBlock.bits(ModeFlags, 0, 2), 1);
+        QCOMPARE(b.held().bits(ModeFlags, 0, 2), 1);
     }
 
     // Nothing edited: the question says so and still lets the settings be written again.
@@ -340,8 +341,7 @@ class TestSettingsFlow : public QObject {
         b.w.Button2Click();
         QVERIFY(script.done());
         QCOMPARE(b.sim.settingsWrites(), 0);
-        QCOMPARE(b.w.link().connection().SettingsBlock.text(Server1Host, HostWidth),
-                 QStringLiteral("tracker.norvel.example"));
+        QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("tracker.norvel.example"));
     }
 
     // Unplugged while the dialog is open: said at once, the edits stay and can be saved, and
@@ -401,8 +401,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("edited"));
         QCOMPARE(b.sim.settingsWrites(), 1);
-        QCOMPARE(b.w.link().connection().SettingsBlock.text(Server1Host, HostWidth),
-                 QStringLiteral("edited"));
+        QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("edited"));
     }
 
     void saveThenLoadRoundTrip() {
@@ -426,10 +425,8 @@ class TestSettingsFlow : public QObject {
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.size(), 505);
         QCOMPARE(bytes.at(0), '\x0A');
-        QCOMPARE(b.w.link().connection().SettingsBlock.text(Phone1, PhoneWidth),
-                 QStringLiteral("+70001112233"));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.w.link().connection().SettingsBlock.data()), 505),
-                 bytes);
+        QCOMPARE(b.held().text(Phone1, PhoneWidth), QStringLiteral("+70001112233"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.held().data()), 505), bytes);
         QCOMPARE(b.sim.settingsWrites(), 0);
 
         // Saving over an existing file replaces it once the user says so.
@@ -504,15 +501,15 @@ class TestSettingsFlow : public QObject {
         });
         b.w.Button2Click();
         QVERIFY(script.done());
-        QCOMPARE(b.w.link().connection().SettingsBlock.u8(0), 10);
+        QCOMPARE(b.held().u8(0), 10);
         if (reason.isEmpty()) {
             QVERIFY2(note.contains("odd.tcfg"), qPrintable(note));
-            QCOMPARE(b.w.link().connection().SettingsBlock.u8(99), 7);
+            QCOMPARE(b.held().u8(99), 7);
             return;
         }
         QVERIFY2(message.contains("odd.tcfg") && message.contains(reason), qPrintable(message));
         QCOMPARE(host, QStringLiteral("tracker.norvel.example"));
-        QVERIFY(b.w.link().connection().SettingsBlock.bytes() == b.sim.settings());
+        QVERIFY(b.held().bytes() == b.sim.settings());
         QCOMPARE(note, QString());
     }
 
@@ -534,8 +531,7 @@ class TestSettingsFlow : public QObject {
         b.w.Button2Click();
         QVERIFY(script.done());
         QVERIFY2(message.contains("x.tcfg"), qPrintable(message));
-        QCOMPARE(b.w.link().connection().SettingsBlock.text(Phone1, PhoneWidth),
-                 QStringLiteral("+79161234567"));
+        QCOMPARE(b.held().text(Phone1, PhoneWidth), QStringLiteral("+79161234567"));
     }
 };
 

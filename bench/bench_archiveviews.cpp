@@ -66,7 +66,7 @@ BENCHMARK(BM_ArchiveFilterWord)->Unit(benchmark::kMillisecond);
 // The charts tab at a usual window size, laid out as shown, its pixels drawn into an image
 // (once: not on a screen, so the change does not also repaint a window).
 struct ChartsTab {
-    ArchiveCharts charts(Language::Russian);
+    ArchiveCharts charts{Language::Russian};
     QImage image;
     ChartsTab() {
         charts.resize(1200, 700);

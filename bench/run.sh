@@ -8,7 +8,7 @@ cmake --build build-bench -j2 --target trovik_bench >/dev/null
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
-filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive")
+filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_PacedArchiveDownload")
 [ $# -gt 0 ] && filters=("$1")
 i=0
 for filter in "${filters[@]}"; do
@@ -60,6 +60,11 @@ naive = runs.get("BM_ArchiveTableMemoryNaive", {}).get("items_MB")
 rows.insert(11, ("  rows in the table", f'{runs.get("BM_ArchiveDownloadToWindow", {}).get("rows", 0):.0f}'))
 if mem is not None: rows.append(("full archive table memory (model/view)", f"{mem:.1f} MB"))
 if naive is not None: rows.append(("  naive: one item per cell", f"{naive:.1f} MB"))
+paced = runs.get("BM_PacedArchiveDownload/4")
+if paced is not None:
+    rows.append(("full flash at 4 ms an exchange: longest event-loop stall", f'{paced["stall_ms"]:.1f} ms'))
+    rows.append(("  wall time / the tracker's own time (sum of latencies)",
+                 f'{paced["wall_s"]:.2f} s / {paced["paced_s"]:.2f} s (+{paced["over_pct"]:.1f} %)'))
 w = max(len(r[0]) for r in rows)
 print(f"| {'measure'.ljust(w)} | result |\n|{'-' * (w + 2)}|--------|")
 for name, value in rows: print(f"| {name.ljust(w)} | {value} |")

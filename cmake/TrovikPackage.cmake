@@ -13,18 +13,24 @@ position, both SIMs' networks and signal) and its event log. It reads,
 edits and writes the tracker's settings and keeps them as .tcfg files,
 downloads the archive of sessions and exports it as CSV, and writes new
 firmware, in Russian or English.
+
 The trovik-cli command does the same device work from a terminal. A built-in
 simulated tracker (--simulate) lets both be tried without hardware. The udev
 rule gives the user at the seat access to the tracker.")
 set(CPACK_STRIP_FILES ON)
+set(CPACK_TROVIK_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/TrovikPackageStrip.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TROVIK_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TROVIK_HOMEPAGE})
 # The main window's fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Qt's own translated texts (standard buttons) and xdg-open for the web map: both programs work
+# without them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bash-completion, qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/packaging/debian/postinst ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -56,26 +56,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DeviceLink link(sim);
         link.tick();
         QBuffer buffer;
-        buffer.setData(image.bytes);
+        buffer.setData(image->bytes);
         buffer.open(QIODevice::ReadOnly);
         Quiet quiet;
         const FirmwareResult result =
-            uploadFirmware(link, buffer, image.bytes.size(), quiet, Language::Russian);
+            uploadFirmware(link, buffer, image->bytes.size(), quiet, Language::Russian);
         if (result.outcome == FirmwareOutcome::Written && sim.firmwareImage().left(int(size)) != input)
             __builtin_trap(); // the tracker did not get the file's bytes
     }
 
     const FileReadResult start = readRegularFile(path, PasswordFileLimit, Language::Russian);
-    QString reason;
-    if (!passwordFromFileStart(start.bytes, start.size, &reason, Language::Russian) && reason.isEmpty())
-        __builtin_trap();
+    if (start) {
+        const Result<QString> password = passwordFromFileStart(start->bytes, start->size, Language::Russian);
+        if (!password && password.reason().isEmpty()) __builtin_trap();
+    }
 
     QCommandLineParser parser;
     addSimulatorOptions(parser);
     if (parser.parse(
             {"trovik", "--simulate", "--sim-settings", path, "--sim-recent", path, "--sim-flash", path})) {
-        QString error;
-        if (!makeSimulatorFromOptions(parser, &error)) __builtin_trap(); // a regular file always loads
+        if (!makeSimulatorFromOptions(parser)) __builtin_trap(); // a regular file always loads
     }
 
     const qsizetype half = input.size() / 2;

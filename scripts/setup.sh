@@ -4,6 +4,7 @@
 # (only those missing), then configures and builds into build/.
 # Usage: scripts/setup.sh [cmake options]
 #        scripts/setup.sh --packages-only   (installs the packages, builds nothing)
+#        scripts/setup.sh --packaging ...   (also the tools that build and check the Debian package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,21 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-
           qt6-svg-dev libqt6svg6 libhidapi-dev libgl1-mesa-dev xvfb xauth
           clang libclang-rt-14-dev libbenchmark-dev python3
           libudev-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core libxml2-utils
-          help2man appstream lintian desktop-file-utils dpkg-dev file man-db)
+          help2man appstream desktop-file-utils)
+# lintian alone pulls in over a hundred Perl packages: only where the package is made.
+packaging=(lintian dpkg-dev file man-db)
+packages_only=0
+for arg in "$@"; do
+  case $arg in
+  --packaging) packages+=("${packaging[@]}") ;;
+  --packages-only) packages_only=1 ;;
+  esac
+done
+args=()
+for arg in "$@"; do
+  case $arg in --packaging | --packages-only) ;; *) args+=("$arg") ;; esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,10 +34,11 @@ done
 if ((${#missing[@]})); then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another install running (unattended upgrades, a second terminal) is waited for, not failed on.
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi
-[ "${1:-}" = "--packages-only" ] && exit 0
+((packages_only)) && exit 0
 
-cmake -S . -B build -G Ninja "$@"
+cmake -S . -B build -G Ninja "${args[@]}"
 cmake --build build -j2

@@ -75,6 +75,10 @@
         <translation>Stopped at block %1: the tracker did not answer</translation>
     </message>
     <message>
+        <source>Отменено на блоке %1</source>
+        <translation>Cancelled at block %1</translation>
+    </message>
+    <message>
         <source>Графики</source>
         <translation>Charts</translation>
     </message>
@@ -331,6 +335,10 @@ Current firmware version: %6</translation>
         <translation>The file could not be read to its end and the upload stopped. The firmware in the tracker may be incomplete: write the file again.</translation>
     </message>
     <message>
+        <source>Запись прервана, записано блоков: %1. ПО в трекере может быть неполным: запишите файл снова.</source>
+        <translation>The upload was stopped after %1 blocks. The firmware in the tracker may be incomplete: write the file again.</translation>
+    </message>
+    <message>
         <source>Трекер отключён: ничего не записано. Подключите его и запишите файл снова.</source>
         <translation>The tracker is disconnected: nothing was written. Connect it and write the file again.</translation>
     </message>
@@ -367,6 +375,10 @@ Current firmware version: %6</translation>
     <message>
         <source>Прошивка</source>
         <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1073,6 +1085,10 @@ Current firmware version: %6</translation>
     <message>
         <source>IMEI скопирован</source>
         <translation>IMEI copied</translation>
+    </message>
+    <message>
+        <source>IMEI не скопирован: буфер обмена занят</source>
+        <translation>IMEI not copied: the clipboard is busy</translation>
     </message>
     <message>
         <source>● в работе</source>

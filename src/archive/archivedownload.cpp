@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivedownload.h"
 
-#include "device/bytes.h"
 #include "device/cp1251.h"
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
@@ -12,13 +11,6 @@ namespace {
 
 constexpr int EmptyBlockLimit = 10; // reading stops when more than this many were empty
 
-// Holds the polling cycle for the whole run, whichever way it ends.
-struct CycleHold {
-    DeviceLink& link;
-    explicit CycleHold(DeviceLink& l) : link(l) { link.hold(); }
-    ~CycleHold() { link.release(); }
-};
-
 QString blockStatus(int block, Language language) {
     return BiText{"Чтение блока флеш-памяти ", "Read Flash Block "}.text(language) + QString::number(block);
 }
@@ -26,7 +18,7 @@ QString blockStatus(int block, Language language) {
 } // namespace
 
 bool sim2InUse(const uint8_t* settingsRecord) {
-    return (settingsRecord[field::Sim2Flags] & field::SimInUseBits) != 0;
+    return (settingsRecord[field::Sim2Mode.offset] & field::Sim2Mode.mask) != 0;
 }
 
 QStringList ArchiveTable::rowTexts(int row, Language language) const {
@@ -48,6 +40,8 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
     ReportBufferType& buffer = link.reportBuffer();
     buffer[0] = reports::RecentRecord;
     for (int i = 0; i < reports::RecentRecordRequests; ++i) {
+        progress.wait();
+        if (progress.stopRequested()) return ArchiveOutcome::Stopped;
         if (device.getFeatureReport(buffer.data(), reports::RecentRecordLength) == -1)
             return ArchiveOutcome::RecentFailed;
         ArchiveRecord record;
@@ -69,6 +63,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j, language));
         if (progress.stopRequested()) {
             progress.end();
+            table.stoppedBlock = j;
             return ArchiveOutcome::Stopped;
         }
         block[0] = reports::FlashBlock;
@@ -77,8 +72,9 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
             table.failedBlock = j;
             return ArchiveOutcome::BlockFailed;
         }
+        progress.blocksDone(j + 1, reports::FlashBlockCount);
         const uint8_t* data = block.data() + 1;
-        if (le::u32(data, 0) == EmptyRecordNo) {
+        if (recordNumber(data) == EmptyRecordNo) { // the first slot's: the block is erased
             if (++emptyBlocks > EmptyBlockLimit) break;
             continue;
         }

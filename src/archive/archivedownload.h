@@ -18,13 +18,16 @@ struct ArchiveTable {
     bool sim2InUse = false;
     // The flash block whose request failed, when the download stopped early; -1 otherwise.
     int failedBlock = -1;
+    // The flash block at which the download was asked to stop (not read); -1 otherwise.
+    int stoppedBlock = -1;
 
     int rowCount() const { return int(records.size()) + emptyRows; }
     // The 21 texts of table row `row` (0 is the first row under the titles), times in `language`.
     QStringList rowTexts(int row, Language language) const;
 };
 
-// Stopped: the progress asked the download to stop before a flash block; nothing more was read.
+// Stopped: the progress asked the download to stop before an exchange; nothing more was read.
+// Stopped at a flash block, the table keeps the records read before it and names it.
 enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFailed, Done, Stopped };
 
 // The SIM2 columns are filled only when the held settings use SIM2 (home network or roaming).

@@ -4,7 +4,6 @@
 #include "archive/archivedownload.h"
 #include "archive/archiverecord.h"
 #include "archive/archivevalues.h"
-#include "device/bytes.h"
 #include "device/devicetime.h"
 
 #include <QRegularExpression>
@@ -42,7 +41,7 @@ bool ArchiveFilter::wordMatches(const uint8_t* r) const {
         wordMatchByBits_.clear();
         wordOfCache_ = word;
     }
-    const uint32_t bits = uint32_t(le::u16(r, 47)) << 8 | r[49];
+    const uint32_t bits = uint32_t(reasonBits(r)) << 8 | errorBits(r);
     auto known = wordMatchByBits_.constFind(bits);
     if (known != wordMatchByBits_.cend()) return *known;
     const QStringList cells = FormatArchiveRow(r, false, Language::Russian); // words of no language

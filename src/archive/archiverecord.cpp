@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archiverecord.h"
 
+#include "archive/archivefields.h"
 #include "device/bytes.h"
 #include "device/cformat.h"
 #include "device/devicetime.h"
@@ -34,17 +35,13 @@ uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length) {
     return crc;
 }
 
-uint32_t recordNumber(const uint8_t* record) {
-    return le::u32(record, 0);
-}
-
 bool CheckArchiveRecord(const uint8_t* record) {
-    return recordNumber(record) != EmptyRecordNo && le::u32(record, 19) != 0 &&
-           RecordCrc16(record, 54) == le::u16(record, 54);
+    return recordNumber(record) != EmptyRecordNo && recordTime(record) != 0 &&
+           RecordCrc16(record, archivefield::Crc) == storedCrc(record);
 }
 
 void sealArchiveRecord(uint8_t* record) {
-    le::put16(record, 54, RecordCrc16(record, 54));
+    le::put16(record, archivefield::Crc, RecordCrc16(record, archivefield::Crc));
 }
 
 namespace {
@@ -63,11 +60,11 @@ const char* const ErrorWords[8] = {" GSM", " GPS", " BT", " IMU", " SIM1", " SIM
 
 QString sentText(uint8_t sent) {
     switch (sent) {
-    case 0x00:
+    case archivefield::SentToBoth:
         return QStringLiteral("1,2");
-    case 0x0F:
+    case archivefield::SentToServer2:
         return QStringLiteral("2");
-    case 0xF0:
+    case archivefield::SentToServer1:
         return QStringLiteral("1");
     default:
         return {};
@@ -88,23 +85,22 @@ QString hex4(unsigned value) {
 }
 
 // A SIM's three cells: signal quality, "MCC,MNC" and "LAC,CID" in hexadecimal; empty when the
-// SIM failed (or SIM2 is not in use). The SIM's eight bytes start at `at`.
-constexpr int Sim1Cells = 23, Sim2Cells = 31;
-void simCells(QStringList& cells, const uint8_t* r, int at, bool shown) {
+// SIM failed (or SIM2 is not in use).
+void simCells(QStringList& cells, const uint8_t* r, int sim, bool shown) {
     if (!shown) {
         cells << QString() << QString() << QString();
         return;
     }
-    cells << QString::number(r[at])
-          << padded(le::u16(r, at + 1), 3, QLatin1Char('0')) + QLatin1Char(',') +
-                 padded(r[at + 3], 2, QLatin1Char('0'))
-          << hex4(le::u16(r, at + 4)) + QLatin1Char(',') + hex4(le::u16(r, at + 6));
+    const SimFields f = simFields(r, sim);
+    cells << QString::number(f.csq)
+          << padded(f.mcc, 3, QLatin1Char('0')) + QLatin1Char(',') + padded(f.mnc, 2, QLatin1Char('0'))
+          << hex4(f.lac) + QLatin1Char(',') + hex4(f.cid);
 }
 
 } // namespace
 
 QString archiveErrorText(const uint8_t* r) {
-    const uint8_t errors = r[49];
+    const uint8_t errors = errorBits(r);
     QString text;
     for (int bit = 0; bit < 8; ++bit)
         if ((errors & (1 << bit)) && ErrorWords[bit]) text += QLatin1String(ErrorWords[bit]);
@@ -112,48 +108,46 @@ QString archiveErrorText(const uint8_t* r) {
 }
 
 QString archiveFlagText(const uint8_t* r) {
-    const uint8_t flags = r[46];
-    QString text = QLatin1String((r[49] & 0x40) ? "UseSIM2" : "UseSIM1");
+    const uint8_t flags = flagBits(r);
+    QString text = QLatin1String(usedSim2(r) ? "UseSIM2" : "UseSIM1");
     for (int bit = 0; bit < 7; ++bit)
         if (flags & (1 << bit)) text += QLatin1String(FlagWords[bit]);
     return text;
 }
 
 QString archiveReasonText(const uint8_t* r) {
-    const uint16_t reasons = le::u16(r, 47);
+    const uint16_t reasons = reasonBits(r);
     QString text;
     for (const ReasonWord& w : ReasonWords)
         if (reasons & (1 << w.bit)) text += QLatin1String(w.word);
-    if (reasons & (1 << 12)) text += QLatin1String((reasons & 0x8000) ? " ChargeOn" : " ChargeOff");
+    if (reasons & archivefield::ChargeEvent)
+        text += QLatin1String((reasons & archivefield::ChargeOn) ? " ChargeOn" : " ChargeOff");
     return text;
 }
 
 QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse, Language language) {
     QStringList cells;
     cells.reserve(ArchiveColumns);
-    const uint8_t errors = r[49];
 
     cells << QString::number(recordNumber(r));
-    cells << FormatDeviceTime(le::u32(r, 19), language);
-    cells << fixed(le::u16(r, 39) * 0.001, 2) + QLatin1String(" V");
-    cells << QString::number(le::s8(r, 45)) + QStringLiteral(" °C");
-    cells << padded(le::u16(r, 43), 3) + QLatin1String(" s");
+    cells << FormatDeviceTime(recordTime(r), language);
+    cells << fixed(batteryVolts(r), 2) + QLatin1String(" V");
+    cells << QString::number(temperatureCelsius(r)) + QStringLiteral(" °C");
+    cells << padded(sessionSeconds(r), 3) + QLatin1String(" s");
 
     cells << archiveFlagText(r) << archiveReasonText(r) << archiveErrorText(r);
 
-    if (!(errors & 0x02)) {
-        const int sats = r[18];
-        cells << padded(fixed(double(le::f32(r, 4)), 6), 2) << padded(fixed(double(le::f32(r, 8)), 6), 3)
-              << padded(le::s16(r, 12), 4) << padded(fixed(le::u16(r, 14) * 0.1, 1), 3)
-              << padded(fixed(le::u16(r, 16) * 0.1, 1), 3)
-              << padded((sats & 0x0F) + (sats >> 4), 2) + QLatin1String(" (") + QString::number(sats >> 4) +
-                     QLatin1Char(')');
+    if (!gpsFailed(r)) {
+        cells << padded(fixed(latitude(r), 6), 2) << padded(fixed(longitude(r), 6), 3)
+              << padded(altitude(r), 4) << padded(fixed(velocity(r), 1), 3) << padded(fixed(course(r), 1), 3)
+              << padded(satellitesInView(r), 2) + QLatin1String(" (") +
+                     QString::number(glonassSatellites(r)) + QLatin1Char(')');
     } else {
         for (int i = 0; i < 6; ++i)
             cells << QString();
     }
-    simCells(cells, r, Sim1Cells, !(errors & 0x10));
-    simCells(cells, r, Sim2Cells, !(errors & 0x20) && sim2InUse);
-    cells << sentText(r[56]);
+    simCells(cells, r, 1, !simFailed(r, 1));
+    simCells(cells, r, 2, !simFailed(r, 2) && sim2InUse);
+    cells << sentText(sentMark(r));
     return cells;
 }

@@ -3,6 +3,8 @@
 // Archive records (57 bytes) and flash blocks (1024 bytes, 17 record slots).
 #include "language/uilanguage.h"
 
+#include "archive/archivefields.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -15,12 +17,12 @@ constexpr int ArchiveColumns = 21;
 constexpr uint32_t EmptyRecordNo = 0xFFFFFFFF;
 
 using ArchiveRecord = std::array<uint8_t, ArchiveRecordSize>;
+static_assert(archivefield::Sent + 1 == ArchiveRecordSize, "the delivery mark is the record's last byte");
 
 // CRC-16/CCITT-FALSE: polynomial 0x1021, initial 0xFFFF, no reflection, no final XOR.
 uint16_t RecordCrc16(const uint8_t* bytes, uint16_t length);
 // Not an erased slot, a time set, and the stored CRC over bytes 0..53 right.
 bool CheckArchiveRecord(const uint8_t* record);
-uint32_t recordNumber(const uint8_t* record);
 // Stores the CRC of bytes 0..53 into bytes 54..55 (the simulated tracker and tests build records).
 void sealArchiveRecord(uint8_t* record);
 

@@ -2,51 +2,34 @@
 #include "archive/archivevalues.h"
 
 #include "archive/archiverecord.h"
-#include "device/bytes.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace {
-constexpr uint8_t GpsFailed = 0x02, Sim1Failed = 0x10, Sim2Failed = 0x20;
 constexpr double Empty = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
-uint32_t recordTime(const uint8_t* r) {
-    return le::u32(r, 19);
-}
-double batteryVolts(const uint8_t* r) {
-    return le::u16(r, 39) * 0.001;
-}
-int temperatureCelsius(const uint8_t* r) {
-    return le::s8(r, 45);
-}
-double latitude(const uint8_t* r) {
-    return double(le::f32(r, 4));
-}
-double longitude(const uint8_t* r) {
-    return double(le::f32(r, 8));
-}
-
 std::optional<int> signalQuality(const uint8_t* r, int sim, bool sim2InUse) {
-    if (sim == 1) return (r[49] & Sim1Failed) ? std::nullopt : std::optional<int>(r[23]);
-    if (!sim2InUse || (r[49] & Sim2Failed)) return std::nullopt;
-    return r[31];
+    if (simFailed(r, sim) || (sim == 2 && !sim2InUse)) return std::nullopt;
+    return simFields(r, sim).csq;
 }
 
 std::optional<NetworkCell> networkCell(const uint8_t* r, int sim, bool sim2InUse) {
     if (!signalQuality(r, sim, sim2InUse)) return std::nullopt;
-    const int at = sim == 1 ? 23 : 31; // the SIM's eight bytes: quality, MCC, MNC, LAC, CID
-    return NetworkCell{le::u16(r, at + 1), r[at + 3], le::u16(r, at + 4), le::u16(r, at + 6)};
+    const SimFields f = simFields(r, sim);
+    return NetworkCell{f.mcc, f.mnc, f.lac, f.cid};
 }
 
 bool isSent(const uint8_t* r) {
-    return r[56] == 0x00 || r[56] == 0x0F || r[56] == 0xF0;
+    using namespace archivefield;
+    const uint8_t mark = sentMark(r);
+    return mark == SentToBoth || mark == SentToServer2 || mark == SentToServer1;
 }
 
 bool hasPositionCells(const uint8_t* r) {
-    return !(r[49] & GpsFailed);
+    return !gpsFailed(r);
 }
 
 bool hasValidFix(const uint8_t* r) {
@@ -75,23 +58,23 @@ std::optional<double> numericSortKey(const uint8_t* r, int column, bool sim2InUs
     case 1:
         return recordTime(r);
     case 2:
-        return le::u16(r, 39);
+        return batteryMillivolts(r);
     case 3:
         return temperatureCelsius(r);
     case 4:
-        return le::u16(r, 43);
+        return sessionSeconds(r);
     case 8:
         return fix ? latitude(r) : Empty;
     case 9:
         return fix ? longitude(r) : Empty;
     case 10:
-        return fix ? le::s16(r, 12) : Empty;
+        return fix ? altitude(r) : Empty;
     case 11:
-        return fix ? le::u16(r, 14) : Empty;
+        return fix ? velocityTenths(r) : Empty;
     case 12:
-        return fix ? le::u16(r, 16) : Empty;
+        return fix ? courseTenths(r) : Empty;
     case 13:
-        return fix ? (r[18] & 0x0F) + (r[18] >> 4) : Empty;
+        return fix ? satellitesInView(r) : Empty;
     case 14:
     case 17: {
         const std::optional<int> csq = signalQuality(r, column == 14 ? 1 : 2, sim2InUse);

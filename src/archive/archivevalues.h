@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values behind a record's cells, as numbers: for sorting, filtering, charts and the track.
+#include "archive/archivefields.h"
+
 #include <QString>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 
-uint32_t recordTime(const uint8_t* record);
-double batteryVolts(const uint8_t* record);
-int temperatureCelsius(const uint8_t* record);
 // Signal quality of SIM 1 or 2; none when that SIM failed (or, for SIM2, is not in use).
 std::optional<int> signalQuality(const uint8_t* record, int sim, bool sim2InUse);
 // The network cell a SIM was registered in; none when that SIM failed (or, for SIM2, is not in use).
@@ -25,8 +24,6 @@ bool hasPositionCells(const uint8_t* record);
 // A position the receiver vouched for: no GPS failure, finite, on the globe, and not the 0,0
 // a receiver reports before its first fix.
 bool hasValidFix(const uint8_t* record);
-double latitude(const uint8_t* record);
-double longitude(const uint8_t* record);
 
 // A value to as many decimals as its cell shows (or the device measures), as the nearest
 // number to that decimal: JSON then writes 321.4, not 321.40000000000003.

@@ -3,7 +3,6 @@
 
 #include "archive/archiverecord.h"
 #include "archive/archivevalues.h"
-#include "device/bytes.h"
 #include "device/cformat.h"
 #include "language/uilanguage.h"
 
@@ -36,15 +35,6 @@ QString isoTime(const uint8_t* r) {
     const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", date.year(), date.month(),
                                 date.day(), s / 3600, s / 60 % 60, s % 60);
     return QString::fromLatin1(text, n);
-}
-int altitude(const uint8_t* r) {
-    return le::s16(r, 12);
-}
-double speed(const uint8_t* r) {
-    return le::u16(r, 14) * 0.1;
-}
-double course(const uint8_t* r) {
-    return le::u16(r, 16) * 0.1;
 }
 QString xmlText(const QString& s) {
     return s.toHtmlEscaped();
@@ -79,15 +69,14 @@ QByteArray gpx(const std::vector<Segment>& segs) {
     for (const Segment& seg : segs) {
         s += QStringLiteral("  <trkseg>\n");
         for (const uint8_t* r : seg) {
-            const int sats = (r[18] & 0x0F) + (r[18] >> 4);
             s += QStringLiteral("   <trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>%4</time><sat>%5</sat>"
                                 "<extensions><trovik:speed>%6</trovik:speed><trovik:course>%7</trovik:course>"
                                 "<trovik:record>%8</trovik:record></extensions></trkpt>\n")
                      .arg(num(latitude(r), 6), num(longitude(r), 6))
                      .arg(altitude(r))
                      .arg(isoTime(r))
-                     .arg(sats)
-                     .arg(num(speed(r), 1), num(course(r), 1))
+                     .arg(satellitesInView(r))
+                     .arg(num(velocity(r), 1), num(course(r), 1))
                      .arg(recordNumber(r));
         }
         s += QStringLiteral("  </trkseg>\n");
@@ -179,11 +168,11 @@ QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
     p.insert(QLatin1String("time"), isoTime(r));
     p.insert(QLatin1String("battery_v"), roundedTo(batteryVolts(r), 3));
     p.insert(QLatin1String("temperature_c"), temperatureCelsius(r));
-    p.insert(QLatin1String("session_s"), le::u16(r, 43));
+    p.insert(QLatin1String("session_s"), sessionSeconds(r));
     p.insert(QLatin1String("altitude"), altitude(r));
-    p.insert(QLatin1String("velocity"), roundedTo(speed(r), 1));
+    p.insert(QLatin1String("velocity"), roundedTo(velocity(r), 1));
     p.insert(QLatin1String("course"), roundedTo(course(r), 1));
-    p.insert(QLatin1String("satellites"), (r[18] & 0x0F) + (r[18] >> 4));
+    p.insert(QLatin1String("satellites"), satellitesInView(r));
     for (int sim : {1, 2})
         if (const auto csq = signalQuality(r, sim, sim2InUse))
             p.insert(sim == 1 ? QLatin1String("csq1") : QLatin1String("csq2"), *csq);

@@ -53,14 +53,15 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
     return std::nullopt;
 }
 
-std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode) {
-    auto device = makeDevice(p, exitCode);
-    if (!device) return nullptr;
-    if (!device->waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
+CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p) {
+    auto device = makeDevice(p);
+    if (!device) return device;
+    CliDevice& tracker = **device;
+    if (!tracker.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
-        if (!interrupted) message(linkProblemLine(device->link().problem(), isEnglish(cliLanguage(p))));
-        *exitCode = NoDevice;
-        return nullptr;
+        return fail(NoDevice, interrupted
+                                  ? QString()
+                                  : linkProblemLine(tracker.link().problem(), isEnglish(cliLanguage(p))));
     }
     return device;
 }
@@ -78,39 +79,32 @@ std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
     return uint16_t(typed->deviceVersion());
 }
 
-std::unique_ptr<HidTransport> makeTransport(const QCommandLineParser& p, int* exitCode) {
+CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p) {
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
-    QString error;
-    auto sim = makeSimulatorFromOptions(p, &error);
-    if (!sim) {
-        message(error);
-        *exitCode = FileError;
-    }
-    return sim;
+    auto sim = makeSimulatorFromOptions(p);
+    if (!sim) return fail(FileError, sim.reason());
+    return std::move(*sim);
 }
 
-std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode) {
-    auto transport = makeTransport(p, exitCode);
-    if (!transport) return nullptr;
-    return std::make_unique<CliDevice>(std::move(transport));
+CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p) {
+    auto transport = makeTransport(p);
+    if (!transport) return transport.failure();
+    return std::make_unique<CliDevice>(std::move(*transport));
 }
 
-std::optional<FileReadResult> readFile(const QString& path, qint64 limit, Language language) {
+FileReadResult readFile(const QString& path, qint64 limit, Language language) {
     FileReadResult read = readRegularFile(path, limit, language);
-    if (!read.ok()) {
-        message(cannotReadText(path, read.reason, language));
-        return std::nullopt;
-    }
+    if (!read) message(cannotReadText(path, read.reason(), language));
     return read;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
-    const FileWriteResult written = writeWholeFile(path, bytes, language, access);
-    if (!written.ok) message(cannotWriteText(path, written.reason, language));
-    return written.ok;
+    const Result<> written = writeWholeFile(path, bytes, language, access);
+    if (!written) message(cannotWriteText(path, written.reason(), language));
+    return written.ok();
 }
 
-bool sendableConfiguration(const QString& path, const FileReadResult& file, bool force, Language language) {
+bool sendableConfiguration(const QString& path, const FileContents& file, bool force, Language language) {
     if (force || (!file.bytes.isEmpty() && uint8_t(file.bytes[0]) == reports::Settings)) return true;
     message((file.bytes.isEmpty()
                  ? BiText{"\"%1\" пуст, это не файл конфигурации; с --force он будет отправлен всё равно.",
@@ -138,10 +132,12 @@ namespace {
 std::optional<QString> passwordFromFile(const QString& path, Language language) {
     const auto read = readFile(path, PasswordFileLimit, language);
     if (!read) return std::nullopt;
-    QString reason;
-    auto password = passwordFromFileStart(read->bytes, read->size, &reason, language);
-    if (!password) message(cannotReadText(path, reason, language));
-    return password;
+    const Result<QString> password = passwordFromFileStart(read->bytes, read->size, language);
+    if (!password) {
+        message(cannotReadText(path, password.reason(), language));
+        return std::nullopt;
+    }
+    return *password;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // writing files with the file-error message, the control password from a file, the
 // environment or the terminal, and the settings outcome as an exit code.
 #include "cli/clidevice.h"
+#include "cli/terminal.h"
 #include "io/fileread.h"
 #include "io/filewrite.h"
 #include "language/uilanguage.h"
@@ -27,21 +28,21 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
 // one cut, so that a stray file's worth of text fills neither the terminal nor a report.
 QString shownValue(const QString& value);
 
-// Opens the tracker named by the options; null, with the exit code set, when there is none.
-std::unique_ptr<CliDevice> openDevice(const QCommandLineParser& p, int* exitCode);
-// The simulated tracker of the --sim-* options, or hidapi; nothing (exit code set) when the
-// simulator's files cannot be used.
-std::unique_ptr<HidTransport> makeTransport(const QCommandLineParser& p, int* exitCode);
-// The tracker's door named by the options, not yet searched for; null with the exit code set
-// when the simulated one cannot be made.
-std::unique_ptr<CliDevice> makeDevice(const QCommandLineParser& p, int* exitCode);
+// Opens the tracker named by the options; NoDevice, saying why, when there is none.
+CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p);
+// The simulated tracker of the --sim-* options, or hidapi; FileError when the simulator's files
+// cannot be used.
+CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p);
+// The tracker's door named by the options, not yet searched for; FileError when the simulated
+// one cannot be made.
+CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p);
 
 // --firmware M.N as a version number (major × 100 + minor), 1016 when not given; nothing, with
 // a message, when it is not a version.
 std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
 // Through the program's one reader and writer; a failure is told naming the file.
-std::optional<FileReadResult> readFile(const QString& path, qint64 limit, Language language);
+FileReadResult readFile(const QString& path, qint64 limit, Language language);
 bool writeFile(const QString& path, const QByteArray& bytes, Language language,
                FileAccess access = FileAccess::Shared);
 // Loads a configuration file into the record as the configurator does, with its note.
@@ -49,7 +50,7 @@ bool loadRecord(const QString& path, SettingsRecord* record, Language language);
 // Whether a file read to be sent to trackers as their settings may be sent: an empty file, or one
 // that does not begin with the settings report ID, would wipe or scramble the settings of every
 // tracker it goes to, so it is refused (and the refusal told) unless `force`.
-bool sendableConfiguration(const QString& path, const FileReadResult& file, bool force, Language language);
+bool sendableConfiguration(const QString& path, const FileContents& file, bool force, Language language);
 
 // The person of the settings command. The control password comes from --password-file,
 // TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of

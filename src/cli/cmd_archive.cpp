@@ -142,10 +142,10 @@ int runArchive(const CliRun& run) {
 
     SettingsRecord held;
     if (p.isSet("settings") && !loadRecord(p.value("settings"), &held, language)) return FileError;
-    int exitCode = Ok;
-    auto device = openDevice(p, &exitCode);
-    if (!device) return exitCode;
-    BarProgress progress;
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
+    BarProgress progress(language);
     ArchiveTable table;
     switch (downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language)) {
     case ArchiveOutcome::NotConnected:

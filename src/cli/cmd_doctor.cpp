@@ -5,6 +5,7 @@
 #include "cli/terminal.h"
 #include "device/diagnosis.h"
 #include "device/linkproblemtext.h"
+#include "device/reports.h"
 #include "device/udevrule.h"
 #include "language/uilanguage.h"
 
@@ -14,10 +15,8 @@
 namespace {
 
 const BiText Library{"Библиотека HID: %1", "HID library: %1"};
-const BiText NoTracker{"Трекер не найден (производитель 0000, изделие 0333).",
-                       "No tracker found (vendor 0000, product 0333)."};
-const BiText PlugItIn{"Подключите трекер кабелем с данными; lsusb должен показать 0000:0333.",
-                      "Plug the tracker in with a data cable; lsusb should list 0000:0333."};
+const BiText PlugItIn{"Подключите трекер кабелем с данными; lsusb должен показать %1:%2.",
+                      "Plug the tracker in with a data cable; lsusb should list %1:%2."};
 const BiText Device{"Трекер: %1, шина %2, владелец %3, права %4, %5",
                     "Tracker: %1, bus %2, owner %3, mode %4, %5"};
 const BiText NodeMissing{"Трекер: %1, узла нет", "Tracker: %1, no such node"};
@@ -81,7 +80,9 @@ QString aclText(const HidrawNodeAccess& node, Language language) {
 }
 
 void reportDevices(const Diagnosis& d, Language language) {
-    if (d.devices.empty()) bad(NoTracker.text(language), PlugItIn.text(language));
+    if (d.devices.empty())
+        bad(noTrackerLine(isEnglish(language)),
+            PlugItIn.text(language).arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId)));
     for (const DiagnosedDevice& device : d.devices) {
         const HidrawNodeAccess& n = device.node;
         const QString bus = device.info.bus.empty() ? QStringLiteral("?") : q(device.info.bus);
@@ -144,9 +145,9 @@ void reportHandshake(const Diagnosis& d, Language language) {
 int runDoctor(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
-    int exitCode = Ok;
-    const std::unique_ptr<HidTransport> transport = makeTransport(p, &exitCode);
-    if (!transport) return exitCode;
+    auto opened = makeTransport(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<HidTransport> transport = std::move(*opened);
     DiagnosisFolders folders;
     folders.udevRules = udevRuleFolders();
     if (p.isSet("rules-dir")) {

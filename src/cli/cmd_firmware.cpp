@@ -13,20 +13,33 @@ int runFirmware(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     const QString path = run.operands[0];
     const FileReadResult image = readFirmwareImage(path, language);
-    if (!image.ok()) {
-        message(cannotReadText(path, image.reason, language));
+    if (!image) {
+        message(cannotReadText(path, image.reason(), language));
         return FileError;
     }
-    int exitCode = Ok;
-    auto device = openDevice(run.options, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(run.options);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     QBuffer buffer;
-    buffer.setData(image.bytes);
+    buffer.setData(image->bytes);
     buffer.open(QIODevice::ReadOnly);
-    BarProgress progress;
-    const FirmwareResult result =
-        uploadFirmware(device->link(), buffer, image.bytes.size(), progress, language);
+    BarProgress progress(language);
+    FirmwareResult result;
+    {
+        // Ctrl-C ends the upload between two blocks, never inside one, and says how far it got.
+        StopBySignal stoppable;
+        result = uploadFirmware(device->link(), buffer, image->bytes.size(), progress, language);
+    }
+    const int total = int((image->bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
     switch (result.outcome) {
+    case FirmwareOutcome::Interrupted:
+        message(BiText{"Запись прервана: записано блоков %1 из %2. Трекеру может понадобиться запись ПО "
+                       "снова.",
+                       "Stopped: %1 of %2 blocks written. The tracker may need the upload again."}
+                    .text(language)
+                    .arg(result.blocks)
+                    .arg(total));
+        return 128 + interrupted;
     case FirmwareOutcome::NotConnected:
         return NoDevice;
     case FirmwareOutcome::SendFailed:

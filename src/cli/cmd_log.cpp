@@ -28,9 +28,9 @@ int runLog(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     const auto seconds = secondsOption(p, "seconds", -1);
     if (!seconds) return Usage;
-    int exitCode = Ok;
-    auto device = openDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     PrintingSink sink;
     EventLog log(sink);
     const bool alive = device->run(*seconds, [&](DeviceLink::TickEvent e, const DeviceLink& link) {

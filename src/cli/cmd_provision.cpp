@@ -27,23 +27,22 @@ class CliLine : public ProvisionIo {
         return password_;
     }
     void passwordNotAccepted() override { password_.reset(); }
-    bool record(const UnitOutcome& outcome) override {
+    Result<> record(const UnitOutcome& outcome) override {
         if (reportPath_.isEmpty()) {
             if (!headerShown_) out() << provisionReportHeader();
             headerShown_ = true;
             out() << provisionReportLine(outcome);
             out().flush();
-            return true;
+            return {};
         }
-        return appendProvisionReport(reportPath_, outcome, &reportError_, cliLanguage(parser_));
+        return appendProvisionReport(reportPath_, outcome, cliLanguage(parser_));
     }
     bool keepGoing() override { return !interrupted; }
     void pause() override { QThread::msleep(10); }
-    const QString& reportError() const { return reportError_; }
 
   private:
     const QCommandLineParser& parser_;
-    QString reportPath_, reportError_;
+    QString reportPath_;
     bool headerShown_ = false;
     std::optional<QString> password_;
 };
@@ -86,11 +85,12 @@ int runProvision(const CliRun& run) {
     UnitsFile units(language);
     if (p.isSet("units")) {
         constexpr qint64 Limit = 16 * 1024 * 1024;
-        const std::optional<FileReadResult> read = readFile(p.value("units"), Limit, language);
+        const FileReadResult read = readFile(p.value("units"), Limit, language);
         if (!read) return FileError;
-        QString error = read->size > Limit ? tooLargeReason(Limit, language) : QString();
-        if (!error.isEmpty() || !units.parse(read->bytes, &error)) {
-            message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(error)));
+        const Result<> parsed =
+            read->size > Limit ? fail(tooLargeReason(Limit, language)) : units.parse(read->bytes);
+        if (!parsed) {
+            message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(parsed.reason())));
             return FileError;
         }
         plan.units = &units;
@@ -114,21 +114,21 @@ int runProvision(const CliRun& run) {
             return FileError;
         }
         // Found out now, before any tracker is written, that the report cannot be kept.
-        const FileWriteResult report = appendLine(reportPath, {}, {}, language);
-        if (!report.ok) {
-            message(cannotWriteText(reportPath, report.reason, language));
+        const Result<> report = appendLine(reportPath, {}, {}, language);
+        if (!report) {
+            message(cannotWriteText(reportPath, report.reason(), language));
             return FileError;
         }
     }
-    int exitCode = Ok;
-    auto device = makeDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = makeDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     CliLine line(p, reportPath);
     // Ctrl-C and SIGTERM end the line at its next safe point, never between a unit's write and
     // its report line, and the summary is still told.
     StopBySignal stoppable;
     const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
-    if (summary.reportFailed) message(line.reportError());
+    if (summary.reportFailed) message(summary.reportError);
     message(say(language, "%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.")
                 .arg(summary.units)
                 .arg(summary.failed));

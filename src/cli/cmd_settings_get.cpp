@@ -17,10 +17,9 @@ int runSettingsGet(const CliRun& run) {
     const SettingsEdit edit(record, *version, language);
     QStringList values;
     for (const QString& key : run.operands.mid(1)) {
-        QString error;
-        const std::optional<QString> value = edit.get(key, &error);
+        const Result<QString> value = edit.get(key);
         if (!value) {
-            message(error);
+            message(value.reason());
             return Usage;
         }
         values << *value;

@@ -8,9 +8,9 @@
 int runSettingsRead(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
-    int exitCode = Ok;
-    auto device = openDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     CliSettingsPrompts prompts(p);
     SettingsRecord record;
     if (!readSettingsRecord(device->link(), record)) return prompts.exitCode(SettingsOutcome::ReadFailed);

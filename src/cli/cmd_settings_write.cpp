@@ -18,9 +18,9 @@ int runSettingsWrite(const CliRun& run) {
     const auto file = readFile(path, SettingsRecord::Size, language);
     if (!file) return FileError;
     if (!sendableConfiguration(path, *file, p.isSet("force"), language)) return FileError;
-    int exitCode = Ok;
-    auto device = openDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     device->learnVersion(3.0);
     // As the window's "load from file" then OK: the file's bytes replace the record just read,
     // and the editor's write-back rules apply (the one-shot clear-memory command among them).

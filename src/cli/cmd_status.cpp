@@ -110,9 +110,9 @@ int runStatus(const CliRun& run) {
     const auto wanted = countOption(p, "count", 1, 1);
     if (!wanted) return Usage;
     int count = *wanted;
-    int exitCode = Ok;
-    auto device = openDevice(p, &exitCode);
-    if (!device) return exitCode;
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
     const bool json = run.json();
     const bool alive = device->run(-1, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
         if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;

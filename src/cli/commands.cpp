@@ -128,7 +128,9 @@ const std::vector<CliCommand>& cliCommands() {
         {"firmware",
          "firmware FILE.rom",
          "Writes a firmware image to the device. An empty image is refused (exit 6); a failed send of any "
-         "block, the last included, is exit 5 and names the block by its number in the file.",
+         "block, the last included, is exit 5 and names the block by its number in the file. Ctrl-C ends the "
+         "upload between two blocks, says how many of how many were written (the tracker may need the upload "
+         "again) and exits with 130.",
          1,
          {},
          {},
@@ -193,8 +195,8 @@ std::vector<const CliCommand*> commandsOfGroup(const QString& group) {
 
 void addCommonOptions(QCommandLineParser& parser) {
     parser.addOptions({
-        {{"h", "help"}, "Shows this help, or a command's."},
-        {"version", "Shows the version."},
+        {{"h", "help"}, "Displays this help, or a command's."},
+        {{"v", "version"}, "Displays version information."},
         {"lang",
          "Language of every text shown: ru or en (default: the locale's, English unless it is Russian).",
          "ru|en"},

@@ -16,12 +16,30 @@ namespace {
 
 const BiText UnknownCommand{"Неизвестная команда: %1", "Unknown command: %1"};
 
+// What the tool reads from its environment, for --help and the manual page.
+const char* const Environment =
+    "Environment:\n"
+    "  TROVIK_PASSWORD  The control password, when no --password-file is given; without either it is\n"
+    "                   asked for on the terminal, without echo.\n"
+    "  TZ               The time zone whose standard time archive times are shown and read in.\n";
+
 QString usageText() {
     QString text = QStringLiteral("Usage: trovik-cli [options] COMMAND ...\n\nCommands:\n");
     for (const CliCommand& c : cliCommands())
         text += QStringLiteral("  %1\n").arg(c.synopsis);
     text += QStringLiteral("\n'trovik-cli COMMAND --help' tells more about a command.\n");
     return text;
+}
+
+// Usage, options, commands, environment and exit codes, each once.
+QString helpText(const QCommandLineParser& p) {
+    const QString parsers = p.helpText();
+    const QString options = parsers.mid(parsers.indexOf(QStringLiteral("Options:\n")));
+    const QString usage = usageText();
+    const qsizetype commands = usage.indexOf(QStringLiteral("Commands:"));
+    return usage.left(commands) +
+           QStringLiteral("The Norvel tracker configurator's device work from a terminal.\n\n") + options +
+           '\n' + usage.mid(commands) + '\n' + Environment + '\n' + ExitCodes;
 }
 
 void printCommandHelp(const CliCommand& c) {
@@ -40,7 +58,7 @@ QString groupWords(const QString& group) {
 int commandHelp(const QCommandLineParser& p, const QStringList& words) {
     if (const CliCommand* c = findCommand(words)) {
         printCommandHelp(*c);
-        out() << ExitCodes << '\n';
+        out() << ExitCodes;
         return Ok;
     }
     if (words.size() == 1) {
@@ -48,7 +66,7 @@ int commandHelp(const QCommandLineParser& p, const QStringList& words) {
         if (!group.empty()) {
             for (const CliCommand* c : group)
                 printCommandHelp(*c);
-            out() << ExitCodes << '\n';
+            out() << ExitCodes;
             return Ok;
         }
     }
@@ -71,7 +89,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
         return Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
-    const bool operandsFit = c->moreOperands ? operands.size() >= c->operands : operands.size() == c->operands;
+    const bool operandsFit =
+        c->moreOperands ? operands.size() >= c->operands : operands.size() == c->operands;
     if (!operandsFit) {
         message((c->moreOperands ? BiText{"%1: после команды нужно не меньше %2 операндов, дано %3: %4",
                                           "%1 takes at least %2 operand(s) after it, %3 given: %4"}
@@ -91,8 +110,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                         .arg(c->name, option, c->synopsis));
             return Usage;
         }
-    if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
-        message(bad);
+    if (const Result<> usable = checkSimulatorOptions(p); !usable) {
+        message(usable.reason());
         return Usage;
     }
     if (!secondsOption(p, "wait", 5)) return Usage;
@@ -107,23 +126,9 @@ int main(int argc, char* argv[]) {
     installSignalHandlers();
 
     QCommandLineParser p;
-    p.setApplicationDescription(
-        QStringLiteral("The Norvel tracker configurator's device work from a terminal.\n") + ExitCodes);
     addCommonOptions(p);
     addCommandOptions(p);
     addSimulatorOptions(p);
-    QStringList names;
-    for (const CliCommand& c : cliCommands()) {
-        const QString group = c.name.section(' ', 0, 0);
-        const QString sub = c.name.section(' ', 1);
-        if (sub.isEmpty())
-            names.append(group);
-        else if (!names.isEmpty() && names.last().startsWith(group + ' '))
-            names.last() += '|' + sub;
-        else
-            names.append(c.name);
-    }
-    p.addPositionalArgument("command", names.join(QStringLiteral(", ")));
 
     if (!p.parse(app.arguments())) {
         message(p.errorText());
@@ -137,7 +142,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = p.positionalArguments();
     if (p.isSet("help")) {
         if (args.isEmpty()) {
-            out() << p.helpText() << '\n' << usageText() << ExitCodes << '\n';
+            out() << helpText(p);
             return Ok;
         }
         return commandHelp(p, args);

@@ -7,10 +7,18 @@
 #include <termios.h>
 #include <unistd.h>
 
-const char* const ExitCodes = "Exit codes: 0 success, 1 settings differ, 2 usage error, 3 no device, "
-                              "4 wrong or missing password, 5 exchange with the device failed, 6 file error, "
-                              "7 the archive holds no valid recent record (no file written), "
-                              "8 a unit of the provisioning line failed.";
+const char* const ExitCodes =
+    "Exit codes:\n"
+    "  0      success\n"
+    "  1      the settings differ (settings diff, or the read-back of settings write)\n"
+    "  2      usage error\n"
+    "  3      no usable tracker found (doctor: the tracker cannot be used)\n"
+    "  4      wrong or missing control password\n"
+    "  5      an exchange with the tracker failed\n"
+    "  6      a file could not be read or written, or is not one the command can use\n"
+    "  7      archive: the tracker holds no valid recent record; no file was written\n"
+    "  8      a unit of the provisioning line failed (provision)\n"
+    "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP (provision: see its help)\n";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -65,9 +73,16 @@ bool stderrIsTerminal() {
 
 void BarProgress::step(int percent, const QString& status) {
     if (!stderrIsTerminal()) return;
-    const int filled = percent * 30 / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%% %-32s", QByteArray(filled, '#').constData(),
-                 QByteArray(30 - filled, '.').constData(), percent, qPrintable(status));
+    const int filled = percent * 20 / 100;
+    QString line = QStringLiteral("[%1%2] %3% %4")
+                       .arg(QString(filled, QLatin1Char('#')), QString(20 - filled, QLatin1Char('.')))
+                       .arg(percent, 3)
+                       .arg(status);
+    if (const QString rate = rate_.text(language_); !rate.isEmpty()) line += QStringLiteral("  ") + rate;
+    const int length = int(line.size());
+    if (length < lineLength_) line += QString(lineLength_ - length, QLatin1Char(' '));
+    lineLength_ = length;
+    std::fprintf(stderr, "\r%s", qPrintable(line));
     std::fflush(stderr);
 }
 

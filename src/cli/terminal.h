@@ -3,6 +3,7 @@
 // What every command of trovik-cli shares with the terminal: exit codes, messages on standard
 // error, the progress bar and the password prompt.
 #include "device/runprogress.h"
+#include "io/result.h"
 
 #include <QString>
 #include <QTextStream>
@@ -21,13 +22,24 @@ enum Exit {
     UnitFailed = 8
 };
 
-// The exit-code legend that --help prints.
+// A step of a command that can end it: its value, or the exit code and why.
+template <typename T> using CliResult = Result<T, Exit>;
+
+// The exit-code table that --help prints (and the manual page's EXIT STATUS is made from),
+// one code a line after an "Exit codes:" heading.
 extern const char* const ExitCodes;
 
 // Standard output, for what a command produces.
 QTextStream& out();
 // One line on standard error, for everything else.
 void message(const QString& text);
+
+// Tells why a step failed (unless that was told already: the reason is empty) and gives the
+// exit code it ends the command with.
+template <typename T> int exitFor(const CliResult<T>& failed) {
+    if (!failed.reason().isEmpty()) message(failed.reason());
+    return failed.kind();
+}
 
 // The signal (SIGINT, SIGTERM or SIGHUP) that asked the tool to stop; 0 while none did.
 extern volatile std::sig_atomic_t interrupted;
@@ -46,11 +58,21 @@ class StopBySignal {
     StopBySignal& operator=(const StopBySignal&) = delete;
 };
 
-// A one-line progress bar on standard error when it is a terminal; nothing otherwise.
-struct BarProgress : RunProgress {
-    void begin() override {}
+// A one-line progress bar with the rate and the time left on standard error when it is a
+// terminal; nothing otherwise. A run that can stop looks at `interrupted` through it.
+class BarProgress : public RunProgress {
+  public:
+    explicit BarProgress(Language language) : language_(language) {}
+    void begin() override { rate_.start(); }
     void step(int percent, const QString& status) override;
     void end() override;
+    void blocksDone(int done, int total) override { rate_.update(done, total); }
+    bool stopRequested() const override { return interrupted != 0; }
+
+  private:
+    Language language_;
+    RunRate rate_;
+    int lineLength_ = 0; // what the last line took, to be blanked out by a shorter one
 };
 
 // Reads one line from the terminal with echo off. Nothing when the input ended.

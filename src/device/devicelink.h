@@ -104,6 +104,19 @@ class DeviceLink {
     LinkProblem pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
 };
 
+// Holds the polling cycle for the whole of a long run, whichever way the run ends (an
+// exception included), so that no polling report interleaves with its exchanges.
+class CycleHold {
+  public:
+    explicit CycleHold(DeviceLink& link) : link_(link) { link_.hold(); }
+    ~CycleHold() { link_.release(); }
+    CycleHold(const CycleHold&) = delete;
+    CycleHold& operator=(const CycleHold&) = delete;
+
+  private:
+    DeviceLink& link_;
+};
+
 class QTimer;
 // Runs, slows or stops the polling timer as the link wants ticks.
 void paceTickTimer(QTimer& timer, const DeviceLink& link);

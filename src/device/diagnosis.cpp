@@ -46,10 +46,10 @@ UdevRuleCheck checkUdevRule(const std::vector<std::string>& folders) {
             readRegularFile(QString::fromStdString(path), shipped.size() + 1, Language::English);
         if (!read.ok()) {
             check.problem = UdevRuleCheck::Problem::Unreadable;
-            check.reason = read.reason.toStdString();
+            check.reason = read.reason().toStdString();
             continue;
         }
-        check.matches = read.size == shipped.size() && read.bytes == shipped;
+        check.matches = read->size == shipped.size() && read->bytes == shipped;
     }
     return check;
 }

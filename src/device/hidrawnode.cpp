@@ -60,7 +60,7 @@ std::vector<HidrawDevice> listHidrawDevices(const std::string& sysFolder, const 
         const FileReadResult read =
             readRegularFile(QString::fromStdString(classFolder + "/" + name + "/device/uevent"), UeventLimit,
                             Language::English); // the reason is not shown
-        std::istringstream uevent(read.bytes.toStdString());
+        std::istringstream uevent(read ? read->bytes.toStdString() : std::string());
         HidrawDevice d;
         d.name = name;
         d.node = devFolder + "/" + name;

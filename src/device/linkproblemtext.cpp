@@ -2,6 +2,7 @@
 #include "device/linkproblemtext.h"
 
 #include "device/hidrawnode.h"
+#include "device/reports.h"
 #include "device/udevrule.h"
 #include "language/uilanguage.h"
 
@@ -14,8 +15,8 @@ const BiText BusyCaption{"Трекер найден, %1 занят", "Tracker fo
 const BiText OpenFailedCaption{"Трекер найден, %1 не открывается", "Tracker found, %1 does not open"};
 const BiText RefusedCaption{"Трекер найден, но не принял запуск", "Tracker found but refused to start"};
 const BiText NoAnswerCaption{"Трекер найден, но не отвечает", "Tracker found but does not answer"};
-const BiText NotPresentLine{"Трекер не найден (производитель 0000, изделие 0333).",
-                            "No tracker found (vendor 0000, product 0333)."};
+const BiText NotPresentLine{"Трекер не найден (производитель %1, изделие %2).",
+                            "No tracker found (vendor %1, product %2)."};
 const BiText DoctorPointer{": как исправить, покажет trovik-cli doctor.",
                            ": trovik-cli doctor shows the fix."};
 
@@ -108,7 +109,15 @@ LinkProblemText describeLinkProblem(const LinkProblem& p, bool english) {
     return {};
 }
 
+QString usbIdText(uint16_t id) {
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+QString noTrackerLine(bool english) {
+    return NotPresentLine.text(english).arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId));
+}
+
 QString linkProblemLine(const LinkProblem& p, bool english) {
-    if (!p.trackerPresent()) return NotPresentLine.text(english);
+    if (!p.trackerPresent()) return noTrackerLine(english);
     return describeLinkProblem(p, english).caption + DoctorPointer.text(english);
 }

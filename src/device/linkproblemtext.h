@@ -5,6 +5,7 @@
 #include "device/linkproblem.h"
 
 #include <QString>
+#include <cstdint>
 
 #include <QStringList>
 
@@ -19,6 +20,10 @@ struct LinkProblemText {
     QString richText() const;
 };
 LinkProblemText describeLinkProblem(const LinkProblem& problem, bool english);
+// The tracker's vendor or product ID as lsusb writes it ("0333").
+QString usbIdText(uint16_t id);
+// "No tracker found (vendor 0000, product 0333)." with the IDs the program looks for.
+QString noTrackerLine(bool english);
 // One line for a command that finds no usable tracker, "no tracker" included.
 QString linkProblemLine(const LinkProblem& problem, bool english);
 // "0600 (rw-------)".

@@ -5,13 +5,11 @@
 
 FileReadResult readFirmwareImage(const QString& path, Language language) {
     FileReadResult image = readRegularFile(path, MaxFirmwareImageBytes, language);
-    if (!image.ok()) return image;
-    if (image.size == 0)
-        image.reason =
+    if (!image) return image;
+    if (image->size == 0)
+        return fail(
             BiText{"файл пуст: записывать нечего", "the file is empty: there is nothing to write"}.text(
-                language);
-    else if (image.size > MaxFirmwareImageBytes)
-        image.reason = tooLargeReason(MaxFirmwareImageBytes, language);
-    if (!image.ok()) image.bytes.clear();
+                language));
+    if (image->size > MaxFirmwareImageBytes) return fail(tooLargeReason(MaxFirmwareImageBytes, language));
     return image;
 }

@@ -10,15 +10,21 @@ FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, R
                               Language language) {
     FirmwareResult result;
     if (!link.connected()) return result;
-    link.hold();
+    CycleHold hold(link);
     progress.begin();
 
     std::vector<uint8_t> report(reports::FirmwareLength, 0);
     report[0] = reports::Firmware;
     uint8_t counter = 0;
     qint64 position = 0;
+    const int total = int((size + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
     result.outcome = FirmwareOutcome::Written;
     while (position < size) {
+        // Only a terminal's Ctrl-C asks; the window offers no way to stop an upload.
+        if (progress.stopRequested()) {
+            result.outcome = FirmwareOutcome::Interrupted;
+            break;
+        }
         report[1] = counter++;
         char* data = reinterpret_cast<char*>(report.data() + reports::FirmwareDataOffset);
         const qint64 wanted = std::min<qint64>(reports::FirmwareBlockSize, size - position);
@@ -45,9 +51,9 @@ FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, R
         }
         result.status =
             BiText{"Записан блок ПО ", "Firmware written block "}.text(language) + QString::number(counter);
+        progress.blocksDone(result.blocks, total);
         progress.step(int(position * 100 / size), result.status);
     }
     progress.end();
-    link.release();
     return result;
 }

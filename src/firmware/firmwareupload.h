@@ -9,7 +9,8 @@
 
 class QIODevice;
 
-enum class FirmwareOutcome { NotConnected, Written, SendFailed, ReadFailed };
+// Interrupted: the progress asked to stop (a terminal's Ctrl-C) before a block; `blocks` were sent.
+enum class FirmwareOutcome { NotConnected, Written, SendFailed, ReadFailed, Interrupted };
 
 struct FirmwareResult {
     FirmwareOutcome outcome = FirmwareOutcome::NotConnected;

@@ -21,18 +21,12 @@ QString notRegularReason(Language language) {
         .text(language);
 }
 
-FileReadResult failed(const QString& reason) {
-    FileReadResult r;
-    r.reason = reason;
-    return r;
-}
-
 FileReadResult readOpen(QFile& file, qint64 limit) {
-    FileReadResult r;
-    r.size = file.size();
-    r.bytes = file.read(limit);
-    if (file.error() != QFileDevice::NoError) return failed(file.errorString());
-    return r;
+    FileContents contents;
+    contents.size = file.size();
+    contents.bytes = file.read(limit);
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    return contents;
 }
 
 } // namespace
@@ -52,23 +46,23 @@ FileReadResult readRegularFile(const QString& path, qint64 limit, Language langu
     // so nothing can swap it between the check and the read.
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return failed(qt_error_string(errno));
+    if (fd < 0) return fail(qt_error_string(errno));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return failed(notRegularReason(language));
+        return fail(notRegularReason(language));
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failed(file.errorString());
+        return fail(file.errorString());
     }
     return readOpen(file, limit);
 #else
-    if (QFileInfo info(path); info.exists() && !info.isFile()) return failed(notRegularReason(language));
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
     return readOpen(file, limit);
 #endif
 }

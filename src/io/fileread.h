@@ -5,15 +5,17 @@
 // kind can hold.
 #include "language/uilanguage.h"
 
+#include "io/result.h"
+
 #include <QByteArray>
 #include <QString>
 
-struct FileReadResult {
+struct FileContents {
     QByteArray bytes; // at most the limit asked for, from the file's start
     qint64 size = 0;  // the whole file's size
-    QString reason;   // why it could not be read; empty when it was
-    bool ok() const { return reason.isEmpty(); }
 };
+// The reason of a failure is for a message that names the file (cannotReadText).
+using FileReadResult = Result<FileContents>;
 
 // Reads up to `limit` bytes. A larger file is read in part; callers that refuse one compare
 // `size` with their limit (see tooLargeReason).

@@ -17,34 +17,30 @@
 
 namespace {
 
-FileWriteResult failed(const QString& reason) {
-    return {false, reason};
-}
-
 QString notRegularReason(Language language) {
     return BiText{"это не обычный файл (устройство, канал или папка)",
                   "it is not a regular file (a device, a pipe or a folder)"}
         .text(language);
 }
 
-FileWriteResult writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
+Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
     const bool created = !QFileInfo::exists(path);
     QSaveFile file(path);
     // Never fall back to writing in place: a failed write must leave the old file intact.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
     // An existing file keeps its permissions; a new one that may hold the password is private.
     if (created && access == FileAccess::OwnerOnly &&
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return failed(file.errorString());
+        return fail(file.errorString());
     // The flush is checked on its own: commit() would drop an error of the final buffered write
     // (a full disk) and rename an empty temporary file over the old one.
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return failed(reason);
+        return fail(reason);
     }
-    return {true, {}};
+    return {};
 }
 
 #ifdef Q_OS_UNIX
@@ -75,13 +71,13 @@ class SigpipeBlocked {
     bool raised_ = false;
 };
 
-FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes, Language language) {
+Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language language) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENXIO)
-            return failed(BiText{"канал никто не читает", "nothing reads from the pipe"}.text(language));
-        return failed(qt_error_string(errno));
+            return fail(BiText{"канал никто не читает", "nothing reads from the pipe"}.text(language));
+        return fail(qt_error_string(errno));
     }
     // Opened without waiting for a reader; the writes may wait for it to take the bytes.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -95,40 +91,40 @@ FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes, Lang
             const int error = n < 0 ? errno : ENOSPC;
             if (error == EPIPE) guard.raised();
             ::close(fd);
-            return failed(qt_error_string(error));
+            return fail(qt_error_string(error));
         }
         data += n;
         left -= n;
     }
-    if (::close(fd) != 0 && errno != EINTR) return failed(qt_error_string(errno));
-    return {true, {}};
+    if (::close(fd) != 0 && errno != EINTR) return fail(qt_error_string(errno));
+    return {};
 }
 #else
-FileWriteResult writeAsStream(const QString& path, const QByteArray& bytes, Language) {
+Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language) {
     QFile device(path);
     if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
-        return failed(device.errorString());
-    return {true, {}};
+        return fail(device.errorString());
+    return {};
 }
 #endif
 
 } // namespace
 
 #ifdef Q_OS_UNIX
-FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
-                           Language language) {
+Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                    Language language) {
     const QByteArray name = QFile::encodeName(path);
     // A pipe or a device is refused before it is opened (opening one may wait or act), and
     // again on the open file, so nothing can swap it in between.
     struct stat info {};
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return failed(notRegularReason(language));
+        return fail(notRegularReason(language));
     const int fd =
         ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return failed(qt_error_string(errno));
+    if (fd < 0) return fail(qt_error_string(errno));
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return failed(notRegularReason(language));
+        return fail(notRegularReason(language));
     }
     const off_t oldSize = info.st_size;
     QByteArray bytes;
@@ -137,7 +133,7 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
         if (oldSize > 0 && ::pread(fd, &last, 1, oldSize - 1) != 1) {
             const int error = errno;
             ::close(fd);
-            return failed(qt_error_string(error));
+            return fail(qt_error_string(error));
         }
         if (oldSize == 0) bytes = header;
         // A last line left without its end (by hand, or by another program) keeps it to itself.
@@ -163,20 +159,20 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
     // where it ended, so the line is whole or absent.
     if (error && ::ftruncate(fd, oldSize) == 0) ::fsync(fd);
     ::close(fd);
-    return error ? failed(qt_error_string(error)) : FileWriteResult{true, {}};
+    if (error) return fail(qt_error_string(error));
+    return {};
 }
 #else
-FileWriteResult appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
-                           Language language) {
-    if (QFileInfo info(path); info.exists() && !info.isFile()) return failed(notRegularReason(language));
+Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                    Language language) {
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return failed(file.errorString());
+    if (!file.open(QIODevice::ReadWrite)) return fail(file.errorString());
     const qint64 oldSize = file.size();
     QByteArray bytes;
     if (!line.isEmpty()) {
         char last = '\n';
-        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last)))
-            return failed(file.errorString());
+        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last))) return fail(file.errorString());
         if (oldSize == 0)
             bytes = header;
         else if (last != '\n')
@@ -186,14 +182,13 @@ FileWriteResult appendLine(const QString& path, const QByteArray& header, const 
     if (!file.seek(oldSize) || file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.resize(oldSize);
-        return failed(reason);
+        return fail(reason);
     }
-    return {true, {}};
+    return {};
 }
 #endif
 
-FileWriteResult writeWholeFile(const QString& path, const QByteArray& bytes, Language language,
-                               FileAccess access) {
+Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes, language);
     return writeThroughTemporary(path, bytes, access);

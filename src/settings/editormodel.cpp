@@ -392,11 +392,11 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     f.list("sComboBox6", r.u8(LedIndication));
     f.list("sComboBox7", r.u8(LocationMethod));
     f.spin("SpinEdit7", r.u8(MaxActiveMinutes));
-    f.list("sComboBox12", r.bits(CommFlags, 2, 1));
+    f.list("sComboBox12", r.bits(Ephemeris));
     f.list("sComboBox4", r.u8(WebSyncSettings));
     f.list("sComboBox5", r.u8(WebSyncFirmware));
-    f.list("sComboBox9", r.bits(PowerFlags, 0, 3));
-    f.list("sComboBox10", r.bits(PowerFlags, 3, 3));
+    f.list("sComboBox9", r.bits(MinVoltageExceptSchedule));
+    f.list("sComboBox10", r.bits(MinVoltage));
     f.spin("sSpinEdit10", r.s8(CorrectionOrDepassivation));
 
     const int mode = r.u8(ScheduleMode);
@@ -437,11 +437,11 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     f.text("sEdit7", r.text(Phone2, PhoneWidth));
     f.text("sEdit8", r.text(Phone3, PhoneWidth));
 
-    const auto sim = [&](int flags, int apn, int login, int password, int pin, int balance, int frequency,
+    const auto sim = [&](Bits mode, int apn, int login, int password, int pin, int balance, int frequency,
                          int reserve, const char* modeList, const char* apnEdit, const char* loginEdit,
                          const char* passwordEdit, const char* pinEdit, const char* balanceEdit,
                          const char* frequencyList, const char* reserveEdit) {
-        f.list(modeList, r.bits(flags, 2, 1) * 2 + r.bits(flags, 0, 1));
+        f.list(modeList, r.bits(mode));
         f.text(apnEdit, r.text(apn, ApnWidth));
         f.text(loginEdit, r.text(login, ShortTextWidth));
         f.text(passwordEdit, r.text(password, ShortTextWidth));
@@ -450,13 +450,13 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
         f.list(frequencyList, r.u8(frequency));
         f.text(reserveEdit, r.text(reserve, ShortTextWidth));
     };
-    sim(Sim1Flags, Sim1Apn, Sim1ApnLogin, Sim1ApnPassword, Sim1Pin, Sim1UssdBalance, Sim1BalanceFrequency,
+    sim(Sim1Mode, Sim1Apn, Sim1ApnLogin, Sim1ApnPassword, Sim1Pin, Sim1UssdBalance, Sim1BalanceFrequency,
         Sim1UssdReserve, "sComboBox13", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "sComboBox1", "sEdit1");
-    sim(Sim2Flags, Sim2Apn, Sim2ApnLogin, Sim2ApnPassword, Sim2Pin, Sim2UssdBalance, Sim2BalanceFrequency,
+    sim(Sim2Mode, Sim2Apn, Sim2ApnLogin, Sim2ApnPassword, Sim2Pin, Sim2UssdBalance, Sim2BalanceFrequency,
         Sim2UssdReserve, "sComboBox15", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "sComboBox2", "sEdit2");
-    f.list("sComboBox11", r.bits(ModeFlags, 2, 2));
+    f.list("sComboBox11", r.bits(SimPriority));
 
-    f.list("sComboBox8", r.bits(DeviceFlags, 1, 2));
+    f.list("sComboBox8", r.bits(BleModuleMode));
     f.text("Edit12", r.addressPlainText(BleSensor1Mac));
     f.text("Edit13", r.addressPlainText(BleSensor2Mac));
 
@@ -468,10 +468,10 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     f.list("sComboBox23", !r.textEmpty(Phone3));
     f.list("sComboBox14", !r.textEmpty(Sim1Apn));
     f.list("sComboBox16", !r.textEmpty(Sim2Apn));
-    f.list("sComboBox17", r.bits(PowerFlags, 6, 2));
+    f.list("sComboBox17", r.bits(BleAddressAsId));
     f.text("Edit11", r.addressColonText(BleOwnAddress));
-    f.check("sCheckBox9", r.bits(ModeFlags, 0, 2) == 1);
-    f.check("sCheckBox1", r.bits(DeviceFlags, 3, 1) == 1);
+    f.check("sCheckBox9", r.bits(WarehouseMode) == 1);
+    f.check("sCheckBox1", r.bits(ClearMemory) == 1);
 
     f.list("sComboBox18", 0);
     return v;
@@ -507,12 +507,12 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     // 2. Servers and their in-use bits.
     storeText(Server1Host, HostWidth, t("sEdit4"));
     r.setNumberFromText(Server1Port, t("sEdit5"));
-    r.setBits(CommFlags, 0, 1, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
+    r.setBits(Server1InUse, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
     storeText(Server2Host, HostWidth, t("sEdit9"));
     r.setNumberFromText(Server2Port, t("sEdit10"));
-    r.setBits(CommFlags, 1, 1, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
+    r.setBits(Server2InUse, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
     // 3. Ephemeris.
-    r.setBits(CommFlags, 2, 1, n("sComboBox12") & 1);
+    r.setBits(Ephemeris, n("sComboBox12"));
     // 4, 5.
     storeText(ControlPassword, PasswordWidth, t("sEdit3"));
     r.setU8(LocationMethod, n("sComboBox7"));
@@ -526,10 +526,8 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     // 7.
     r.setU8(MaxActiveMinutes, n("SpinEdit7"));
     // 8. SIM modes.
-    r.setBits(Sim1Flags, 0, 1, n("sComboBox13") & 1);
-    r.setBits(Sim1Flags, 2, 1, (n("sComboBox13") >> 1) & 1);
-    r.setBits(Sim2Flags, 0, 1, n("sComboBox15") & 1);
-    r.setBits(Sim2Flags, 2, 1, (n("sComboBox15") >> 1) & 1);
+    r.setBits(Sim1Mode, n("sComboBox13"));
+    r.setBits(Sim2Mode, n("sComboBox15"));
     // 9. SIM texts.
     storeText(Sim1Apn, ApnWidth, t("Edit1"));
     storeText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
@@ -542,8 +540,8 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     r.setNumberFromText(Sim2Pin, t("Edit9"));
     storeText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
     // 10. APN given.
-    r.setBits(Sim1Flags, 1, 1, !r.textEmpty(Sim1Apn));
-    r.setBits(Sim2Flags, 1, 1, !r.textEmpty(Sim2Apn));
+    r.setBits(Sim1ApnGiven, !r.textEmpty(Sim1Apn));
+    r.setBits(Sim2ApnGiven, !r.textEmpty(Sim2Apn));
     // 11.
     r.setU8(Sim1BalanceFrequency, n("sComboBox1"));
     r.setU8(Sim2BalanceFrequency, n("sComboBox2"));
@@ -556,11 +554,11 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     r.setU8(WebSyncFirmware, n("sComboBox5"));
     r.setU8(LedIndication, n("sComboBox6"));
     // 13. Power, Bluetooth, the clear-memory command, the address as identifier.
-    r.setBits(PowerFlags, 0, 3, n("sComboBox9"));
-    r.setBits(PowerFlags, 3, 3, n("sComboBox10"));
-    r.setBits(DeviceFlags, 1, 2, n("sComboBox8"));
-    r.setBits(DeviceFlags, 3, 1, n("sComboBox18") == 1);
-    r.setBits(PowerFlags, 6, 2, n("sComboBox17"));
+    r.setBits(MinVoltageExceptSchedule, n("sComboBox9"));
+    r.setBits(MinVoltage, n("sComboBox10"));
+    r.setBits(BleModuleMode, n("sComboBox8"));
+    r.setBits(ClearMemory, n("sComboBox18") == 1);
+    r.setBits(BleAddressAsId, n("sComboBox17"));
     // 14. Motion sensor, intervals, tracking, temperature range.
     r.setU8(MotionMode, n("sComboBox3"));
     r.setU8(MotionSensitivity, n("sSpinEdit2"));
@@ -580,8 +578,8 @@ void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
     r.setU16(MotionStart, n("sSpinEdit21"));
     r.setU16(MotionStop, n("sSpinEdit22"));
     // 15. Warehouse: only from state 0, and only by the command; then SIM priority.
-    if (r.bits(ModeFlags, 0, 2) == 0 && n("sComboBox18") == 2) r.setBits(ModeFlags, 0, 2, 1);
-    r.setBits(ModeFlags, 2, 2, n("sComboBox11"));
+    if (r.bits(WarehouseMode) == 0 && n("sComboBox18") == 2) r.setBits(WarehouseMode, 1);
+    r.setBits(SimPriority, n("sComboBox11"));
     // 16. Sensor addresses: an untouched text leaves the address as it is, an emptied one clears
     // it (the tracker takes a first byte of 0 as no sensor), others are stored from twelve digits.
     for (const auto& [offset, name] :

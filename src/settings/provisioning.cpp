@@ -99,16 +99,16 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     SettingsEdit edit(plan.templateRecord, version, plan.language);
     std::optional<UnitValues> row;
     if (plan.units) {
-        QString ambiguity;
-        row = plan.units->rowFor(unit.imei, unit.deviceId, &ambiguity);
-        if (!ambiguity.isEmpty()) return fail(ambiguity);
+        Result<std::optional<UnitValues>> named = plan.units->rowFor(unit.imei, unit.deviceId);
+        if (!named) return fail(named.reason());
+        row = std::move(*named);
     }
     if (!row && plan.unitsRequired)
         return fail(say(plan.language, "в файле трекеров нет строки для этого трекера",
                         "the units file has no row for this unit"));
     for (const auto& [key, value] : row.value_or(UnitValues{})) {
-        QString error;
-        if (!edit.set(key, value, &error)) return fail(withValueCut(error, value));
+        if (const Result<> taken = edit.set(key, value); !taken)
+            return fail(withValueCut(taken.reason(), value));
     }
     // With every value of the row in place: the rules across fields and the controls the dialog
     // would not let be changed for these values.
@@ -120,7 +120,7 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     std::copy_n(before.data() + field::BleOwnAddress, 6, wanted.data() + field::BleOwnAddress);
 
     if (!io.keepGoing()) return stopped();
-    if (!link.connected() || writeSettingsRecord(link, wanted, version) == -1)
+    if (!link.connected() || !writeSettingsRecord(link, wanted, version))
         return fail(
             say(plan.language, "трекер потерян во время записи", "the tracker was lost during the write"));
     SettingsRecord back;
@@ -149,7 +149,7 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
         ++summary.units;
         if (!unit.ok) ++summary.failed;
         // The report first: what the screen says of a unit is in the report already.
-        const bool recorded = io.record(unit);
+        const Result<> recorded = io.record(unit);
         io.say(unit.ok ? say(plan.language, "%1 (IMEI %2): записано и проверено.",
                              "%1 (IMEI %2): written and verified.")
                              .arg(unit.deviceId, unit.imei)
@@ -157,6 +157,7 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
                              .arg(unit.deviceId, unit.imei, unit.message));
         if (!recorded) {
             summary.reportFailed = true;
+            summary.reportError = recorded.reason();
             break;
         }
         if (plan.once) break;

@@ -4,6 +4,7 @@
 // from the units file is written, read back and compared, and one line per unit goes to the
 // report. A unit that fails does not stop the line.
 #include "device/devicelink.h"
+#include "io/result.h"
 #include "settings/settingsrecord.h"
 #include "settings/unitsfile.h"
 
@@ -32,8 +33,8 @@ class ProvisionIo {
     virtual std::optional<QString> password() = 0;
     // The password given was wrong or none was given: the next unit asks again.
     virtual void passwordNotAccepted() {}
-    // Writes the unit's line to the report for good; false when it cannot be written.
-    virtual bool record(const UnitOutcome& outcome) = 0;
+    // Writes the unit's line to the report for good, or says why it cannot be written.
+    virtual Result<> record(const UnitOutcome& outcome) = 0;
     // False once the person has asked the line to stop (Ctrl-C). A unit whose write has begun
     // is still read back and reported; the line stops after it.
     virtual bool keepGoing() = 0;
@@ -52,6 +53,7 @@ struct ProvisionPlan {
 struct ProvisionSummary {
     int units = 0, failed = 0;
     bool reportFailed = false; // the line stopped because the report could not be written
+    QString reportError;       // why
 };
 
 ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, ProvisionIo& io);

@@ -3,10 +3,9 @@
 
 #include "io/filewrite.h"
 
-bool appendProvisionReport(const QString& path, const UnitOutcome& outcome, QString* error,
-                           Language language) {
-    const FileWriteResult written =
+Result<> appendProvisionReport(const QString& path, const UnitOutcome& outcome, Language language) {
+    const Result<> written =
         appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8(), language);
-    if (!written.ok) *error = cannotWriteText(path, written.reason, language);
-    return written.ok;
+    if (!written) return fail(cannotWriteText(path, written.reason(), language));
+    return {};
 }

@@ -8,10 +8,17 @@ namespace record {
 using namespace field;
 using K = FieldKind;
 
+namespace {
+// A bit group of a flag byte, as the record and the editor name it.
+RecordField bitsOf(const char* name, Bits b, const char* control) {
+    return {name, b.offset, 1, K::Bits, b.mask, control};
+}
+} // namespace
+
 const std::vector<RecordField> Fields = {
-    {"comm_flags", CommFlags, 1, K::Bits, 0x01, "sComboBox19"},
-    {"comm_flags", CommFlags, 1, K::Bits, 0x02, "sComboBox20"},
-    {"comm_flags", CommFlags, 1, K::Bits, 0x04, "sComboBox12"},
+    bitsOf("comm_flags", Server1InUse, "sComboBox19"),
+    bitsOf("comm_flags", Server2InUse, "sComboBox20"),
+    bitsOf("comm_flags", Ephemeris, "sComboBox12"),
     {"comm_flags", CommFlags, 1, K::CarriedBits, 0xF8},
     {"server1_host", Server1Host, HostWidth, K::Text, 0xFF, "sEdit4"},
     {"server1_port", Server1Port, 2, K::Unsigned16, 0xFF, "sEdit5"},
@@ -33,8 +40,8 @@ const std::vector<RecordField> Fields = {
     {"web_sync_firmware", WebSyncFirmware, 1, K::Unsigned8, 0xFF, "sComboBox5"},
     {"led_indication", LedIndication, 1, K::Unsigned8, 0xFF, "sComboBox6"},
     {"reserved", LedIndication + 1, Sim1Flags - LedIndication - 1, K::Reserved},
-    {"sim1_flags", Sim1Flags, 1, K::Bits, 0x05, "sComboBox13"},
-    {"sim1_flags", Sim1Flags, 1, K::Bits, 0x02, "sComboBox14"},
+    bitsOf("sim1_flags", Sim1Mode, "sComboBox13"),
+    bitsOf("sim1_flags", Sim1ApnGiven, "sComboBox14"),
     {"sim1_flags", Sim1Flags, 1, K::CarriedBits, 0xF8},
     {"sim1_apn", Sim1Apn, ApnWidth, K::Text, 0xFF, "Edit1"},
     {"sim1_apn_login", Sim1ApnLogin, ShortTextWidth, K::Text, 0xFF, "Edit2"},
@@ -43,8 +50,8 @@ const std::vector<RecordField> Fields = {
     {"sim1_ussd_balance", Sim1UssdBalance, ShortTextWidth, K::Text, 0xFF, "Edit5"},
     {"sim1_balance_frequency", Sim1BalanceFrequency, 1, K::Unsigned8, 0xFF, "sComboBox1"},
     {"sim1_ussd_reserve", Sim1UssdReserve, ShortTextWidth, K::Text, 0xFF, "sEdit1"},
-    {"sim2_flags", Sim2Flags, 1, K::Bits, 0x05, "sComboBox15"},
-    {"sim2_flags", Sim2Flags, 1, K::Bits, 0x02, "sComboBox16"},
+    bitsOf("sim2_flags", Sim2Mode, "sComboBox15"),
+    bitsOf("sim2_flags", Sim2ApnGiven, "sComboBox16"),
     {"sim2_flags", Sim2Flags, 1, K::CarriedBits, 0xF8},
     {"sim2_apn", Sim2Apn, ApnWidth, K::Text, 0xFF, "Edit6"},
     {"sim2_apn_login", Sim2ApnLogin, ShortTextWidth, K::Text, 0xFF, "Edit7"},
@@ -53,8 +60,8 @@ const std::vector<RecordField> Fields = {
     {"sim2_ussd_balance", Sim2UssdBalance, ShortTextWidth, K::Text, 0xFF, "Edit10"},
     {"sim2_balance_frequency", Sim2BalanceFrequency, 1, K::Unsigned8, 0xFF, "sComboBox2"},
     {"sim2_ussd_reserve", Sim2UssdReserve, ShortTextWidth, K::Text, 0xFF, "sEdit2"},
-    {"device_flags", DeviceFlags, 1, K::Bits, 0x06, "sComboBox8"},
-    {"device_flags", DeviceFlags, 1, K::Bits, 0x08, "sCheckBox1"},
+    bitsOf("device_flags", BleModuleMode, "sComboBox8"),
+    bitsOf("device_flags", ClearMemory, "sCheckBox1"),
     {"device_flags", DeviceFlags, 1, K::CarriedBits, 0xF1},
     {"control_password", ControlPassword, PasswordWidth, K::Password, 0xFF, "sEdit3"},
     {"motion_sensitivity", MotionSensitivity, 1, K::Unsigned8, 0xFF, "sSpinEdit2"},
@@ -75,11 +82,11 @@ const std::vector<RecordField> Fields = {
     {"temp_lower_limit", TempLowerLimit, 1, K::Signed8, 0xFF, "sSpinEdit19"},
     {"motion_start", MotionStart, 2, K::Unsigned16, 0xFF, "sSpinEdit21"},
     {"motion_stop", MotionStop, 2, K::Unsigned16, 0xFF, "sSpinEdit22"},
-    {"power_flags", PowerFlags, 1, K::Bits, 0x07, "sComboBox9"},
-    {"power_flags", PowerFlags, 1, K::Bits, 0x38, "sComboBox10"},
-    {"power_flags", PowerFlags, 1, K::Bits, 0xC0, "sComboBox17"},
-    {"mode_flags", ModeFlags, 1, K::Bits, 0x03, "sCheckBox9"},
-    {"mode_flags", ModeFlags, 1, K::Bits, 0x0C, "sComboBox11"},
+    bitsOf("power_flags", MinVoltageExceptSchedule, "sComboBox9"),
+    bitsOf("power_flags", MinVoltage, "sComboBox10"),
+    bitsOf("power_flags", BleAddressAsId, "sComboBox17"),
+    bitsOf("mode_flags", WarehouseMode, "sCheckBox9"),
+    bitsOf("mode_flags", SimPriority, "sComboBox11"),
     {"mode_flags", ModeFlags, 1, K::CarriedBits, 0xF0},
     {"ble_own_address", BleOwnAddress, 6, K::Address, 0xFF, "Edit11"},
     {"reserved", BleOwnAddress + 6, BleSensor1Mac - BleOwnAddress - 6, K::Reserved},

@@ -16,11 +16,14 @@ bool readSettingsRecord(DeviceLink& link, SettingsRecord& record) {
     return true;
 }
 
-int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion) {
+Result<int, SettingsOutcome> writeSettingsRecord(DeviceLink& link, const SettingsRecord& record,
+                                                 uint16_t deviceVersion) {
     std::array<uint8_t, SettingsRecord::Size> out = record.bytes();
     out[0] = reports::Settings;
-    return link.transport().sendFeatureReport(out.data(),
-                                              size_t(reports::settingsWriteLength(deviceVersion)));
+    const int sent =
+        link.transport().sendFeatureReport(out.data(), size_t(reports::settingsWriteLength(deviceVersion)));
+    if (sent == -1) return fail(SettingsOutcome::WriteFailed);
+    return sent;
 }
 
 PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, PasswordPrompts& prompts) {
@@ -41,28 +44,29 @@ PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& recor
     return PasswordCheck::Accepted;
 }
 
-std::optional<SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
-                                                   PasswordPrompts& prompts) {
+Result<void, SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
+                                                  PasswordPrompts& prompts) {
+    const auto ended = [](SettingsOutcome outcome) { return fail(outcome); };
     if (!link.connected()) {
         record.resetForRead();
-        return SettingsOutcome::NotConnected;
+        return ended(SettingsOutcome::NotConnected);
     }
-    if (!readSettingsRecord(link, record)) return SettingsOutcome::ReadFailed;
+    if (!readSettingsRecord(link, record)) return ended(SettingsOutcome::ReadFailed);
     switch (checkControlPassword(link, record, prompts)) {
     case PasswordCheck::Cancelled:
-        return SettingsOutcome::PasswordCancelled;
+        return ended(SettingsOutcome::PasswordCancelled);
     case PasswordCheck::Refused:
-        return SettingsOutcome::PasswordRefused;
+        return ended(SettingsOutcome::PasswordRefused);
     case PasswordCheck::Accepted:
         break;
     }
-    return std::nullopt;
+    return {};
 }
 
 SettingsWriteCheck writeAndReadBack(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion) {
     SettingsWriteCheck check;
     if (!link.connected()) return check;
-    if (writeSettingsRecord(link, record, deviceVersion) == -1) {
+    if (!writeSettingsRecord(link, record, deviceVersion)) {
         check.outcome = SettingsOutcome::WriteFailed;
         return check;
     }
@@ -81,11 +85,11 @@ SettingsWriteCheck writeAndReadBack(DeviceLink& link, const SettingsRecord& reco
 
 SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uint16_t deviceVersion,
                                    SettingsPrompts& prompts) {
-    if (const auto ended = openSettingsForEdit(link, record, prompts)) return *ended;
+    if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
     if (!prompts.editSettings(record, deviceVersion)) return SettingsOutcome::Cancelled;
     // The polling cycle runs while the dialog is open and may have lost the device.
     const bool connected = link.connected();
-    const bool sent = connected && writeSettingsRecord(link, record, deviceVersion) != -1;
+    const bool sent = connected && writeSettingsRecord(link, record, deviceVersion).ok();
     prompts.settingsWritten();
     if (!connected) return SettingsOutcome::DeviceLost;
     return sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed;

@@ -4,6 +4,7 @@
 // let the person edit it, and write it back. The person is reached through SettingsPrompts,
 // so the configurator's windows and the command-line tool share the flow.
 #include "device/devicelink.h"
+#include "io/result.h"
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 
@@ -58,15 +59,18 @@ enum class PasswordCheck { Accepted, Cancelled, Refused };
 // Reads feature report 10. The record is replaced only by a complete reply; a failed or short
 // read leaves it as it was (apart from byte 0, which is always the report ID).
 bool readSettingsRecord(DeviceLink& link, SettingsRecord& record);
-// Sends the record: 505 bytes for firmware above 9.00, else the first 503. -1 on failure.
-int writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion);
+// Sends the record: 505 bytes for firmware above 9.00, else the first 503. The length sent, or
+// the device's refusal (WriteFailed; settingsOutcomeReason tells it in the caller's language).
+Result<int, SettingsOutcome> writeSettingsRecord(DeviceLink& link, const SettingsRecord& record,
+                                                 uint16_t deviceVersion);
 // The password step: accepted when the record has no password, it was given before during
 // this connection, or the person types it exactly.
 PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, PasswordPrompts& prompts);
-// The steps before the edit: read the record and pass the password step. Nothing when the edit
-// may go on, else how the command ended.
-std::optional<SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
-                                                   PasswordPrompts& prompts);
+// The steps before the edit: read the record and pass the password step. Success when the edit
+// may go on, else how the command ended (the kind; settingsOutcomeReason tells it in the
+// caller's language).
+Result<void, SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
+                                                  PasswordPrompts& prompts);
 
 // A write checked as `settings write` checks it: the record sent, then read back and compared
 // over the bytes sent.

@@ -14,14 +14,6 @@ bool bytesDiffer(const SettingsRecord& a, const SettingsRecord& b, const RecordF
     return std::memcmp(a.data() + f.offset, b.data() + f.offset, size_t(f.width)) != 0;
 }
 
-// The bits of `mask` gathered into one number, lowest bit first.
-int gatheredBits(int byte, uint8_t mask) {
-    int value = 0, place = 0;
-    for (int bit = 0; bit < 8; ++bit)
-        if (mask & (1 << bit)) value |= ((byte >> bit) & 1) << place++;
-    return value;
-}
-
 int storedNumber(const SettingsRecord& r, const RecordField& f) {
     switch (f.kind) {
     case FieldKind::Signed8:

@@ -14,9 +14,19 @@ void SettingsRecord::setU16(int offset, int value) {
     le::put16(bytes_.data(), offset, uint16_t(value));
 }
 
-void SettingsRecord::setBits(int offset, int shift, int count, int value) {
-    const int mask = ((1 << count) - 1) << shift;
-    bytes_[offset] = uint8_t((bytes_[offset] & ~mask) | ((value << shift) & mask));
+int gatheredBits(int byte, uint8_t mask) {
+    int value = 0, place = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (mask & (1 << bit)) value |= ((byte >> bit) & 1) << place++;
+    return value;
+}
+
+void SettingsRecord::setBits(field::Bits b, int value) {
+    uint8_t byte = bytes_[b.offset] & uint8_t(~b.mask);
+    int place = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (b.mask & (1 << bit)) byte |= uint8_t(((value >> place++) & 1) << bit);
+    bytes_[b.offset] = byte;
 }
 
 QString SettingsRecord::text(int offset, int width) const {

@@ -20,8 +20,6 @@ constexpr int TimeZone = 138, LocationMethod = 139, WebSyncSettings = 140, WebSy
 constexpr int LedIndication = 142;
 constexpr int Sim1Flags = 185, Sim1Apn = 186, Sim1ApnLogin = 216, Sim1ApnPassword = 236, Sim1Pin = 256;
 constexpr int Sim1UssdBalance = 258, Sim1BalanceFrequency = 278, Sim1UssdReserve = 279;
-// A SIM's flags: bit 0 home network, bit 2 roaming; neither set means the SIM is not used.
-constexpr int SimInUseBits = 0x05;
 constexpr int Sim2Flags = 299, Sim2Apn = 300, Sim2ApnLogin = 330, Sim2ApnPassword = 350, Sim2Pin = 370;
 constexpr int Sim2UssdBalance = 372, Sim2BalanceFrequency = 392, Sim2UssdReserve = 393;
 constexpr int ApnWidth = 30, ShortTextWidth = 20;
@@ -32,7 +30,25 @@ constexpr int CorrectionOrDepassivation = 447, TrackAngle = 448, TrackSpeed = 44
 constexpr int TrackDistance = 452, IntermediatePoints = 454, TempUpperLimit = 456, TempLowerLimit = 457;
 constexpr int MotionStart = 458, MotionStop = 460, PowerFlags = 462, ModeFlags = 463;
 constexpr int BleOwnAddress = 464, BleSensor1Mac = 481, BleSensor2Mac = 487;
+
+// A group of bits of a flag byte: the byte and the bits' mask. Its value is the masked bits read
+// as one number, lowest first, so the mask 0x05 reads bit 0 and bit 2 as a number 0 to 3.
+struct Bits {
+    int offset;
+    uint8_t mask;
+};
+constexpr Bits Server1InUse{CommFlags, 0x01}, Server2InUse{CommFlags, 0x02}, Ephemeris{CommFlags, 0x04};
+// A SIM's mode: bit 0 home network, bit 2 roaming; neither set means the SIM is not used.
+constexpr Bits Sim1Mode{Sim1Flags, 0x05}, Sim1ApnGiven{Sim1Flags, 0x02};
+constexpr Bits Sim2Mode{Sim2Flags, 0x05}, Sim2ApnGiven{Sim2Flags, 0x02};
+constexpr Bits BleModuleMode{DeviceFlags, 0x06}, ClearMemory{DeviceFlags, 0x08};
+constexpr Bits MinVoltageExceptSchedule{PowerFlags, 0x07}, MinVoltage{PowerFlags, 0x38};
+constexpr Bits BleAddressAsId{PowerFlags, 0xC0};
+constexpr Bits WarehouseMode{ModeFlags, 0x03}, SimPriority{ModeFlags, 0x0C};
 } // namespace field
+
+// The bits of `mask` in `byte` gathered into one number, lowest bit first.
+int gatheredBits(int byte, uint8_t mask);
 
 class SettingsRecord {
   public:
@@ -54,11 +70,9 @@ class SettingsRecord {
     void setU8(int offset, int value) { bytes_[offset] = uint8_t(value); }
     void setU16(int offset, int value);
 
-    int bits(int offset, int shift, int count) const {
-        return (bytes_[offset] >> shift) & ((1 << count) - 1);
-    }
-    // Changes only the named bits; the value is cut to their count.
-    void setBits(int offset, int shift, int count, int value);
+    int bits(field::Bits b) const { return gatheredBits(bytes_[b.offset], b.mask); }
+    // Changes only the group's bits; the value is cut to their count.
+    void setBits(field::Bits b, int value);
 
     // Up to the first zero byte, at most `width` bytes, decoded from Windows-1251.
     QString text(int offset, int width) const;

@@ -45,27 +45,23 @@ QString SettingsEdit::say(const char* ru, const char* en) const {
     return BiText{ru, en}.text(english_);
 }
 
-bool SettingsEdit::set(const QString& key, const QString& value, QString* error) {
+Result<> SettingsEdit::set(const QString& key, const QString& value) {
     const ControlSpec* c = editor::controlByKey(key);
-    if (!c) {
-        *error = say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
-                     "unknown key \"%1\" (see trovik-cli settings keys)")
-                     .arg(escapedForMessage(key.left(80)));
-        return false;
-    }
+    if (!c)
+        return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
+                        "unknown key \"%1\" (see trovik-cli settings keys)")
+                        .arg(escapedForMessage(key.left(80))));
     switch (keyAccess(*c, version_, featureClass_)) {
     case KeyAccess::Editable:
         break;
     case KeyAccess::NeverShown:
-        *error = say("%1: редактор не показывает эту настройку", "%1: the editor never shows this setting")
-                     .arg(key);
-        return false;
+        return fail(say("%1: редактор не показывает эту настройку", "%1: the editor never shows this setting")
+                        .arg(key));
     case KeyAccess::HiddenByClass:
     case KeyAccess::NotForFirmware:
-        *error = say("%1: редактор не даёт менять эту настройку для прошивки %2",
-                     "%1: the editor does not let this setting be changed for firmware %2")
-                     .arg(key, versionText(version_));
-        return false;
+        return fail(say("%1: редактор не даёт менять эту настройку для прошивки %2",
+                        "%1: the editor does not let this setting be changed for firmware %2")
+                        .arg(key, versionText(version_)));
     }
     const QString name = QLatin1String(c->name);
     const QString trimmed = value.trimmed();
@@ -107,17 +103,18 @@ bool SettingsEdit::set(const QString& key, const QString& value, QString* error)
     if (!ok) {
         // A value is echoed only as far as a person can read it.
         const QString shown = value.size() > 64 ? value.left(64) + QStringLiteral("…") : value;
-        *error = say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
-                     .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, english_));
-        if (!reason.isEmpty()) *error += QStringLiteral(" (%1)").arg(reason);
-        return false;
+        QString refusal =
+            say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
+                .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, english_));
+        if (!reason.isEmpty()) refusal += QStringLiteral(" (%1)").arg(reason);
+        return fail(refusal);
     }
     if (c->kind == ControlKind::List || c->kind == ControlKind::Spin || c->kind == ControlKind::Check)
         values_.numbers.insert(name, number);
     else
         values_.texts.insert(name, text);
     if (!assigned_.contains(name)) assigned_ << name;
-    return true;
+    return {};
 }
 
 QStringList SettingsEdit::problems() const {
@@ -138,36 +135,29 @@ QStringList SettingsEdit::problems() const {
 
 bool SettingsEdit::assignAll(const QStringList& assignments, QStringList* errors) {
     for (const QString& assignment : assignments) {
-        QString error;
-        if (!assign(assignment, &error)) *errors << error;
+        if (const Result<> taken = assign(assignment); !taken) *errors << taken.reason();
     }
     if (errors->isEmpty()) *errors << problems();
     return errors->isEmpty();
 }
 
-bool SettingsEdit::assign(const QString& assignment, QString* error) {
+Result<> SettingsEdit::assign(const QString& assignment) {
     const qsizetype at = assignment.indexOf(QLatin1Char('='));
-    if (at <= 0) {
-        *error = say("\"%1\": нужно КЛЮЧ=ЗНАЧЕНИЕ", "\"%1\": expected KEY=VALUE").arg(assignment);
-        return false;
-    }
-    return set(assignment.left(at).trimmed(), assignment.mid(at + 1), error);
+    if (at <= 0)
+        return fail(say("\"%1\": нужно КЛЮЧ=ЗНАЧЕНИЕ", "\"%1\": expected KEY=VALUE").arg(assignment));
+    return set(assignment.left(at).trimmed(), assignment.mid(at + 1));
 }
 
-std::optional<QString> SettingsEdit::get(const QString& key, QString* error) const {
+Result<QString> SettingsEdit::get(const QString& key) const {
     const ControlSpec* c = editor::controlByKey(key);
-    if (!c) {
-        *error = say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
-                     "unknown key \"%1\" (see trovik-cli settings keys)")
-                     .arg(key);
-        return std::nullopt;
-    }
-    if (c->hidden || !classShows(*c, featureClass_)) {
-        *error = say("%1: редактор не показывает эту настройку для прошивки %2",
-                     "%1: the editor does not show this setting for firmware %2")
-                     .arg(key, versionText(version_));
-        return std::nullopt;
-    }
+    if (!c)
+        return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
+                        "unknown key \"%1\" (see trovik-cli settings keys)")
+                        .arg(key));
+    if (c->hidden || !classShows(*c, featureClass_))
+        return fail(say("%1: редактор не показывает эту настройку для прошивки %2",
+                        "%1: the editor does not show this setting for firmware %2")
+                        .arg(key, versionText(version_)));
     return shownValue(*c, values_, featureClass_, english_);
 }
 

@@ -4,31 +4,31 @@
 // the dialog fills them, named controls are changed as a person would change them (lists by
 // entry or index, numbers within their editor's range), and the record is written back by the
 // editor's rules exactly as a confirm of the dialog writes it.
+#include "io/result.h"
 #include "language/uilanguage.h"
 #include "settings/editormodel.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class SettingsEdit {
   public:
     // Refusals and values are told in `language`.
     SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion, Language language);
 
-    // Changes the control of `key`. False, with `error` naming the key and the values it takes,
-    // for an unknown key, a key the editor of this firmware does not let be changed, or a value
-    // the control cannot take.
-    bool set(const QString& key, const QString& value, QString* error);
+    // Changes the control of `key`. A failure naming the key and the values it takes, for an
+    // unknown key, a key the editor of this firmware does not let be changed, or a value the
+    // control cannot take.
+    Result<> set(const QString& key, const QString& value);
     // "KEY=VALUE".
-    bool assign(const QString& assignment, QString* error);
+    Result<> assign(const QString& assignment);
     // Why the values set so far cannot be written as they stand, with every value in place: a key
     // the dialog would not let be changed for these values, and the rules across fields.
     QStringList problems() const;
     // Every "KEY=VALUE", then problems(); true when all were taken and nothing stands in the way.
     bool assignAll(const QStringList& assignments, QStringList* errors);
-    // The value as `settings show` gives it, or nothing with `error` set.
-    std::optional<QString> get(const QString& key, QString* error) const;
+    // The value as `settings show` gives it, or why there is none.
+    Result<QString> get(const QString& key) const;
 
     // The record after the editor's write-back (the record given stays as it was).
     SettingsRecord confirmed() const;

@@ -30,9 +30,9 @@ constexpr int ImeiDigits = 15, DeviceIdDigits = 10;
 
 } // namespace
 
-bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error, Language language) {
+Result<std::vector<CsvRow>> parseCsv(const QString& text, Language language) {
     enum class At { Start, Plain, Quoted, AfterQuote } at = At::Start;
-    rows->clear();
+    std::vector<CsvRow> rows;
     QStringList row;
     QString cell;
     int line = 1, rowLine = 1, quoteLine = 1;
@@ -43,16 +43,15 @@ bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error, La
     };
     const auto endRow = [&] {
         endCell();
-        if (!(row.size() == 1 && row[0].isEmpty())) rows->push_back({rowLine, row});
+        if (!(row.size() == 1 && row[0].isEmpty())) rows.push_back({rowLine, row});
         row.clear();
     };
-    const auto fail = [&](int where, const char* ru, const char* en) {
-        *error = say(language, ru, en).arg(where);
-        return false;
+    const auto refused = [language](int where, const char* ru, const char* en) {
+        return fail(say(language, ru, en).arg(where));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.isNull()) return fail(line, "строка %1: байт NUL", "line %1: a NUL byte");
+        if (c.isNull()) return refused(line, "строка %1: байт NUL", "line %1: a NUL byte");
         if (at == At::Quoted) {
             if (c == '"' && i + 1 < text.size() && text.at(i + 1) == '"') {
                 cell += c;
@@ -70,12 +69,12 @@ bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error, La
             endRow();
             rowLine = ++line;
         } else if (at == At::AfterQuote) {
-            return fail(line, "строка %1: текст после закрывающей кавычки значения",
-                        "line %1: text after the closing quote of a value");
+            return refused(line, "строка %1: текст после закрывающей кавычки значения",
+                           "line %1: text after the closing quote of a value");
         } else if (c == '"') {
             if (at == At::Plain)
-                return fail(line, "строка %1: кавычка внутри значения, которое начинается не с кавычки",
-                            "line %1: a quote inside a value that does not start with one");
+                return refused(line, "строка %1: кавычка внутри значения, которое начинается не с кавычки",
+                               "line %1: a quote inside a value that does not start with one");
             at = At::Quoted;
             quoteLine = line;
         } else {
@@ -84,18 +83,17 @@ bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error, La
         }
     }
     if (at == At::Quoted)
-        return fail(quoteLine, "строка %1: открытая здесь кавычка не закрыта до конца файла",
-                    "line %1: the quote opened here is not closed before the end of the file");
+        return refused(quoteLine, "строка %1: открытая здесь кавычка не закрыта до конца файла",
+                       "line %1: the quote opened here is not closed before the end of the file");
     if (at != At::Start || !cell.isEmpty() || !row.isEmpty()) endRow();
-    return true;
+    return rows;
 }
 
 std::vector<QStringList> csvRows(const QString& text) {
-    std::vector<CsvRow> rows;
-    QString error; // not looked at: the cells read before a fault are what is wanted
-    parseCsv(text, &rows, &error, Language::English);
+    Result<std::vector<CsvRow>> rows = parseCsv(text, Language::English);
     std::vector<QStringList> cells;
-    for (CsvRow& r : rows)
+    if (!rows) return cells;
+    for (CsvRow& r : *rows)
         cells.push_back(std::move(r.cells));
     return cells;
 }
@@ -111,64 +109,49 @@ QString csvLine(const QStringList& cells) {
     return quoted.join(',') + QStringLiteral("\r\n");
 }
 
-bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
+Result<> UnitsFile::parse(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
-    if (utf8.hasError()) {
-        *error = say(language_, "файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
-                     "the units file is not UTF-8 text (save it as CSV UTF-8)");
-        return false;
-    }
+    if (utf8.hasError())
+        return fail(say(language_, "файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
+                        "the units file is not UTF-8 text (save it as CSV UTF-8)"));
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    std::vector<CsvRow> rows;
-    QString why;
-    if (!parseCsv(text, &rows, &why, language_)) {
-        *error = say(language_, "файл трекеров, %1", "the units file, %1").arg(why);
-        return false;
-    }
-    if (rows.empty()) {
-        *error = say(language_, "файл трекеров пуст; его первая строка называет столбцы",
-                     "the units file is empty; its first line names the columns");
-        return false;
-    }
+    const Result<std::vector<CsvRow>> parsed = parseCsv(text, language_);
+    if (!parsed) return fail(say(language_, "файл трекеров, %1", "the units file, %1").arg(parsed.reason()));
+    const std::vector<CsvRow>& rows = *parsed;
+    if (rows.empty())
+        return fail(say(language_, "файл трекеров пуст; его первая строка называет столбцы",
+                        "the units file is empty; its first line names the columns"));
     header_.clear();
     for (const QString& h : rows.front().cells)
         header_ << h.trimmed();
     const qsizetype imeiColumn = header_.indexOf("imei"), idColumn = header_.indexOf("device_id");
-    if (imeiColumn < 0 && idColumn < 0) {
-        *error = say(language_, "в файле трекеров нужен столбец imei или device_id",
-                     "the units file needs an imei or a device_id column");
-        return false;
-    }
+    if (imeiColumn < 0 && idColumn < 0)
+        return fail(say(language_, "в файле трекеров нужен столбец imei или device_id",
+                        "the units file needs an imei or a device_id column"));
     for (qsizetype c = 0; c < header_.size(); ++c) {
         const QString& column = header_[c];
-        if (c != imeiColumn && c != idColumn && !editor::controlByKey(column)) {
-            *error =
+        if (c != imeiColumn && c != idColumn && !editor::controlByKey(column))
+            return fail(
                 say(language_,
                     "в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
                     "the units file has a column \"%1\" that is not a setting key "
                     "(see trovik-cli settings keys)")
-                    .arg(column.left(80));
-            return false;
-        }
-        if (header_.indexOf(column) != c) {
-            *error = say(language_, "в файле трекеров столбец \"%1\" назван дважды",
-                         "the units file names the column \"%1\" twice")
-                         .arg(column);
-            return false;
-        }
+                    .arg(column.left(80)));
+        if (header_.indexOf(column) != c)
+            return fail(say(language_, "в файле трекеров столбец \"%1\" назван дважды",
+                            "the units file names the column \"%1\" twice")
+                            .arg(column));
     }
     rows_.clear();
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& csv = rows[r];
-        if (csv.cells.size() != header_.size()) {
-            *error = say(language_, "строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
-                         "line %1 of the units file has %2 cells where the first line names %3")
-                         .arg(csv.line)
-                         .arg(csv.cells.size())
-                         .arg(header_.size());
-            return false;
-        }
+        if (csv.cells.size() != header_.size())
+            return fail(say(language_, "строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
+                            "line %1 of the units file has %2 cells where the first line names %3")
+                            .arg(csv.line)
+                            .arg(csv.cells.size())
+                            .arg(header_.size()));
         Row row{csv.line, csv.cells, {}, {}};
         const auto id = [&](qsizetype column, int digits, QString* into) {
             if (column < 0) return true;
@@ -176,31 +159,27 @@ bool UnitsFile::parse(const QByteArray& bytes, QString* error) {
             if (value) *into = *value;
             return bool(value);
         };
-        if (!id(imeiColumn, ImeiDigits, &row.imei) || !id(idColumn, DeviceIdDigits, &row.deviceId)) {
-            *error = say(language_, "строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
-                         "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits")
-                         .arg(csv.line);
-            return false;
-        }
+        if (!id(imeiColumn, ImeiDigits, &row.imei) || !id(idColumn, DeviceIdDigits, &row.deviceId))
+            return fail(
+                say(language_, "строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
+                    "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits")
+                    .arg(csv.line));
         for (const Row& earlier : rows_) {
             const bool sameImei = !row.imei.isEmpty() && earlier.imei == row.imei;
-            if (sameImei || (!row.deviceId.isEmpty() && earlier.deviceId == row.deviceId)) {
-                *error = say(language_, "строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
-                             "lines %1 and %2 of the units file name the same unit (%3 %4)")
-                             .arg(earlier.line)
-                             .arg(row.line)
-                             .arg(sameImei ? QStringLiteral("imei") : QStringLiteral("device_id"),
-                                  sameImei ? row.imei : row.deviceId);
-                return false;
-            }
+            if (sameImei || (!row.deviceId.isEmpty() && earlier.deviceId == row.deviceId))
+                return fail(say(language_, "строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
+                                "lines %1 and %2 of the units file name the same unit (%3 %4)")
+                                .arg(earlier.line)
+                                .arg(row.line)
+                                .arg(sameImei ? QStringLiteral("imei") : QStringLiteral("device_id"),
+                                     sameImei ? row.imei : row.deviceId));
         }
         rows_.push_back(std::move(row));
     }
-    return true;
+    return {};
 }
 
-std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& deviceId,
-                                            QString* error) const {
+Result<std::optional<UnitValues>> UnitsFile::rowFor(const QString& imei, const QString& deviceId) const {
     const QString unitImei = idOf(imei, ImeiDigits).value_or(QString());
     const QString unitId = idOf(deviceId, DeviceIdDigits).value_or(QString());
     const Row* found = nullptr;
@@ -208,29 +187,26 @@ std::optional<UnitValues> UnitsFile::rowFor(const QString& imei, const QString& 
         const bool byImei = !row.imei.isEmpty() && row.imei == unitImei;
         const bool byId = !row.deviceId.isEmpty() && row.deviceId == unitId;
         if (!byImei && !byId) continue;
-        if (found) {
-            *error = say(language_, "строки %1 и %2 файла трекеров называют этот трекер",
-                         "lines %1 and %2 of the units file both name this unit")
-                         .arg(found->line)
-                         .arg(row.line);
-            return std::nullopt;
-        }
+        if (found)
+            return fail(say(language_, "строки %1 и %2 файла трекеров называют этот трекер",
+                            "lines %1 and %2 of the units file both name this unit")
+                            .arg(found->line)
+                            .arg(row.line));
         found = &row;
     }
-    if (!found) return std::nullopt;
+    if (!found) return std::optional<UnitValues>();
     if ((!found->imei.isEmpty() && found->imei != unitImei) ||
-        (!found->deviceId.isEmpty() && found->deviceId != unitId)) {
-        *error = say(language_,
-                     "строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
-                     "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
-                     "device ID %5")
-                     .arg(found->line)
-                     .arg(found->imei, found->deviceId, imei, deviceId);
-        return std::nullopt;
-    }
+        (!found->deviceId.isEmpty() && found->deviceId != unitId))
+        return fail(
+            say(language_,
+                "строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
+                "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
+                "device ID %5")
+                .arg(found->line)
+                .arg(found->imei, found->deviceId, imei, deviceId));
     UnitValues values;
     for (qsizetype c = 0; c < header_.size(); ++c)
         if (header_[c] != "imei" && header_[c] != "device_id" && !found->cells[c].isEmpty())
             values.emplace_back(header_[c], found->cells[c]);
-    return values;
+    return std::optional<UnitValues>(std::move(values));
 }

@@ -4,6 +4,8 @@
 // tracker and whose other columns are setting keys with that tracker's own values.
 #include "language/uilanguage.h"
 
+#include "io/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,16 +19,16 @@ class UnitsFile {
   public:
     // Its refusals are told in `language`.
     explicit UnitsFile(Language language) : language_(language) {}
-    // Reads the table (UTF-8, comma-separated, RFC 4180 quoting) and checks every row. False,
-    // with `error` naming the line or column, for a table the line cannot use without guessing:
-    // a quote left open, a NUL byte, an id that is not a number, a unit named by two rows.
-    bool parse(const QByteArray& bytes, QString* error);
+    // Reads the table (UTF-8, comma-separated, RFC 4180 quoting) and checks every row. A failure,
+    // naming the line or column, for a table the line cannot use without guessing: a quote left
+    // open, a NUL byte, an id that is not a number, a unit named by two rows.
+    Result<> parse(const QByteArray& bytes);
 
     // The key=value pairs of the row for a tracker; empty cells are left out (the template's
     // value stays). Ids are compared as numbers written in digits, so a leading zero does not
-    // matter. Nothing when no row names the tracker; nothing with `error` set when the file names
-    // it ambiguously (two rows, or a row whose IMEI and device ID are of different trackers).
-    std::optional<UnitValues> rowFor(const QString& imei, const QString& deviceId, QString* error) const;
+    // matter. Nothing when no row names the tracker; a failure saying why when the file names it
+    // ambiguously (two rows, or a row whose IMEI and device ID are of different trackers).
+    Result<std::optional<UnitValues>> rowFor(const QString& imei, const QString& deviceId) const;
     int rows() const { return int(rows_.size()); }
 
   private:
@@ -46,9 +48,9 @@ struct CsvRow {
     QStringList cells;
 };
 // Splits CSV text into rows of cells by RFC 4180 (CR LF or LF line ends; blank lines skipped).
-// False, with `error` naming the line, for a quote left open, text after a closing quote, a
+// A failure naming the line, in `language`, for a quote left open, text after a closing quote, a
 // quote inside a value that does not start with one, or a NUL.
-bool parseCsv(const QString& text, std::vector<CsvRow>* rows, QString* error, Language language);
+Result<std::vector<CsvRow>> parseCsv(const QString& text, Language language);
 // The cells of every row, for text known to be well-formed (the program's own lines).
 std::vector<QStringList> csvRows(const QString& text);
 // One CSV line with the cells quoted where needed, ending in CR LF.

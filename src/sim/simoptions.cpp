@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 void addSimulatorOptions(QCommandLineParser& parser) {
     parser.addOptions({
@@ -36,6 +38,10 @@ void addSimulatorOptions(QCommandLineParser& parser) {
          "Simulated tracker: a line of N units, each with its own device ID, IMEI and settings record; "
          "each is unplugged 2 s after its last settings exchange and the next is plugged in 1 s later.",
          "N"},
+        {"sim-latency",
+         "Simulated tracker: each feature report takes MS milliseconds for a full 1 KB block (a shorter one "
+         "a quarter of that plus the rest by its length), plus up to JITTER more (default 0: at once).",
+         "MS[,JITTER]"},
         {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
         {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
         {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
@@ -45,18 +51,28 @@ void addSimulatorOptions(QCommandLineParser& parser) {
 namespace {
 
 constexpr int MaxRecentRecords = 119, MaxFlashBlocks = 4096, MaxSimUnits = 10000;
-constexpr double MaxSimSeconds = 1e6; // keeps the milliseconds inside an int
+constexpr double MaxSimSeconds = 1e6;  // keeps the milliseconds inside an int
+constexpr double MaxLatencyMs = 10000; // a tracker slower than this is a tracker that hangs
+
+// "MS" or "MS,JITTER": the pace of each exchange and its jitter, in milliseconds.
+std::optional<std::pair<double, double>> latencyOption(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() > 2) return std::nullopt;
+    double values[2] = {0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !(values[i] >= 0 && values[i] <= MaxLatencyMs)) return std::nullopt;
+    }
+    return std::pair{values[0], values[1]};
+}
 
 // Through the program's one reader: only a regular file, and no more than the simulated
 // tracker can hold.
-bool readAll(const QString& path, qint64 limit, QByteArray* bytes, QString* error) {
+Result<QByteArray> readAll(const QString& path, qint64 limit) {
     FileReadResult read = readRegularFile(path, limit, Language::English); // the options speak English
-    if (!read.ok()) {
-        *error = QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason);
-        return false;
-    }
-    *bytes = std::move(read.bytes);
-    return true;
+    if (!read) return fail(QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason()));
+    return std::move(read->bytes);
 }
 
 int millis(const QCommandLineParser& p, const char* name, int fallback) {
@@ -80,40 +96,45 @@ template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, s
 
 } // namespace
 
-QString simulatorOptionsError(const QCommandLineParser& p) {
+Result<> checkSimulatorOptions(const QCommandLineParser& p) {
     for (const char* name : {"sim-appear-after", "sim-unplug-after", "sim-replug-after"}) {
         if (!p.isSet(QLatin1String(name))) continue;
         bool ok = false;
         const double s = p.value(QLatin1String(name)).toDouble(&ok);
         if (!ok || !(s >= 0 && s <= MaxSimSeconds))
-            return QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
-                .arg(QLatin1String(name))
-                .arg(MaxSimSeconds)
-                .arg(p.value(QLatin1String(name)));
+            return fail(QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
+                            .arg(QLatin1String(name))
+                            .arg(MaxSimSeconds)
+                            .arg(p.value(QLatin1String(name))));
     }
+    if (p.isSet(QStringLiteral("sim-latency")) && !latencyOption(p.value(QStringLiteral("sim-latency"))))
+        return fail(QStringLiteral("--sim-latency takes MS or MS,JITTER, milliseconds from 0 to %1 (got \"%2\")")
+                        .arg(MaxLatencyMs)
+                        .arg(p.value(QStringLiteral("sim-latency")).left(64)));
     if (p.isSet(QStringLiteral("sim-units"))) {
         bool ok = false;
         const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
         if (!ok || units < 1 || units > MaxSimUnits)
-            return QStringLiteral("--sim-units takes a number of units from 1 to %1 (got \"%2\")")
-                .arg(MaxSimUnits)
-                .arg(p.value(QStringLiteral("sim-units")).left(64));
+            return fail(QStringLiteral("--sim-units takes a number of units from 1 to %1 (got \"%2\")")
+                            .arg(MaxSimUnits)
+                            .arg(p.value(QStringLiteral("sim-units")).left(64)));
     }
     for (const char* name : {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
         if (!p.isSet(QLatin1String(name))) continue;
         bool ok = false;
         const int n = p.value(QLatin1String(name)).toInt(&ok);
         if (!ok || n < 0)
-            return QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
-                .arg(QLatin1String(name), p.value(QLatin1String(name)));
+            return fail(QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
+                            .arg(QLatin1String(name), p.value(QLatin1String(name))));
     }
     if (p.isSet(QStringLiteral("sim-firmware")) && !parseVersionText(p.value(QStringLiteral("sim-firmware"))))
-        return QStringLiteral("--sim-firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
-            .arg(p.value(QStringLiteral("sim-firmware")));
+        return fail(
+            QStringLiteral("--sim-firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")")
+                .arg(p.value(QStringLiteral("sim-firmware"))));
     return {};
 }
 
-std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p, QString* error) {
+Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& p) {
     SimOptions o;
     o.appearAfterMs = millis(p, "sim-appear-after", 1000);
     o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
@@ -121,10 +142,11 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
     o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
     o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
-    if (const QString bad = simulatorOptionsError(p); !bad.isEmpty()) {
-        *error = bad;
-        return nullptr;
+    if (p.isSet(QStringLiteral("sim-latency"))) {
+        if (const auto latency = latencyOption(p.value(QStringLiteral("sim-latency"))))
+            std::tie(o.latencyMs, o.jitterMs) = *latency;
     }
+    if (Result<> usable = checkSimulatorOptions(p); !usable) return usable.failure();
     if (p.isSet(QStringLiteral("sim-firmware"))) {
         const VersionText v = *parseVersionText(p.value(QStringLiteral("sim-firmware")));
         o.fwMajor = uint8_t(v.major);
@@ -134,20 +156,20 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
 
     sim->settings() = defaultSimSettings(toCp1251(p.value(QStringLiteral("sim-password"))));
     if (p.isSet(QStringLiteral("sim-settings"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-settings")), reports::SettingsLength, &bytes, error))
-            return nullptr;
-        std::copy_n(bytes.begin(), std::min<qsizetype>(bytes.size(), reports::SettingsLength),
+        const Result<QByteArray> bytes =
+            readAll(p.value(QStringLiteral("sim-settings")), reports::SettingsLength);
+        if (!bytes) return bytes.failure();
+        std::copy_n(bytes->begin(), std::min<qsizetype>(bytes->size(), reports::SettingsLength),
                     sim->settings().begin());
         sim->settings()[0] = reports::Settings;
     }
 
     std::vector<SimBlock> flash;
     if (p.isSet(QStringLiteral("sim-flash"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024, &bytes, error))
-            return nullptr;
-        flash = wholeChunks<SimBlock>(bytes, size_t(MaxFlashBlocks));
+        const Result<QByteArray> bytes =
+            readAll(p.value(QStringLiteral("sim-flash")), qint64(MaxFlashBlocks) * 1024);
+        if (!bytes) return bytes.failure();
+        flash = wholeChunks<SimBlock>(*bytes, size_t(MaxFlashBlocks));
     } else {
         bool ok = false;
         int blocks = p.value(QStringLiteral("sim-blocks")).toInt(&ok);
@@ -158,10 +180,10 @@ std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& p
     sim->setFlashBlocks(std::move(flash));
 
     if (p.isSet(QStringLiteral("sim-recent"))) {
-        QByteArray bytes;
-        if (!readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57, &bytes, error))
-            return nullptr;
-        sim->setRecentRecords(wholeChunks<SimRecord>(bytes, size_t(MaxRecentRecords)));
+        const Result<QByteArray> bytes =
+            readAll(p.value(QStringLiteral("sim-recent")), qint64(MaxRecentRecords) * 57);
+        if (!bytes) return bytes.failure();
+        sim->setRecentRecords(wholeChunks<SimRecord>(*bytes, size_t(MaxRecentRecords)));
     } else {
         // The sessions after the last one in the flash.
         sim->setRecentRecords(makeRecentRecords(MaxRecentRecords, lastInFlash + uint32_t(MaxRecentRecords)));

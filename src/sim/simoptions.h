@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command-line options of the simulated tracker, shared by trovik and trovik-cli.
+#include "io/result.h"
 #include "sim/simtracker.h"
 
 #include <QCommandLineParser>
 #include <memory>
 
 void addSimulatorOptions(QCommandLineParser& parser);
-// Why a value given to a simulator option is unusable (not a number, out of range); empty when
-// every value is fine.
-QString simulatorOptionsError(const QCommandLineParser& parser);
-// The tracker the options describe, or null with `error` set when a value is unusable or a
-// file cannot be read.
-std::unique_ptr<SimTracker> makeSimulatorFromOptions(const QCommandLineParser& parser, QString* error);
+// Fails, saying why, when a value given to a simulator option is unusable (not a number, out of
+// range).
+Result<> checkSimulatorOptions(const QCommandLineParser& parser);
+// The tracker the options describe, or why there is none: a value is unusable or a file cannot
+// be read.
+Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& parser);
 
 // File names reach Qt decoded the way the file system's names are (QFile::decodeName). A name
 // holding bytes that do not survive that decoding would open or create a file of another

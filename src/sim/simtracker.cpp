@@ -7,15 +7,20 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 constexpr int RecentSlots = reports::RecentRecordRequests;
 constexpr qint64 SimImei = 356938035643809LL;
 } // namespace
 
-SimTracker::SimTracker(const SimOptions& options) : options_(options) {
+SimTracker::SimTracker(const SimOptions& options) : options_(options), paceRandom_(options.paceSeed) {
     clock_.start();
     settings_[0] = reports::Settings;
     // The timed plugging of the options is announced when it happens (in a running event loop).
@@ -234,6 +239,25 @@ bool SimTracker::exchange() {
     return true;
 }
 
+qint64 SimTracker::exchangeMicroseconds(size_t length) const {
+    const double full = options_.latencyMs * 1000;
+    return qint64(full / 4 + full * 3 / 4 * double(length) / reports::FlashBlockLength);
+}
+
+// Sleeps for real, so that what a person or a benchmark sees is the wall time of a real tracker.
+void SimTracker::pace(size_t length) {
+    if (options_.latencyMs <= 0 && options_.jitterMs <= 0) return;
+    qint64 us = exchangeMicroseconds(length);
+    if (options_.jitterMs > 0) us += qint64(paceRandom_.bounded(options_.jitterMs * 1000));
+    pacedUs_ += us;
+#ifdef __linux__
+    // The kernel may wake a sleeper up to 50 us late to save power: thousands of exchanges would
+    // then take a good part of a second longer than the pace asked for.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 int SimTracker::countSent(uint8_t id) const {
     return int(std::count_if(sent_.begin(), sent_.end(), [id](const Sent& s) { return s.id == id; }));
 }
@@ -259,6 +283,7 @@ int SimTracker::read(uint8_t* buffer, size_t length) {
 }
 
 int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
+    if (open_) pace(length);
     if (length == 0 || !exchange()) return -1;
     const uint8_t id = buffer[0];
     sent_.push_back({id, std::vector<uint8_t>(buffer, buffer + length)});
@@ -315,6 +340,7 @@ void SimTracker::receiveFirmware(const uint8_t* buffer, size_t length) {
 }
 
 int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
+    if (open_) pace(length);
     if (length == 0 || !exchange()) return -1;
     const uint8_t id = buffer[0];
     switch (id) {

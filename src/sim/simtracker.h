@@ -41,6 +41,12 @@ struct SimOptions {
     int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never); in a line,
                             // each unit this long after it is plugged in
     int replugAfterMs = -1; // and plugs in again this long after creation
+    // The pace of a real tracker: a feature report of a full 1 KB block (a flash or firmware
+    // block) takes latencyMs; a shorter one a quarter of that plus the rest in proportion to
+    // its length. Each exchange adds up to jitterMs more, drawn from paceSeed.
+    double latencyMs = 0;
+    double jitterMs = 0;
+    quint32 paceSeed = 20260927;
 };
 
 class SimTracker : public HidTransport {
@@ -139,9 +145,14 @@ class SimTracker : public HidTransport {
     uint32_t lastClock() const { return lastClock_; }
     int opens() const { return opens_; }
     int enumerations() const { return enumerations_; }
+    // The time the feature reports took at the set pace, all of them so far (microseconds).
+    qint64 pacedMicroseconds() const { return pacedUs_; }
+    // How long a feature report of `length` bytes takes, without the jitter (microseconds).
+    qint64 exchangeMicroseconds(size_t length) const;
 
   private:
-    bool exchange(); // counts an exchange; false when the tracker is gone
+    bool exchange();          // counts an exchange; false when the tracker is gone
+    void pace(size_t length); // waits as long as the exchange of a real tracker takes
     void generateReports();
     void receiveFirmware(const uint8_t* buffer, size_t length);
     qint64 elapsed() const { return clock_.elapsed(); }
@@ -154,6 +165,8 @@ class SimTracker : public HidTransport {
     SimHotplugWatcher watcher_;
     QTimer* lineTimer_ = nullptr; // owned by watcher_
     QRandomGenerator random_{20260921};
+    QRandomGenerator paceRandom_;
+    qint64 pacedUs_ = 0;
     bool manualPlug_ = false;
     bool manualPlugged_ = false;
     bool open_ = false;

@@ -12,20 +12,31 @@
 #include <QThread>
 #include <QUrl>
 
-void copyToClipboard(const QString& text) {
-    QClipboard* clipboard = QApplication::clipboard();
-    for (;;) {
-        QCoreApplication::processEvents();
-        clipboard->setText(text);
-        if (clipboard->text() == text || QCoreApplication::closingDown()) return;
-        // Held by another program: wait 50 ms, still answering window messages.
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 50) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(5);
+bool retryAnswering(const std::function<bool()>& attempt, int attempts) {
+    for (int i = 0; i < attempts; ++i) {
+        if (i > 0) {
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 50) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QThread::msleep(5);
+            }
         }
+        if (QCoreApplication::closingDown()) return false;
+        if (attempt()) return true;
     }
+    return false;
+}
+
+bool copyToClipboard(const QString& text) {
+    QClipboard* clipboard = QApplication::clipboard();
+    return retryAnswering(
+        [&] {
+            QCoreApplication::processEvents();
+            clipboard->setText(text);
+            return clipboard->text() == text;
+        },
+        100);
 }
 
 QString mapService() {

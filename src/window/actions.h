@@ -2,12 +2,18 @@
 #pragma once
 // The main window's small actions: copying the IMEI and opening the position on a web map.
 #include <QString>
+#include <functional>
 
 class QWidget;
 
-// Puts the text on the clipboard, retrying every 50 ms while another program holds it,
-// with window messages processed meanwhile.
-void copyToClipboard(const QString& text);
+// Calls `attempt` until it succeeds, at most `attempts` times, waiting 50 ms between two calls
+// with window messages processed meanwhile. False when no attempt succeeded (or the program is
+// closing).
+bool retryAnswering(const std::function<bool()>& attempt, int attempts);
+// Puts the text on the clipboard, retrying every 50 ms while another program holds it, for up
+// to five seconds: a clipboard that never takes the text must not hang the window. False when
+// the text did not get there.
+bool copyToClipboard(const QString& text);
 
 // The web map service's scheme and host, a user setting ("map/service"). Only http and
 // https services are used; anything else falls back to the default.

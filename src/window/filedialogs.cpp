@@ -69,16 +69,13 @@ void showFileError(QWidget* parent, const QString& path, const QString& reason) 
 
 bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes, FileAccess access) {
     // The reason goes into the box's window text, so it speaks the same language.
-    const FileWriteResult written = writeWholeFile(path, bytes, windowLanguage(), access);
-    if (!written.ok) showFileError(parent, path, written.reason);
-    return written.ok;
+    const Result<> written = writeWholeFile(path, bytes, windowLanguage(), access);
+    if (!written) showFileError(parent, path, written.reason());
+    return written.ok();
 }
 
-std::optional<FileReadResult> readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes) {
+FileReadResult readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes) {
     FileReadResult read = readRegularFile(path, maxBytes, windowLanguage());
-    if (!read.ok()) {
-        showFileError(parent, path, read.reason);
-        return std::nullopt;
-    }
+    if (!read) showFileError(parent, path, read.reason());
     return read;
 }

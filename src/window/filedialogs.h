@@ -23,6 +23,6 @@ bool confirmReplace(QWidget* parent, const QString& path);
 bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes,
                        FileAccess access = FileAccess::Shared);
 // readRegularFile, and on failure the standard error box naming the file.
-std::optional<FileReadResult> readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes);
+FileReadResult readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes);
 // The standard error box for a file operation.
 void showFileError(QWidget* parent, const QString& path, const QString& reason);

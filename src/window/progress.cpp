@@ -4,15 +4,21 @@
 #include "window/gauge.h"
 
 #include "window/placement.h"
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
-TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
+TReprogramm::TReprogramm(QWidget* owner, bool cancellable)
+    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), cancellable_(cancellable) {
     setObjectName(QStringLiteral("TReprogramm"));
     setModal(false);
-    setFixedSize(327 + 4, 76 + 4);
+    setFixedSize(327 + 4, 76 + 32 + 4);
     setStyleSheet(QStringLiteral("TReprogramm { border: 2px solid #505050; background: #f0f0f0; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -24,8 +30,20 @@ TReprogramm::TReprogramm(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::Framele
     sStatusBar1->setObjectName(QStringLiteral("sStatusBar1"));
     sStatusBar1->setFixedHeight(40);
     sStatusBar1->setContentsMargins(6, 0, 6, 0);
+    rateLabel = new QLabel(this);
+    rateLabel->setObjectName(QStringLiteral("rateLabel"));
+    rateLabel->setContentsMargins(6, 0, 6, 0);
+    cancelButton = new QPushButton(this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setVisible(cancellable_);
+    connect(cancelButton, &QPushButton::clicked, this, &TReprogramm::cancelClick);
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 4, 4);
+    bottom->addWidget(rateLabel, 1);
+    bottom->addWidget(cancelButton);
     layout->addWidget(CGauge1);
     layout->addWidget(sStatusBar1);
+    layout->addLayout(bottom);
     retranslateUi();
     centreOnOwner(this, owner);
 }
@@ -37,6 +55,7 @@ void TReprogramm::changeEvent(QEvent* e) {
 
 void TReprogramm::retranslateUi() {
     setWindowTitle(tr("Прошивка"));
+    cancelButton->setText(tr("Отмена"));
 }
 
 void TReprogramm::setProgress(int percent) {
@@ -48,18 +67,64 @@ void TReprogramm::setStatus(const QString& text) {
     sStatusBar1->setText(text);
 }
 
+void TReprogramm::setRate(const QString& text) {
+    if (rateLabel->text() == text) return;
+    rateLabel->setText(text);
+}
+
 int TReprogramm::progress() const {
     return CGauge1->progress();
 }
 QString TReprogramm::status() const {
     return sStatusBar1->text();
 }
+QString TReprogramm::rate() const {
+    return rateLabel->text();
+}
+
+void TReprogramm::cancelClick() {
+    if (!cancellable_) return;
+    cancelled_ = true;
+    cancelButton->setEnabled(false); // asked once; the run ends at its next block
+}
+
+void TReprogramm::reject() {
+    cancelClick(); // the window stays until the run that owns it ends
+}
+
+void TReprogramm::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    cancelClick();
+}
+
+void TReprogramm::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QDialog::mousePressEvent(e);
+    // The desktop moves it where it can; elsewhere it follows the mouse.
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    dragFrom_ = e->position().toPoint();
+}
+
+void TReprogramm::mouseMoveEvent(QMouseEvent* e) {
+    if (!(e->buttons() & Qt::LeftButton)) return QDialog::mouseMoveEvent(e);
+    move(e->globalPosition().toPoint() - dragFrom_);
+}
+
+void WindowProgress::holdInput() {
+    if (!hold_) hold_ = std::make_unique<RunHold>(stop_);
+}
 
 void WindowProgress::begin() {
-    hold_ = std::make_unique<RunHold>(stop_);
-    window_ = std::make_unique<TReprogramm>(owner_);
+    holdInput();
+    window_ = std::make_unique<TReprogramm>(owner_, stop_ == RunHold::Stop::AtNextStep);
+    hold_->openTo(window_.get());
     window_->show();
+    rate_.start();
     pump_.now();
+}
+
+void WindowProgress::wait() {
+    holdInput();
+    pump_.maybe();
 }
 
 void WindowProgress::step(int percent, const QString& status) {
@@ -68,11 +133,21 @@ void WindowProgress::step(int percent, const QString& status) {
     pump_.maybe();
 }
 
+void WindowProgress::blocksDone(int done, int total) {
+    rate_.update(done, total);
+    window_->setRate(rate_.text(language_));
+}
+
 bool WindowProgress::stopRequested() const {
+    return closeAsked() || cancelled_ || (window_ && window_->cancelled());
+}
+
+bool WindowProgress::closeAsked() const {
     return hold_ ? hold_->stopRequested() : stopAsked_;
 }
 
 void WindowProgress::end() {
+    cancelled_ = cancelled_ || (window_ && window_->cancelled());
     window_.reset();
     if (!hold_) return;
     pump_.now(); // input that came in after the last step is dropped too

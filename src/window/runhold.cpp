@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -77,6 +78,14 @@ QEvent::Type RunHold::stateChanged() {
     return type;
 }
 
+// Mouse and keys come to the native window first and then to the widget; both must be let in.
+bool RunHold::isOpen(QObject* watched) const {
+    if (!openTo_) return false;
+    if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == openTo_;
+    return watched == openTo_->windowHandle();
+}
+
 bool RunHold::eventFilter(QObject* watched, QEvent* event) {
-    return isUserInput(event->type()) || QObject::eventFilter(watched, event);
+    if (isUserInput(event->type()) && !isOpen(watched)) return true;
+    return QObject::eventFilter(watched, event);
 }

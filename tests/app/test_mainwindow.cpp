@@ -168,8 +168,16 @@ class TestMainWindow : public QObject {
 
     // Closing the window while the archive is read: the download ends at its next block, no
     // archive window follows, the stop command goes out after it, and the program ends.
+    void closingDuringTheDownloadStopsItAndEnds_data() {
+        QTest::addColumn<double>("latencyMs");
+        QTest::newRow("at once") << 0.0;
+        QTest::newRow("at a tracker's pace") << 2.0;
+    }
     void closingDuringTheDownloadStopsItAndEnds() {
-        SimTracker sim(quiet());
+        QFETCH(double, latencyMs);
+        SimOptions paced = quiet();
+        paced.latencyMs = latencyMs;
+        SimTracker sim(paced);
         sim.setRecentRecords(makeRecentRecords(5, 100));
         sim.setFlashBlocks(makeFlashArchive(400));
         TMainForm w(sim);
@@ -202,8 +210,16 @@ class TestMainWindow : public QObject {
 
     // The firmware upload cannot be stopped safely: closing meanwhile is refused with a word
     // of why, the upload runs to its end with no stop command inside it, and then the window closes.
+    void closingDuringTheUploadIsRefusedUntilItEnds_data() {
+        QTest::addColumn<double>("latencyMs");
+        QTest::newRow("at once") << 0.0;
+        QTest::newRow("at a tracker's pace") << 2.0;
+    }
     void closingDuringTheUploadIsRefusedUntilItEnds() {
-        SimTracker sim(quiet());
+        QFETCH(double, latencyMs);
+        SimOptions paced = quiet();
+        paced.latencyMs = latencyMs;
+        SimTracker sim(paced);
         TMainForm w(sim);
         w.show();
         QTRY_VERIFY(w.link().connected());

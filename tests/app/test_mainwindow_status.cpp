@@ -277,6 +277,24 @@ class TestMainWindowStatus : public QObject {
         c.w.IMEIDblClick();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("356938035643809"));
     }
+
+    // A clipboard that never takes the text: the copy gives up after its tries instead of
+    // holding the window for good, and says so; one that lets go is used at once.
+    void clipboardWaitIsBounded_data() {
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<int>("calls");
+        QTest::newRow("never lets go") << 1000 << false << 4;
+        QTest::newRow("lets go on the third try") << 2 << true << 3;
+        QTest::newRow("free") << 0 << true << 1;
+    }
+    void clipboardWaitIsBounded() {
+        QFETCH(int, refusals);
+        int calls = 0;
+        const bool copied = retryAnswering([&] { return ++calls > refusals; }, 4);
+        QTEST(copied, "copied");
+        QTEST(calls, "calls");
+    }
 };
 
 int main(int argc, char** argv) {

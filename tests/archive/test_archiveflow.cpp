@@ -10,9 +10,11 @@
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
+#include "window/progress.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,6 +200,121 @@ class TestArchiveFlow : public QObject {
         QVERIFY(script.done());
         QCOMPARE(shown, status);
         QCOMPARE(rows, 5 + 2 * 17);
+    }
+
+    // Cancel before a chosen flash block: the table holds exactly what was read before it, the
+    // first rows of a full download, and names the block; the cycle is free again.
+    void cancelKeepsExactlyTheRowsRead_data() {
+        QTest::addColumn<int>("block");
+        QTest::newRow("before the first") << 0;
+        QTest::newRow("after one") << 1;
+        QTest::newRow("mid-way") << 4;
+    }
+    void cancelKeepsExactlyTheRowsRead() {
+        QFETCH(int, block);
+        Bench full;
+        full.sim.setFlashBlocks(makeFlashArchive(6, 9));
+        QCOMPARE(full.run(), ArchiveOutcome::Done);
+        Bench b;
+        b.sim.setFlashBlocks(makeFlashArchive(6, 9));
+        b.progress.stopAtStep = block;
+        QCOMPARE(b.run(), ArchiveOutcome::Stopped);
+        QCOMPARE(b.table.stoppedBlock, block);
+        QCOMPARE(b.table.failedBlock, -1);
+        QCOMPARE(b.sim.flashRequests(), block);
+        QCOMPARE(b.table.rowCount(), 5 + 17 * block);
+        for (int row = 0; row < b.table.rowCount(); ++row)
+            QCOMPARE(b.table.rowTexts(row, Language::Russian), full.table.rowTexts(row, Language::Russian));
+        QCOMPARE(b.progress.ends, 1);
+        QVERIFY(!b.link.isHeld());
+        // Each block read counts toward the rate, of the 4096 the flash can hold.
+        QCOMPARE(int(b.progress.blocks.size()), block);
+        if (block) QCOMPARE(b.progress.blocks.back(), std::make_pair(block, 4096));
+    }
+
+    // At a tracker's pace, Cancel in the progress window (it takes clicks while the rest of the
+    // program does not) ends the download at the next block and shows what was read.
+    void cancelInTheWindowShowsThePartialTable_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ru") << false << QStringLiteral("Отменено на блоке %1");
+        QTest::newRow("en") << true << QStringLiteral("Cancelled at block %1");
+    }
+    void cancelInTheWindowShowsThePartialTable() {
+        QFETCH(bool, english);
+        QFETCH(QString, status);
+        loadLanguage(languageOf(english));
+        SimOptions paced = quiet();
+        paced.latencyMs = 1;
+        SimTracker sim(paced);
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+        sim.setFlashBlocks(makeFlashArchive(60));
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        w.show();
+
+        int cancelledAt = -1;
+        QString cancelText;
+        QTimer person;
+        person.setInterval(0);
+        connect(&person, &QTimer::timeout, &w, [&] {
+            auto* progress = w.findChild<TReprogramm*>();
+            if (cancelledAt >= 0 || !progress || !progress->isVisible()) return;
+            const int block = progress->status().section(QLatin1Char(' '), -1).toInt();
+            if (block < 3) return;
+            cancelledAt = block;
+            cancelText = progress->cancelButton->text();
+            QTest::mouseClick(progress->cancelButton, Qt::LeftButton);
+        });
+        person.start();
+        QString shown;
+        int rows = 0;
+        ModalScript script;
+        script.then("TArchive", [&](QWidget* d) {
+            auto* a = static_cast<TArchive*>(d);
+            shown = a->statusText();
+            rows = a->model()->rowCount();
+            a->accept();
+        });
+        w.Button6Click();
+        loadLanguage(Language::Russian);
+        QVERIFY(script.done());
+        QVERIFY(cancelledAt >= 3);
+        QCOMPARE(cancelText, QString(english ? "Cancel" : "Отмена"));
+        QCOMPARE(shown, status.arg(cancelledAt));
+        QCOMPARE(rows, 5 + 17 * cancelledAt);
+        QCOMPARE(sim.flashRequests(), cancelledAt);
+        QVERIFY(!w.link().isHeld());
+    }
+
+    // Blocks per second and the time left, once the rate has settled.
+    void rateAndTimeLeft_data() {
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("ms");
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("ru");
+        QTest::newRow("too early") << 10 << 4096 << 100 << QString() << QString();
+        QTest::newRow("archive") << 250 << 4096 << 1000 << "250 blocks/s, 0:16 left"
+                                 << QStringLiteral("250 блоков/с, осталось 0:16");
+        QTest::newRow("slow") << 7 << 4096 << 2000 << "3.5 blocks/s, 19:29 left"
+                              << QStringLiteral("3.5 блоков/с, осталось 19:29");
+        QTest::newRow("hours") << 1 << 4096 << 1000 << "1.0 blocks/s, 1:08:15 left"
+                               << QStringLiteral("1.0 блоков/с, осталось 1:08:15");
+        QTest::newRow("done") << 40 << 40 << 500 << "80.0 blocks/s, 0:00 left"
+                              << QStringLiteral("80.0 блоков/с, осталось 0:00");
+    }
+    void rateAndTimeLeft() {
+        QFETCH(int, done);
+        QFETCH(int, total);
+        QFETCH(int, ms);
+        QFETCH(QString, en);
+        QFETCH(QString, ru);
+        RunRate rate;
+        rate.update(done, total, ms);
+        QCOMPARE(rate.text(Language::English), en);
+        QCOMPARE(rate.text(Language::Russian), ru);
     }
 
     void windowTitlesWidthsAndExport() {

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivedownload.h"
+#include "archive/archivejson.h"
 #include "archive/archiverecord.h"
+#include "archive/trackexport.h"
 #include "device/bytes.h"
 #include "device/devicetime.h"
 #include "sim/simdata.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 #include <limits>
 
@@ -21,6 +26,54 @@ ArchiveRecord record(std::function<void(uint8_t*)> edit = nullptr) {
 
 QStringList row(std::function<void(uint8_t*)> edit, bool sim2 = true) {
     return FormatArchiveRow(record(edit).data(), sim2, Language::Russian);
+}
+
+// Two fixes written byte by byte at the record's documented offsets, with values an export
+// shows unmistakably: a negative altitude, tenths of speed and course, GPS and GLONASS counts
+// that differ (the second's add up past one nibble), both SIMs' cells.
+ArchiveTable twoFixes() {
+    ArchiveTable t;
+    t.sim2InUse = true;
+    t.records.push_back(record([](uint8_t* p) {
+        le::put32(p, 0, 1001);
+        le::putf32(p, 4, 55.75f);
+        le::putf32(p, 8, 37.625f);
+        le::put16(p, 12, uint16_t(-12));
+        le::put16(p, 14, 567);  // 56.7
+        le::put16(p, 16, 2705); // 270.5
+        p[18] = 0x46;           // 6 GPS, 4 GLONASS
+        le::put32(p, 19, 1700000000);
+        p[23] = 17;
+        le::put16(p, 24, 250);
+        p[26] = 2;
+        le::put16(p, 27, 0x1A2B);
+        le::put16(p, 29, 0x3C4D);
+        p[31] = 9;
+        le::put16(p, 32, 257);
+        p[34] = 99;
+        le::put16(p, 35, 0x0102);
+        le::put16(p, 37, 0x0304);
+        le::put16(p, 39, 3712);
+        le::put16(p, 43, 83);
+        p[45] = uint8_t(-7);
+        p[56] = 0x00;
+    }));
+    t.records.push_back(record([](uint8_t* p) {
+        le::put32(p, 0, 1002);
+        le::putf32(p, 4, 55.5f);
+        le::putf32(p, 8, 37.5f);
+        le::put16(p, 12, 150);
+        le::put16(p, 14, 0);
+        le::put16(p, 16, 3599); // 359.9
+        p[18] = 0xF1;           // 1 GPS, 15 GLONASS
+        le::put32(p, 19, 1700000060);
+        le::put16(p, 39, 4095);
+        le::put16(p, 43, 300);
+        p[45] = 31;
+        p[49] = 0x20; // SIM2 failed: no SIM2 values
+        p[56] = 0xF0;
+    }));
+    return t;
 }
 
 } // namespace
@@ -151,8 +204,8 @@ class TestArchiveRecord : public QObject {
         QTest::newRow("latitude negative zero") << 8 << -0.0 << "-0.000000";
         QTest::newRow("longitude negative zero") << 9 << -0.0 << "-0.000000";
         QTest::newRow("longitude negative tie") << 9 << -37.0078125 << "-37.007812";
-        QTest::newRow("latitude, the largest float")
-            << 8 << double(std::numeric_limits<float>::max()) << "340282346638528859811704183484516925440.000000";
+        QTest::newRow("latitude, the largest float") << 8 << double(std::numeric_limits<float>::max())
+                                                     << "340282346638528859811704183484516925440.000000";
         QTest::newRow("longitude minus infinity") << 9 << -std::numeric_limits<double>::infinity() << "-inf";
     }
     void printfRounding() {
@@ -168,6 +221,76 @@ class TestArchiveRecord : public QObject {
         QCOMPARE(table.rowTexts(0, Language::Russian).at(column), text);
         const QList<QByteArray> csvRow = archiveCsv(table, Language::English).split('\n').at(1).split(',');
         QCOMPARE(QString::fromLatin1(csvRow.at(column)), text.contains(' ') ? '"' + text + '"' : text);
+    }
+
+    // Every value a track point carries, against the bytes the test wrote.
+    void gpxPointsCarryTheRecordsValues() {
+        const ArchiveTable t = twoFixes();
+        const TrackFile file = trackFile(TrackFormat::Gpx, t, {0, 1}, Language::Russian);
+        QCOMPARE(file.points, 2);
+        const QString gpx = QString::fromUtf8(file.bytes);
+        QVERIFY2(
+            gpx.contains(QStringLiteral(
+                "<trkpt lat=\"55.750000\" lon=\"37.625000\"><ele>-12</ele><time>2023-11-14T22:13:20Z</time>"
+                "<sat>10</sat><extensions><trovik:speed>56.7</trovik:speed><trovik:course>270.5</"
+                "trovik:course>"
+                "<trovik:record>1001</trovik:record></extensions></trkpt>")),
+            qPrintable(gpx));
+        QVERIFY2(
+            gpx.contains(QStringLiteral(
+                "<trkpt lat=\"55.500000\" lon=\"37.500000\"><ele>150</ele><time>2023-11-14T22:14:20Z</time>"
+                "<sat>16</sat><extensions><trovik:speed>0.0</trovik:speed><trovik:course>359.9</"
+                "trovik:course>"
+                "<trovik:record>1002</trovik:record></extensions></trkpt>")),
+            qPrintable(gpx));
+    }
+
+    void jsonCarriesTheRecordsValues_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("first");
+        QTest::addColumn<QVariant>("second"); // invalid: the key is left out
+        QTest::newRow("record") << "record" << QVariant(1001) << QVariant(1002);
+        QTest::newRow("time") << "time" << QVariant("2023-11-15T01:13:20+03:00")
+                              << QVariant("2023-11-15T01:14:20+03:00");
+        QTest::newRow("latitude") << "latitude" << QVariant(55.75) << QVariant(55.5);
+        QTest::newRow("longitude") << "longitude" << QVariant(37.625) << QVariant(37.5);
+        QTest::newRow("altitude") << "altitude" << QVariant(-12) << QVariant(150);
+        QTest::newRow("velocity") << "velocity" << QVariant(56.7) << QVariant(0);
+        QTest::newRow("course") << "course" << QVariant(270.5) << QVariant(359.9);
+        QTest::newRow("satellites") << "satellites" << QVariant(10) << QVariant(16);
+        QTest::newRow("session") << "session_s" << QVariant(83) << QVariant(300);
+        QTest::newRow("battery") << "battery_v" << QVariant(3.712) << QVariant(4.095);
+        QTest::newRow("temperature") << "temperature_c" << QVariant(-7) << QVariant(31);
+        QTest::newRow("csq1") << "csq1" << QVariant(17) << QVariant(0);
+        QTest::newRow("csq2") << "csq2" << QVariant(9) << QVariant();
+        QTest::newRow("mcc1") << "mcc1" << QVariant(250) << QVariant(0);
+        QTest::newRow("mnc1") << "mnc1" << QVariant(2) << QVariant(0);
+        QTest::newRow("lac1") << "lac1" << QVariant(0x1A2B) << QVariant(0);
+        QTest::newRow("cid1") << "cid1" << QVariant(0x3C4D) << QVariant(0);
+        QTest::newRow("mcc2") << "mcc2" << QVariant(257) << QVariant();
+        QTest::newRow("mnc2") << "mnc2" << QVariant(99) << QVariant();
+        QTest::newRow("lac2") << "lac2" << QVariant(0x0102) << QVariant();
+        QTest::newRow("cid2") << "cid2" << QVariant(0x0304) << QVariant();
+        QTest::newRow("sent") << "sent" << QVariant(true) << QVariant(true);
+        QTest::newRow("valid fix") << "valid_fix" << QVariant(true) << QVariant(true);
+        QTest::newRow("errors") << "errors" << QVariant("") << QVariant("SIM2");
+    }
+    void jsonCarriesTheRecordsValues() {
+        QFETCH(QString, key);
+        QFETCH(QVariant, first);
+        QFETCH(QVariant, second);
+        const QJsonArray records = QJsonDocument::fromJson(archiveJson(twoFixes(), {0, 1})).array();
+        QCOMPARE(records.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QVariant expected = i == 0 ? first : second;
+            const QJsonObject o = records.at(i).toObject();
+            if (!expected.isValid()) {
+                QVERIFY2(!o.contains(key), qPrintable(key));
+                continue;
+            }
+            QVERIFY2(o.contains(key), qPrintable(key));
+            QCOMPARE(o.value(key).toVariant(), expected);
+        }
     }
 
     void sim2InUseFromTheSettings() {

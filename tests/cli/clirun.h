@@ -6,15 +6,15 @@
 #include <QProcess>
 #include <QStringList>
 
-struct Result {
+struct CliOutput {
     int code = -1;
     QByteArray out, err;
 };
 
 // Without --lang the tool speaks the locale's language; these tests read its Russian unless
 // they ask for English.
-inline Result cli(const QStringList& args,
-                  const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+inline CliOutput cli(const QStringList& args,
+                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TROVIK_CLI),

@@ -53,8 +53,7 @@ const ArchiveTable& smallArchive() {
         QCommandLineParser parser;
         addSimulatorOptions(parser);
         parser.parse(QStringList{"trovik", "--simulate", "--sim-appear-after", "0"} + SmallArchive);
-        QString error;
-        auto tracker = makeSimulatorFromOptions(parser, &error);
+        auto tracker = *makeSimulatorFromOptions(parser);
         tracker->setAutoReports(false);
         DeviceLink link(*tracker);
         link.tick();
@@ -89,10 +88,14 @@ class TestCli : public QObject {
 
   private slots:
     void helpAndUsage() {
-        Result r = cli({"--help"});
+        CliOutput r = cli({"--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("settings diff A.tcfg B.tcfg"));
         QVERIFY(r.out.contains("Exit codes"));
+        // Usage and the exit codes once each; -v as the window takes it.
+        QCOMPARE(r.out.count("Usage:"), 1);
+        QCOMPARE(r.out.count("Exit codes:"), 1);
+        QVERIFY(cli({"-v"}).out.startsWith("trovik-cli "));
         r = cli({"archive", "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("archive -o FILE.csv"));
@@ -147,7 +150,7 @@ class TestCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, shown);
-        const Result r = cli(args);
+        const CliOutput r = cli(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.out.contains(shown), r.out.constData());
         if (code == 0) QVERIFY(r.out.contains("Exit codes"));
@@ -165,7 +168,7 @@ class TestCli : public QObject {
         const QByteArray help = cli({"--help"}).out;
         const QByteArray legend = help.mid(help.lastIndexOf("Exit codes:"));
         QList<int> listed;
-        const QRegularExpression code(QStringLiteral("[:,] (\\d+) "));
+        const QRegularExpression code(QStringLiteral("^  (\\d+) "), QRegularExpression::MultilineOption);
         for (auto it = code.globalMatch(QString::fromUtf8(legend)); it.hasNext();)
             listed.append(it.next().captured(1).toInt());
         QCOMPARE(listed, documented);
@@ -173,7 +176,7 @@ class TestCli : public QObject {
     }
 
     void statusTextAndJson() {
-        Result r = cli(sim({"--lang", "en", "status", "--count", "2"}));
+        CliOutput r = cli(sim({"--lang", "en", "status", "--count", "2"}));
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out.count("Firmware: 10.16\n"), 2);
         QVERIFY(r.out.contains("SIM1: MTS, CSQ:"));
@@ -186,7 +189,7 @@ class TestCli : public QObject {
     }
 
     void noDevice() {
-        const Result r = cli({"--lang", "en", "--wait", "0.2", "status"});
+        const CliOutput r = cli({"--lang", "en", "--wait", "0.2", "status"});
         QCOMPARE(r.code, 3);
         QVERIFY(r.err.contains("No tracker"));
         QCOMPARE(cli(sim({"--sim-appear-after", "30", "--wait", "0.3", "status"})).code, 3);
@@ -206,7 +209,7 @@ class TestCli : public QObject {
     void noUsableTrackerSaysWhy() {
         QFETCH(QStringList, fault);
         QFETCH(QByteArray, reason);
-        const Result r = cli(sim(fault + QStringList{"--lang", "en", "--wait", "0.3", "status"}));
+        const CliOutput r = cli(sim(fault + QStringList{"--lang", "en", "--wait", "0.3", "status"}));
         QCOMPARE(r.code, 3);
         QVERIFY2(r.err.contains(reason), r.err.constData());
     }
@@ -239,8 +242,9 @@ class TestCli : public QObject {
             << sim({"--lang", "en", "--sim-refuse-start", "--wait", "0.3"}) << "shipped" << 3
             << QStringList{"!!  Tracker found but refused to start."};
         QTest::newRow("tracker appears while it waits")
-            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"} << "shipped"
-            << 0 << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
+            << QStringList{"--simulate", "--lang", "en", "--sim-appear-after", "0.5", "--wait", "5"}
+            << "shipped" << 0
+            << QStringList{"ok  The tracker answered and accepted the start.", "The tracker is usable."};
         // An odd rule file is told as what it is, never as "not installed"; an odd uevent hangs nothing.
         QTest::newRow("rule is a pipe, uevent is a pipe")
             << sim({"--lang", "en", "--sys-dir", "@sys"}) << "pipe" << 0
@@ -280,7 +284,7 @@ class TestCli : public QObject {
         QVERIFY(::mkfifo(QFile::encodeName(sys.filePath("class/hidraw/hidraw3/device/uevent")).constData(),
                          0600) == 0);
         args.replaceInStrings(QStringLiteral("@sys"), sys.path());
-        const Result r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
+        const CliOutput r = cli(args + QStringList{"doctor", "--rules-dir", rules.path()});
         QCOMPARE(r.code, code);
         const QString text = QString::fromUtf8(r.out);
         QVERIFY(!text.contains("not installed") || rule == "none");
@@ -289,7 +293,7 @@ class TestCli : public QObject {
     }
 
     void logFollowsTheStream() {
-        const Result r = cli(sim({"log", "--seconds", "2.5"}));
+        const CliOutput r = cli(sim({"log", "--seconds", "2.5"}));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains("GNSS: fix"), r.out.constData());
         QVERIFY(r.out.contains("~"));
@@ -301,7 +305,7 @@ class TestCli : public QObject {
         QCOMPARE(cli(sim({"settings", "read", "-o", a})).code, 0);
         QCOMPARE(QFileInfo(a).size(), 505);
 
-        Result show = cli({"--lang", "en", "settings", "show", a, "--json"});
+        CliOutput show = cli({"--lang", "en", "settings", "show", a, "--json"});
         QCOMPARE(show.code, 0);
         const QJsonArray rows = QJsonDocument::fromJson(show.out).array();
         bool found = false;
@@ -327,13 +331,13 @@ class TestCli : public QObject {
         QVERIFY(fb.open(QIODevice::WriteOnly));
         fb.write(bytes);
         fb.close();
-        const Result diff = cli({"--lang", "en", "settings", "diff", a, b});
+        const CliOutput diff = cli({"--lang", "en", "settings", "diff", a, b});
         QCOMPARE(diff.code, 1);
         QVERIFY2(diff.out.contains("Telephone number 1: +79161234567 -> 879161234567"), diff.out.constData());
         QVERIFY(diff.out.contains("reserved byte 150"));
         QCOMPARE(cli({"settings", "diff", a, a}).code, 0);
 
-        const Result write = cli(sim({"--lang", "en", "settings", "write", b}));
+        const CliOutput write = cli(sim({"--lang", "en", "settings", "write", b}));
         QCOMPARE(write.code, 0);
         QVERIFY2(write.err.contains("Wrote 505 bytes; the read-back matches."), write.err.constData());
     }
@@ -373,7 +377,7 @@ class TestCli : public QObject {
         record.replace(offset, bytes.size(), bytes);
         QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
         fb.close();
-        const Result r = cli(QStringList{"--lang", "en", "settings", "diff", a, b} + args);
+        const CliOutput r = cli(QStringList{"--lang", "en", "settings", "diff", a, b} + args);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.out.contains(line), r.out.constData());
         QCOMPARE(r.out.count('\n'), offset == 458 ? 2 : 1); // start and stop
@@ -402,7 +406,8 @@ class TestCli : public QObject {
         record.replace(2, hostile.size(), hostile);
         QVERIFY(fb.open(QIODevice::WriteOnly) && fb.write(record) == 505);
         fb.close();
-        const Result r = command == "show" ? cli({"settings", "show", b}) : cli({"settings", "diff", a, b});
+        const CliOutput r =
+            command == "show" ? cli({"settings", "show", b}) : cli({"settings", "diff", a, b});
         QVERIFY(!r.out.contains('\x1b') && !r.out.contains('\x07') && !r.out.contains('\x7f'));
         QVERIFY2(r.out.contains("\\x1b[2J\\x1b]0;owned\\x07\\x7f\\x98x"), r.out.constData());
     }
@@ -438,7 +443,7 @@ class TestCli : public QObject {
         const QString out = dir.filePath("p.tcfg");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("TROVIK_PASSWORD");
-        Result r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
+        CliOutput r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
         QCOMPARE(r.code, 4);
         QVERIFY(!QFile::exists(out));
         env.insert("TROVIK_PASSWORD", "wrong");
@@ -466,7 +471,7 @@ class TestCli : public QObject {
         QVERIFY(odd.open(QIODevice::WriteOnly));
         odd.write(QByteArray(100, '\x07'));
         odd.close();
-        const Result r = cli({"settings", "show", odd.fileName()});
+        const CliOutput r = cli({"settings", "show", odd.fileName()});
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("короче"));
         QCOMPARE(cli(sim({"firmware", dir.filePath("missing.rom")})).code, 6);
@@ -479,7 +484,7 @@ class TestCli : public QObject {
         QVERIFY(rom.open(QIODevice::WriteOnly));
         rom.write(QByteArray(20 * 1024 + 5, '\x5A'));
         rom.close();
-        Result r = cli(sim({"--lang", "en", "firmware", rom.fileName()}));
+        CliOutput r = cli(sim({"--lang", "en", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("21 blocks written."));
         r = cli(sim({"--sim-fail-firmware-block", "7", "firmware", rom.fileName()}));
@@ -489,6 +494,52 @@ class TestCli : public QObject {
         r = cli(sim({"--sim-fail-firmware-block", "20", "firmware", rom.fileName()}));
         QCOMPARE(r.code, 5); // the last block's failure is a failure too
         QVERIFY(r.err.contains("Ошибка записи ПО в блоке 21"));
+    }
+
+    // On a terminal the bar shows the rate and the time left; Ctrl-C ends the upload between two
+    // blocks, says how many of how many were written and that the upload may be needed again.
+    void firmwareInterruptedOnATerminal() {
+        QFile rom(dir.filePath("slow.rom"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(200 * 1024, '\x5A'));
+        rom.close();
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        QProcess p;
+        p.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI),
+                sim({"--lang", "en", "--sim-latency", "10", "firmware", rom.fileName()}));
+        QVERIFY(p.waitForStarted());
+        QByteArray err;
+        const auto readTerminal = [&] {
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
+                err.append(chunk, n);
+        };
+        for (int i = 0; i < 1000 && !err.contains("blocks/s"); ++i) {
+            p.waitForFinished(10);
+            readTerminal();
+        }
+        QVERIFY2(err.contains("blocks/s") && err.contains(" left"), err.constData());
+        ::kill(pid_t(p.processId()), SIGINT);
+        const bool ended = p.waitForFinished(20000);
+        if (!ended) p.kill();
+        QVERIFY(ended);
+        readTerminal();
+        ::close(terminal);
+        ::close(master);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 130);
+        const QRegularExpressionMatch told =
+            QRegularExpression(
+                QStringLiteral("Stopped: (\\d+) of 200 blocks written\\. The tracker may need the "
+                               "upload again\\."))
+                .match(QString::fromUtf8(err));
+        QVERIFY2(told.hasMatch(), err.constData());
+        QVERIFY(told.captured(1).toInt() > 0 && told.captured(1).toInt() < 200);
     }
 
     // -o never replaces a device or a pipe, and a failed write is exit 6 with the old file kept.
@@ -522,7 +573,7 @@ class TestCli : public QObject {
             disk.fill();
         }
         const QFileInfo before(path);
-        const Result r = cli(sim(command + QStringList{path}));
+        const CliOutput r = cli(sim(command + QStringList{path}));
         QCOMPARE(r.code, code);
         if (code) QVERIFY2(r.err.contains(path.toUtf8()), r.err.constData());
         const QFileInfo after(path);
@@ -596,7 +647,7 @@ class TestCli : public QObject {
         longLine.close();
         for (QString& arg : args)
             if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));
-        const Result r = cli(QStringList{"--lang", "en"} + args);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
         QVERIFY(!QFile::exists(here.filePath("out.csv")) && !QFile::exists(here.filePath("p.tcfg")));
@@ -609,7 +660,7 @@ class TestCli : public QObject {
         QFile empty(dir.filePath("forced.tcfg"));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
-        const Result r = cli(sim({"--lang", "en", "settings", "write", "--force", empty.fileName()}));
+        const CliOutput r = cli(sim({"--lang", "en", "settings", "write", "--force", empty.fileName()}));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("the read-back matches"), r.err.constData());
     }
@@ -624,7 +675,7 @@ class TestCli : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("yesterday");
         old.close();
-        const Result r = cli(sim({"--lang", "en", "--sim-recent", none.fileName(), "archive", "-o", csv}));
+        const CliOutput r = cli(sim({"--lang", "en", "--sim-recent", none.fileName(), "archive", "-o", csv}));
         QCOMPARE(r.code, 7);
         QVERIFY(r.err.contains("no valid recent record"));
         QVERIFY(old.open(QIODevice::ReadOnly));
@@ -648,7 +699,8 @@ class TestCli : public QObject {
             << QByteArray("--sim-appear-after");
         QTest::newRow("show version")
             << QStringList{"settings", "show", "x.tcfg", "--firmware", "10"} << 2 << QByteArray("--firmware");
-        QTest::newRow("group alone") << QStringList{"settings"} << 2 << QByteArray("read|write|show|keys|get|set|diff");
+        QTest::newRow("group alone") << QStringList{"settings"} << 2
+                                     << QByteArray("read|write|show|keys|get|set|diff");
         QTest::newRow("missing file name")
             << QStringList{"settings", "show"} << 2 << QByteArray("takes 1 operand(s) after it, 0 given");
         QTest::newRow("missing output") << QStringList{"archive"} << 2 << QByteArray("--output");
@@ -666,6 +718,12 @@ class TestCli : public QObject {
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << QByteArray("Unknown command");
         QTest::newRow("a line of no units")
             << sim({"--sim-units", "0", "status"}) << 2 << QByteArray("--sim-units");
+        QTest::newRow("a pace that is no number")
+            << sim({"--sim-latency", "4ms", "status"}) << 2 << QByteArray("takes MS or MS,JITTER");
+        QTest::newRow("a pace of three parts")
+            << sim({"--sim-latency", "4,1,1", "status"}) << 2 << QByteArray("--sim-latency takes");
+        QTest::newRow("a negative jitter")
+            << sim({"--sim-latency", "4,-1", "status"}) << 2 << QByteArray("--sim-latency takes");
         QTest::newRow("a value echoed by its start")
             << QStringList{"archive", "-o", "x", "--format", QString(100000, 'x')} << 2
             << QByteArray("(got \"" + QByteArray(64, 'x') + "…\")");
@@ -681,7 +739,7 @@ class TestCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, said);
-        const Result r = cli(QStringList{"--lang", "en"} + args);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
     }
@@ -742,7 +800,7 @@ class TestCli : public QObject {
     void archiveMatchesTheWindowExport() {
         const QStringList simArgs{"--simulate", "--sim-appear-after", "0", "--sim-blocks", "40"};
         const QString cliCsv = dir.filePath("cli.csv");
-        Result r = cli(simArgs + QStringList{"--wait", "2", "archive", "-o", cliCsv});
+        CliOutput r = cli(simArgs + QStringList{"--wait", "2", "archive", "-o", cliCsv});
         QCOMPARE(r.code, 0);
         QCOMPARE(cli(simArgs + QStringList{"--wait", "2", "--sim-fail-block", "3", "archive", "-o",
                                            dir.filePath("f.csv")})
@@ -753,8 +811,7 @@ class TestCli : public QObject {
         QCommandLineParser parser;
         addSimulatorOptions(parser);
         QVERIFY(parser.parse(QStringList{"trovik"} + simArgs));
-        QString error;
-        auto tracker = makeSimulatorFromOptions(parser, &error);
+        auto tracker = *makeSimulatorFromOptions(parser);
         tracker->setAutoReports(false);
         TMainForm w(*tracker);
         w.Timer1->stop();
@@ -783,7 +840,7 @@ class TestCli : public QObject {
         const ArchiveTable& t = smallArchive();
         QVERIFY(t.records.size() > 100);
         const QString path = dir.filePath("archive." + format);
-        const Result r = cli(sim(SmallArchive + QStringList{"archive", "--format", format, "-o", path}));
+        const CliOutput r = cli(sim(SmallArchive + QStringList{"archive", "--format", format, "-o", path}));
         QCOMPARE(r.code, 0);
         const QByteArray bytes = readAll(path);
         if (format == "csv") {
@@ -862,7 +919,7 @@ class TestCli : public QObject {
         if (form.endsWith("ss")) QVERIFY(size_t(expected) < times.size());
 
         const QString csv = dir.filePath("range.csv");
-        Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
+        CliOutput r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + range));
         QCOMPARE(r.code, 0);
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(expected) + 1);
         QVERIFY2(r.err.contains("Записано строк: " + QByteArray::number(qint64(expected)) + "."),
@@ -876,7 +933,7 @@ class TestCli : public QObject {
     void archiveEmptyRange() {
         const QStringList later{"--from", "2105-01-01"};
         const QString csv = dir.filePath("none.csv"), json = dir.filePath("none.json");
-        Result r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
+        CliOutput r = cli(sim(SmallArchive + QStringList{"archive", "-o", csv} + later));
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains("Записано строк: 0."), r.err.constData());
         QCOMPARE(readAll(csv).count("\r\n"), qsizetype(1));
@@ -897,9 +954,11 @@ class TestCli : public QObject {
         for (const SimRecord& r : {makeSimRecord(5, UINT32_MAX, 5), makeSimRecord(4, 1765000000, 4)})
             recent.write(reinterpret_cast<const char*>(r.data()), qint64(r.size()));
         recent.close();
-        const QStringList base =
-            sim({"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
-        const auto records = [&](const QStringList& range) { return keyValues(cli(base + range).out)["Records"]; };
+        const QStringList base = sim(
+            {"--sim-recent", recent.fileName(), "--sim-blocks", "0", "--lang", "en", "archive", "--summary"});
+        const auto records = [&](const QStringList& range) {
+            return keyValues(cli(base + range).out)["Records"];
+        };
         QCOMPARE(records({"--from", "2106-01-01"}), QStringLiteral("1"));
         QCOMPARE(records({"--from", "2107-01-01"}), QStringLiteral("0"));
         QCOMPARE(records({"--from", "2200-01-01", "--to", "2300-01-01"}), QStringLiteral("0"));
@@ -910,7 +969,7 @@ class TestCli : public QObject {
     // The summary's figures against the downloaded records, and its cells as the table shows them.
     void archiveSummary() {
         const ArchiveTable& t = smallArchive();
-        const Result r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"}));
+        const CliOutput r = cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"}));
         QCOMPARE(r.code, 0);
         const QMap<QString, QString> s = keyValues(r.out);
         const auto cell = [&](const ArchiveRecord& record, int column) {
@@ -1009,7 +1068,7 @@ class TestCli : public QObject {
         put("good.csv", "device_id,server1.port\n10301,30001\n");
         for (QString& arg : args)
             if (arg.startsWith('@')) arg = here.filePath(arg.mid(1));
-        const Result r = cli(args);
+        const CliOutput r = cli(args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.err.contains(said), r.err.constData());
         QVERIFY(!r.err.contains("Plug in"));
@@ -1149,7 +1208,7 @@ class TestCli : public QObject {
     void messagesFollowTheLanguage() {
         QFETCH(QStringList, args);
         QFETCH(QString, said);
-        const Result r = cli(args);
+        const CliOutput r = cli(args);
         const QString err = QString::fromUtf8(r.err);
         QVERIFY2(err.contains(said), r.err.constData());
         for (const char* english : {"Cannot", "failed", "takes", "Usage", "tracker"})

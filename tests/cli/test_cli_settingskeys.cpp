@@ -16,8 +16,8 @@
 namespace {
 
 // The tool in English, as these tests read its texts.
-Result cliEn(const QStringList& args,
-             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+CliOutput cliEn(const QStringList& args,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     return cli(QStringList{"--lang", "en"} + args, env);
 }
 
@@ -41,7 +41,7 @@ class TestCliSettingsKeys : public QObject {
 
   private slots:
     void keysListEverySetting() {
-        Result r = cliEn({"settings", "keys", "--json"});
+        CliOutput r = cliEn({"settings", "keys", "--json"});
         QCOMPARE(r.code, 0);
         const QJsonArray keys = QJsonDocument::fromJson(r.out).array();
         QCOMPARE(keys.size(), qsizetype(editor::Controls.size()));
@@ -62,7 +62,7 @@ class TestCliSettingsKeys : public QObject {
     void getSetShowAndDiffByKey() {
         const QString a = dir.filePath("a.tcfg"), b = dir.filePath("b.tcfg");
         writeAll(a, configurationFileBytes(plausible()));
-        Result r = cliEn({"settings", "get", a, "server1.port", "sim1.balance_frequency"});
+        CliOutput r = cliEn({"settings", "get", a, "server1.port", "sim1.balance_frequency"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "20332\nonce a week\n");
 
@@ -78,12 +78,12 @@ class TestCliSettingsKeys : public QObject {
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("Changed: server1.port sim2.mode"));
         SettingsEdit expected(plausible(), 1016, Language::Russian);
-        QString error;
-        QVERIFY(expected.assign("server1.port=30000", &error) && expected.assign("sim2.mode=2", &error));
+        QVERIFY(expected.assign("server1.port=30000") && expected.assign("sim2.mode=2"));
         QCOMPARE(readAll(b), configurationFileBytes(expected.confirmed()));
         QCOMPARE(readAll(a), configurationFileBytes(plausible()));
 
-        const QJsonArray shown = QJsonDocument::fromJson(cliEn({"settings", "show", b, "--json"}).out).array();
+        const QJsonArray shown =
+            QJsonDocument::fromJson(cliEn({"settings", "show", b, "--json"}).out).array();
         QVERIFY(std::any_of(shown.begin(), shown.end(), [](const QJsonValue& v) {
             return v.toObject()["key"] == "server1.port" && v.toObject()["value"] == "30000";
         }));
@@ -99,7 +99,7 @@ class TestCliSettingsKeys : public QObject {
         std::copy_n(apn, sizeof apn, odd.data() + field::Sim1Apn);
         const QString path = dir.filePath("odd.tcfg");
         writeAll(path, configurationFileBytes(odd));
-        const Result r = cliEn({"settings", "get", path, "sim1.apn"});
+        const CliOutput r = cliEn({"settings", "get", path, "sim1.apn"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "net\\x1b[2J\\x0d\\x0ax\n");
     }
@@ -122,9 +122,10 @@ class TestCliSettingsKeys : public QObject {
         writeAll(units, "device_id,server1.port\n10301,31000\n");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TROVIK_PASSWORD", password);
-        const Result r = cliEn({"--simulate", "--sim-appear-after", "0", "--sim-units", "2", "--sim-password",
-                              "1234", "provision", templ, "--units", units, "--report", report, "--once"},
-                             env);
+        const CliOutput r =
+            cliEn({"--simulate", "--sim-appear-after", "0", "--sim-units", "2", "--sim-password", "1234",
+                   "provision", templ, "--units", units, "--report", report, "--once"},
+                  env);
         QCOMPARE(r.code, code);
         const QList<QByteArray> lines = readAll(report).split('\n');
         QCOMPARE(lines.size(), 3);
@@ -136,8 +137,8 @@ class TestCliSettingsKeys : public QObject {
     void provisionNeedsAReportItCanWrite() {
         const QString templ = dir.filePath("t.tcfg");
         writeAll(templ, configurationFileBytes(plausible()));
-        const Result r = cliEn({"--simulate", "--sim-appear-after", "0", "--sim-units", "1", "provision", templ,
-                              "--report", dir.filePath("no-such-folder/REPORT.csv")});
+        const CliOutput r = cliEn({"--simulate", "--sim-appear-after", "0", "--sim-units", "1", "provision",
+                                   templ, "--report", dir.filePath("no-such-folder/REPORT.csv")});
         QCOMPARE(r.code, 6);
         QVERIFY(r.err.contains("no-such-folder/REPORT.csv"));
         QVERIFY(!r.err.contains("Plug in"));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 
@@ -84,6 +85,7 @@ class TestFirmware : public QObject {
         QCOMPARE(r[1][2], uint8_t(1));
         QCOMPARE(b.progress.steps, (std::vector<std::pair<int, QString>>{{50, "Записан блок ПО 1"},
                                                                          {100, "Записан блок ПО 2"}}));
+        QCOMPARE(b.progress.blocks, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
         QCOMPARE(b.sim.firmwareImage(), bytes);
         QVERIFY(b.sim.firmwareComplete());
         QVERIFY(b.sim.firmwareProblems().isEmpty());
@@ -99,6 +101,36 @@ class TestFirmware : public QObject {
         QCOMPARE(r[1][4], uint8_t(bytes[1024]));
         QVERIFY(std::all_of(r[1].begin() + 5, r[1].begin() + 1028, [](uint8_t v) { return v == 0xFF; }));
         QCOMPARE(b.sim.firmwareImage().left(1025), bytes);
+    }
+
+    // Only a terminal's Ctrl-C asks an upload to stop: it ends between two blocks, saying how
+    // many went out, and the polling cycle is free again.
+    void stopAskedEndsBetweenBlocks() {
+        Bench b;
+        b.progress.stopAtStep = 2; // asked while the third block was shown as written
+        const FirmwareResult result = b.upload(image(10 * 1024));
+        QCOMPARE(result.outcome, FirmwareOutcome::Interrupted);
+        QCOMPARE(result.blocks, 3);
+        QCOMPARE(int(b.reports().size()), 3);
+        QVERIFY(!b.sim.firmwareComplete());
+        QCOMPARE(b.progress.ends, 1);
+        QVERIFY(!b.link.isHeld());
+    }
+
+    // Whatever ends the upload, an exception included, the polling cycle runs again after it.
+    void anExceptionReleasesTheCycle() {
+        struct Failing : RecordingProgress {
+            void step(int, const QString&) override { throw std::runtime_error("display gone"); }
+        };
+        Bench b;
+        Failing failing;
+        QBuffer buffer;
+        const QByteArray bytes = image(3 * 1024);
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 uploadFirmware(b.link, buffer, bytes.size(), failing, Language::Russian));
+        QVERIFY(!b.link.isHeld());
     }
 
     void threeHundredBlocksWrapTheNumbers() {

@@ -50,9 +50,9 @@ class TestFiles : public QObject {
         const QString path = disk.filePath(QStringLiteral("old.tcfg"));
         put(path, "the old file");
         disk.fill();
-        const FileWriteResult r = writeWholeFile(path, QByteArray(size, 'n'), Language::Russian);
-        QVERIFY(!r.ok);
-        QVERIFY(!r.reason.isEmpty());
+        const Result<> r = writeWholeFile(path, QByteArray(size, 'n'), Language::Russian);
+        QVERIFY(!r.ok());
+        QVERIFY(!r.reason().isEmpty());
         QCOMPARE(contents(path), QByteArray("the old file"));
         QCOMPARE(disk.entries(), QStringList{"old.tcfg"});
     }
@@ -76,9 +76,9 @@ class TestFiles : public QObject {
         if (target == "folder") QVERIFY(QDir(here.path()).mkdir(target));
         if (!target.startsWith('/') && target != "fifo") path = here.filePath(target);
         const mode_t before = typeOf(path);
-        const FileWriteResult r = writeWholeFile(path, "bytes\r\n", Language::Russian);
-        QCOMPARE(r.ok, ok);
-        QCOMPARE(r.reason.isEmpty(), ok);
+        const Result<> r = writeWholeFile(path, "bytes\r\n", Language::Russian);
+        QCOMPARE(r.ok(), ok);
+        QCOMPARE(r.reason().isEmpty(), ok);
         QCOMPARE(typeOf(path), before);
     }
 
@@ -91,14 +91,14 @@ class TestFiles : public QObject {
             if (f.open(QIODevice::ReadOnly)) got = f.readAll();
         });
         reader->start();
-        FileWriteResult r;
-        for (int tries = 0; tries < 500 && !r.ok; ++tries) { // until the reader has opened it
+        Result<> r = fail(QStringLiteral("not tried yet"));
+        for (int tries = 0; tries < 500 && !r.ok(); ++tries) { // until the reader has opened it
             r = writeWholeFile(fifo, bytes, Language::Russian);
-            if (!r.ok) QThread::msleep(10);
+            if (!r.ok()) QThread::msleep(10);
         }
         reader->wait();
         delete reader;
-        QVERIFY(r.ok);
+        QVERIFY(r.ok());
         QCOMPARE(got, bytes);
         QCOMPARE(typeOf(fifo), mode_t(S_IFIFO));
     }
@@ -123,7 +123,7 @@ class TestFiles : public QObject {
             put(path, "old");
             ::chmod(QFile::encodeName(path).constData(), 0640);
         }
-        QVERIFY(writeWholeFile(path, QByteArray(505, 'a'), Language::Russian, FileAccess(access)).ok);
+        QVERIFY(writeWholeFile(path, QByteArray(505, 'a'), Language::Russian, FileAccess(access)).ok());
         ::umask(oldMask);
         struct stat s {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &s), 0);
@@ -156,8 +156,8 @@ class TestFiles : public QObject {
         if (source == "fifo") path = makeFifo(here, source);
         const FileReadResult r = readRegularFile(path, limit, Language::Russian);
         QCOMPARE(r.ok(), ok);
-        QCOMPARE(int(r.bytes.size()), bytesRead);
-        if (ok) QCOMPARE(r.size, qint64(10));
+        QCOMPARE(int(r.ok() ? r->bytes.size() : 0), bytesRead);
+        if (ok) QCOMPARE(r->size, qint64(10));
     }
 
     void firmwareImages_data() {
@@ -179,7 +179,7 @@ class TestFiles : public QObject {
         f.close();
         const FileReadResult image = readFirmwareImage(path, Language::Russian);
         QCOMPARE(image.ok(), ok);
-        QCOMPARE(image.bytes.size(), ok ? size : 0);
+        QCOMPARE(image.ok() ? image->bytes.size() : 0, ok ? size : 0);
     }
 };
 

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The files a desktop installation holds: the menu entry and the AppStream metainfo validate,
 # the manual pages name their programs, and the bash completion offers what trovik-cli takes.
-# Usage: test_packaging.sh SOURCE_DIR BUILD_DIR TROVIK_CLI
+# Usage: test_packaging.sh SOURCE_DIR BUILD_DIR TROVIK_CLI TROVIK
 set -euo pipefail
-source_dir=$1 build_dir=$2 cli=$3
+source_dir=$1 build_dir=$2 cli=$3 trovik=$4
 failures=0
 check() {
     local what=$1
@@ -15,11 +15,65 @@ check() {
     fi
 }
 
-check "desktop entry" desktop-file-validate "$source_dir/packaging/trovik.desktop"
+check "desktop entry" desktop-file-validate "$source_dir/packaging/io.github.trovik.Trovik.desktop"
 check "metainfo" appstreamcli validate --no-net "$build_dir/packaging/io.github.trovik.Trovik.metainfo.xml" >/dev/null
+# The sections a reader looks for, made from --help and the examples file.
+has_sections() {
+    local page=$1 sections
+    shift
+    sections=$(zcat "$page" | sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p')
+    for section in "$@"; do
+        grep -qx "$section" <<<"$sections" || { echo "$page has no $section" >&2; return 1; }
+    done
+}
 for program in trovik trovik-cli; do
-    check "manual page $program" bash -c "zcat '$build_dir/packaging/man/$program.1.gz' | grep -q '^\.TH ${program^^} \"1\"'"
+    page=$build_dir/packaging/man/$program.1.gz
+    check "manual page $program" bash -c "zcat '$page' | grep -q '^\.TH ${program^^} \"1\"'"
+    check "sections of $program(1)" has_sections "$page" NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" \
+        ENVIRONMENT EXAMPLES "SEE ALSO"
 done
+check "COMMANDS of trovik-cli(1)" has_sections "$build_dir/packaging/man/trovik-cli.1.gz" COMMANDS
+# One item a command, and the environment variables the tool reads.
+cli_page() { zcat "$build_dir/packaging/man/trovik-cli.1.gz"; }
+every_command() {
+    local items commands
+    items=$(cli_page | sed -n '/^\.SH COMMANDS/,/^\.SH "EXIT/p' | grep -c '^\.TP')
+    commands=$("$cli" --help | sed -n '/^Commands:/,/^$/p' | grep -c '^  ')
+    [ "$items" -eq "$commands" ] || { echo "COMMANDS has $items items for $commands commands" >&2; return 1; }
+}
+check "every command in COMMANDS" every_command
+for env in TROVIK_PASSWORD TZ; do
+    check "$env in trovik-cli(1)" bash -c "zcat '$build_dir/packaging/man/trovik-cli.1.gz' |
+        sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -q '^$env\$'"
+done
+
+# Every example of the manual pages is a valid command line: with --help added it is accepted.
+example_runs() {
+    local line=$1 words
+    read -ra words <<<"$line"
+    while [[ ${words[0]} == *=* ]]; do words=("${words[@]:1}"); done
+    case ${words[0]} in
+    trovik) words[0]=$trovik ;;
+    trovik-cli) words[0]=$cli ;;
+    *) return 1 ;;
+    esac
+    env -u DISPLAY -u WAYLAND_DISPLAY "${words[@]}" --help >/dev/null
+}
+while IFS= read -r line; do
+    case $line in '' | '#'*) continue ;; esac
+    check "example: $line" example_runs "$line"
+done <"$source_dir/packaging/man-examples.txt"
+
+# Command line conventions: -v for both; help without a display; a wrong option is a usage error.
+check "trovik-cli -v" bash -c "'$cli' -v | grep -q '^trovik-cli [0-9]'"
+check "trovik -v" bash -c "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= '$trovik' -v | grep -q '^Trovik [0-9]'"
+bogus() {
+    local output code=0
+    output=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= timeout 20 "$trovik" --bogus 2>&1) || code=$?
+    [ "$code" -eq 2 ] && grep -q "Unknown option 'bogus'" <<<"$output" && grep -q "^Usage: trovik" <<<"$output"
+}
+check "trovik --bogus without a display" bogus
+check "--help in one style" bash -c "! { '$cli' --help; env -u DISPLAY QT_QPA_PLATFORM= '$trovik' --help; } | grep -q '^  -.*  Shows '"
 
 # A stand-in that answers `settings keys` and passes everything else to the real program.
 stub=$(mktemp)
@@ -51,6 +105,11 @@ completes() {
 completes "settings" "$cli" se
 completes "read write show keys get set diff" "$cli" settings ""
 completes "ru en" "$cli" --lang ""
+completes "gpx geojson" "$cli" archive --format g
+completes "--format=gpx --format=geojson" "$cli" archive --format=g # one word, as without "=" in COMP_WORDBREAKS
+completes "gpx geojson" "$cli" archive --format = g                # as bash splits it
+completes "csv gpx kml geojson json" "$cli" archive --format =
+completes "status" "$cli" --lang = en st
 completes "status" "$cli" --lang en --wait 3 st
 completes "--simulate" "$cli" --simul
 completes "server1.port= server1.host=" "$stub" settings set unit.tcfg ser

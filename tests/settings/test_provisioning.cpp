@@ -31,10 +31,9 @@ struct LineIo : ProvisionIo {
         return linePassword;
     }
     void passwordNotAccepted() override { ++passwordsNotAccepted; }
-    bool record(const UnitOutcome& outcome) override {
+    Result<> record(const UnitOutcome& outcome) override {
         outcomes.push_back(outcome);
-        QString error;
-        return appendProvisionReport(reportPath, outcome, &error, Language::English);
+        return appendProvisionReport(reportPath, outcome, Language::English);
     }
     bool keepGoing() override { return int(outcomes.size()) < units; }
     void pause() override { QThread::msleep(2); }
@@ -65,10 +64,10 @@ class TestProvisioning : public QObject {
         DeviceLink link(sim);
 
         UnitsFile units(Language::English);
-        QString error;
         const QByteArray csv = "imei,device_id,server1.port,sim2.apn\r\n" + QByteArray::number(line[0].imei) +
                                ",,30000,\"internet,unit0\"\r\n" + ",10302,30001,\n" + ",10303,30002,\n";
-        QVERIFY2(units.parse(csv, &error), qPrintable(error));
+        const Result<> parsed = units.parse(csv);
+        QVERIFY2(parsed, qPrintable(parsed.reason()));
         LineIo io;
         io.reportPath = dir.filePath("REPORT.csv");
         io.units = 3;
@@ -80,8 +79,8 @@ class TestProvisioning : public QObject {
 
         // What each unit holds now.
         SettingsEdit expected(templateRecord(), 1016, Language::English);
-        QVERIFY(expected.assign("server1.port=30000", &error));
-        QVERIFY(expected.assign("sim2.apn=internet,unit0", &error));
+        QVERIFY(expected.assign("server1.port=30000"));
+        QVERIFY(expected.assign("sim2.apn=internet,unit0"));
         SettingsRecord unit0 = expected.confirmed();
         std::copy_n(line[0].settings.begin() + BleOwnAddress, 6, unit0.data() + BleOwnAddress); // its own
         QCOMPARE(sim.line()[0].settings, unit0.bytes());
@@ -139,8 +138,8 @@ class TestProvisioning : public QObject {
         sim.setLine(makeSimLine(1, defaultSimSettings()), 30, 30);
         DeviceLink link(sim);
         UnitsFile file(Language::English);
-        QString error;
-        QVERIFY2(file.parse(units, &error), qPrintable(error));
+        const Result<> parsed = file.parse(units);
+        QVERIFY2(parsed, qPrintable(parsed.reason()));
         LineIo io;
         io.reportPath = dir.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
         io.units = 1;
@@ -186,15 +185,15 @@ class TestProvisioning : public QObject {
         QFETCH(QByteArray, csv);
         QFETCH(QString, error);
         UnitsFile units(Language::English);
-        QString why;
-        QCOMPARE(units.parse(csv, &why), error.isEmpty());
+        const Result<> parsed = units.parse(csv);
+        const QString why = parsed.reason();
+        QCOMPARE(parsed.ok(), error.isEmpty());
         QVERIFY2(why.contains(error), qPrintable(why));
         if (error.isEmpty()) {
-            QString ambiguity;
-            const auto row = units.rowFor("1", "", &ambiguity);
-            QVERIFY(ambiguity.isEmpty());
-            QVERIFY(row);
-            QCOMPARE(row->at(0).second, QStringLiteral("+7 \"1\""));
+            const auto row = units.rowFor("1", "");
+            QVERIFY(row.reason().isEmpty());
+            QVERIFY(*row);
+            QCOMPARE((*row)->at(0).second, QStringLiteral("+7 \"1\""));
         }
     }
 
@@ -241,8 +240,9 @@ class TestProvisioning : public QObject {
                          false};
         // Longer than what a full disk has left, so a write would be cut short.
         unit.message = QString(8192, 'm');
-        QString error;
-        QCOMPARE(appendProvisionReport(path, unit, &error, Language::English), written);
+        const Result<> appended = appendProvisionReport(path, unit, Language::English);
+        const QString error = appended.reason();
+        QCOMPARE(appended.ok(), written);
         if (target == "pipe" || target.startsWith('/')) {
             QVERIFY2(error.contains("not a regular file"), qPrintable(error));
             QVERIFY(!QFileInfo(path).isFile());

@@ -181,7 +181,7 @@ class TestSettingsCommand : public QObject {
         SettingsRecord file;
         file.resetForRead();
         file.setText(Server1Host, HostWidth, QStringLiteral("from.file.example"));
-        file.setBits(DeviceFlags, 3, 1, 1); // clear memory
+        file.setBits(ClearMemory, 1); // clear memory
         QByteArray bytes(reinterpret_cast<const char*>(file.data()), SettingsRecord::Size);
         bytes.resize(fileSize, '\0');
         SettingsRecord device;
@@ -190,7 +190,7 @@ class TestSettingsCommand : public QObject {
         SettingsRecord record = device;
         QCOMPARE(applyConfigurationFile(bytes.left(SettingsRecord::Size), fileSize, record, 1016), shape);
         QCOMPARE(record.text(Server1Host, HostWidth), QStringLiteral("from.file.example"));
-        QCOMPARE(record.bits(DeviceFlags, 3, 1), 0);
+        QCOMPARE(record.bits(ClearMemory), 0);
         QCOMPARE(record.u8(0), 10);
         // Beyond a short file the record read from the tracker stays.
         QCOMPARE(record.text(Sim2Apn, ApnWidth),

@@ -109,9 +109,9 @@ class TestSettingsDialog : public QObject {
                  r.setU8(LocationMethod, 11);
                  r.setU8(LedIndication, 3);
                  r.setU8(WebSyncSettings, 9);
-                 r.setBits(PowerFlags, 6, 2, 2);
-                 r.setBits(PowerFlags, 0, 3, 7);
-                 r.setBits(DeviceFlags, 1, 2, 2);
+                 r.setBits(BleAddressAsId, 2);
+                 r.setBits(MinVoltageExceptSchedule, 7);
+                 r.setBits(BleModuleMode, 2);
                  r.setU8(MotionMode, 6);
                  r.setU16(MotionStart, 0);
                  r.setU16(MotionStop, 0);
@@ -120,8 +120,8 @@ class TestSettingsDialog : public QObject {
                  r.setU8(LocationMethod, 255);
                  r.setU8(LedIndication, 255);
                  r.setU8(WebSyncSettings, 255);
-                 r.setBits(PowerFlags, 6, 2, 3);
-                 r.setBits(DeviceFlags, 1, 2, 3);
+                 r.setBits(BleAddressAsId, 3);
+                 r.setBits(BleModuleMode, 3);
                  r.setU8(MotionMode, 255);
              },
              [](TSettingsForm& f) {
@@ -130,10 +130,10 @@ class TestSettingsDialog : public QObject {
              }},
             {"warehouse and clear-memory commands", 1016,
              [](SettingsRecord& r) {
-                 r.setBits(ModeFlags, 0, 2, 2);
-                 r.setBits(DeviceFlags, 3, 1, 1);
+                 r.setBits(WarehouseMode, 2);
+                 r.setBits(ClearMemory, 1);
              },
-             [](SettingsRecord& r) { r.setBits(DeviceFlags, 3, 1, 0); },
+             [](SettingsRecord& r) { r.setBits(ClearMemory, 0); },
              [](TSettingsForm& f) {
                  QCOMPARE(f.list("sComboBox18")->currentIndex(), 0);
                  QVERIFY(f.check("sCheckBox1")->isChecked());
@@ -147,7 +147,7 @@ class TestSettingsDialog : public QObject {
                  r.data()[BleSensor2Mac] = 0;
                  r.data()[BleSensor2Mac + 1] = 0x55;
              },
-             [](SettingsRecord& r) { r.setBits(CommFlags, 1, 1, 0); },
+             [](SettingsRecord& r) { r.setBits(Server2InUse, 0); },
              [](TSettingsForm& f) {
                  QCOMPARE(f.edit("Edit4")->text(), QStringLiteral("0007"));
                  QCOMPARE(f.edit("Edit9")->text(), QStringLiteral("12345"));

@@ -101,7 +101,7 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(b.sim.lastSettingsWriteLength(), 505);
         QVERIFY(b.held().bytes() == b.sim.settings());
         QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("new.host.example"));
-        QCOMPARE(b.held().bits(DeviceFlags, 3, 1), 1);
+        QCOMPARE(b.held().bits(ClearMemory), 1);
 
         // Accepted once: no prompt during this connection, even after a password change.
         ModalScript again;
@@ -228,7 +228,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY2(commands.contains("включить режим склад"), qPrintable(commands));
         QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
-        QCOMPARE(b.held().bits(ModeFlags, 0, 2), 1);
+        QCOMPARE(b.held().bits(WarehouseMode), 1);
     }
 
     // Nothing edited: the question says so and still lets the settings be written again.

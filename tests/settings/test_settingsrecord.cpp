@@ -84,10 +84,10 @@ class TestSettingsRecord : public QObject {
     void bitsChangeOnlyTheirBits() {
         SettingsRecord r;
         r.setU8(PowerFlags, 0xFF);
-        r.setBits(PowerFlags, 3, 3, 2);
+        r.setBits(MinVoltage, 2);
         QCOMPARE(r.u8(PowerFlags), 0xD7);
-        r.setBits(PowerFlags, 0, 3, -1);
-        QCOMPARE(r.bits(PowerFlags, 0, 3), 7);
+        r.setBits(MinVoltageExceptSchedule, -1);
+        QCOMPARE(r.bits(MinVoltageExceptSchedule), 7);
         r.setU8(TimeZone, -1);
         QCOMPARE(r.u8(TimeZone), 255);
         QCOMPARE(r.s8(TimeZone), -1);
@@ -142,19 +142,19 @@ class TestSettingsRecord : public QObject {
         v.texts["sEdit5"] = "";       // no port: server 1 not in use
         v.texts["Edit1"] = "";        // no APN
         v.numbers["sComboBox18"] = 2; // warehouse command
-        r.setBits(DeviceFlags, 3, 1, 1);
+        r.setBits(ClearMemory, 1);
         writeEditorValues(v, r);
         QCOMPARE(r.u8(Phone1Used), 0);
-        QCOMPARE(r.bits(CommFlags, 0, 1), 0);
-        QCOMPARE(r.bits(CommFlags, 1, 1), 1);
-        QCOMPARE(r.bits(Sim1Flags, 1, 1), 0);
-        QCOMPARE(r.bits(DeviceFlags, 3, 1), 0); // no clear-memory command: cleared
-        QCOMPARE(r.bits(ModeFlags, 0, 2), 1);
+        QCOMPARE(r.bits(Server1InUse), 0);
+        QCOMPARE(r.bits(Server2InUse), 1);
+        QCOMPARE(r.bits(Sim1ApnGiven), 0);
+        QCOMPARE(r.bits(ClearMemory), 0); // no clear-memory command: cleared
+        QCOMPARE(r.bits(WarehouseMode), 1);
         v.numbers["sComboBox18"] = 1;
-        r.setBits(ModeFlags, 0, 2, 2);
+        r.setBits(WarehouseMode, 2);
         writeEditorValues(v, r);
-        QCOMPARE(r.bits(DeviceFlags, 3, 1), 1);
-        QCOMPARE(r.bits(ModeFlags, 0, 2), 2); // a warehouse state stays as it was
+        QCOMPARE(r.bits(ClearMemory), 1);
+        QCOMPARE(r.bits(WarehouseMode), 2); // a warehouse state stays as it was
     }
 
     void configurationFiles_data() {

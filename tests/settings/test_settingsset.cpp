@@ -93,7 +93,7 @@ class TestSettingsSet : public QObject {
             << QStringList{"server2.host=  gps.example.org  ", "server2.port=0"}
             << Check([](const SettingsRecord& r) {
                    QCOMPARE(r.text(Server2Host, HostWidth), QStringLiteral("gps.example.org"));
-                   QCOMPARE(r.bits(CommFlags, 1, 1), 0);
+                   QCOMPARE(r.bits(Server2InUse), 0);
                });
         QTest::newRow("masked password")
             << QStringList{"service.password=s3cret"} << Check([](const SettingsRecord& r) {
@@ -106,8 +106,8 @@ class TestSettingsSet : public QObject {
             << Check([](const SettingsRecord& r) { QCOMPARE(r.u8(Sim2BalanceFrequency), 3); });
         QTest::newRow("list by English entry, any case")
             << QStringList{"sim1.mode=Home Network and Roaming"} << Check([](const SettingsRecord& r) {
-                   QCOMPARE(r.bits(Sim1Flags, 0, 1), 1);
-                   QCOMPARE(r.bits(Sim1Flags, 2, 1), 1);
+                   QCOMPARE(r.bits(Bits{Sim1Flags, 0x01}), 1);
+                   QCOMPARE(r.bits(Bits{Sim1Flags, 0x04}), 1);
                });
         QTest::newRow("list by index, class entry")
             << QStringList{"motion.mode=6"}
@@ -134,15 +134,15 @@ class TestSettingsSet : public QObject {
                });
         QTest::newRow("command of the command list")
             << QStringList{"command.run=1"}
-            << Check([](const SettingsRecord& r) { QCOMPARE(r.bits(DeviceFlags, 3, 1), 1); });
+            << Check([](const SettingsRecord& r) { QCOMPARE(r.bits(ClearMemory), 1); });
     }
     void eachKindOfControlIsSet() {
         QFETCH(QStringList, assignments);
         QFETCH(Check, check);
         SettingsEdit edit(plausible(), 1016, Language::Russian);
         for (const QString& a : assignments) {
-            QString error;
-            QVERIFY2(edit.assign(a, &error), qPrintable(error));
+            const Result<> taken = edit.assign(a);
+            QVERIFY2(taken, qPrintable(taken.reason()));
         }
         const SettingsRecord written = edit.confirmed();
         check(written);
@@ -193,15 +193,15 @@ class TestSettingsSet : public QObject {
         QFETCH(QString, assignment);
         QFETCH(QString, accepted);
         SettingsEdit edit(plausible(), uint16_t(version), Language::English);
-        QString error;
-        QVERIFY(!edit.assign(assignment, &error));
+        const Result<> taken = edit.assign(assignment);
+        const QString error = taken.reason();
+        QVERIFY(!taken);
         QVERIFY2(error.contains(accepted), qPrintable(error));
         if (assignment.contains('='))
             QVERIFY2(error.contains(assignment.section('=', 0, 0)), qPrintable(error));
         QCOMPARE(edit.confirmed().bytes(),
                  SettingsEdit(plausible(), uint16_t(version), Language::Russian).confirmed().bytes());
     }
-
 
     // Every key the editor lets be changed, with values at and just past the ends of what it
     // takes: a value is either read back exactly as set, or refused by name.
@@ -218,7 +218,8 @@ class TestSettingsSet : public QObject {
             if (decidedByMotionMode(c)) {
                 for (int m = 0; m <= 6 && before.isEmpty(); ++m) {
                     values.numbers["sComboBox3"] = m;
-                    if (controlEnabled(c, values, featureClass, 1016)) before << QStringLiteral("motion.mode=%1").arg(m);
+                    if (controlEnabled(c, values, featureClass, 1016))
+                        before << QStringLiteral("motion.mode=%1").arg(m);
                 }
             } else if (key.endsWith("ussd_balance")) {
                 before << key.section('.', 0, 0) + ".balance_frequency=1";
@@ -249,9 +250,9 @@ class TestSettingsSet : public QObject {
                 cases << Probe{"1", "1", true} << Probe{"65535", "65535", true} << Probe{"65536", {}, false}
                       << Probe{"0", {}, false} << Probe{"", {}, false}; // the server has a host
             } else if (kind == "pin") {
-                cases << Probe{"0001", "0001", true} << Probe{"9999", "9999", true} << Probe{"65535", "65535", true}
-                      << Probe{"", "", true} << Probe{"0000", {}, false} << Probe{"123", {}, false}
-                      << Probe{"01234", {}, false} << Probe{"65536", {}, false};
+                cases << Probe{"0001", "0001", true} << Probe{"9999", "9999", true}
+                      << Probe{"65535", "65535", true} << Probe{"", "", true} << Probe{"0000", {}, false}
+                      << Probe{"123", {}, false} << Probe{"01234", {}, false} << Probe{"65536", {}, false};
             } else if (kind == "address") {
                 cases << Probe{"A1B2C3D4E5F6", "A1B2C3D4E5F6", true} << Probe{"", "", true}
                       << Probe{"00:11:22:33:44:55", {}, false} << Probe{"A1B2C3D4E5F", {}, false};
@@ -259,10 +260,12 @@ class TestSettingsSet : public QObject {
                 const int limit = editor::textLimit(c);
                 const QChar fill = key.startsWith("phone") ? QLatin1Char('7') : QLatin1Char('a');
                 const QString password = QStringLiteral("********");
-                cases << Probe{QString(limit, fill), kind == "password" ? password : QString(limit, fill), true}
+                cases << Probe{QString(limit, fill), kind == "password" ? password : QString(limit, fill),
+                               true}
                       << Probe{QString(limit + 1, fill), {}, false}
-                      << Probe{QStringLiteral("a\x1b[2Jb"), {}, false} << Probe{QStringLiteral("a\nb"), {}, false}
-                      << Probe{QString(QChar(0)) + "a", {}, false} << Probe{QStringLiteral("☃"), {}, false};
+                      << Probe{QStringLiteral("a\x1b[2Jb"), {}, false}
+                      << Probe{QStringLiteral("a\nb"), {}, false} << Probe{QString(QChar(0)) + "a", {}, false}
+                      << Probe{QStringLiteral("☃"), {}, false};
             }
             for (const Probe& p : cases) {
                 SettingsEdit edit(base, 1016, Language::Russian);
@@ -275,10 +278,8 @@ class TestSettingsSet : public QObject {
                     QVERIFY2(errors.join(' ').contains(key), what.constData());
                     continue;
                 }
-                QString error;
-                QCOMPARE(
-                    SettingsEdit(edit.confirmed(), 1016, Language::Russian).get(key, &error).value_or("?"),
-                    p.readBack);
+                QCOMPARE(SettingsEdit(edit.confirmed(), 1016, Language::Russian).get(key).value_or("?"),
+                         p.readBack);
             }
         }
         QVERIFY(probes > 245);
@@ -288,35 +289,49 @@ class TestSettingsSet : public QObject {
         QTest::addColumn<QStringList>("assignments");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("readBack"); // empty: refused, and the message names `key`
-        QTest::newRow("period below one") << QStringList{"schedule.period=0"} << "schedule.period" << "";
-        QTest::newRow("period -1 is not 255") << QStringList{"schedule.period=-1"} << "schedule.period" << "";
-        QTest::newRow("period 255") << QStringList{"schedule.period=255"} << "schedule.period" << "255";
-        QTest::newRow("daily hour 24") << QStringList{"schedule.mode=daily", "schedule.hour=24"} << "schedule.hour"
-                                       << "";
+        QTest::newRow("period below one") << QStringList{"schedule.period=0"} << "schedule.period"
+                                          << "";
+        QTest::newRow("period -1 is not 255") << QStringList{"schedule.period=-1"} << "schedule.period"
+                                              << "";
+        QTest::newRow("period 255") << QStringList{"schedule.period=255"} << "schedule.period"
+                                    << "255";
+        QTest::newRow("daily hour 24")
+            << QStringList{"schedule.mode=daily", "schedule.hour=24"} << "schedule.hour"
+            << "";
         QTest::newRow("daily hour with a new zone, in any order")
-            << QStringList{"schedule.hour=0", "service.time_zone=-12", "schedule.mode=daily"} << "schedule.hour"
+            << QStringList{"schedule.hour=0", "service.time_zone=-12", "schedule.mode=daily"}
+            << "schedule.hour"
             << "0";
         QTest::newRow("zone changed alone keeps the daily hour shown")
             << QStringList{"schedule.mode=daily", "schedule.hour=22"} << "schedule.hour"
             << "22";
         QTest::newRow("upper temperature bound below the lower")
-            << QStringList{"temperature.upper_limit=-30"} << "temperature.upper_limit" << "";
+            << QStringList{"temperature.upper_limit=-30"} << "temperature.upper_limit"
+            << "";
         QTest::newRow("equal temperature bounds")
-            << QStringList{"temperature.upper_limit=-20"} << "temperature.upper_limit" << "-20";
-        QTest::newRow("host with a blank") << QStringList{"server1.host=gps example.org"} << "server1.host" << "";
-        QTest::newRow("phone with dashes") << QStringList{"phone2.number=8-916-123"} << "phone2.number" << "";
+            << QStringList{"temperature.upper_limit=-20"} << "temperature.upper_limit"
+            << "-20";
+        QTest::newRow("host with a blank") << QStringList{"server1.host=gps example.org"} << "server1.host"
+                                           << "";
+        QTest::newRow("phone with dashes") << QStringList{"phone2.number=8-916-123"} << "phone2.number"
+                                           << "";
         QTest::newRow("phone with +") << QStringList{"phone2.number=+79161234567"} << "phone2.number"
                                       << "+79161234567";
         QTest::newRow("port of a server without host may be 0")
-            << QStringList{"server2.host=", "server2.port=0"} << "server2.port" << "0";
+            << QStringList{"server2.host=", "server2.port=0"} << "server2.port"
+            << "0";
         QTest::newRow("start and stop follow the motion mode at 10.15")
-            << QStringList{"motion.mode=6", "motion.start=7"} << "motion.start" << "7";
+            << QStringList{"motion.mode=6", "motion.start=7"} << "motion.start"
+            << "7";
         QTest::newRow("sensitivity after the mode that enables it")
-            << QStringList{"motion.sensitivity=4", "motion.mode=1"} << "motion.sensitivity" << "4";
+            << QStringList{"motion.sensitivity=4", "motion.mode=1"} << "motion.sensitivity"
+            << "4";
         QTest::newRow("sensitivity while the motion sensor is off")
-            << QStringList{"motion.mode=0", "motion.sensitivity=4"} << "motion.sensitivity" << "";
+            << QStringList{"motion.mode=0", "motion.sensitivity=4"} << "motion.sensitivity"
+            << "";
         QTest::newRow("balance USSD while not requested")
-            << QStringList{"sim2.ussd_balance=*100#"} << "sim2.ussd_balance" << "";
+            << QStringList{"sim2.ussd_balance=*100#"} << "sim2.ussd_balance"
+            << "";
     }
     void valuesAreStoredAsAskedOrRefused() {
         QFETCH(QStringList, assignments);
@@ -340,9 +355,7 @@ class TestSettingsSet : public QObject {
             QVERIFY2(errors.join(' ').contains(key), qPrintable(errors.join(" | ")));
             return;
         }
-        QString error;
-        QCOMPARE(SettingsEdit(edit.confirmed(), version, Language::Russian).get(key, &error).value_or("?"),
-                 readBack);
+        QCOMPARE(SettingsEdit(edit.confirmed(), version, Language::Russian).get(key).value_or("?"), readBack);
     }
 
     void everyChangedByteIsReportedByItsKey() {
@@ -396,12 +409,13 @@ class TestSettingsSet : public QObject {
 
     void getGivesWhatShowShows() {
         SettingsEdit edit(plausible(), 1016, Language::Russian);
-        QString error;
-        QCOMPARE(edit.get("server1.port", &error).value_or("?"), "20332");
-        QCOMPARE(edit.get("sim1.balance_frequency", &error).value_or("?"), "раз в неделю");
-        QVERIFY(edit.assign("service.password=x", &error));
-        QCOMPARE(edit.get("service.password", &error).value_or("?"), "********");
-        QVERIFY(!edit.get("server1.in_use", &error));
+        QCOMPARE(edit.get("server1.port").value_or("?"), "20332");
+        QCOMPARE(edit.get("sim1.balance_frequency").value_or("?"), "раз в неделю");
+        QVERIFY(edit.assign("service.password=x"));
+        QCOMPARE(edit.get("service.password").value_or("?"), "********");
+        const Result<QString> hidden = edit.get("server1.in_use");
+        const QString error = hidden.reason();
+        QVERIFY(!hidden);
         QVERIFY(error.contains("server1.in_use"));
     }
 };

@@ -28,8 +28,7 @@ const std::vector<ArchiveRecord>& story() {
         addSimulatorOptions(parser);
         parser.parse(
             {"trovik", "--simulate", "--sim-appear-after", "0", "--sim-blocks", QString::number(Blocks)});
-        QString error;
-        const auto sim = makeSimulatorFromOptions(parser, &error);
+        const auto sim = *makeSimulatorFromOptions(parser);
         DeviceLink link(*sim);
         QElapsedTimer clock;
         clock.start();
@@ -79,6 +78,34 @@ class TestSimArchive : public QObject {
                      (recordNumber(r[i].data()) - recordNumber(r[i - 1].data())) * 1800);
         }
         QCOMPARE(recordNumber(r.back().data()), uint32_t(FlashRecords + Recent));
+    }
+
+    // At a set pace every feature report takes its time, a full block the whole of it and a short
+    // report a quarter plus its share by length; the jitter is the same in every run.
+    void exchangesTakeTheirPace() {
+        const auto download = [](double latency, double jitter) {
+            SimOptions paced = quiet();
+            paced.latencyMs = latency;
+            paced.jitterMs = jitter;
+            SimTracker sim(paced);
+            sim.setRecentRecords(makeRecentRecords(5, 100));
+            sim.setFlashBlocks(makeFlashArchive(2));
+            DeviceLink link(sim);
+            link.tick();
+            const qint64 handshake = sim.pacedMicroseconds();
+            RecordingProgress progress;
+            ArchiveTable table;
+            downloadArchive(link, false, progress, table, Language::Russian);
+            return std::pair{sim.exchangeMicroseconds(reports::RecentRecordLength),
+                             sim.pacedMicroseconds() - handshake};
+        };
+        const auto [recent, steady] = download(2, 0);
+        QCOMPARE(recent, qint64(500 + 1500 * 58 / 1025));
+        QCOMPARE(steady, 119 * recent + 13 * 2000); // two full blocks and eleven empty ones
+        const auto [unused, jittered] = download(2, 1);
+        Q_UNUSED(unused);
+        QVERIFY(jittered > steady && jittered < steady + 132 * 1000);
+        QCOMPARE(download(2, 1).second, jittered);
     }
 
     // Hours standing still within a few metres with the speed at 0, and drives between: tens of

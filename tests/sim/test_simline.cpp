@@ -63,7 +63,7 @@ class TestSimLine : public QObject {
             QVERIFY(readSettingsRecord(link, record));
             QCOMPARE(record.bytes(), sim.line()[unit].settings);
             record.setU8(field::TimeZone, unit);
-            QCOMPARE(writeSettingsRecord(link, record, 1016), 505);
+            QCOMPARE(writeSettingsRecord(link, record, 1016).value_or(-1), 505);
             // Left alone after its settings exchange, the unit is taken out.
             QVERIFY(
                 tickUntil(link, [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::Lost; }));
@@ -91,7 +91,7 @@ class TestSimLine : public QObject {
         SettingsRecord record;
         QVERIFY(readSettingsRecord(link, record));
         record.setU8(field::TimeZone, 7);
-        QCOMPARE(writeSettingsRecord(link, record, 1016), -1);
+        QCOMPARE(writeSettingsRecord(link, record, 1016).value_or(-1), -1);
         QVERIFY(
             tickUntil(link, [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::Connected; }));
         QCOMPARE(sim.currentUnit(), 1);
@@ -112,15 +112,16 @@ class TestSimLine : public QObject {
         QCommandLineParser parser;
         addSimulatorOptions(parser);
         QVERIFY(parser.parse({"trovik", "--simulate", "--sim-units", value}));
-        QString error;
-        const auto sim = makeSimulatorFromOptions(parser, &error);
+        auto made = makeSimulatorFromOptions(parser);
+        const QString error = made.reason();
+        const auto sim = made ? std::move(*made) : nullptr;
         QCOMPARE(bool(sim), units > 0);
         if (sim)
             QCOMPARE(int(sim->line().size()), units);
         else
             QVERIFY(error.contains("--sim-units"));
         // Refused as a usage error, before anything is made.
-        QCOMPARE(simulatorOptionsError(parser).contains("--sim-units"), units == 0);
+        QCOMPARE(checkSimulatorOptions(parser).reason().contains("--sim-units"), units == 0);
     }
 
     // --sim-unplug-after pulls each unit of a line that long after it went in, even one left
@@ -130,9 +131,9 @@ class TestSimLine : public QObject {
         addSimulatorOptions(parser);
         QVERIFY(parser.parse({"trovik", "--simulate", "--sim-appear-after", "0", "--sim-units", "2",
                               "--sim-unplug-after", "0.3"}));
-        QString error;
-        const auto sim = makeSimulatorFromOptions(parser, &error);
-        QVERIFY2(sim, qPrintable(error));
+        auto made = makeSimulatorFromOptions(parser);
+        QVERIFY2(made, qPrintable(made.reason()));
+        const auto sim = std::move(*made);
         DeviceLink link(*sim);
         for (int unit = 0; unit < 2; ++unit) {
             QVERIFY(tickUntil(link,
@@ -162,9 +163,9 @@ class TestSimLine : public QObject {
         addSimulatorOptions(parser);
         QVERIFY(parser.parse({"trovik", "--simulate", "--sim-appear-after", "0", "--sim-recent", recentPath,
                               "--sim-flash", flashPath}));
-        QString error;
-        const auto sim = makeSimulatorFromOptions(parser, &error);
-        QVERIFY2(sim, qPrintable(error));
+        auto made = makeSimulatorFromOptions(parser);
+        QVERIFY2(made, qPrintable(made.reason()));
+        const auto sim = std::move(*made);
         DeviceLink link(*sim);
         QVERIFY(
             tickUntil(link, [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::Connected; }));

@@ -90,7 +90,7 @@ void TMainForm::arrangeColumns() {
                                     StaticText5, StaticText6,  StaticText3};
     const QList<ImageView*> dataIcons{sImage13, sImage14, sImage15, sImage16, sImage18, sImage17, sImage20};
     for (int i = 0; i < dataLabels.size(); ++i) {
-        const int y = 16 + i * 48;
+        const int y = dataRowTop(i);
         dataLabels[i]->setGeometry(2, y, labelWidth, 34);
         dataFields[i]->setGeometry(2 + labelWidth + 4, y + 2, fieldWidth, 30);
         dataIcons[i]->move(dataFields[i]->geometry().right() + 5, y);
@@ -113,7 +113,7 @@ void TMainForm::arrangeColumns() {
         widest(sLabel11->font(), textsOf({sLabel11, sLabel12, sLabel1, sLabel13, sLabel14, sLabel15})) + 6);
     const int navFieldWidth = qMax(166, widest(StaticText8->font(), NavigationSamples) + ValueFieldExtra);
     for (int i = 0; i < navLabels.size(); ++i) {
-        const int y = 80 + i * 44;
+        const int y = navRowTop(i);
         navLabels[i]->setGeometry(4, y, navLabelWidth, 32);
         navFields[i]->setGeometry(4 + navLabelWidth + 6, y + 1, navFieldWidth, 30);
     }

@@ -214,7 +214,7 @@ void TMainForm::buildWindow() {
         {&sLabel8, "sLabel8", &StaticText3, "StaticText3", &sImage20, "sImage20"},
     };
     for (int i = 0; i < 7; ++i) {
-        const int y = 16 + i * 48;
+        const int y = dataRowTop(i);
         const Row& row = rows[i];
         *row.label = label(sGroupBox6, row.labelName, {2, y, 96, 34}, Qt::AlignRight | Qt::AlignVCenter);
         if (row.fieldName) *row.field = valueField(sGroupBox6, row.fieldName, {});
@@ -254,7 +254,7 @@ void TMainForm::buildWindow() {
     const char* navFieldNames[] = {"StaticText8",  "StaticText9",  "StaticText4",
                                    "StaticText11", "StaticText10", "StaticText12"};
     for (int i = 0; i < 6; ++i) {
-        const int y = 80 + i * 44;
+        const int y = navRowTop(i);
         if (i > 0) separator(GroupBox1, y - 6);
         *navLabels[i] =
             label(GroupBox1, navLabelNames[i], {4, y, 116, 32}, Qt::AlignRight | Qt::AlignVCenter);
@@ -523,9 +523,9 @@ void TMainForm::SaveButtonClick() {
 }
 
 void TMainForm::IMEIDblClick() {
-    copyToClipboard(IMEI->text());
-    // A short confirmation where the eyes are; screen readers hear it as the field's description.
-    const QString done = tr("IMEI скопирован");
+    // A short outcome where the eyes are; screen readers hear it as the field's description.
+    const QString done =
+        copyToClipboard(IMEI->text()) ? tr("IMEI скопирован") : tr("IMEI не скопирован: буфер обмена занят");
     QToolTip::showText(IMEI->mapToGlobal(QPoint(0, IMEI->height())), done, IMEI, {}, 2000);
     IMEI->setAccessibleDescription(done);
     QTimer::singleShot(2000, IMEI, [this] { IMEI->setAccessibleDescription(QString()); });

@@ -149,6 +149,10 @@ class TMainForm : public QWidget {
 
   private:
     void buildWindow();
+    // The top of row i of the device data and of the navigation column, where the window is
+    // built and where the columns are fitted to the fonts.
+    static constexpr int dataRowTop(int i) { return 16 + i * 48; }
+    static constexpr int navRowTop(int i) { return 80 + i * 44; }
     void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
     void arrangeLog();     // the log and the command row from the window's height
     void placeOnScreen();  // centred on the screen's free area, shrunk to fit it

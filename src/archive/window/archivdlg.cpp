@@ -223,6 +223,8 @@ void TArchive::updateStatus() {
     QStringList parts;
     if (model_->table().failedBlock >= 0)
         parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
+    if (model_->table().stoppedBlock >= 0)
+        parts << tr("Отменено на блоке %1").arg(model_->table().stoppedBlock);
     if (!trackNote_.isEmpty()) parts << trackNote_;
     archiveStatus->setText(parts.join(QStringLiteral(". ")));
     rowCounts->setText(

@@ -53,6 +53,11 @@ QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
         return QCoreApplication::translate(
             "TMainForm", "Файл не удалось дочитать, запись прервана. ПО в трекере может быть неполным: "
                          "запишите файл снова.");
+    case FirmwareOutcome::Interrupted:
+        return QCoreApplication::translate(
+                   "TMainForm", "Запись прервана, записано блоков: %1. ПО в трекере может быть неполным: "
+                                "запишите файл снова.")
+            .arg(result.blocks);
     case FirmwareOutcome::NotConnected:
         return QCoreApplication::translate(
             "TMainForm", "Трекер отключён: ничего не записано. Подключите его и запишите файл снова.");
@@ -66,16 +71,16 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
     const FileReadResult image = readFirmwareImage(path, language);
-    if (!image.ok()) {
-        showFileError(owner, path, image.reason);
+    if (!image) {
+        showFileError(owner, path, image.reason());
         FirmwareResult refused;
         refused.outcome = FirmwareOutcome::ReadFailed;
-        refused.status = image.reason;
+        refused.status = image.reason();
         return refused;
     }
 
     QMessageBox question(QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
-                         firmwareQuestion(QFileInfo(path).fileName(), image.bytes, link.connection()),
+                         firmwareQuestion(QFileInfo(path).fileName(), image->bytes, link.connection()),
                          QMessageBox::NoButton, owner);
     question.setObjectName(QStringLiteral("FirmwareQuestion"));
     QPushButton* write =
@@ -86,15 +91,15 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
     if (question.clickedButton() != write) return {};
 
     QBuffer buffer;
-    buffer.setData(image.bytes);
+    buffer.setData(image->bytes);
     buffer.open(QIODevice::ReadOnly);
     FirmwareResult result;
     {
-        WindowProgress progress(owner);
-        result = uploadFirmware(link, buffer, image.bytes.size(), progress, language);
+        WindowProgress progress(owner, language);
+        result = uploadFirmware(link, buffer, image->bytes.size(), progress, language);
     }
     // Told once the progress window has gone.
-    const QString text = firmwareOutcomeText(result, image.bytes.size());
+    const QString text = firmwareOutcomeText(result, image->bytes.size());
     if (result.outcome == FirmwareOutcome::Written)
         QMessageBox::information(owner, QCoreApplication::translate("TMainForm", "Обновить ПО"), text);
     else

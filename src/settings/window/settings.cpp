@@ -571,8 +571,8 @@ void TSettingsForm::showTrackerState() {
 QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
     const ControlSpec* commands = editor::control(QStringLiteral("sComboBox18"));
     QStringList named;
-    if (toSend.bits(field::DeviceFlags, 3, 1) == 1) named << tr(commands->entries[1]);
-    if (toSend.bits(field::ModeFlags, 0, 2) == 1 && onTracker_.bits(field::ModeFlags, 0, 2) != 1)
+    if (toSend.bits(field::ClearMemory) == 1) named << tr(commands->entries[1]);
+    if (toSend.bits(field::WarehouseMode) == 1 && onTracker_.bits(field::WarehouseMode) != 1)
         named << tr(commands->entries[2]);
     return named;
 }

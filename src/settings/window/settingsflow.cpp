@@ -25,7 +25,7 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
                                    uint16_t deviceVersion, Language language,
                                    std::function<void()> refreshState) {
     WindowPasswordPrompts prompts(owner, language);
-    if (const auto ended = openSettingsForEdit(link, record, prompts)) return *ended;
+    if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
     TSettingsForm dialog(owner, record, deviceVersion, language);
     dialog.applyVersionRules();
     dialog.FillEditor();

@@ -17,7 +17,7 @@
 namespace {
 
 ArchiveTableModel& fullModel() {
-    static ArchiveTableModel model(fullTable(), archiveTitles(false));
+    static ArchiveTableModel model(fullTable(), Language::Russian);
     return model;
 }
 
@@ -66,7 +66,7 @@ BENCHMARK(BM_ArchiveFilterWord)->Unit(benchmark::kMillisecond);
 // The charts tab at a usual window size, laid out as shown, its pixels drawn into an image
 // (once: not on a screen, so the change does not also repaint a window).
 struct ChartsTab {
-    ArchiveCharts charts;
+    ArchiveCharts charts{Language::Russian};
     QImage image;
     ChartsTab() {
         charts.resize(1200, 700);
@@ -118,7 +118,7 @@ BENCHMARK(BM_ArchiveChartDrawEveryPoint)->Unit(benchmark::kMillisecond);
 void BM_TrackExport(benchmark::State& state) {
     const auto format = TrackFormat(state.range(0));
     for (auto _ : state) {
-        const TrackFile file = trackFile(format, fullTable(), fullTableRows());
+        const TrackFile file = trackFile(format, fullTable(), fullTableRows(), Language::Russian);
         state.counters["MB"] = file.bytes.size() / (1024.0 * 1024.0);
         state.counters["points"] = file.points;
     }

@@ -50,14 +50,14 @@ BENCHMARK(BM_StatusDecode);
 void BM_FormatDeviceTime(benchmark::State& state) {
     uint32_t t = 1765000000;
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormatDeviceTime(t += 1800));
+        benchmark::DoNotOptimize(FormatDeviceTime(t += 1800, Language::Russian));
 }
 BENCHMARK(BM_FormatDeviceTime);
 
 void BM_FormatArchiveRow(benchmark::State& state) {
     const SimRecord r = makeSimRecord(5, 1765000000, 5);
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormatArchiveRow(r.data(), true));
+        benchmark::DoNotOptimize(FormatArchiveRow(r.data(), true, Language::Russian));
 }
 BENCHMARK(BM_FormatArchiveRow);
 
@@ -148,8 +148,8 @@ void BM_ArchiveDownloadToWindow(benchmark::State& state) {
         link.tick();
         NullProgress progress;
         ArchiveTable table;
-        downloadArchive(link, true, progress, table);
-        TArchive window(&owner, std::move(table));
+        downloadArchive(link, true, progress, table, Language::Russian);
+        TArchive window(&owner, std::move(table), Language::Russian);
         window.show();
         QCoreApplication::processEvents();
         state.counters["rows"] = window.model()->rowCount();
@@ -161,7 +161,7 @@ void BM_ArchiveTableMemory(benchmark::State& state) {
     for (auto _ : state) {
         const double before = residentMb();
         ArchiveTable table = fullTable(); // the records the model holds count too
-        auto* window = new TArchive(nullptr, std::move(table));
+        auto* window = new TArchive(nullptr, std::move(table), Language::Russian);
         window->show();
         QCoreApplication::processEvents();
         state.counters["model_MB"] = residentMb() - before;
@@ -177,7 +177,7 @@ void BM_ArchiveTableMemoryNaive(benchmark::State& state) {
         const double before = residentMb();
         auto* grid = new QTableWidget(table.rowCount(), ArchiveColumns);
         for (int r = 0; r < table.rowCount(); ++r) {
-            const QStringList cells = table.rowTexts(r);
+            const QStringList cells = table.rowTexts(r, Language::Russian);
             for (int c = 0; c < ArchiveColumns; ++c)
                 grid->setItem(r, c, new QTableWidgetItem(cells[c]));
         }
@@ -191,9 +191,8 @@ BENCHMARK(BM_ArchiveTableMemoryNaive)->Iterations(1)->Unit(benchmark::kMilliseco
 
 void BM_CsvExportFullArchive(benchmark::State& state) {
     const ArchiveTable& table = fullTable();
-    const QStringList titles = archiveTitles(false);
     for (auto _ : state) {
-        const QByteArray csv = archiveCsv(titles, table);
+        const QByteArray csv = archiveCsv(table, Language::Russian);
         state.counters["MB"] = csv.size() / (1024.0 * 1024.0);
     }
 }
@@ -209,7 +208,7 @@ void BM_FirmwarePerBlock(benchmark::State& state) {
         buffer.setData(image);
         buffer.open(QIODevice::ReadOnly);
         NullProgress progress;
-        uploadFirmware(link, buffer, image.size(), progress);
+        uploadFirmware(link, buffer, image.size(), progress, Language::Russian);
     }
     state.SetItemsProcessed(state.iterations() * 256);
 }

@@ -57,13 +57,13 @@ void BM_PacedArchiveDownload(benchmark::State& state) {
         DeviceLink link(sim);
         link.tick();
         const qint64 before = sim.pacedMicroseconds();
-        WindowProgress progress(&owner, RunHold::Stop::AtNextStep);
+        WindowProgress progress(&owner, Language::Russian, RunHold::Stop::AtNextStep);
         ArchiveTable table;
         StallMeter meter;
         QElapsedTimer wall;
         wall.start();
         meter.start();
-        downloadArchive(link, true, progress, table);
+        downloadArchive(link, true, progress, table, Language::Russian);
         const double stallMs = meter.stop();
         const double wallS = double(wall.nsecsElapsed()) / 1e9;
         const double pacedS = double(sim.pacedMicroseconds() - before) / 1e6;

@@ -34,7 +34,7 @@ inline ArchiveTable& fullTable() {
         link.tick();
         NoProgress progress;
         ArchiveTable t;
-        downloadArchive(link, true, progress, t);
+        downloadArchive(link, true, progress, t, Language::Russian);
         return t;
     }();
     return table;

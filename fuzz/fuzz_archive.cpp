@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.tick();
     Quiet quiet;
     ArchiveTable table;
-    if (downloadArchive(link, flags & 0x10, quiet, table) != ArchiveOutcome::Done) return 0;
-    const QByteArray csv = archiveCsv(archiveTitles(flags & 0x20), table);
+    if (downloadArchive(link, flags & 0x10, quiet, table, Language::Russian) != ArchiveOutcome::Done)
+        return 0;
+    const QByteArray csv = archiveCsv(table, languageOf(flags & 0x20));
     if (csv.count("\r\n") != table.rowCount() + 1) __builtin_trap(); // a cell broke a line
     return 0;
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString path = put(QStringLiteral("input"), input);
 
-    const FileReadResult image = readFirmwareImage(path);
+    const FileReadResult image = readFirmwareImage(path, Language::Russian);
     if (image.ok() != (size > 0)) __builtin_trap();
     if (image.ok() && size <= 8 * 1024) {
         SimOptions options;
@@ -59,14 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         buffer.setData(image->bytes);
         buffer.open(QIODevice::ReadOnly);
         Quiet quiet;
-        const FirmwareResult result = uploadFirmware(link, buffer, image->bytes.size(), quiet);
+        const FirmwareResult result =
+            uploadFirmware(link, buffer, image->bytes.size(), quiet, Language::Russian);
         if (result.outcome == FirmwareOutcome::Written && sim.firmwareImage().left(int(size)) != input)
             __builtin_trap(); // the tracker did not get the file's bytes
     }
 
-    const FileReadResult start = readRegularFile(path, PasswordFileLimit);
+    const FileReadResult start = readRegularFile(path, PasswordFileLimit, Language::Russian);
     if (start) {
-        const Result<QString> password = passwordFromFileStart(start->bytes, start->size);
+        const Result<QString> password = passwordFromFileStart(start->bytes, start->size, Language::Russian);
         if (!password && password.reason().isEmpty()) __builtin_trap();
     }
 

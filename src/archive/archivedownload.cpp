@@ -11,8 +11,8 @@ namespace {
 
 constexpr int EmptyBlockLimit = 10; // reading stops when more than this many were empty
 
-QString blockStatus(int block) {
-    return BiText{"Чтение блока флеш-памяти ", "Read Flash Block "}.text() + QString::number(block);
+QString blockStatus(int block, Language language) {
+    return BiText{"Чтение блока флеш-памяти ", "Read Flash Block "}.text(language) + QString::number(block);
 }
 
 } // namespace
@@ -21,12 +21,13 @@ bool sim2InUse(const uint8_t* settingsRecord) {
     return (settingsRecord[field::Sim2Mode.offset] & field::Sim2Mode.mask) != 0;
 }
 
-QStringList ArchiveTable::rowTexts(int row) const {
-    if (row < int(records.size())) return FormatArchiveRow(records[size_t(row)].data(), sim2InUse);
+QStringList ArchiveTable::rowTexts(int row, Language language) const {
+    if (row < int(records.size())) return FormatArchiveRow(records[size_t(row)].data(), sim2InUse, language);
     return QStringList(ArchiveColumns, QString());
 }
 
-ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progress, ArchiveTable& table) {
+ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progress, ArchiveTable& table,
+                               Language language) {
     table = ArchiveTable();
     table.sim2InUse = sim2;
     if (!link.connected()) return ArchiveOutcome::NotConnected;
@@ -59,7 +60,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
     int emptyBlocks = 0;
     int j = 0;
     for (; j < reports::FlashBlockCount; ++j) {
-        progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
+        progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j, language));
         if (progress.stopRequested()) {
             progress.end();
             table.stoppedBlock = j;
@@ -90,7 +91,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
     }
     // After an early stop the display counts on to the last block number.
     for (; j < reports::FlashBlockCount; ++j)
-        progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j));
+        progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j, language));
     progress.end();
     return ArchiveOutcome::Done;
 }
@@ -162,14 +163,14 @@ void appendCsvCell(QByteArray& out, const QString& cell) {
 
 } // namespace
 
-QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table) {
+QByteArray archiveCsv(const ArchiveTable& table, Language language) {
     std::vector<int> rows(size_t(table.rowCount()));
     for (size_t row = 0; row < rows.size(); ++row)
         rows[row] = int(row);
-    return archiveCsv(titles, table, rows);
+    return archiveCsv(table, rows, language);
 }
 
-QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, const std::vector<int>& rows) {
+QByteArray archiveCsv(const ArchiveTable& table, const std::vector<int>& rows, Language language) {
     QByteArray out;
     out.reserve(qsizetype(rows.size() + 1) * 180);
     const auto line = [&out](const QStringList& cells) {
@@ -179,8 +180,8 @@ QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, cons
         }
         out.append("\r\n", 2);
     };
-    line(titles);
+    line(archiveTitles(isEnglish(language)));
     for (const int row : rows)
-        line(table.rowTexts(row));
+        line(table.rowTexts(row, language));
     return out;
 }

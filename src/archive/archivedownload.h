@@ -22,8 +22,8 @@ struct ArchiveTable {
     int stoppedBlock = -1;
 
     int rowCount() const { return int(records.size()) + emptyRows; }
-    // The 21 texts of table row `row` (0 is the first row under the titles).
-    QStringList rowTexts(int row) const;
+    // The 21 texts of table row `row` (0 is the first row under the titles), times in `language`.
+    QStringList rowTexts(int row, Language language) const;
 };
 
 // Stopped: the progress asked the download to stop before an exchange; nothing more was read.
@@ -34,7 +34,9 @@ enum class ArchiveOutcome { NotConnected, RecentFailed, NoRecentRecords, BlockFa
 bool sim2InUse(const uint8_t* settingsRecord);
 
 // After BlockFailed the table keeps what was read before the failed block, and says which.
-ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, RunProgress& progress, ArchiveTable& table);
+// The progress is told in `language`.
+ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, RunProgress& progress, ArchiveTable& table,
+                               Language language);
 
 // Column titles in the given language, and their widths.
 QStringList archiveTitles(bool english);
@@ -42,7 +44,8 @@ extern const int ArchiveColumnWidths[ArchiveColumns];
 
 // The CSV export: titles and every row, cells quoted when they hold a space, a control
 // character, a quote or a comma; CR LF after each line; Windows-1251.
-QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table);
+// The titles are archiveTitles of the language.
+QByteArray archiveCsv(const ArchiveTable& table, Language language);
 // The same for the given table rows, in the order given (the rows a view shows).
-QByteArray archiveCsv(const QStringList& titles, const ArchiveTable& table, const std::vector<int>& rows);
+QByteArray archiveCsv(const ArchiveTable& table, const std::vector<int>& rows, Language language);
 QString csvCell(const QString& cell);

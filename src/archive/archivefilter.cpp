@@ -44,7 +44,7 @@ bool ArchiveFilter::wordMatches(const uint8_t* r) const {
     const uint32_t bits = uint32_t(reasonBits(r)) << 8 | errorBits(r);
     auto known = wordMatchByBits_.constFind(bits);
     if (known != wordMatchByBits_.cend()) return *known;
-    const QStringList cells = FormatArchiveRow(r, false);
+    const QStringList cells = FormatArchiveRow(r, false, Language::Russian); // words of no language
     const bool match =
         cells.at(6).contains(word, Qt::CaseInsensitive) || cells.at(7).contains(word, Qt::CaseInsensitive);
     wordMatchByBits_.insert(bits, match);

@@ -125,12 +125,12 @@ QString archiveReasonText(const uint8_t* r) {
     return text;
 }
 
-QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse) {
+QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse, Language language) {
     QStringList cells;
     cells.reserve(ArchiveColumns);
 
     cells << QString::number(recordNumber(r));
-    cells << FormatDeviceTime(recordTime(r));
+    cells << FormatDeviceTime(recordTime(r), language);
     cells << fixed(batteryVolts(r), 2) + QLatin1String(" V");
     cells << QString::number(temperatureCelsius(r)) + QStringLiteral(" °C");
     cells << padded(sessionSeconds(r), 3) + QLatin1String(" s");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Archive records (57 bytes) and flash blocks (1024 bytes, 17 record slots).
+#include "language/uilanguage.h"
+
 #include "archive/archivefields.h"
 
 #include <QString>
@@ -31,4 +33,4 @@ QString archiveErrorText(const uint8_t* record);
 QString archiveFlagText(const uint8_t* record);
 QString archiveReasonText(const uint8_t* record);
 // The 21 cell texts of one table row. sim2InUse: the held settings' SIM2 mode is not "not used".
-QStringList FormatArchiveRow(const uint8_t* record, bool sim2InUse);
+QStringList FormatArchiveRow(const uint8_t* record, bool sim2InUse, Language language);

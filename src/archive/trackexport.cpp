@@ -90,12 +90,13 @@ QString kmlCoordinates(const uint8_t* r) {
            QString::number(altitude(r));
 }
 
-QByteArray kml(const std::vector<Segment>& segs) {
+QByteArray kml(const std::vector<Segment>& segs, Language language) {
     QString s =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Trovik</name>\n");
     for (const Segment& seg : segs) {
-        const QString name = SegmentName.text().arg(recordNumber(seg.front())).arg(recordNumber(seg.back()));
+        const QString name =
+            SegmentName.text(language).arg(recordNumber(seg.front())).arg(recordNumber(seg.back()));
         s += QStringLiteral("<Placemark><name>%1</name><TimeSpan><begin>%2</begin><end>%3</end></TimeSpan>")
                  .arg(xmlText(name), isoTime(seg.front()), isoTime(seg.back()));
         if (seg.size() == 1) {
@@ -113,10 +114,10 @@ QByteArray kml(const std::vector<Segment>& segs) {
     for (const Segment& seg : segs)
         for (const uint8_t* r : seg)
             if (!isSent(r))
-                s +=
-                    QStringLiteral("<Placemark><name>%1</name><TimeStamp><when>%2</when></TimeStamp>"
-                                   "<Point><coordinates>%3</coordinates></Point></Placemark>\n")
-                        .arg(xmlText(NotSentName.text().arg(recordNumber(r))), isoTime(r), kmlCoordinates(r));
+                s += QStringLiteral("<Placemark><name>%1</name><TimeStamp><when>%2</when></TimeStamp>"
+                                    "<Point><coordinates>%3</coordinates></Point></Placemark>\n")
+                         .arg(xmlText(NotSentName.text(language).arg(recordNumber(r))), isoTime(r),
+                              kmlCoordinates(r));
     s += QStringLiteral("</Document>\n</kml>\n");
     return s.toUtf8();
 }
@@ -182,7 +183,8 @@ QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
     return p;
 }
 
-TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows) {
+TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows,
+                    Language language) {
     TrackFile file;
     const std::vector<Segment> segs = segments(table, rows, file);
     switch (format) {
@@ -190,7 +192,7 @@ TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::ve
         file.bytes = gpx(segs);
         break;
     case TrackFormat::Kml:
-        file.bytes = kml(segs);
+        file.bytes = kml(segs, language);
         break;
     case TrackFormat::GeoJson:
         file.bytes = geoJson(segs, table.sim2InUse);

@@ -19,7 +19,8 @@ struct TrackFile {
 
 constexpr uint32_t TrackGapSeconds = 2 * 3600;
 
-TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows);
+TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows,
+                    Language language);
 // A record's fields as the GeoJSON track names them (its "records" properties); the time in UTC.
 QJsonObject recordProperties(const uint8_t* record, bool sim2InUse);
 // File suffix and dialog filter of a format.

@@ -34,8 +34,6 @@ bool CliDevice::run(double seconds,
         const DeviceLink::TickEvent e = link_.tick();
         if (e == DeviceLink::TickEvent::Lost) return false;
         if (e == DeviceLink::TickEvent::TextReport || e == DeviceLink::TickEvent::StatusReport) {
-            if (e == DeviceLink::TickEvent::StatusReport)
-                DeviceVersion = parseStatusReport(link_.reportBuffer().data()).deviceVersion();
             if (!onReport(e, link_)) return true;
             continue; // more may be waiting
         }

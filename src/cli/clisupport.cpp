@@ -14,7 +14,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <unistd.h>
+
+Language cliLanguage(const QCommandLineParser& p) {
+    if (!p.isSet(QStringLiteral("lang"))) return localeLanguage(QLocale::system());
+    return languageOf(p.value(QStringLiteral("lang")) == QLatin1String("en"));
+}
 
 QString shownValue(const QString& value) {
     constexpr qsizetype Shown = 64;
@@ -28,7 +34,7 @@ std::optional<double> secondsOption(const QCommandLineParser& p, const QString& 
     if (ok && value >= 0 && value <= 1e9) return value; // also refuses nan and inf
     message(BiText{"--%1: нужно число секунд, 0 или больше (дано \"%2\")",
                    "--%1 takes a number of seconds, 0 or more (got \"%2\")"}
-                .text()
+                .text(cliLanguage(p))
                 .arg(name, shownValue(p.value(name))));
     return std::nullopt;
 }
@@ -40,7 +46,7 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
     if (ok && value >= least) return value;
     message(BiText{"--%1: нужно целое число, %2 или больше (дано \"%3\")",
                    "--%1 takes a whole number of %2 or more (got \"%3\")"}
-                .text()
+                .text(cliLanguage(p))
                 .arg(name)
                 .arg(least)
                 .arg(shownValue(p.value(name))));
@@ -53,8 +59,9 @@ CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p) {
     CliDevice& tracker = **device;
     if (!tracker.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
-        return fail(NoDevice,
-                    interrupted ? QString() : linkProblemLine(tracker.link().problem(), UiLanguage));
+        return fail(NoDevice, interrupted
+                                  ? QString()
+                                  : linkProblemLine(tracker.link().problem(), isEnglish(cliLanguage(p))));
     }
     return device;
 }
@@ -65,7 +72,7 @@ std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
     if (!typed) {
         message(BiText{"--firmware: нужна версия вида 10.16, каждая часть от 0 до 255 (дано \"%1\")",
                        "--firmware takes a version such as 10.16, each part 0 to 255 (got \"%1\")"}
-                    .text()
+                    .text(cliLanguage(p))
                     .arg(shownValue(p.value("firmware"))));
         return std::nullopt;
     }
@@ -85,19 +92,19 @@ CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p) {
     return std::make_unique<CliDevice>(std::move(*transport));
 }
 
-FileReadResult readFile(const QString& path, qint64 limit) {
-    FileReadResult read = readRegularFile(path, limit);
-    if (!read) message(cannotReadText(path, read.reason()));
+FileReadResult readFile(const QString& path, qint64 limit, Language language) {
+    FileReadResult read = readRegularFile(path, limit, language);
+    if (!read) message(cannotReadText(path, read.reason(), language));
     return read;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
-    const Result<> written = writeWholeFile(path, bytes, access);
-    if (!written) message(cannotWriteText(path, written.reason()));
+bool writeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
+    const Result<> written = writeWholeFile(path, bytes, language, access);
+    if (!written) message(cannotWriteText(path, written.reason(), language));
     return written.ok();
 }
 
-bool sendableConfiguration(const QString& path, const FileContents& file, bool force) {
+bool sendableConfiguration(const QString& path, const FileContents& file, bool force, Language language) {
     if (force || (!file.bytes.isEmpty() && uint8_t(file.bytes[0]) == reports::Settings)) return true;
     message((file.bytes.isEmpty()
                  ? BiText{"\"%1\" пуст, это не файл конфигурации; с --force он будет отправлен всё равно.",
@@ -106,13 +113,13 @@ bool sendableConfiguration(const QString& path, const FileContents& file, bool f
                           "будет отправлен всё равно.",
                           "\"%1\" is without the settings report ID, not a configuration file; --force sends "
                           "it anyway."})
-                .text()
+                .text(language)
                 .arg(path));
     return false;
 }
 
-bool loadRecord(const QString& path, SettingsRecord* record) {
-    const auto read = readFile(path, SettingsRecord::Size);
+bool loadRecord(const QString& path, SettingsRecord* record, Language language) {
+    const auto read = readFile(path, SettingsRecord::Size, language);
     if (!read) return false;
     const QString note = configurationFileNote(loadConfigurationBytes(read->bytes, read->size, *record),
                                                QFileInfo(path).fileName());
@@ -122,12 +129,12 @@ bool loadRecord(const QString& path, SettingsRecord* record) {
 
 namespace {
 
-std::optional<QString> passwordFromFile(const QString& path) {
-    const auto read = readFile(path, PasswordFileLimit);
+std::optional<QString> passwordFromFile(const QString& path, Language language) {
+    const auto read = readFile(path, PasswordFileLimit, language);
     if (!read) return std::nullopt;
-    const Result<QString> password = passwordFromFileStart(read->bytes, read->size);
+    const Result<QString> password = passwordFromFileStart(read->bytes, read->size, language);
     if (!password) {
-        message(cannotReadText(path, password.reason()));
+        message(cannotReadText(path, password.reason(), language));
         return std::nullopt;
     }
     return *password;
@@ -137,7 +144,7 @@ std::optional<QString> passwordFromFile(const QString& path) {
 
 std::optional<QString> CliSettingsPrompts::askPassword() {
     if (parser_.isSet("password-file")) {
-        auto password = passwordFromFile(parser_.value("password-file"));
+        auto password = passwordFromFile(parser_.value("password-file"), cliLanguage(parser_));
         passwordFileFailed_ = !password;
         return password;
     }
@@ -147,10 +154,10 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
                        "TROVIK_PASSWORD.",
                        "The settings record holds a control password: give it with --password-file or "
                        "TROVIK_PASSWORD."}
-                    .text());
+                    .text(cliLanguage(parser_)));
         return std::nullopt;
     }
-    const QByteArray prompt = BiText{"Пароль: ", "Password: "}.text().toLocal8Bit();
+    const QByteArray prompt = BiText{"Пароль: ", "Password: "}.text(cliLanguage(parser_)).toLocal8Bit();
     return promptHidden(prompt.constData());
 }
 
@@ -185,7 +192,7 @@ int CliSettingsPrompts::exitCode(SettingsOutcome outcome) const {
     case SettingsOutcome::ReadFailed:
     case SettingsOutcome::DeviceLost:
     case SettingsOutcome::WriteFailed:
-        message(settingsOutcomeReason(outcome));
+        message(settingsOutcomeReason(outcome, cliLanguage(parser_)));
         return ExchangeFailed;
     case SettingsOutcome::Cancelled:
     case SettingsOutcome::Written:

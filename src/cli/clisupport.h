@@ -7,6 +7,7 @@
 #include "cli/terminal.h"
 #include "io/fileread.h"
 #include "io/filewrite.h"
+#include "language/uilanguage.h"
 #include "settings/settingscommand.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,9 @@
 
 // A number of seconds (finite, 0 or more) from an option, or `fallback` when it is not given;
 // nothing, with the reason told, for anything else.
+// The language the tool speaks: --lang, else the locale's.
+Language cliLanguage(const QCommandLineParser& p);
+
 std::optional<double> secondsOption(const QCommandLineParser& p, const QString& name, double fallback);
 // A whole number of at least `least`, as above.
 std::optional<int> countOption(const QCommandLineParser& p, const QString& name, int fallback, int least);
@@ -38,14 +42,15 @@ CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p);
 std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
 // Through the program's one reader and writer; a failure is told naming the file.
-FileReadResult readFile(const QString& path, qint64 limit);
-bool writeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
+FileReadResult readFile(const QString& path, qint64 limit, Language language);
+bool writeFile(const QString& path, const QByteArray& bytes, Language language,
+               FileAccess access = FileAccess::Shared);
 // Loads a configuration file into the record as the configurator does, with its note.
-bool loadRecord(const QString& path, SettingsRecord* record);
+bool loadRecord(const QString& path, SettingsRecord* record, Language language);
 // Whether a file read to be sent to trackers as their settings may be sent: an empty file, or one
 // that does not begin with the settings report ID, would wipe or scramble the settings of every
 // tracker it goes to, so it is refused (and the refusal told) unless `force`.
-bool sendableConfiguration(const QString& path, const FileContents& file, bool force);
+bool sendableConfiguration(const QString& path, const FileContents& file, bool force, Language language);
 
 // The person of the settings command. The control password comes from --password-file,
 // TROVIK_PASSWORD or the terminal, never from the command line. The edit is a function of

@@ -31,7 +31,7 @@ std::optional<Format> formatOption(const QCommandLineParser& p) {
         if (name == QLatin1String(word)) return format;
     message(BiText{"--format: csv, gpx, kml, geojson или json (дано \"%1\")",
                    "--format takes csv, gpx, kml, geojson or json (got \"%1\")"}
-                .text()
+                .text(cliLanguage(p))
                 .arg(shownValue(name)));
     return std::nullopt;
 }
@@ -56,7 +56,7 @@ std::optional<int64_t> timeOption(const QCommandLineParser& p, const QString& na
                    "2025-12-05T14:00 или 2025-12-05T14:00:30 (дано \"%2\", это ни то, ни другое)",
                    "--%1 takes a date, or a date and time, in the local standard time the table shows: "
                    "2025-12-05, 2025-12-05T14:00 or 2025-12-05T14:00:30 (got \"%2\", which is none of those)"}
-                .text()
+                .text(cliLanguage(p))
                 .arg(name, shownValue(text)));
         return std::nullopt;
     }
@@ -66,9 +66,9 @@ std::optional<int64_t> timeOption(const QCommandLineParser& p, const QString& na
 }
 
 // The summary, one "Key: value" a line, in the language of the data the tool prints.
-QString summaryText(const ArchiveSummary& s) {
-    const auto line = [](const char* ru, const char* en, const QString& value) {
-        return BiText{ru, en}.text() + QStringLiteral(": ") + value + QLatin1Char('\n');
+QString summaryText(const ArchiveSummary& s, Language language) {
+    const auto line = [language](const char* ru, const char* en, const QString& value) {
+        return BiText{ru, en}.text(language) + QStringLiteral(": ") + value + QLatin1Char('\n');
     };
     QString text = line("Записей", "Records", QString::number(s.records));
     if (s.records == 0) return text;
@@ -85,13 +85,13 @@ QString summaryText(const ArchiveSummary& s) {
                  QStringLiteral("%1% (%2 %3 %4)")
                      .arg(cFixed(100.0 * s.sent / s.records, 1))
                      .arg(s.sent)
-                     .arg(BiText{"из", "of"}.text())
+                     .arg(BiText{"из", "of"}.text(language))
                      .arg(s.records));
     QStringList top;
     for (size_t i = 0; i < s.errors.size() && i < 5; ++i)
         top << s.errors[i].first + QLatin1Char(' ') + QString::number(s.errors[i].second);
     text += line("Ошибки", "Errors",
-                 top.isEmpty() ? BiText{"нет", "none"}.text() : top.join(QStringLiteral(", ")));
+                 top.isEmpty() ? BiText{"нет", "none"}.text(language) : top.join(QStringLiteral(", ")));
     return text;
 }
 
@@ -99,6 +99,7 @@ QString summaryText(const ArchiveSummary& s) {
 
 int runArchive(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     // Every usage error before the tracker is asked for anything.
     const std::optional<Format> format = formatOption(p);
     if (!format) return Usage;
@@ -106,12 +107,12 @@ int runArchive(const CliRun& run) {
     if (summary && p.isSet("format")) {
         message(BiText{"--summary печатает сводку вместо файла: --format с ним не задают",
                        "--summary prints a summary instead of a file: it takes no --format"}
-                    .text());
+                    .text(language));
         return Usage;
     }
     if (!summary && !p.isSet("output")) {
-        message(
-            BiText{"archive требует --output или --summary", "archive needs --output, or --summary"}.text());
+        message(BiText{"archive требует --output или --summary", "archive needs --output, or --summary"}.text(
+            language));
         return Usage;
     }
     std::optional<int64_t> from, to;
@@ -125,7 +126,7 @@ int runArchive(const CliRun& run) {
     if (from && to && *from > *to) {
         message(BiText{"--from %1 позже, чем --to %2: между ними не может быть записей",
                        "--from %1 is later than --to %2: no record can be in between"}
-                    .text()
+                    .text(language)
                     .arg(shownValue(p.value("from")), shownValue(p.value("to"))));
         return Usage;
     }
@@ -140,33 +141,33 @@ int runArchive(const CliRun& run) {
     }
 
     SettingsRecord held;
-    if (p.isSet("settings") && !loadRecord(p.value("settings"), &held)) return FileError;
+    if (p.isSet("settings") && !loadRecord(p.value("settings"), &held, language)) return FileError;
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
-    BarProgress progress;
+    BarProgress progress(language);
     ArchiveTable table;
-    switch (downloadArchive(device->link(), sim2InUse(held.data()), progress, table)) {
+    switch (downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language)) {
     case ArchiveOutcome::NotConnected:
         return NoDevice;
     case ArchiveOutcome::RecentFailed:
-        message(BiText{"Загрузка архива не удалась.", "The archive download failed."}.text());
+        message(BiText{"Загрузка архива не удалась.", "The archive download failed."}.text(language));
         return ExchangeFailed;
     case ArchiveOutcome::BlockFailed:
         // Where it stopped, as the archive window says it.
         message(BiText{"Загрузка архива не удалась: остановлено на блоке %1, трекер не ответил.",
                        "The archive download failed: stopped at block %1, the tracker did not answer."}
-                    .text()
+                    .text(language)
                     .arg(table.failedBlock));
         return ExchangeFailed;
     case ArchiveOutcome::Stopped: // the tool never asks a download to stop
-        message(BiText{"Загрузка архива остановлена.", "The archive download was stopped."}.text());
+        message(BiText{"Загрузка архива остановлена.", "The archive download was stopped."}.text(language));
         return ExchangeFailed;
     case ArchiveOutcome::NoRecentRecords:
         // Its own code, and no file: an older file of that name must not pass for today's.
         message(BiText{"В трекере нет ни одной верной недавней записи: показывать нечего, файл не записан.",
                        "The tracker holds no valid recent record: nothing to show, no file written."}
-                    .text());
+                    .text(language));
         return NothingDownloaded;
     case ArchiveOutcome::Done:
         break;
@@ -177,12 +178,12 @@ int runArchive(const CliRun& run) {
     const QString byTime = filter.isEmpty() ? QString()
                                             : BiText{" --from/--to оставили в стороне записей: %1.",
                                                      " --from/--to left out %1 records."}
-                                                  .text()
+                                                  .text(language)
                                                   .arg(table.records.size() - rows.size());
     if (summary) {
-        const QString text = summaryText(summarizeArchive(table, rows));
+        const QString text = summaryText(summarizeArchive(table, rows), language);
         if (p.isSet("output")) {
-            if (!writeFile(p.value("output"), text.toUtf8())) return FileError;
+            if (!writeFile(p.value("output"), text.toUtf8(), language)) return FileError;
         } else {
             out() << text;
         }
@@ -194,14 +195,14 @@ int runArchive(const CliRun& run) {
     switch (*format) {
     case Format::Csv:
         // Unfiltered, every row: the bytes of the window's export; filtered, its "Export shown rows".
-        bytes = archiveCsv(archiveTitles(UiLanguage), table, rows);
-        written = BiText{"Записано строк: %1.", "%1 rows written."}.text().arg(rows.size());
+        bytes = archiveCsv(table, rows, language);
+        written = BiText{"Записано строк: %1.", "%1 rows written."}.text(language).arg(rows.size());
         break;
     case Format::Json: {
         bytes = archiveJson(table, rows);
         const auto records = std::count_if(rows.begin(), rows.end(),
                                            [&](int row) { return size_t(row) < table.records.size(); });
-        written = BiText{"Записано записей: %1.", "%1 records written."}.text().arg(records);
+        written = BiText{"Записано записей: %1.", "%1 records written."}.text(language).arg(records);
         break;
     }
     case Format::Gpx:
@@ -210,17 +211,17 @@ int runArchive(const CliRun& run) {
         const TrackFormat track = *format == Format::Gpx   ? TrackFormat::Gpx
                                   : *format == Format::Kml ? TrackFormat::Kml
                                                            : TrackFormat::GeoJson;
-        const TrackFile file = trackFile(track, table, rows);
+        const TrackFile file = trackFile(track, table, rows, language);
         bytes = file.bytes;
         written = BiText{"Трек записан: точек %1; записей без верных координат оставлено в стороне: %2.",
                          "Track written: %1 points; %2 records without a valid fix left out."}
-                      .text()
+                      .text(language)
                       .arg(file.points)
                       .arg(file.leftOut);
         break;
     }
     }
-    if (!writeFile(p.value("output"), bytes)) return FileError;
+    if (!writeFile(p.value("output"), bytes, language)) return FileError;
     message(written + byTime);
     return Ok;
 }

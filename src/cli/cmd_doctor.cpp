@@ -71,70 +71,71 @@ QString userName() {
     return QString::number(getuid());
 }
 
-QString aclText(const HidrawNodeAccess& node) {
-    if (!node.aclKnown) return AclUnreadable.text();
-    if (node.acl.empty()) return AclNone.text();
+QString aclText(const HidrawNodeAccess& node, Language language) {
+    if (!node.aclKnown) return AclUnreadable.text(language);
+    if (node.acl.empty()) return AclNone.text(language);
     const std::optional<unsigned> own = aclUserPermission(node.acl, getuid());
-    if (!own) return AclNoEntry.text().arg(userName());
-    return AclEntryFor.text().arg(userName(), q(permissionText(*own)));
+    if (!own) return AclNoEntry.text(language).arg(userName());
+    return AclEntryFor.text(language).arg(userName(), q(permissionText(*own)));
 }
 
-void reportDevices(const Diagnosis& d) {
+void reportDevices(const Diagnosis& d, Language language) {
     if (d.devices.empty())
-        bad(noTrackerLine(UiLanguage),
-            PlugItIn.text().arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId)));
+        bad(noTrackerLine(isEnglish(language)),
+            PlugItIn.text(language).arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId)));
     for (const DiagnosedDevice& device : d.devices) {
         const HidrawNodeAccess& n = device.node;
         const QString bus = device.info.bus.empty() ? QStringLiteral("?") : q(device.info.bus);
         if (!n.exists) {
-            bad(NodeMissing.text().arg(q(device.info.path)));
+            bad(NodeMissing.text(language).arg(q(device.info.path)));
             continue;
         }
-        good(Device.text().arg(q(n.path), bus, q(n.owner), modeText(n.mode), aclText(n)));
+        good(Device.text(language).arg(q(n.path), bus, q(n.owner), modeText(n.mode), aclText(n, language)));
     }
 }
 
-void reportRule(const UdevRuleCheck& rule, const std::vector<std::string>& folders) {
+void reportRule(const UdevRuleCheck& rule, const std::vector<std::string>& folders, Language language) {
     QStringList where;
     for (const std::string& f : folders)
         where << q(f);
     if (rule.installedAt.empty())
-        bad(RuleMissing.text().arg(UdevRuleFileName, where.join(QStringLiteral(", "))), RuleFix.text(),
-            ruleCommands());
+        bad(RuleMissing.text(language).arg(UdevRuleFileName, where.join(QStringLiteral(", "))),
+            RuleFix.text(language), ruleCommands());
     else if (rule.problem == UdevRuleCheck::Problem::NotRegular)
-        bad(RuleNotRegular.text().arg(q(rule.installedAt)), RuleLookAtIt.text().arg(q(rule.installedAt)));
+        bad(RuleNotRegular.text(language).arg(q(rule.installedAt)),
+            RuleLookAtIt.text(language).arg(q(rule.installedAt)));
     else if (rule.problem == UdevRuleCheck::Problem::Unreadable)
-        bad(RuleUnreadable.text().arg(q(rule.installedAt), q(rule.reason)),
-            RuleLookAtIt.text().arg(q(rule.installedAt)));
+        bad(RuleUnreadable.text(language).arg(q(rule.installedAt), q(rule.reason)),
+            RuleLookAtIt.text(language).arg(q(rule.installedAt)));
     else if (rule.matches)
-        good(RuleOk.text().arg(q(rule.installedAt)));
+        good(RuleOk.text(language).arg(q(rule.installedAt)));
     else
-        bad(RuleDiffers.text().arg(q(rule.installedAt)), RuleFix.text(), ruleCommands());
+        bad(RuleDiffers.text(language).arg(q(rule.installedAt)), RuleFix.text(language), ruleCommands());
     for (const std::string& copy : rule.shadowed)
-        out() << "    " << RuleShadowed.text().arg(q(copy)) << '\n';
+        out() << "    " << RuleShadowed.text(language).arg(q(copy)) << '\n';
 }
 
-void reportAccess(const Diagnosis& d) {
+void reportAccess(const Diagnosis& d, Language language) {
     for (const DiagnosedDevice& device : d.devices) {
         if (!device.node.exists) continue;
         if (device.node.openError == 0) {
-            good(Opens.text().arg(q(device.node.path)));
+            good(Opens.text(language).arg(q(device.node.path)));
             continue;
         }
-        const LinkProblemText why = describeLinkProblem(problemFromNode(device.node), UiLanguage);
+        const LinkProblemText why = describeLinkProblem(problemFromNode(device.node), isEnglish(language));
         bad(why.caption + ". " + why.cause, why.fix, why.commands);
     }
 }
 
-void reportHandshake(const Diagnosis& d) {
+void reportHandshake(const Diagnosis& d, Language language) {
     if (!d.handshakeTried) return;
     if (d.usable()) {
-        good(Answered.text());
+        good(Answered.text(language));
         return;
     }
-    const LinkProblemText why = describeLinkProblem(d.handshake, UiLanguage);
+    const LinkProblemText why = describeLinkProblem(d.handshake, isEnglish(language));
     if (why.caption.isEmpty())
-        bad(NotAnswered.text());
+        bad(NotAnswered.text(language));
     else
         bad(why.caption + ". " + why.cause, why.fix, why.commands);
 }
@@ -143,6 +144,7 @@ void reportHandshake(const Diagnosis& d) {
 
 int runDoctor(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     auto opened = makeTransport(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<HidTransport> transport = std::move(*opened);
@@ -155,11 +157,11 @@ int runDoctor(const CliRun& run) {
     }
     if (p.isSet("sys-dir")) folders.sys = p.value("sys-dir").toStdString();
     const Diagnosis d = diagnose(*transport, folders, secondsOption(p, "wait", 5.0).value_or(5.0));
-    out() << Library.text().arg(q(d.backend)) << '\n';
-    reportDevices(d);
-    reportRule(d.rule, folders.udevRules);
-    reportAccess(d);
-    reportHandshake(d);
-    out() << (d.usable() ? Usable : NotUsable).text() << '\n';
+    out() << Library.text(language).arg(q(d.backend)) << '\n';
+    reportDevices(d, language);
+    reportRule(d.rule, folders.udevRules, language);
+    reportAccess(d, language);
+    reportHandshake(d, language);
+    out() << (d.usable() ? Usable : NotUsable).text(language) << '\n';
     return d.usable() ? Ok : NoDevice;
 }

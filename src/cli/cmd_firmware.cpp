@@ -10,10 +10,11 @@
 #include <QBuffer>
 
 int runFirmware(const CliRun& run) {
+    const Language language = cliLanguage(run.options);
     const QString path = run.operands[0];
-    const FileReadResult image = readFirmwareImage(path);
+    const FileReadResult image = readFirmwareImage(path, language);
     if (!image) {
-        message(cannotReadText(path, image.reason()));
+        message(cannotReadText(path, image.reason(), language));
         return FileError;
     }
     auto opened = openDevice(run.options);
@@ -22,12 +23,12 @@ int runFirmware(const CliRun& run) {
     QBuffer buffer;
     buffer.setData(image->bytes);
     buffer.open(QIODevice::ReadOnly);
-    BarProgress progress;
+    BarProgress progress(language);
     FirmwareResult result;
     {
         // Ctrl-C ends the upload between two blocks, never inside one, and says how far it got.
         StopBySignal stoppable;
-        result = uploadFirmware(device->link(), buffer, image->bytes.size(), progress);
+        result = uploadFirmware(device->link(), buffer, image->bytes.size(), progress, language);
     }
     const int total = int((image->bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
     switch (result.outcome) {
@@ -35,7 +36,7 @@ int runFirmware(const CliRun& run) {
         message(BiText{"Запись прервана: записано блоков %1 из %2. Трекеру может понадобиться запись ПО "
                        "снова.",
                        "Stopped: %1 of %2 blocks written. The tracker may need the upload again."}
-                    .text()
+                    .text(language)
                     .arg(result.blocks)
                     .arg(total));
         return 128 + interrupted;
@@ -45,10 +46,10 @@ int runFirmware(const CliRun& run) {
         message(result.status);
         return ExchangeFailed;
     case FirmwareOutcome::ReadFailed:
-        message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text().arg(path));
+        message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text(language).arg(path));
         return FileError;
     case FirmwareOutcome::Written:
-        message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text().arg(result.blocks));
+        message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text(language).arg(result.blocks));
         return Ok;
     }
     return Ok;

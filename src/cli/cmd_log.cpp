@@ -25,6 +25,7 @@ struct PrintingSink : LogSink {
 
 int runLog(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     const auto seconds = secondsOption(p, "seconds", -1);
     if (!seconds) return Usage;
     auto opened = openDevice(p);
@@ -38,6 +39,6 @@ int runLog(const CliRun& run) {
         return !interrupted;
     });
     if (alive) return Ok;
-    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text());
+    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
     return ExchangeFailed;
 }

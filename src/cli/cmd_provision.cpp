@@ -35,7 +35,7 @@ class CliLine : public ProvisionIo {
             out().flush();
             return {};
         }
-        return appendProvisionReport(reportPath_, outcome);
+        return appendProvisionReport(reportPath_, outcome, cliLanguage(parser_));
     }
     bool keepGoing() override { return !interrupted; }
     void pause() override { QThread::msleep(10); }
@@ -47,8 +47,8 @@ class CliLine : public ProvisionIo {
     std::optional<QString> password_;
 };
 
-QString say(const char* ru, const char* en) {
-    return BiText{ru, en}.text();
+QString say(Language language, const char* ru, const char* en) {
+    return BiText{ru, en}.text(language);
 }
 
 // Whether two names are one file: a report named like an input would be appended to it.
@@ -63,29 +63,32 @@ bool sameFile(const QString& a, const QString& b) {
 
 int runProvision(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     // Everything is checked before the first tracker is touched.
     if (p.isSet("units-required") && !p.isSet("units")) {
-        message(say("--units-required требует --units", "--units-required needs --units"));
+        message(say(language, "--units-required требует --units", "--units-required needs --units"));
         return Usage;
     }
     const QString templatePath = run.operands[0];
-    const auto file = readFile(templatePath, SettingsRecord::Size);
+    const auto file = readFile(templatePath, SettingsRecord::Size, language);
     if (!file) return FileError;
     // The template goes to every unit of the line: one that is not a settings record would wipe
     // or scramble them all.
-    if (!sendableConfiguration(templatePath, *file, p.isSet("force"))) return FileError;
+    if (!sendableConfiguration(templatePath, *file, p.isSet("force"), language)) return FileError;
     ProvisionPlan plan;
+    plan.language = language;
     const QString note =
         configurationFileNote(loadConfigurationBytes(file->bytes, file->size, plan.templateRecord),
                               QFileInfo(templatePath).fileName());
     if (!note.isEmpty()) message(note);
 
-    UnitsFile units;
+    UnitsFile units(language);
     if (p.isSet("units")) {
         constexpr qint64 Limit = 16 * 1024 * 1024;
-        const FileReadResult read = readFile(p.value("units"), Limit);
+        const FileReadResult read = readFile(p.value("units"), Limit, language);
         if (!read) return FileError;
-        const Result<> parsed = read->size > Limit ? fail(tooLargeReason(Limit)) : units.parse(read->bytes);
+        const Result<> parsed =
+            read->size > Limit ? fail(tooLargeReason(Limit, language)) : units.parse(read->bytes);
         if (!parsed) {
             message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(parsed.reason())));
             return FileError;
@@ -99,21 +102,21 @@ int runProvision(const CliRun& run) {
         for (const char* input : {"units", "password-file"})
             if (p.isSet(input) && sameFile(reportPath, p.value(input))) {
                 message(
-                    say("Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
+                    say(language, "Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
                         "The report \"%1\" is the --%2 file: the report is appended to, give another file.")
                         .arg(reportPath, QLatin1String(input)));
                 return FileError;
             }
         if (sameFile(reportPath, templatePath)) {
-            message(say("Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
+            message(say(language, "Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
                         "The report \"%1\" is the template: the report is appended to, give another file.")
                         .arg(reportPath));
             return FileError;
         }
         // Found out now, before any tracker is written, that the report cannot be kept.
-        const Result<> report = appendLine(reportPath, {}, {});
+        const Result<> report = appendLine(reportPath, {}, {}, language);
         if (!report) {
-            message(cannotWriteText(reportPath, report.reason()));
+            message(cannotWriteText(reportPath, report.reason(), language));
             return FileError;
         }
     }
@@ -126,7 +129,9 @@ int runProvision(const CliRun& run) {
     StopBySignal stoppable;
     const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
     if (summary.reportFailed) message(summary.reportError);
-    message(say("%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.").arg(summary.units).arg(summary.failed));
+    message(say(language, "%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.")
+                .arg(summary.units)
+                .arg(summary.failed));
     // Ctrl-C is how a line normally ends: once a unit has run, the units' result is the exit
     // code; a line stopped before any unit ends as any command stopped by a signal.
     if (summary.units > 0) interrupted = 0;

@@ -30,11 +30,13 @@ QString placeText(const SettingDifference& d) {
 } // namespace
 
 int runSettingsDiff(const CliRun& run) {
+    const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(run.options);
     if (!version) return Usage;
     SettingsRecord a, b;
-    if (!loadRecord(run.operands[0], &a) || !loadRecord(run.operands[1], &b)) return FileError;
-    const auto differences = settingsDifferences(a, b, *version, UiLanguage);
+    if (!loadRecord(run.operands[0], &a, language) || !loadRecord(run.operands[1], &b, language))
+        return FileError;
+    const auto differences = settingsDifferences(a, b, *version, isEnglish(language));
     for (const SettingDifference& d : differences) {
         if (!d.key.isEmpty()) out() << d.key << "  ";
         out() << escapeControls(placeText(d)) << ": ";

@@ -9,11 +9,12 @@
 #include <QJsonObject>
 
 int runSettingsGet(const CliRun& run) {
+    const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(run.options);
     if (!version) return Usage;
     SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record)) return FileError;
-    const SettingsEdit edit(record, *version);
+    if (!loadRecord(run.operands[0], &record, language)) return FileError;
+    const SettingsEdit edit(record, *version, language);
     QStringList values;
     for (const QString& key : run.operands.mid(1)) {
         const Result<QString> value = edit.get(key);

@@ -35,9 +35,10 @@ void printMarkdown(const std::vector<SettingKey>& keys, uint16_t version) {
 } // namespace
 
 int runSettingsKeys(const CliRun& run) {
+    const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(run.options);
     if (!version) return Usage;
-    const std::vector<SettingKey> keys = settingKeys(*version, UiLanguage);
+    const std::vector<SettingKey> keys = settingKeys(*version, isEnglish(language));
     if (run.options.isSet("markdown")) {
         printMarkdown(keys, *version);
         return Ok;

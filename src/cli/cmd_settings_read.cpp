@@ -7,6 +7,7 @@
 
 int runSettingsRead(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
@@ -16,6 +17,7 @@ int runSettingsRead(const CliRun& run) {
     const PasswordCheck password = checkControlPassword(device->link(), record, prompts);
     if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
     // The file holds the control password in clear: a new one is private to its owner.
-    return writeFile(p.value("output"), configurationFileBytes(record), FileAccess::OwnerOnly) ? Ok
-                                                                                               : FileError;
+    return writeFile(p.value("output"), configurationFileBytes(record), language, FileAccess::OwnerOnly)
+               ? Ok
+               : FileError;
 }

@@ -8,23 +8,25 @@
 #include "settings/settingsset.h"
 
 int runSettingsSet(const CliRun& run) {
+    const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(run.options);
     if (!version) return Usage;
     SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record)) return FileError;
-    SettingsEdit edit(record, *version);
+    if (!loadRecord(run.operands[0], &record, language)) return FileError;
+    SettingsEdit edit(record, *version, language);
     QStringList refused;
     if (!edit.assignAll(run.operands.mid(1), &refused)) {
         for (const QString& reason : refused)
             message(reason);
-        message(BiText{"Ничего не записано.", "Nothing was written."}.text());
+        message(BiText{"Ничего не записано.", "Nothing was written."}.text(language));
         return Usage;
     }
     const SettingsRecord written = edit.confirmed();
     const QString target = run.options.isSet("output") ? run.options.value("output") : run.operands[0];
-    if (!writeFile(target, configurationFileBytes(written))) return FileError;
+    if (!writeFile(target, configurationFileBytes(written), language)) return FileError;
     const QStringList changed = changedKeys(record, written, *version);
-    message(changed.isEmpty() ? BiText{"Ни одна настройка не изменилась.", "No setting changed."}.text()
-                              : BiText{"Изменено: %1", "Changed: %1"}.text().arg(changed.join(' ')));
+    message(changed.isEmpty()
+                ? BiText{"Ни одна настройка не изменилась.", "No setting changed."}.text(language)
+                : BiText{"Изменено: %1", "Changed: %1"}.text(language).arg(changed.join(' ')));
     return Ok;
 }

@@ -12,11 +12,12 @@
 
 int runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(p);
     if (!version) return Usage; // a usage error before any file is read
     SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record)) return FileError;
-    const auto shown = shownSettings(record, *version, UiLanguage);
+    if (!loadRecord(run.operands[0], &record, language)) return FileError;
+    const auto shown = shownSettings(record, *version, isEnglish(language));
     if (run.json()) {
         QJsonArray list;
         for (const ShownSetting& s : shown)

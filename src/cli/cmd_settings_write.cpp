@@ -13,10 +13,11 @@
 
 int runSettingsWrite(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     const QString path = run.operands[0];
-    const auto file = readFile(path, SettingsRecord::Size);
+    const auto file = readFile(path, SettingsRecord::Size, language);
     if (!file) return FileError;
-    if (!sendableConfiguration(path, *file, p.isSet("force"))) return FileError;
+    if (!sendableConfiguration(path, *file, p.isSet("force"), language)) return FileError;
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
@@ -30,17 +31,18 @@ int runSettingsWrite(const CliRun& run) {
         return true;
     });
     SettingsRecord sent;
-    const SettingsOutcome outcome = runSettingsCommand(device->link(), sent, DeviceVersion, prompts);
+    const uint16_t version = device->link().connection().DeviceVersion;
+    const SettingsOutcome outcome = runSettingsCommand(device->link(), sent, version, prompts);
     if (outcome != SettingsOutcome::Written) return prompts.exitCode(outcome);
     SettingsRecord back;
     if (!readSettingsRecord(device->link(), back)) return prompts.exitCode(SettingsOutcome::ReadFailed);
-    const int written = reports::settingsWriteLength(DeviceVersion);
+    const int written = reports::settingsWriteLength(version);
     int differences = 0;
     for (int i = 0; i < written; ++i) {
         if (back.u8(i) == sent.u8(i)) continue;
         ++differences;
         message(BiText{"байт %1: записано %2, прочитано обратно %3", "byte %1: written %2, read back %3"}
-                    .text()
+                    .text(language)
                     .arg(i)
                     .arg(QString::asprintf("0x%02X", sent.u8(i)), QString::asprintf("0x%02X", back.u8(i))));
     }
@@ -48,7 +50,7 @@ int runSettingsWrite(const CliRun& run) {
                                   "Wrote %1 bytes; the read-back differs."}
                          : BiText{"Записано байт: %1; прочитанное обратно совпадает.",
                                   "Wrote %1 bytes; the read-back matches."})
-                .text()
+                .text(language)
                 .arg(written));
     return differences ? Different : Ok;
 }

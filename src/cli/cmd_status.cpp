@@ -72,7 +72,7 @@ void printStatusJson(const StatusFields& f, const StatusView& v) {
           << '\n';
 }
 
-void printStatusText(const StatusView& v) {
+void printStatusText(const StatusView& v, Language language) {
     const auto line = [](const QString& caption, const QString& value) {
         out() << caption << ' ' << value << '\n';
     };
@@ -96,9 +96,9 @@ void printStatusText(const StatusView& v) {
     line(mainText("Скорость:"), v.speed);
     line(mainText("Высота:"), v.altitude);
     line(mainText("Курс:"), v.course);
-    line(BiText{"Датчик движения:", "Motion sensor:"}.text(), v.motionHint);
-    line(BiText{"Кнопка:", "Button:"}.text(), v.buttonHint);
-    line(BiText{"Будильник:", "Alarm clock:"}.text(), v.alarmHint);
+    line(BiText{"Датчик движения:", "Motion sensor:"}.text(language), v.motionHint);
+    line(BiText{"Кнопка:", "Button:"}.text(language), v.buttonHint);
+    line(BiText{"Будильник:", "Alarm clock:"}.text(language), v.alarmHint);
     out() << '\n';
 }
 
@@ -106,6 +106,7 @@ void printStatusText(const StatusView& v) {
 
 int runStatus(const CliRun& run) {
     const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(run.options);
     const auto wanted = countOption(p, "count", 1, 1);
     if (!wanted) return Usage;
     int count = *wanted;
@@ -116,15 +117,15 @@ int runStatus(const CliRun& run) {
     const bool alive = device->run(-1, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
         if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
         const StatusFields f = parseStatusReport(link.reportBuffer().data());
-        const StatusView v = decodeStatus(f, UiLanguage);
+        const StatusView v = decodeStatus(f, isEnglish(language));
         if (json)
             printStatusJson(f, v);
         else
-            printStatusText(v);
+            printStatusText(v, language);
         out().flush();
         return --count > 0 && !interrupted;
     });
     if (alive) return Ok;
-    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text());
+    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
     return ExchangeFailed;
 }

@@ -197,7 +197,9 @@ void addCommonOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {{"h", "help"}, "Displays this help, or a command's."},
         {{"v", "version"}, "Displays version information."},
-        {"lang", "Language of every text shown: ru (default) or en.", "ru|en"},
+        {"lang",
+         "Language of every text shown: ru or en (default: the locale's, English unless it is Russian).",
+         "ru|en"},
         {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},
     });

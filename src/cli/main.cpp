@@ -55,7 +55,7 @@ QString groupWords(const QString& group) {
 }
 
 // `trovik-cli COMMAND --help`; a group ("settings") lists its commands.
-int commandHelp(const QStringList& words) {
+int commandHelp(const QCommandLineParser& p, const QStringList& words) {
     if (const CliCommand* c = findCommand(words)) {
         printCommandHelp(*c);
         out() << ExitCodes;
@@ -70,7 +70,7 @@ int commandHelp(const QStringList& words) {
             return Ok;
         }
     }
-    message(UnknownCommand.text().arg(escapeControls(words.join(' '))));
+    message(UnknownCommand.text(cliLanguage(p)).arg(escapeControls(words.join(' '))));
     return Usage;
 }
 
@@ -79,12 +79,13 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     const CliCommand* c = findCommand(words);
     if (!c) {
         if (words.isEmpty())
-            message(BiText{"Команда не задана.", "No command given."}.text());
+            message(BiText{"Команда не задана.", "No command given."}.text(cliLanguage(p)));
         else if (!commandsOfGroup(words[0]).empty())
-            message(BiText{"%1: нужна одна из его команд: %2", "%1 needs one of its commands: %2"}.text().arg(
-                words[0], groupWords(words[0])));
+            message(BiText{"%1: нужна одна из его команд: %2", "%1 needs one of its commands: %2"}
+                        .text(cliLanguage(p))
+                        .arg(words[0], groupWords(words[0])));
         else
-            message(UnknownCommand.text().arg(escapeControls(words.join(' '))));
+            message(UnknownCommand.text(cliLanguage(p)).arg(escapeControls(words.join(' '))));
         return Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
@@ -95,7 +96,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                                           "%1 takes at least %2 operand(s) after it, %3 given: %4"}
                                  : BiText{"%1: после команды нужно операндов: %2, дано %3: %4",
                                           "%1 takes %2 operand(s) after it, %3 given: %4"})
-                    .text()
+                    .text(cliLanguage(p))
                     .arg(c->name)
                     .arg(c->operands)
                     .arg(operands.size())
@@ -104,8 +105,9 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     }
     for (const QString& option : c->required)
         if (!p.isSet(option)) {
-            message(
-                BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}.text().arg(c->name, option, c->synopsis));
+            message(BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}
+                        .text(cliLanguage(p))
+                        .arg(c->name, option, c->synopsis));
             return Usage;
         }
     if (const Result<> usable = checkSimulatorOptions(p); !usable) {
@@ -143,21 +145,21 @@ int main(int argc, char* argv[]) {
             out() << helpText(p);
             return Ok;
         }
-        return commandHelp(args);
+        return commandHelp(p, args);
     }
     const QString lang = p.value("lang");
     if (!lang.isEmpty() && lang != "ru" && lang != "en") {
         message(QStringLiteral("--lang takes ru or en"));
         return Usage;
     }
-    UiLanguage = lang == "en";
-    if (UiLanguage && !loadLanguage(true)) message(QStringLiteral("The English texts could not be loaded."));
+    if (isEnglish(cliLanguage(p)) && !loadLanguage(Language::English))
+        message(QStringLiteral("The English texts could not be loaded."));
     if (const QString bad = undecodableArgument(argc, argv); !bad.isNull()) {
         message(BiText{"\"%1\" не годится в кодировке имён файлов системы (UTF-8): переименуйте файл или "
                        "задайте другое имя.",
                        "\"%1\" is not valid in the system's file-name encoding (UTF-8): rename the file or "
                        "give another name."}
-                    .text()
+                    .text(cliLanguage(p))
                     .arg(escapeControls(bad)));
         return FileError;
     }
@@ -168,8 +170,9 @@ int main(int argc, char* argv[]) {
     if (code == Usage) {
         // A known command shows its own synopsis; otherwise the list of commands.
         const CliCommand* c = findCommand(args);
-        message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}.text().arg(
-                        c->synopsis)
+        message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}
+                        .text(cliLanguage(p))
+                        .arg(c->synopsis)
                   : usageText());
     }
     return code;

@@ -78,7 +78,7 @@ void BarProgress::step(int percent, const QString& status) {
                        .arg(QString(filled, QLatin1Char('#')), QString(20 - filled, QLatin1Char('.')))
                        .arg(percent, 3)
                        .arg(status);
-    if (const QString rate = rate_.text(); !rate.isEmpty()) line += QStringLiteral("  ") + rate;
+    if (const QString rate = rate_.text(language_); !rate.isEmpty()) line += QStringLiteral("  ") + rate;
     const int length = int(line.size());
     if (length < lineLength_) line += QString(lineLength_ - length, QLatin1Char(' '));
     lineLength_ = length;

@@ -62,6 +62,7 @@ class StopBySignal {
 // terminal; nothing otherwise. A run that can stop looks at `interrupted` through it.
 class BarProgress : public RunProgress {
   public:
+    explicit BarProgress(Language language) : language_(language) {}
     void begin() override { rate_.start(); }
     void step(int percent, const QString& status) override;
     void end() override;
@@ -69,6 +70,7 @@ class BarProgress : public RunProgress {
     bool stopRequested() const override { return interrupted != 0; }
 
   private:
+    Language language_;
     RunRate rate_;
     int lineLength_ = 0; // what the last line took, to be blanked out by a shorter one
 };

@@ -139,7 +139,8 @@ DeviceLink::TickEvent DeviceLink::tick() {
     const TickEvent event = step();
     if (event == TickEvent::StatusReport) {
         const StatusFields status = parseStatusReport(reportBuffer_.data());
-        identity_ = {status.serverId, status.imei, true};
+        connection_.identity = {status.serverId, status.imei, true};
+        connection_.DeviceVersion = status.deviceVersion();
     }
     if (event != TickEvent::None && tickListener_) tickListener_(event);
     return event;

@@ -5,6 +5,7 @@
 #include "device/hotplugwatcher.h"
 #include "device/linkproblem.h"
 #include "device/reports.h"
+#include "device/trackerconnection.h"
 
 #include <QElapsedTimer>
 #include <array>
@@ -12,14 +13,6 @@
 #include <functional>
 
 using ReportBufferType = std::array<uint8_t, reports::InputLength>;
-
-// Which tracker a status report came from: its device ID on the server and its IMEI.
-struct TrackerIdentity {
-    int32_t deviceId = 0;
-    int64_t imei = 0;
-    bool known = false; // a status report has been read
-    bool operator==(const TrackerIdentity&) const = default;
-};
 
 class DeviceLink {
   public:
@@ -54,7 +47,10 @@ class DeviceLink {
     const TickListener& tickListener() const { return tickListener_; }
     // The tracker of the last status report; kept when the tracker is lost, so that a window
     // can tell whether the same one came back.
-    const TrackerIdentity& lastIdentity() const { return identity_; }
+    const TrackerIdentity& lastIdentity() const { return connection_.identity; }
+    // The tracker's identity, firmware version and settings record, kept across losses.
+    TrackerConnection& connection() { return connection_; }
+    const TrackerConnection& connection() const { return connection_; }
     // Sent when the main window closes; only a connected device hears it.
     void sendStop();
 
@@ -98,7 +94,7 @@ class DeviceLink {
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
     TickListener tickListener_;
-    TrackerIdentity identity_;
+    TrackerConnection connection_;
     bool searchPending_ = true;  // enumerate at the next tick
     int searchPauseMs_ = TickMs; // the tick interval while a search is pending
     int searchRetriesLeft_ = 0;  // searches still owed to the last event while none found a tracker

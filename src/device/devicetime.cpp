@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/devicetime.h"
 
-#include "language/uilanguage.h"
-
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -17,11 +15,6 @@ int32_t systemOffset() {
     const QByteArray tz = qgetenv("TZ");
     const int32_t east = QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTimeUtc());
     return computeStandardTimeOffset(tzSet ? &tz : nullptr, east);
-}
-
-int32_t& offsetStore() {
-    static int32_t offset = systemOffset();
-    return offset;
 }
 
 // The system's locale when it speaks the language (C speaks English); otherwise the language's
@@ -45,10 +38,6 @@ TimeTextFormats::TimeTextFormats(bool english)
 const TimeTextFormats& timeTextFormats(bool english) {
     static const TimeTextFormats formats[2] = {TimeTextFormats(false), TimeTextFormats(true)};
     return formats[english ? 1 : 0];
-}
-
-const TimeTextFormats& timeTextFormats() {
-    return timeTextFormats(UiLanguage);
 }
 
 int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast) {
@@ -75,11 +64,8 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
 }
 
 int32_t StandardTimeOffset() {
-    return offsetStore();
-}
-
-void setStandardTimeOffset(int32_t secondsWest) {
-    offsetStore() = secondsWest;
+    static const int32_t offset = systemOffset();
+    return offset;
 }
 
 QString timeFormatWithoutZone(const QString& longTimeFormat) {
@@ -89,19 +75,11 @@ QString timeFormatWithoutZone(const QString& longTimeFormat) {
     return f.trimmed();
 }
 
-QString FormatDeviceTime(uint32_t deviceTime) {
-    const TimeTextFormats& formats = timeTextFormats();
+QString FormatDeviceTime(uint32_t deviceTime, Language language) {
+    const TimeTextFormats& formats = timeTextFormats(isEnglish(language));
     const uint32_t shifted = deviceTime - uint32_t(StandardTimeOffset());
-    // Archive rows come many to a day, so the date text of the last day is kept.
-    static qint64 lastDay = -1;
-    static const TimeTextFormats* lastFormats = nullptr;
-    static QString lastDate;
-    const qint64 day = shifted / 86400;
-    if (day != lastDay || &formats != lastFormats) {
-        lastDate = formats.locale.toString(QDate(1970, 1, 1).addDays(day), formats.date);
-        lastDay = day;
-        lastFormats = &formats;
-    }
+    const QDate date = QDate(1970, 1, 1).addDays(shifted / 86400);
     const QTime time = QTime(0, 0).addSecs(int(shifted % 86400));
-    return lastDate + QLatin1Char(' ') + formats.locale.toString(time, formats.time);
+    return formats.locale.toString(date, formats.date) + QLatin1Char(' ') +
+           formats.locale.toString(time, formats.time);
 }

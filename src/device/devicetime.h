@@ -2,18 +2,18 @@
 #pragma once
 // Device times are seconds since 1970-01-01 UTC; they are shown shifted by the local
 // standard-time offset (daylight saving never applied).
+#include "language/uilanguage.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 #include <cstdint>
 
-// Seconds west of UTC of local standard time, fixed at start-up.
+// Seconds west of UTC of local standard time, fixed at the first call (TZ, else the system zone).
 int32_t StandardTimeOffset();
 // Computes the offset from a TZ value (null when TZ is unset) and the system zone's
 // standard offset in seconds east of UTC. Exposed for tests.
 int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast);
-// Overrides the offset (tests and the command line); the configurator never changes it.
-void setStandardTimeOffset(int32_t secondsWest);
 
 // How times are written in one language: the short date, the long time (hours, minutes,
 // seconds, no zone name) and the short time (hours, minutes) of the system's locale when it
@@ -24,9 +24,8 @@ struct TimeTextFormats {
     QString date, time, minutes;
 };
 const TimeTextFormats& timeTextFormats(bool english);
-const TimeTextFormats& timeTextFormats(); // of the language in use (UiLanguage)
 
-// The short date, a blank and the long time of the language in use.
-QString FormatDeviceTime(uint32_t deviceTime);
+// The short date, a blank and the long time of the language.
+QString FormatDeviceTime(uint32_t deviceTime, Language language);
 // The long time format of a locale without its time-zone token.
 QString timeFormatWithoutZone(const QString& longTimeFormat);

@@ -41,7 +41,9 @@ UdevRuleCheck checkUdevRule(const std::vector<std::string>& folders) {
             check.problem = UdevRuleCheck::Problem::NotRegular;
             continue;
         }
-        const FileReadResult read = readRegularFile(QString::fromStdString(path), shipped.size() + 1);
+        // Not a regular file was told above: only the system's reason, in its own words, comes back.
+        const FileReadResult read =
+            readRegularFile(QString::fromStdString(path), shipped.size() + 1, Language::English);
         if (!read.ok()) {
             check.problem = UdevRuleCheck::Problem::Unreadable;
             check.reason = read.reason().toStdString();

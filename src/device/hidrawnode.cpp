@@ -58,7 +58,8 @@ std::vector<HidrawDevice> listHidrawDevices(const std::string& sysFolder, const 
         // Through the one reader: a sysfs attribute is a page at most, and a stand-in folder
         // (--sys-dir) may hold a pipe or an endless device in its place.
         const FileReadResult read =
-            readRegularFile(QString::fromStdString(classFolder + "/" + name + "/device/uevent"), UeventLimit);
+            readRegularFile(QString::fromStdString(classFolder + "/" + name + "/device/uevent"), UeventLimit,
+                            Language::English); // the reason is not shown
         std::istringstream uevent(read ? read->bytes.toStdString() : std::string());
         HidrawDevice d;
         d.name = name;

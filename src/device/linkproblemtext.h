@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window and the command-line tool say when a tracker is there but cannot be used,
-// and how to fix it, in the language chosen by UiLanguage.
+// and how to fix it, in the language asked for.
 #include "device/linkproblem.h"
 
 #include <QString>

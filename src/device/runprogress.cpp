@@ -16,12 +16,12 @@ void RunRate::update(int done, int total, qint64 ms) {
     secondsLeft_ = int(std::ceil(std::max(0, total - done) / rate_));
 }
 
-QString RunRate::text() const {
+QString RunRate::text(Language language) const {
     if (rate_ <= 0) return {};
     const QString rate = QString::number(rate_, 'f', rate_ < 100 ? 1 : 0);
     const int h = secondsLeft_ / 3600, m = secondsLeft_ / 60 % 60, s = secondsLeft_ % 60;
     const QString left =
         (h ? QStringLiteral("%1:%2:").arg(h).arg(m, 2, 10, QLatin1Char('0')) : QStringLiteral("%1:").arg(m)) +
         QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-    return BiText{"%1 блоков/с, осталось %2", "%1 blocks/s, %2 left"}.text().arg(rate, left);
+    return BiText{"%1 блоков/с, осталось %2", "%1 blocks/s, %2 left"}.text(language).arg(rate, left);
 }

@@ -2,6 +2,8 @@
 #pragma once
 // How a long run (archive download, firmware upload) shows its progress: a window, a
 // terminal bar, or nothing.
+#include "language/uilanguage.h"
+
 #include <QElapsedTimer>
 #include <QString>
 
@@ -28,8 +30,8 @@ class RunRate {
     void start() { clock_.start(); }
     void update(int done, int total) { update(done, total, clock_.isValid() ? clock_.elapsed() : 0); }
     void update(int done, int total, qint64 elapsedMs);
-    // "12.5 blocks/s, 0:42 left" in the program's language; empty until a rate is known.
-    QString text() const;
+    // "12.5 blocks/s, 0:42 left" in `language`; empty until a rate is known.
+    QString text(Language language) const;
     double blocksPerSecond() const { return rate_; }
     int secondsLeft() const { return secondsLeft_; }
 

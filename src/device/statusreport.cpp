@@ -8,8 +8,6 @@
 #include "device/operatortable.h"
 #include "language/uilanguage.h"
 
-uint16_t DeviceVersion = 0;
-
 StatusFields parseStatusReport(const uint8_t* p) {
     StatusFields f;
     f.fwMajor = le::u8(p, 1);
@@ -78,8 +76,8 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     v.firmware = QString::number(f.fwMajor) + QLatin1Char('.') + QString::number(f.fwMinor);
     v.battery = cFormat("%2.2f V", f.batteryMv / 1000.0);
     v.temperature = QString::asprintf("%d", int(f.temperature)) + QStringLiteral(" °C");
-    v.deviceTime = FormatDeviceTime(f.deviceTime);
-    v.sessionTime = FormatDeviceTime(f.sessionTime);
+    v.deviceTime = FormatDeviceTime(f.deviceTime, languageOf(english));
+    v.sessionTime = FormatDeviceTime(f.sessionTime, languageOf(english));
     v.serverId = QString::number(f.serverId);
     v.imei = QString::number(f.imei);
     v.latitude = cFormat("%2.6f", double(f.latitude));

@@ -4,9 +4,6 @@
 #include <QString>
 #include <cstdint>
 
-// Firmware major * 100 + minor of the latest status report; 0 until the first one, never reset.
-extern uint16_t DeviceVersion;
-
 struct StatusFields {
     uint8_t fwMajor = 0, fwMinor = 0;
     int8_t temperature = 0;

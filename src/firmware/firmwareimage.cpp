@@ -3,12 +3,13 @@
 
 #include "language/uilanguage.h"
 
-FileReadResult readFirmwareImage(const QString& path) {
-    FileReadResult image = readRegularFile(path, MaxFirmwareImageBytes);
+FileReadResult readFirmwareImage(const QString& path, Language language) {
+    FileReadResult image = readRegularFile(path, MaxFirmwareImageBytes, language);
     if (!image) return image;
     if (image->size == 0)
         return fail(
-            BiText{"файл пуст: записывать нечего", "the file is empty: there is nothing to write"}.text());
-    if (image->size > MaxFirmwareImageBytes) return fail(tooLargeReason(MaxFirmwareImageBytes));
+            BiText{"файл пуст: записывать нечего", "the file is empty: there is nothing to write"}.text(
+                language));
+    if (image->size > MaxFirmwareImageBytes) return fail(tooLargeReason(MaxFirmwareImageBytes, language));
     return image;
 }

@@ -9,4 +9,4 @@
 constexpr qint64 MaxFirmwareImageBytes = 16 * 1024 * 1024;
 
 // The image's bytes, or the reason it cannot be sent.
-FileReadResult readFirmwareImage(const QString& path);
+FileReadResult readFirmwareImage(const QString& path, Language language);

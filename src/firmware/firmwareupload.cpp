@@ -6,7 +6,8 @@
 #include <QIODevice>
 #include <vector>
 
-FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress) {
+FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress,
+                              Language language) {
     FirmwareResult result;
     if (!link.connected()) return result;
     CycleHold hold(link);
@@ -41,14 +42,15 @@ FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, R
         ++result.blocks;
         if (sent == -1) {
             // Named by its place in the file, counting from 1; the device's counter wraps at 256.
-            result.status = BiText{"Ошибка записи ПО в блоке ", "Err send firmware in block "}.text() +
-                            QString::number(result.blocks);
+            result.status =
+                BiText{"Ошибка записи ПО в блоке ", "Err send firmware in block "}.text(language) +
+                QString::number(result.blocks);
             result.outcome = FirmwareOutcome::SendFailed;
             progress.step(int(position * 100 / size), result.status);
             break;
         }
         result.status =
-            BiText{"Записан блок ПО ", "Firmware written block "}.text() + QString::number(counter);
+            BiText{"Записан блок ПО ", "Firmware written block "}.text(language) + QString::number(counter);
         progress.blocksDone(result.blocks, total);
         progress.step(int(position * 100 / size), result.status);
     }

@@ -3,6 +3,7 @@
 // The firmware upload: the image file's bytes in 1024-byte blocks, one report 9 each.
 #include "device/devicelink.h"
 #include "device/runprogress.h"
+#include "language/uilanguage.h"
 
 #include <QString>
 
@@ -19,5 +20,6 @@ struct FirmwareResult {
 
 // Sends `size` bytes of `image` (open for reading, at its start). A failed send of any block,
 // the last included, ends the upload as SendFailed; its status names the block by its number
-// in the file, counting from 1.
-FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress);
+// in the file, counting from 1. The status lines are in `language`.
+FirmwareResult uploadFirmware(DeviceLink& link, QIODevice& image, qint64 size, RunProgress& progress,
+                              Language language);

@@ -15,10 +15,10 @@
 
 namespace {
 
-QString notRegularReason() {
+QString notRegularReason(Language language) {
     return BiText{"это не обычный файл (устройство, канал или папка)",
                   "it is not a regular file (a device, a pipe or a folder)"}
-        .text();
+        .text(language);
 }
 
 FileReadResult readOpen(QFile& file, qint64 limit) {
@@ -31,15 +31,16 @@ FileReadResult readOpen(QFile& file, qint64 limit) {
 
 } // namespace
 
-QString tooLargeReason(qint64 limit) {
-    return BiText{"файл больше %1 байт", "the file is larger than %1 bytes"}.text().arg(limit);
+QString tooLargeReason(qint64 limit, Language language) {
+    return BiText{"файл больше %1 байт", "the file is larger than %1 bytes"}.text(language).arg(limit);
 }
 
-QString cannotReadText(const QString& path, const QString& reason) {
-    return BiText{"Не удалось прочитать \"%1\": %2", "Cannot read \"%1\": %2"}.text().arg(path, reason);
+QString cannotReadText(const QString& path, const QString& reason, Language language) {
+    return BiText{"Не удалось прочитать \"%1\": %2", "Cannot read \"%1\": %2"}.text(language).arg(path,
+                                                                                                  reason);
 }
 
-FileReadResult readRegularFile(const QString& path, qint64 limit) {
+FileReadResult readRegularFile(const QString& path, qint64 limit, Language language) {
 #ifdef Q_OS_UNIX
     // Opened without waiting (a pipe would wait for a writer) and checked on the open file,
     // so nothing can swap it between the check and the read.
@@ -49,7 +50,7 @@ FileReadResult readRegularFile(const QString& path, qint64 limit) {
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(notRegularReason());
+        return fail(notRegularReason(language));
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     QFile file;
@@ -59,7 +60,7 @@ FileReadResult readRegularFile(const QString& path, qint64 limit) {
     }
     return readOpen(file, limit);
 #else
-    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason());
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
     return readOpen(file, limit);

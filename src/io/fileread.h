@@ -3,6 +3,8 @@
 // The one way the program reads a file it is given: only a regular file is read (a pipe or a
 // device such as /dev/zero would hang or never end), and never more than a valid file of its
 // kind can hold.
+#include "language/uilanguage.h"
+
 #include "io/result.h"
 
 #include <QByteArray>
@@ -17,10 +19,10 @@ using FileReadResult = Result<FileContents>;
 
 // Reads up to `limit` bytes. A larger file is read in part; callers that refuse one compare
 // `size` with their limit (see tooLargeReason).
-FileReadResult readRegularFile(const QString& path, qint64 limit);
+FileReadResult readRegularFile(const QString& path, qint64 limit, Language language);
 
 // The reason given for a file above `limit` bytes.
-QString tooLargeReason(qint64 limit);
+QString tooLargeReason(qint64 limit, Language language);
 
 // "Cannot read "FILE": reason" in the language of the texts, for a message naming the file.
-QString cannotReadText(const QString& path, const QString& reason);
+QString cannotReadText(const QString& path, const QString& reason, Language language);

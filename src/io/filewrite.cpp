@@ -17,10 +17,10 @@
 
 namespace {
 
-QString notRegularReason() {
+QString notRegularReason(Language language) {
     return BiText{"это не обычный файл (устройство, канал или папка)",
                   "it is not a regular file (a device, a pipe or a folder)"}
-        .text();
+        .text(language);
 }
 
 Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
@@ -71,12 +71,12 @@ class SigpipeBlocked {
     bool raised_ = false;
 };
 
-Result<> writeAsStream(const QString& path, const QByteArray& bytes) {
+Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language language) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENXIO)
-            return fail(BiText{"канал никто не читает", "nothing reads from the pipe"}.text());
+            return fail(BiText{"канал никто не читает", "nothing reads from the pipe"}.text(language));
         return fail(qt_error_string(errno));
     }
     // Opened without waiting for a reader; the writes may wait for it to take the bytes.
@@ -100,7 +100,7 @@ Result<> writeAsStream(const QString& path, const QByteArray& bytes) {
     return {};
 }
 #else
-Result<> writeAsStream(const QString& path, const QByteArray& bytes) {
+Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language) {
     QFile device(path);
     if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
         return fail(device.errorString());
@@ -111,18 +111,20 @@ Result<> writeAsStream(const QString& path, const QByteArray& bytes) {
 } // namespace
 
 #ifdef Q_OS_UNIX
-Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line) {
+Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                    Language language) {
     const QByteArray name = QFile::encodeName(path);
     // A pipe or a device is refused before it is opened (opening one may wait or act), and
     // again on the open file, so nothing can swap it in between.
     struct stat info {};
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) return fail(notRegularReason());
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(notRegularReason(language));
     const int fd =
         ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return fail(qt_error_string(errno));
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(notRegularReason());
+        return fail(notRegularReason(language));
     }
     const off_t oldSize = info.st_size;
     QByteArray bytes;
@@ -161,8 +163,9 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
     return {};
 }
 #else
-Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line) {
-    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason());
+Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                    Language language) {
+    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite)) return fail(file.errorString());
     const qint64 oldSize = file.size();
@@ -185,12 +188,13 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
 }
 #endif
 
-Result<> writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
+Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes);
+    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes, language);
     return writeThroughTemporary(path, bytes, access);
 }
 
-QString cannotWriteText(const QString& path, const QString& reason) {
-    return BiText{"Не удалось записать \"%1\": %2", "Cannot write \"%1\": %2"}.text().arg(path, reason);
+QString cannotWriteText(const QString& path, const QString& reason, Language language) {
+    return BiText{"Не удалось записать \"%1\": %2", "Cannot write \"%1\": %2"}.text(language).arg(path,
+                                                                                                  reason);
 }

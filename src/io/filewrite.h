@@ -8,6 +8,8 @@
 //  - A device or a pipe is written as a stream, in place: it fails or succeeds as that device
 //    does and is never replaced by a regular file. A pipe nobody reads fails at once instead
 //    of waiting for a reader.
+#include "language/uilanguage.h"
+
 #include "io/result.h"
 
 #include <QByteArray>
@@ -18,8 +20,9 @@ enum class FileAccess {
     OwnerOnly, // a new file is readable by its owner alone: it may hold the control password
 };
 
-// The reason of a failure is for a message that names the file (cannotWriteText).
-Result<> writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Shared);
+// The reason of a failure is in `language`, for a message that names the file (cannotWriteText).
+Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language,
+                        FileAccess access = FileAccess::Shared);
 
 // For a file that grows a line at a time as a run goes on (the report of a provisioning line):
 // `line` (ending in its line end) is added at the end of a regular file, created when missing,
@@ -27,7 +30,7 @@ Result<> writeWholeFile(const QString& path, const QByteArray& bytes, FileAccess
 // one. The line is on the disk before this returns, or, when it cannot be written whole (a full
 // disk), the file is cut back to what it held: a line is whole or absent. Anything but a
 // regular file is refused. An empty `line` only checks that the file can be appended to.
-Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line);
+Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line, Language language);
 
 // "Cannot write "FILE": reason" in the language of the texts, for a message naming the file.
-QString cannotWriteText(const QString& path, const QString& reason);
+QString cannotWriteText(const QString& path, const QString& reason, Language language);

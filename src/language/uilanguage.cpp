@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "language/uilanguage.h"
 
-bool UiLanguage = false;
+#include <QLocale>
+
+Language localeLanguage(const QLocale& locale) {
+    return locale.language() == QLocale::Russian ? Language::Russian : Language::English;
+}
 
 namespace words {
 

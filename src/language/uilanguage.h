@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program-wide language switch and the main window's bilingual word tables.
-// Row 0 of a table is Russian, row 1 English; an entry is looked up as row UiLanguage.
+// The language of the texts the code makes, and the main window's bilingual word tables.
+// Row 0 of a table is Russian, row 1 English.
 #include <QString>
 
-extern bool UiLanguage; // false: Russian (the default), true: English
+class QLocale;
+
+// Passed to whatever makes a text; the windows and the command line each hold the one in use.
+enum class Language { Russian, English };
+constexpr bool isEnglish(Language language) {
+    return language == Language::English;
+}
+constexpr Language languageOf(bool english) {
+    return english ? Language::English : Language::Russian;
+}
+// Russian for a Russian locale, English for any other.
+Language localeLanguage(const QLocale& locale);
 
 struct BiText {
     const char* ru;
     const char* en;
     QString text(bool english) const { return QString::fromUtf8(english ? en : ru); }
-    QString text() const { return text(UiLanguage); }
+    QString text(Language language) const { return text(isEnglish(language)); }
 };
 
 namespace words {

@@ -11,8 +11,8 @@
 
 namespace {
 
-QString say(const char* ru, const char* en) {
-    return QString::fromUtf8(UiLanguage ? en : ru);
+QString say(Language language, const char* ru, const char* en) {
+    return BiText{ru, en}.text(language);
 }
 
 // The settings command's password step, with the line's password in place of the dialog.
@@ -71,7 +71,7 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     };
     if (!tickUntil(link, io, DeviceLink::TickEvent::StatusReport, 5000)) {
         if (!io.keepGoing()) return stopped();
-        return fail(say("трекер не прислал состояние", "the tracker sent no status report"));
+        return fail(say(plan.language, "трекер не прислал состояние", "the tracker sent no status report"));
     }
     const StatusFields status = parseStatusReport(link.reportBuffer().data());
     const uint16_t version = status.deviceVersion();
@@ -81,7 +81,7 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
 
     SettingsRecord before;
     if (!readSettingsRecord(link, before))
-        return fail(say("настройки не прочитаны", "the settings could not be read"));
+        return fail(say(plan.language, "настройки не прочитаны", "the settings could not be read"));
     LinePrompts prompts(io);
     const PasswordCheck password = checkControlPassword(link, before, prompts);
     if (password != PasswordCheck::Accepted) io.passwordNotAccepted();
@@ -90,13 +90,13 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     case PasswordCheck::Accepted:
         break;
     case PasswordCheck::Cancelled:
-        return fail(say("в настройках задан пароль управления, а он не введён",
+        return fail(say(plan.language, "в настройках задан пароль управления, а он не введён",
                         "the settings hold a control password and none was given"));
     case PasswordCheck::Refused:
         return fail(QStringLiteral("Incorrect password!"));
     }
 
-    SettingsEdit edit(plan.templateRecord, version);
+    SettingsEdit edit(plan.templateRecord, version, plan.language);
     std::optional<UnitValues> row;
     if (plan.units) {
         Result<std::optional<UnitValues>> named = plan.units->rowFor(unit.imei, unit.deviceId);
@@ -104,8 +104,8 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         row = std::move(*named);
     }
     if (!row && plan.unitsRequired)
-        return fail(
-            say("в файле трекеров нет строки для этого трекера", "the units file has no row for this unit"));
+        return fail(say(plan.language, "в файле трекеров нет строки для этого трекера",
+                        "the units file has no row for this unit"));
     for (const auto& [key, value] : row.value_or(UnitValues{})) {
         if (const Result<> taken = edit.set(key, value); !taken)
             return fail(withValueCut(taken.reason(), value));
@@ -121,13 +121,16 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
 
     if (!io.keepGoing()) return stopped();
     if (!link.connected() || !writeSettingsRecord(link, wanted, version))
-        return fail(say("трекер потерян во время записи", "the tracker was lost during the write"));
+        return fail(
+            say(plan.language, "трекер потерян во время записи", "the tracker was lost during the write"));
     SettingsRecord back;
     if (!readSettingsRecord(link, back))
-        return fail(say("записанное не прочитано обратно", "the written settings could not be read back"));
+        return fail(say(plan.language, "записанное не прочитано обратно",
+                        "the written settings could not be read back"));
     for (int i = 0; i < reports::settingsWriteLength(version); ++i)
         if (back.u8(i) != wanted.u8(i))
-            return fail(say("прочитанное обратно отличается с байта %1", "the read-back differs from byte %1")
+            return fail(say(plan.language, "прочитанное обратно отличается с байта %1",
+                            "the read-back differs from byte %1")
                             .arg(i));
     unit.ok = true;
     unit.changedKeys = changedKeys(before, wanted, version);
@@ -137,8 +140,8 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
 ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, ProvisionIo& io) {
     ProvisionSummary summary;
     while (io.keepGoing()) {
-        io.say(summary.units ? say("Подключите следующий трекер.", "Plug in the next tracker.")
-                             : say("Подключите трекер.", "Plug in a tracker."));
+        io.say(summary.units ? say(plan.language, "Подключите следующий трекер.", "Plug in the next tracker.")
+                             : say(plan.language, "Подключите трекер.", "Plug in a tracker."));
         if (!link.connected() && !tickUntil(link, io, DeviceLink::TickEvent::Connected, -1)) break;
         UnitOutcome unit = provisionUnit(link, plan, io);
         if (unit.stopped) break;
@@ -147,9 +150,10 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
         if (!unit.ok) ++summary.failed;
         // The report first: what the screen says of a unit is in the report already.
         const Result<> recorded = io.record(unit);
-        io.say(unit.ok ? say("%1 (IMEI %2): записано и проверено.", "%1 (IMEI %2): written and verified.")
+        io.say(unit.ok ? say(plan.language, "%1 (IMEI %2): записано и проверено.",
+                             "%1 (IMEI %2): written and verified.")
                              .arg(unit.deviceId, unit.imei)
-                       : say("%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3")
+                       : say(plan.language, "%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3")
                              .arg(unit.deviceId, unit.imei, unit.message));
         if (!recorded) {
             summary.reportFailed = true;
@@ -158,7 +162,7 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
         }
         if (plan.once) break;
         if (link.connected() && io.keepGoing()) {
-            io.say(say("Отключите трекер.", "Unplug the tracker."));
+            io.say(say(plan.language, "Отключите трекер.", "Unplug the tracker."));
             tickUntil(link, io, DeviceLink::TickEvent::Lost, -1);
         }
     }

@@ -47,6 +47,7 @@ struct ProvisionPlan {
     const UnitsFile* units = nullptr; // none: every unit gets the template alone
     bool unitsRequired = false;       // a unit without a row in the units file fails
     bool once = false;                // stop after one unit
+    Language language = Language::Russian; // of what the line says and reports
 };
 
 struct ProvisionSummary {

@@ -3,9 +3,9 @@
 
 #include "io/filewrite.h"
 
-Result<> appendProvisionReport(const QString& path, const UnitOutcome& outcome) {
+Result<> appendProvisionReport(const QString& path, const UnitOutcome& outcome, Language language) {
     const Result<> written =
-        appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8());
-    if (!written) return fail(cannotWriteText(path, written.reason()));
+        appendLine(path, provisionReportHeader().toUtf8(), provisionReportLine(outcome).toUtf8(), language);
+    if (!written) return fail(cannotWriteText(path, written.reason(), language));
     return {};
 }

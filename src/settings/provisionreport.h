@@ -10,4 +10,4 @@
 // Appends the unit's line (UTF-8, CR LF), with the column names first when the file is new or
 // empty. A failure, its reason naming the file, when it cannot be written whole; the file then
 // holds what it held before.
-Result<> appendProvisionReport(const QString& path, const UnitOutcome& outcome);
+Result<> appendProvisionReport(const QString& path, const UnitOutcome& outcome, Language language);

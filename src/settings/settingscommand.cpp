@@ -16,12 +16,13 @@ bool readSettingsRecord(DeviceLink& link, SettingsRecord& record) {
     return true;
 }
 
-Result<int> writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion) {
+Result<int, SettingsOutcome> writeSettingsRecord(DeviceLink& link, const SettingsRecord& record,
+                                                 uint16_t deviceVersion) {
     std::array<uint8_t, SettingsRecord::Size> out = record.bytes();
     out[0] = reports::Settings;
     const int sent =
         link.transport().sendFeatureReport(out.data(), size_t(reports::settingsWriteLength(deviceVersion)));
-    if (sent == -1) return fail(settingsOutcomeReason(SettingsOutcome::WriteFailed));
+    if (sent == -1) return fail(SettingsOutcome::WriteFailed);
     return sent;
 }
 
@@ -45,7 +46,7 @@ PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& recor
 
 Result<void, SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
                                                   PasswordPrompts& prompts) {
-    const auto ended = [](SettingsOutcome outcome) { return fail(outcome, settingsOutcomeReason(outcome)); };
+    const auto ended = [](SettingsOutcome outcome) { return fail(outcome); };
     if (!link.connected()) {
         record.resetForRead();
         return ended(SettingsOutcome::NotConnected);
@@ -94,20 +95,20 @@ SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uin
     return sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed;
 }
 
-QString settingsOutcomeReason(SettingsOutcome outcome) {
+QString settingsOutcomeReason(SettingsOutcome outcome, Language language) {
     switch (outcome) {
     case SettingsOutcome::NotConnected:
-        return BiText{"Трекер не подключён.", "No tracker is connected."}.text();
+        return BiText{"Трекер не подключён.", "No tracker is connected."}.text(language);
     case SettingsOutcome::ReadFailed:
-        return BiText{"Настройки не удалось прочитать.", "The settings could not be read."}.text();
+        return BiText{"Настройки не удалось прочитать.", "The settings could not be read."}.text(language);
     case SettingsOutcome::PasswordCancelled:
-        return BiText{"Пароль не введён.", "No password was given."}.text();
+        return BiText{"Пароль не введён.", "No password was given."}.text(language);
     case SettingsOutcome::PasswordRefused:
-        return BiText{"Неверный пароль!", "Incorrect password!"}.text();
+        return BiText{"Неверный пароль!", "Incorrect password!"}.text(language);
     case SettingsOutcome::DeviceLost:
-        return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text();
+        return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language);
     case SettingsOutcome::WriteFailed:
-        return BiText{"Трекер не принял настройки.", "The tracker did not take the settings."}.text();
+        return BiText{"Трекер не принял настройки.", "The tracker did not take the settings."}.text(language);
     case SettingsOutcome::Cancelled:
     case SettingsOutcome::Written:
         break;

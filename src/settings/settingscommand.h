@@ -5,6 +5,7 @@
 // so the configurator's windows and the command-line tool share the flow.
 #include "device/devicelink.h"
 #include "io/result.h"
+#include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ enum class SettingsOutcome {
 };
 
 // A short text saying what went wrong; empty for Written and Cancelled.
-QString settingsOutcomeReason(SettingsOutcome outcome);
+QString settingsOutcomeReason(SettingsOutcome outcome, Language language);
 
 enum class PasswordCheck { Accepted, Cancelled, Refused };
 
@@ -59,13 +60,15 @@ enum class PasswordCheck { Accepted, Cancelled, Refused };
 // read leaves it as it was (apart from byte 0, which is always the report ID).
 bool readSettingsRecord(DeviceLink& link, SettingsRecord& record);
 // Sends the record: 505 bytes for firmware above 9.00, else the first 503. The length sent, or
-// the device's refusal.
-Result<int> writeSettingsRecord(DeviceLink& link, const SettingsRecord& record, uint16_t deviceVersion);
+// the device's refusal (WriteFailed; settingsOutcomeReason tells it in the caller's language).
+Result<int, SettingsOutcome> writeSettingsRecord(DeviceLink& link, const SettingsRecord& record,
+                                                 uint16_t deviceVersion);
 // The password step: accepted when the record has no password, it was given before during
 // this connection, or the person types it exactly.
 PasswordCheck checkControlPassword(DeviceLink& link, const SettingsRecord& record, PasswordPrompts& prompts);
 // The steps before the edit: read the record and pass the password step. Success when the edit
-// may go on, else how the command ended (the kind) and its reason.
+// may go on, else how the command ended (the kind; settingsOutcomeReason tells it in the
+// caller's language).
 Result<void, SettingsOutcome> openSettingsForEdit(DeviceLink& link, SettingsRecord& record,
                                                   PasswordPrompts& prompts);
 

@@ -12,7 +12,7 @@ namespace {
 
 // The English texts, whichever language is installed at the moment.
 QString english(const char* source) {
-    static QTranslator* translator = [] {
+    static QTranslator* const translator = [] {
         auto* t = new QTranslator(QCoreApplication::instance());
         if (!t->load(QStringLiteral(":/i18n/trovik_en"))) qWarning("The English texts could not be loaded.");
         return t;

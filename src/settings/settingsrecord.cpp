@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-SettingsRecord SettingsBlock;
-
 void SettingsRecord::replace(const uint8_t* source, int count) {
     std::copy_n(source, std::clamp(count, 0, Size), bytes_.begin());
 }

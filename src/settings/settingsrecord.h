@@ -97,9 +97,6 @@ class SettingsRecord {
     std::array<uint8_t, Size> bytes_{};
 };
 
-// The settings record held for the whole run; all zeros until the first read or load.
-extern SettingsRecord SettingsBlock;
-
 // Daily schedule: the stored hour shown as a local hour and back, with one correction into 0..23.
 int dailyHourShown(int stored, int timeZone);
 int dailyHourStored(int shown, int timeZone);

@@ -11,10 +11,6 @@
 
 namespace {
 
-QString say(const char* ru, const char* en) {
-    return QString::fromUtf8(UiLanguage ? en : ru);
-}
-
 // Control characters of a refused value shown as \xNN, so a message cannot move the terminal.
 QString escapedForMessage(const QString& text) {
     QString safe;
@@ -40,9 +36,14 @@ QString versionText(uint16_t v) {
     return QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
 }
 
-SettingsEdit::SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion)
-    : record_(record), version_(deviceVersion), featureClass_(FeatureClass(record, deviceVersion)),
+SettingsEdit::SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion, Language language)
+    : record_(record), english_(isEnglish(language)), version_(deviceVersion),
+      featureClass_(FeatureClass(record, deviceVersion)),
       values_(editorValuesFromRecord(record, featureClass_)) {}
+
+QString SettingsEdit::say(const char* ru, const char* en) const {
+    return BiText{ru, en}.text(english_);
+}
 
 Result<> SettingsEdit::set(const QString& key, const QString& value) {
     const ControlSpec* c = editor::controlByKey(key);
@@ -72,11 +73,11 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         static const QRegularExpression colons(QStringLiteral("^([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}$"));
         text = trimmed.toUpper();
         if (colons.match(text).hasMatch()) text.remove(QLatin1Char(':'));
-        reason = textProblem(*c, text, UiLanguage);
+        reason = textProblem(*c, text, english_);
         ok = reason.isEmpty();
     } else if (c->kind == ControlKind::Text || c->kind == ControlKind::Masked ||
                c->kind == ControlKind::Digits) {
-        reason = textProblem(*c, value, UiLanguage);
+        reason = textProblem(*c, value, english_);
         ok = reason.isEmpty();
         text = c->kind == ControlKind::Digits ? trimmed : trimmedForStore(value);
     } else if (c->kind == ControlKind::List) {
@@ -104,7 +105,7 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         const QString shown = value.size() > 64 ? value.left(64) + QStringLiteral("…") : value;
         QString refusal =
             say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
-                .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, UiLanguage));
+                .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, english_));
         if (!reason.isEmpty()) refusal += QStringLiteral(" (%1)").arg(reason);
         return fail(refusal);
     }
@@ -125,10 +126,10 @@ QStringList SettingsEdit::problems() const {
         if (!controlEnabled(*c, values_, featureClass_, version_))
             problems << say("%1: редактор позволяет менять это только при %2",
                             "%1: the editor lets this be changed only with %2")
-                            .arg(QLatin1String(c->key), enabledCondition(*c, UiLanguage));
+                            .arg(QLatin1String(c->key), enabledCondition(*c, english_));
     }
     problems << valueProblems(values_, editorValuesFromRecord(record_, featureClass_), featureClass_,
-                              UiLanguage);
+                              english_);
     return problems;
 }
 
@@ -157,7 +158,7 @@ Result<QString> SettingsEdit::get(const QString& key) const {
         return fail(say("%1: редактор не показывает эту настройку для прошивки %2",
                         "%1: the editor does not show this setting for firmware %2")
                         .arg(key, versionText(version_)));
-    return shownValue(*c, values_, featureClass_, UiLanguage);
+    return shownValue(*c, values_, featureClass_, english_);
 }
 
 SettingsRecord SettingsEdit::confirmed() const {

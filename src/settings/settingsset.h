@@ -5,6 +5,7 @@
 // entry or index, numbers within their editor's range), and the record is written back by the
 // editor's rules exactly as a confirm of the dialog writes it.
 #include "io/result.h"
+#include "language/uilanguage.h"
 #include "settings/editormodel.h"
 
 #include <QString>
@@ -12,7 +13,8 @@
 
 class SettingsEdit {
   public:
-    SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion);
+    // Refusals and values are told in `language`.
+    SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion, Language language);
 
     // Changes the control of `key`. A failure naming the key and the values it takes, for an
     // unknown key, a key the editor of this firmware does not let be changed, or a value the
@@ -34,7 +36,10 @@ class SettingsEdit {
     int featureClass() const { return featureClass_; }
 
   private:
+    QString say(const char* ru, const char* en) const;
+
     SettingsRecord record_;
+    bool english_;
     uint16_t version_;
     int featureClass_;
     EditorValues values_;

@@ -8,8 +8,8 @@
 
 namespace {
 
-QString say(const char* ru, const char* en) {
-    return BiText{ru, en}.text();
+QString say(Language language, const char* ru, const char* en) {
+    return BiText{ru, en}.text(language);
 }
 
 // An id cell as digits without leading zeros ("0" for zero); empty when the cell is empty,
@@ -30,7 +30,7 @@ constexpr int ImeiDigits = 15, DeviceIdDigits = 10;
 
 } // namespace
 
-Result<std::vector<CsvRow>> parseCsv(const QString& text) {
+Result<std::vector<CsvRow>> parseCsv(const QString& text, Language language) {
     enum class At { Start, Plain, Quoted, AfterQuote } at = At::Start;
     std::vector<CsvRow> rows;
     QStringList row;
@@ -46,8 +46,8 @@ Result<std::vector<CsvRow>> parseCsv(const QString& text) {
         if (!(row.size() == 1 && row[0].isEmpty())) rows.push_back({rowLine, row});
         row.clear();
     };
-    const auto refused = [](int where, const char* ru, const char* en) {
-        return fail(say(ru, en).arg(where));
+    const auto refused = [language](int where, const char* ru, const char* en) {
+        return fail(say(language, ru, en).arg(where));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -90,7 +90,7 @@ Result<std::vector<CsvRow>> parseCsv(const QString& text) {
 }
 
 std::vector<QStringList> csvRows(const QString& text) {
-    Result<std::vector<CsvRow>> rows = parseCsv(text);
+    Result<std::vector<CsvRow>> rows = parseCsv(text, Language::English);
     std::vector<QStringList> cells;
     if (!rows) return cells;
     for (CsvRow& r : *rows)
@@ -113,32 +113,33 @@ Result<> UnitsFile::parse(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        return fail(say("файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
+        return fail(say(language_, "файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
                         "the units file is not UTF-8 text (save it as CSV UTF-8)"));
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    const Result<std::vector<CsvRow>> parsed = parseCsv(text);
-    if (!parsed) return fail(say("файл трекеров, %1", "the units file, %1").arg(parsed.reason()));
+    const Result<std::vector<CsvRow>> parsed = parseCsv(text, language_);
+    if (!parsed) return fail(say(language_, "файл трекеров, %1", "the units file, %1").arg(parsed.reason()));
     const std::vector<CsvRow>& rows = *parsed;
     if (rows.empty())
-        return fail(say("файл трекеров пуст; его первая строка называет столбцы",
+        return fail(say(language_, "файл трекеров пуст; его первая строка называет столбцы",
                         "the units file is empty; its first line names the columns"));
     header_.clear();
     for (const QString& h : rows.front().cells)
         header_ << h.trimmed();
     const qsizetype imeiColumn = header_.indexOf("imei"), idColumn = header_.indexOf("device_id");
     if (imeiColumn < 0 && idColumn < 0)
-        return fail(say("в файле трекеров нужен столбец imei или device_id",
+        return fail(say(language_, "в файле трекеров нужен столбец imei или device_id",
                         "the units file needs an imei or a device_id column"));
     for (qsizetype c = 0; c < header_.size(); ++c) {
         const QString& column = header_[c];
         if (c != imeiColumn && c != idColumn && !editor::controlByKey(column))
             return fail(
-                say("в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
+                say(language_,
+                    "в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
                     "the units file has a column \"%1\" that is not a setting key "
                     "(see trovik-cli settings keys)")
                     .arg(column.left(80)));
         if (header_.indexOf(column) != c)
-            return fail(say("в файле трекеров столбец \"%1\" назван дважды",
+            return fail(say(language_, "в файле трекеров столбец \"%1\" назван дважды",
                             "the units file names the column \"%1\" twice")
                             .arg(column));
     }
@@ -146,7 +147,7 @@ Result<> UnitsFile::parse(const QByteArray& bytes) {
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& csv = rows[r];
         if (csv.cells.size() != header_.size())
-            return fail(say("строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
+            return fail(say(language_, "строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
                             "line %1 of the units file has %2 cells where the first line names %3")
                             .arg(csv.line)
                             .arg(csv.cells.size())
@@ -160,13 +161,13 @@ Result<> UnitsFile::parse(const QByteArray& bytes) {
         };
         if (!id(imeiColumn, ImeiDigits, &row.imei) || !id(idColumn, DeviceIdDigits, &row.deviceId))
             return fail(
-                say("строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
+                say(language_, "строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
                     "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits")
                     .arg(csv.line));
         for (const Row& earlier : rows_) {
             const bool sameImei = !row.imei.isEmpty() && earlier.imei == row.imei;
             if (sameImei || (!row.deviceId.isEmpty() && earlier.deviceId == row.deviceId))
-                return fail(say("строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
+                return fail(say(language_, "строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
                                 "lines %1 and %2 of the units file name the same unit (%3 %4)")
                                 .arg(earlier.line)
                                 .arg(row.line)
@@ -187,7 +188,7 @@ Result<std::optional<UnitValues>> UnitsFile::rowFor(const QString& imei, const Q
         const bool byId = !row.deviceId.isEmpty() && row.deviceId == unitId;
         if (!byImei && !byId) continue;
         if (found)
-            return fail(say("строки %1 и %2 файла трекеров называют этот трекер",
+            return fail(say(language_, "строки %1 и %2 файла трекеров называют этот трекер",
                             "lines %1 and %2 of the units file both name this unit")
                             .arg(found->line)
                             .arg(row.line));
@@ -197,7 +198,8 @@ Result<std::optional<UnitValues>> UnitsFile::rowFor(const QString& imei, const Q
     if ((!found->imei.isEmpty() && found->imei != unitImei) ||
         (!found->deviceId.isEmpty() && found->deviceId != unitId))
         return fail(
-            say("строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
+            say(language_,
+                "строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
                 "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
                 "device ID %5")
                 .arg(found->line)

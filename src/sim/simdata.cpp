@@ -270,17 +270,22 @@ DayPlan makePlan(int64_t day) {
     return plan;
 }
 
-// Records come many to a day: the plans of the last few days are kept.
-DayPlan planOf(int64_t day) {
+// Records come many to a day: a run of records keeps the plans of the last few days.
+class DayPlans {
+  public:
+    DayPlan of(int64_t day) {
+        Kept& k = kept_[size_t(day & 7)];
+        if (k.day != day) k = {day, makePlan(day)};
+        return k.plan;
+    }
+
+  private:
     struct Kept {
         int64_t day = INT64_MIN;
         DayPlan plan;
     };
-    thread_local std::array<Kept, 8> kept;
-    Kept& k = kept[size_t(day & 7)];
-    if (k.day != day) k = {day, makePlan(day)};
-    return k.plan;
-}
+    std::array<Kept, 8> kept_;
+};
 
 // Where the van is at a time, and how it moves.
 struct Motion {
@@ -293,20 +298,20 @@ struct Motion {
 };
 
 // The night a day ends with: a day without drives goes on with the night before it.
-uint32_t nightKey(int64_t day) {
+uint32_t nightKey(int64_t day, DayPlans& plans) {
     for (int back = 0; back < 14; ++back, --day)
-        if (planOf(day).count > 0) break;
+        if (plans.of(day).count > 0) break;
     return mix(uint32_t(day), 40);
 }
 
-Motion motionAt(uint32_t time) {
+Motion motionAt(uint32_t time, DayPlans& plans) {
     const int64_t local = int64_t(time) + MoscowOffset;
     const int64_t day = floorDiv(local, Day);
     const int64_t second = local - day * Day;
-    const DayPlan plan = planOf(day);
+    const DayPlan plan = plans.of(day);
     Motion m;
     m.place = Depot;
-    m.parking = nightKey(day - 1);
+    m.parking = nightKey(day - 1, plans);
     for (int k = 0; k < plan.count; ++k) {
         const Leg& leg = plan.legs[k];
         if (second < leg.depart) break;
@@ -326,7 +331,7 @@ Motion motionAt(uint32_t time) {
             return m;
         }
         m.place = leg.to;
-        m.parking = leg.to == Depot ? nightKey(day) : mix(uint32_t(day), 50, uint32_t(k));
+        m.parking = leg.to == Depot ? nightKey(day, plans) : mix(uint32_t(day), 50, uint32_t(k));
     }
     // Parked somewhere in the place's yard or street, up to some 40 m from its middle.
     const Km centre = km(Places[m.place]);
@@ -378,16 +383,14 @@ int clampCsq(double value) {
     return int(std::clamp(std::lround(value), 0L, 31L));
 }
 
-} // namespace
-
-SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed) {
+SimRecord makeRecord(uint32_t number, uint32_t time, uint32_t seed, DayPlans& plans) {
     SimRecord r{};
     uint8_t* p = r.data();
     const auto noise = [seed](uint32_t what) { return spread(mix(seed, what, 0x5EED)); };
     const auto chance = [seed](uint32_t what) { return unit(mix(seed, what, 0xC0DE)); };
 
-    const Motion m = motionAt(time);
-    const Motion before = motionAt(time - 1800);
+    const Motion m = motionAt(time, plans);
+    const Motion before = motionAt(time - 1800, plans);
     const Battery battery = batteryAt(time);
     const bool justFitted = int64_t(time) - battery.fitted < 1800;
     const bool underground = m.place >= 0 && Places[m.place].underground;
@@ -491,12 +494,20 @@ SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed) {
     return r;
 }
 
+} // namespace
+
+SimRecord makeSimRecord(uint32_t number, uint32_t time, uint32_t seed) {
+    DayPlans plans;
+    return makeRecord(number, time, seed, plans);
+}
+
 std::vector<SimRecord> makeRecentRecords(int count, uint32_t newest) {
     std::vector<SimRecord> out;
+    DayPlans plans;
     for (int i = 0; i < count; ++i) {
         // Delivered newest-first but not strictly in order, as a ring buffer is read.
         const uint32_t number = newest - uint32_t((i * 37) % count);
-        SimRecord r = makeSimRecord(number, ArchiveEpoch + number * 1800, number);
+        SimRecord r = makeRecord(number, ArchiveEpoch + number * 1800, number, plans);
         if (i % 7 == 6) r[10] ^= 0x5A; // damaged after sealing
         out.push_back(r);
     }
@@ -506,12 +517,13 @@ std::vector<SimRecord> makeRecentRecords(int count, uint32_t newest) {
 std::vector<SimBlock> makeFlashArchive(int blocks, int recordsInLastBlock) {
     std::vector<SimBlock> out;
     uint32_t number = 1;
+    DayPlans plans;
     for (int b = 0; b < blocks; ++b) {
         SimBlock block;
         block.fill(0xFF);
         const int filled = (b == blocks - 1) ? recordsInLastBlock : ArchiveSlotsPerBlock;
         for (int slot = 0; slot < filled; ++slot, ++number) {
-            const SimRecord r = makeSimRecord(number, ArchiveEpoch + number * 1800, number);
+            const SimRecord r = makeRecord(number, ArchiveEpoch + number * 1800, number, plans);
             std::copy(r.begin(), r.end(), block.begin() + slot * ArchiveRecordSize);
         }
         out.push_back(block);

@@ -70,7 +70,7 @@ std::optional<std::pair<double, double>> latencyOption(const QString& text) {
 // Through the program's one reader: only a regular file, and no more than the simulated
 // tracker can hold.
 Result<QByteArray> readAll(const QString& path, qint64 limit) {
-    FileReadResult read = readRegularFile(path, limit);
+    FileReadResult read = readRegularFile(path, limit, Language::English); // the options speak English
     if (!read) return fail(QStringLiteral("Cannot read \"%1\": %2").arg(path, read.reason()));
     return std::move(read->bytes);
 }

@@ -4,6 +4,7 @@
 #include "window/placement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
@@ -77,6 +78,11 @@ TAboutDlg::TAboutDlg(QWidget* owner)
 
 QString TAboutDlg::entryText() {
     return tr("О программе");
+}
+
+void TAboutDlg::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(e);
 }
 
 void TAboutDlg::retranslateUi() {

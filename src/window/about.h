@@ -11,7 +11,7 @@ class TAboutDlg : public QDialog {
     Q_OBJECT
   public:
     explicit TAboutDlg(QWidget* owner);
-    Q_INVOKABLE void retranslateUi();
+    void retranslateUi(); // run whenever the translation changes
     // The menu entry's caption in the current language.
     static QString entryText();
 
@@ -19,6 +19,9 @@ class TAboutDlg : public QDialog {
     QLabel *versionCaption, *licenseCaption, *settingsCaption;
     QLabel *versionValue, *licenseValue, *qtValue, *hidapiValue, *settingsValue;
     QPushButton* closeButton;
+
+  protected:
+    void changeEvent(QEvent* e) override;
 };
 
 // Offers "About" in the window's context menu (a right click anywhere that has no menu of its

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/filedialogs.h"
 
+#include "language/language.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -66,13 +68,14 @@ void showFileError(QWidget* parent, const QString& path, const QString& reason) 
 }
 
 bool writeFileOrReport(QWidget* parent, const QString& path, const QByteArray& bytes, FileAccess access) {
-    const Result<> written = writeWholeFile(path, bytes, access);
+    // The reason goes into the box's window text, so it speaks the same language.
+    const Result<> written = writeWholeFile(path, bytes, windowLanguage(), access);
     if (!written) showFileError(parent, path, written.reason());
     return written.ok();
 }
 
 FileReadResult readFileOrReport(QWidget* parent, const QString& path, qint64 maxBytes) {
-    FileReadResult read = readRegularFile(path, maxBytes);
+    FileReadResult read = readRegularFile(path, maxBytes, windowLanguage());
     if (!read) showFileError(parent, path, read.reason());
     return read;
 }

@@ -38,14 +38,8 @@ ImageList single(const QString& name, int side) {
 
 namespace {
 
-// Rendered pictures are shared by every control that shows them. They are drawn at the
-// screen's device pixel ratio, so they stay sharp on scaled screens.
+// Drawn at the screen's device pixel ratio, so pictures stay sharp on scaled screens.
 QImage picture(const QString& path, QSize size, bool greyed, qreal ratio) {
-    static QHash<QString, QImage> cache;
-    const QString key = path + QLatin1Char('|') + QString::number(size.width()) + 'x' +
-                        QString::number(size.height()) + (greyed ? "g" : "c") + QString::number(ratio);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(path);
@@ -64,7 +58,6 @@ QImage picture(const QString& path, QSize size, bool greyed, qreal ratio) {
         }
     }
     image.setDevicePixelRatio(ratio);
-    cache.insert(key, image);
     return image;
 }
 
@@ -101,7 +94,13 @@ void ImageView::setBlend(int percent) {
 
 QImage ImageView::renderedImage() const {
     if (index_ < 0 || index_ >= list_.pictures.size()) return {};
-    return picture(list_.pictures.at(index_), list_.size, greyed_, devicePixelRatioF());
+    // Each form is drawn once; a status report only switches between them.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QString::number(index_) + (greyed_ ? "g" : "c") + QString::number(ratio);
+    auto it = rendered_.constFind(key);
+    if (it == rendered_.constEnd())
+        it = rendered_.insert(key, picture(list_.pictures.at(index_), list_.size, greyed_, ratio));
+    return *it;
 }
 
 void ImageView::paintEvent(QPaintEvent*) {

@@ -2,6 +2,8 @@
 #pragma once
 // An image control: one picture of an image list chosen by index, drawn in colour or greyed,
 // and faded into its background by a blend percentage.
+#include <QHash>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 
@@ -58,6 +60,7 @@ class ImageView : public QWidget {
 
   private:
     ImageList list_;
+    mutable QHash<QString, QImage> rendered_; // the forms drawn so far, by index, greying and pixel ratio
     int index_ = 0;
     bool greyed_ = false;
     int blend_ = 0;

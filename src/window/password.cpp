@@ -3,6 +3,7 @@
 
 #include "language/uilanguage.h"
 #include "window/placement.h"
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,10 +48,16 @@ void TPasswordDlg::retranslateUi() {
     sButton2->setText(tr("Отмена"));
 }
 
+void TPasswordDlg::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(e);
+}
+
 void TPasswordDlg::sButton1Click() {
     if (isRight_ && !isRight_(sEdit1->text())) {
         QMessageBox::warning(this, QStringLiteral("Trovik"),
-                             BiText{"Неверный пароль!", "Incorrect password!"}.text(), QMessageBox::Ok);
+                             BiText{"Неверный пароль!", "Incorrect password!"}.text(language_),
+                             QMessageBox::Ok);
         sEdit1->selectAll();
         sEdit1->setFocus();
         return;

@@ -6,6 +6,7 @@
 #include "window/placement.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,6 +46,11 @@ TReprogramm::TReprogramm(QWidget* owner, bool cancellable)
     layout->addLayout(bottom);
     retranslateUi();
     centreOnOwner(this, owner);
+}
+
+void TReprogramm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(e);
 }
 
 void TReprogramm::retranslateUi() {
@@ -129,16 +135,22 @@ void WindowProgress::step(int percent, const QString& status) {
 
 void WindowProgress::blocksDone(int done, int total) {
     rate_.update(done, total);
-    window_->setRate(rate_.text());
+    window_->setRate(rate_.text(language_));
 }
 
 bool WindowProgress::stopRequested() const {
-    return hold_ && (RunHold::stopRequested() || (window_ && window_->cancelled()));
+    return closeAsked() || cancelled_ || (window_ && window_->cancelled());
+}
+
+bool WindowProgress::closeAsked() const {
+    return hold_ ? hold_->stopRequested() : stopAsked_;
 }
 
 void WindowProgress::end() {
+    cancelled_ = cancelled_ || (window_ && window_->cancelled());
     window_.reset();
     if (!hold_) return;
     pump_.now(); // input that came in after the last step is dropped too
+    stopAsked_ = hold_->stopRequested();
     hold_.reset();
 }

@@ -20,7 +20,7 @@ class TReprogramm : public QDialog {
   public:
     // With `cancellable`, Cancel (and Escape) ask the run to end at its next step.
     explicit TReprogramm(QWidget* owner, bool cancellable = false);
-    Q_INVOKABLE void retranslateUi();
+    void retranslateUi(); // run whenever the translation changes
 
     void setProgress(int percent);
     void setStatus(const QString& text);
@@ -41,6 +41,7 @@ class TReprogramm : public QDialog {
     void reject() override;
 
   protected:
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -55,13 +56,17 @@ class TReprogramm : public QDialog {
 // keep painting meanwhile, and user input is dropped everywhere but in the progress window.
 class WindowProgress : public RunProgress {
   public:
-    explicit WindowProgress(QWidget* owner, RunHold::Stop stop = RunHold::Stop::Never)
-        : owner_(owner), stop_(stop) {}
+    // The rate and the time left are told in `language`.
+    WindowProgress(QWidget* owner, Language language, RunHold::Stop stop = RunHold::Stop::Never)
+        : owner_(owner), language_(language), stop_(stop) {}
     ~WindowProgress() override { end(); }
     void begin() override;
     void step(int percent, const QString& status) override;
     void end() override;
+    // Asked to end by Cancel or by the closing main window.
     bool stopRequested() const override;
+    // Asked to end by the closing main window: nobody waits for what the run read.
+    bool closeAsked() const;
     void wait() override;
     void blocksDone(int done, int total) override;
 
@@ -69,8 +74,11 @@ class WindowProgress : public RunProgress {
     void holdInput();
 
     QWidget* owner_;
+    Language language_;
     RunHold::Stop stop_;
     std::unique_ptr<RunHold> hold_;
+    bool stopAsked_ = false; // the main window asked the run to end; kept after it has ended
+    bool cancelled_ = false; // Cancel was pressed; kept after the run has ended
     std::unique_ptr<TReprogramm> window_;
     ProgressPump pump_;
     RunRate rate_;

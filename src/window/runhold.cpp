@@ -8,10 +8,6 @@
 
 namespace {
 
-int holds = 0;
-bool stoppableRun = false;
-bool stopAsked = false;
-
 bool isUserInput(QEvent::Type type) {
     switch (type) {
     case QEvent::MouseButtonPress:
@@ -38,42 +34,48 @@ bool isUserInput(QEvent::Type type) {
 }
 
 void refreshCommandWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->metaObject()->indexOfMethod("RefreshState()") >= 0)
-            QMetaObject::invokeMethod(w, "RefreshState");
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QEvent changed(RunHold::stateChanged());
+        QCoreApplication::sendEvent(w, &changed);
+    }
 }
 
 } // namespace
 
-RunHold::RunHold(Stop stop) {
-    ++holds;
-    stoppableRun = stop == Stop::AtNextStep;
-    stopAsked = false;
+RunHold::RunHold(Stop stop) : QObject(QCoreApplication::instance()), stop_(stop) {
     qApp->installEventFilter(this);
     refreshCommandWindows();
 }
 
 RunHold::~RunHold() {
     qApp->removeEventFilter(this);
-    --holds;
-    if (holds == 0) stoppableRun = false;
+    setParent(nullptr); // no longer under way for the windows told next
     refreshCommandWindows();
 }
 
+RunHold* RunHold::current() {
+    const QObjectList& children = QCoreApplication::instance()->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (auto* hold = dynamic_cast<RunHold*>(*it)) return hold;
+    return nullptr;
+}
+
 bool RunHold::active() {
-    return holds > 0;
+    return current() != nullptr;
 }
 
 bool RunHold::stoppable() {
-    return holds > 0 && stoppableRun;
+    const RunHold* run = current();
+    return run && run->stop_ == Stop::AtNextStep;
 }
 
 void RunHold::requestStop() {
-    if (stoppable()) stopAsked = true;
+    if (stoppable()) current()->stopAsked_ = true;
 }
 
-bool RunHold::stopRequested() {
-    return stopAsked;
+QEvent::Type RunHold::stateChanged() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 // Mouse and keys come to the native window first and then to the widget; both must be let in.

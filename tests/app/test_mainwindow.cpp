@@ -70,8 +70,7 @@ class TestMainWindow : public QObject {
         QFETCH(bool, english);
         QFETCH(QString, caption);
         installLanguageSupport();
-        QVERIFY(loadLanguage(english));
-        UiLanguage = english;
+        QVERIFY(loadLanguage(languageOf(english)));
         SimTracker sim(quiet());
         sim.unplug();
         TMainForm w(sim);
@@ -80,8 +79,7 @@ class TestMainWindow : public QObject {
         QTRY_VERIFY(!w.Timer1->isActive()); // searched once and found nothing
         QCOMPARE(w.sLabel10->text(), caption);
         checkState(w, false);
-        loadLanguage(false);
-        UiLanguage = false;
+        loadLanguage(Language::Russian);
     }
 
     void unusableTrackerSaysWhyAndHowToFixIt_data() {
@@ -109,13 +107,12 @@ class TestMainWindow : public QObject {
         QFETCH(QString, english);
         QFETCH(QStringList, hintHas);
         installLanguageSupport();
-        UiLanguage = false;
         SimTracker sim(quiet());
         sim.setAccessDenied(fault == "access");
         sim.setRefuseStart(fault == "refuse");
         sim.setNoAnswer(fault == "silent");
         TMainForm w(sim);
-        w.setLanguageLoader(&loadLanguage);
+        w.setLanguageLoader([](Language l) { return loadLanguage(l); });
         w.link().setOpenRetryInterval(0); // a node without access is tried again on the next tick
         w.Timer1->stop();
         w.Timer1Timer();

@@ -40,7 +40,7 @@ class TestMainWindowStatus : public QObject {
     };
 
   private slots:
-    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+    void initTestCase() { qputenv("TZ", "MSK-3"); } // local standard time UTC+3, before any time is shown
 
     void statusReportFillsTheWindow() {
         Connected c;
@@ -57,7 +57,7 @@ class TestMainWindowStatus : public QObject {
         le::putf32(r.data(), 12, 55.5f);
         c.sim.queueStatus(r);
         c.tick();
-        QCOMPARE(DeviceVersion, uint16_t(1016));
+        QCOMPARE(c.w.link().connection().DeviceVersion, uint16_t(1016));
         QCOMPARE(c.w.StaticText1->text(), QStringLiteral("10.16"));
         QCOMPARE(c.w.StaticText2->text(), QStringLiteral("3.71 V"));
         QCOMPARE(c.w.OpName1->text(), QStringLiteral("MTS"));
@@ -93,7 +93,7 @@ class TestMainWindowStatus : public QObject {
         c.sim.unplug();
         c.tick();
         QCOMPARE(c.w.StaticText1->text(), QStringLiteral("10.16"));
-        QCOMPARE(DeviceVersion, uint16_t(1016));
+        QCOMPARE(c.w.link().connection().DeviceVersion, uint16_t(1016));
     }
 
     void logLinesAndHintInTheMemo() {

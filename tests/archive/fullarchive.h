@@ -14,7 +14,7 @@ inline const ArchiveTable& fullArchive() {
         sim.setFlashBlocks(makeFlashArchive(4096, 9));
         RecordingProgress progress;
         ArchiveTable t;
-        downloadArchive(link, true, progress, t);
+        downloadArchive(link, true, progress, t, Language::Russian);
         // Some sessions were never delivered (the delivery mark is not under the CRC).
         for (size_t i = 0; i < t.records.size(); i += 7)
             t.records[i][56] = 0xFF;

@@ -55,7 +55,7 @@ Points wave(int n, double step, double spikeEvery) {
 class TestArchiveCharts : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+    void initTestCase() { qputenv("TZ", "MSK-3"); } // local standard time UTC+3, before any time is shown
 
     void reductionKeepsEachColumnsExtremes_data() {
         QTest::addColumn<Points>("points");
@@ -112,7 +112,7 @@ class TestArchiveCharts : public QObject {
     }
 
     void chartsFollowTheFilterAndZoom() {
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         w.resize(1200, 700);
         w.show();
         w.archiveTabs->setCurrentWidget(w.charts);
@@ -178,7 +178,7 @@ class TestArchiveCharts : public QObject {
             QFont::removeSubstitutions(QStringLiteral("Times New Roman"));
             QFont::removeSubstitutions(QStringLiteral("Tahoma"));
         });
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         QCOMPARE(QFontInfo(w.StringGrid1->font()).family(), QStringLiteral("DejaVu Serif"));
         const QRect area = w.screen()->availableGeometry();
         QVERIFY2(w.height() > 410 || area.height() < 410 + 36 + 100, qPrintable(QString::number(w.height())));
@@ -200,7 +200,7 @@ class TestArchiveCharts : public QObject {
     }
 
     void trackClickSelectsTheRowAndFollowsTheFilter() {
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         w.resize(1000, 600);
         w.show();
         w.archiveTabs->setCurrentWidget(w.track);
@@ -244,7 +244,7 @@ class TestArchiveCharts : public QObject {
         const ArchiveTable& t = fullArchive();
         std::vector<int> rows(t.records.size());
         std::iota(rows.begin(), rows.end(), 0);
-        const TrackFile file = trackFile(TrackFormat(format), t, rows);
+        const TrackFile file = trackFile(TrackFormat(format), t, rows, Language::Russian);
         const int fixes = int(std::count_if(t.records.begin(), t.records.end(),
                                             [](const ArchiveRecord& r) { return hasValidFix(r.data()); }));
         QCOMPARE(file.points, fixes);
@@ -293,7 +293,7 @@ class TestArchiveCharts : public QObject {
     }
 
     void trackExportFromThePopUpSaysWhatWasLeftOut() {
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         QTemporaryDir dir;
         ModalScript script;
         script.file(dir.filePath("t.gpx"));
@@ -313,9 +313,8 @@ class TestArchiveCharts : public QObject {
         if (shots.isEmpty()) QSKIP("TROVIK_SHOTS not set");
         installLanguageSupport();
         for (bool english : {false, true}) {
-            loadLanguage(english);
-            UiLanguage = english;
-            TArchive w(nullptr, fullArchive());
+            loadLanguage(languageOf(english));
+            TArchive w(nullptr, fullArchive(), languageOf(english));
             w.resize(1213, 560);
             w.show();
             for (int tab = 0; tab < w.archiveTabs->count(); ++tab) {
@@ -325,8 +324,7 @@ class TestArchiveCharts : public QObject {
                 w.grab().save(QString("%1/archive-%2-%3.png").arg(shots, english ? "en" : "ru").arg(tab));
             }
         }
-        loadLanguage(false);
-        UiLanguage = false;
+        loadLanguage(Language::Russian);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
 #include "archive/window/archivdlg.h"
+#include "archive/window/archiveflow.h"
 #include "device/devicetime.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
@@ -35,7 +36,7 @@ struct Bench {
         link.tick();
         sim.setRecentRecords(makeRecentRecords(5, 100));
     }
-    ArchiveOutcome run() { return downloadArchive(link, true, progress, table); }
+    ArchiveOutcome run() { return downloadArchive(link, true, progress, table, Language::Russian); }
 };
 
 std::vector<uint32_t> numbers(const ArchiveTable& t) {
@@ -50,7 +51,7 @@ std::vector<uint32_t> numbers(const ArchiveTable& t) {
 class TestArchiveFlow : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+    void initTestCase() { qputenv("TZ", "MSK-3"); } // local standard time UTC+3, before any time is shown
 
     void noDeviceDoesNothing() {
         Bench b;
@@ -136,7 +137,7 @@ class TestArchiveFlow : public QObject {
         QCOMPARE(b.table.emptyRows, 17);
         QCOMPARE(int(b.table.records.size()), 5 + 17);
         QCOMPARE(b.table.rowCount(), 5 + 34);
-        QCOMPARE(b.table.rowTexts(b.table.rowCount() - 1), QStringList(21, QString()));
+        QCOMPARE(b.table.rowTexts(b.table.rowCount() - 1, Language::Russian), QStringList(21, QString()));
     }
 
     void flashRecordsAreNotChecked() {
@@ -177,7 +178,7 @@ class TestArchiveFlow : public QObject {
     void stoppedDownloadSaysWhere() {
         QFETCH(bool, english);
         QFETCH(QString, status);
-        loadLanguage(english);
+        loadLanguage(languageOf(english));
         SimTracker sim(quiet());
         sim.setRecentRecords(makeRecentRecords(5, 100));
         sim.setFlashBlocks(makeFlashArchive(4));
@@ -195,7 +196,7 @@ class TestArchiveFlow : public QObject {
             a->accept();
         });
         w.Button6Click();
-        loadLanguage(false);
+        loadLanguage(Language::Russian);
         QVERIFY(script.done());
         QCOMPARE(shown, status);
         QCOMPARE(rows, 5 + 2 * 17);
@@ -223,7 +224,7 @@ class TestArchiveFlow : public QObject {
         QCOMPARE(b.sim.flashRequests(), block);
         QCOMPARE(b.table.rowCount(), 5 + 17 * block);
         for (int row = 0; row < b.table.rowCount(); ++row)
-            QCOMPARE(b.table.rowTexts(row), full.table.rowTexts(row));
+            QCOMPARE(b.table.rowTexts(row, Language::Russian), full.table.rowTexts(row, Language::Russian));
         QCOMPARE(b.progress.ends, 1);
         QVERIFY(!b.link.isHeld());
         // Each block read counts toward the rate, of the 4096 the flash can hold.
@@ -242,7 +243,7 @@ class TestArchiveFlow : public QObject {
     void cancelInTheWindowShowsThePartialTable() {
         QFETCH(bool, english);
         QFETCH(QString, status);
-        loadLanguage(english);
+        loadLanguage(languageOf(english));
         SimOptions paced = quiet();
         paced.latencyMs = 1;
         SimTracker sim(paced);
@@ -277,7 +278,7 @@ class TestArchiveFlow : public QObject {
             a->accept();
         });
         w.Button6Click();
-        loadLanguage(false);
+        loadLanguage(Language::Russian);
         QVERIFY(script.done());
         QVERIFY(cancelledAt >= 3);
         QCOMPARE(cancelText, QString(english ? "Cancel" : "Отмена"));
@@ -312,10 +313,8 @@ class TestArchiveFlow : public QObject {
         QFETCH(QString, ru);
         RunRate rate;
         rate.update(done, total, ms);
-        UiLanguage = true;
-        QCOMPARE(rate.text(), en);
-        UiLanguage = false;
-        QCOMPARE(rate.text(), ru);
+        QCOMPARE(rate.text(Language::English), en);
+        QCOMPARE(rate.text(Language::Russian), ru);
     }
 
     void windowTitlesWidthsAndExport() {
@@ -327,14 +326,12 @@ class TestArchiveFlow : public QObject {
         sim.setRecentRecords(recent);
         std::vector<SimBlock> flash = makeFlashArchive(1, 1);
         sim.setFlashBlocks(flash);
-        SettingsBlock = SettingsRecord();
-        SettingsBlock.setU8(299, 0x01);
         TMainForm w(sim);
+        w.link().connection().SettingsBlock.setU8(299, 0x01);
         w.Timer1->stop();
         w.Timer1Timer();
         QTemporaryDir dir;
         for (bool english : {false, true}) {
-            UiLanguage = english;
             const QString path = dir.filePath(english ? "en" : "ru");
             ModalScript script;
             script
@@ -354,7 +351,8 @@ class TestArchiveFlow : public QObject {
                       })
                 .file(path)
                 .then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
-            w.Button6Click();
+            // As the "Архив" button runs it, with the window's texts Russian and the code's in the language.
+            runArchiveDownload(&w, w.link(), languageOf(english));
             QVERIFY(script.done());
             QVERIFY(!w.link().isHeld());
             QFile csv(path + ".csv");
@@ -369,7 +367,6 @@ class TestArchiveFlow : public QObject {
             QVERIFY(fixture.open(QIODevice::ReadOnly));
             QCOMPARE(csv.readAll(), fixture.readAll());
         }
-        UiLanguage = false;
     }
 };
 

@@ -25,7 +25,7 @@ ArchiveRecord record(std::function<void(uint8_t*)> edit = nullptr) {
 }
 
 QStringList row(std::function<void(uint8_t*)> edit, bool sim2 = true) {
-    return FormatArchiveRow(record(edit).data(), sim2);
+    return FormatArchiveRow(record(edit).data(), sim2, Language::Russian);
 }
 
 // Two fixes written byte by byte at the record's documented offsets, with values an export
@@ -81,7 +81,7 @@ ArchiveTable twoFixes() {
 class TestArchiveRecord : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { setStandardTimeOffset(-3 * 3600); }
+    void initTestCase() { qputenv("TZ", "MSK-3"); } // local standard time UTC+3, before any time is shown
 
     void crc() {
         QCOMPARE(RecordCrc16(reinterpret_cast<const uint8_t*>("123456789"), 9), uint16_t(0x29B1));
@@ -148,7 +148,7 @@ class TestArchiveRecord : public QObject {
         ArchiveRecord r = record();
         for (int i = 0; i < width; ++i)
             r[size_t(offset + i)] = uint8_t(value >> (8 * i));
-        const QStringList cells = FormatArchiveRow(r.data(), true);
+        const QStringList cells = FormatArchiveRow(r.data(), true, Language::Russian);
         QCOMPARE(cells.size(), 21);
         QCOMPARE(cells.at(column), text);
     }
@@ -218,15 +218,15 @@ class TestArchiveRecord : public QObject {
             if (column == 8) le::putf32(p, 4, float(value));
             if (column == 9) le::putf32(p, 8, float(value));
         }));
-        QCOMPARE(table.rowTexts(0).at(column), text);
-        const QList<QByteArray> csvRow = archiveCsv(archiveTitles(true), table).split('\n').at(1).split(',');
+        QCOMPARE(table.rowTexts(0, Language::Russian).at(column), text);
+        const QList<QByteArray> csvRow = archiveCsv(table, Language::English).split('\n').at(1).split(',');
         QCOMPARE(QString::fromLatin1(csvRow.at(column)), text.contains(' ') ? '"' + text + '"' : text);
     }
 
     // Every value a track point carries, against the bytes the test wrote.
     void gpxPointsCarryTheRecordsValues() {
         const ArchiveTable t = twoFixes();
-        const TrackFile file = trackFile(TrackFormat::Gpx, t, {0, 1});
+        const TrackFile file = trackFile(TrackFormat::Gpx, t, {0, 1}, Language::Russian);
         QCOMPARE(file.points, 2);
         const QString gpx = QString::fromUtf8(file.bytes);
         QVERIFY2(
@@ -333,13 +333,13 @@ class TestArchiveRecord : public QObject {
     void csvTitlesAndEmptyRows() {
         ArchiveTable table;
         table.emptyRows = 2;
-        const QByteArray en = archiveCsv(archiveTitles(true), table);
+        const QByteArray en = archiveCsv(table, Language::English);
         QVERIFY(
             en.startsWith("Record,Date/time,Ubat,Temp.,Session,Flags,\"Reason of record\",Errors,Lottitude,"
                           "Longitude,Altitude,Velocity,Course,SatView,CSQ1,\"Mcc,Mnc1\",\"LAC,CID1\",CSQ2,"
                           "\"Mcc,Mnc2\",\"LAC,CID2\",Sent\r\n"));
         QVERIFY(en.endsWith("\r\n" + QByteArray(20, ',') + "\r\n" + QByteArray(20, ',') + "\r\n"));
-        const QByteArray ru = archiveCsv(archiveTitles(false), table);
+        const QByteArray ru = archiveCsv(table, Language::Russian);
         QVERIFY(ru.startsWith("\xC7\xE0\xEF\xE8\xF1\xFC,\"\xC4\xE0\xF2\xE0/\xE2\xF0\xE5\xEC\xFF \",Ubat,"));
         QVERIFY(ru.contains(",\"\xCF\xF0\xE8\xF7\xE8\xED\xE0 \xE7\xE0\xEF\xE8\xF1\xE8\","));
     }

@@ -47,7 +47,7 @@ class TestArchiveViews : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
-        setStandardTimeOffset(-3 * 3600);
+        qputenv("TZ", "MSK-3"); // local standard time UTC+3, before any time is shown
         QVERIFY(fullArchive().records.size() > 60000);
     }
 
@@ -68,7 +68,7 @@ class TestArchiveViews : public QObject {
         const ArchiveTable& t = fullArchive();
         std::vector<int> rows(t.records.size());
         std::iota(rows.begin(), rows.end(), 0);
-        const QString gpx = QString::fromUtf8(trackFile(TrackFormat::Gpx, t, rows).bytes);
+        const QString gpx = QString::fromUtf8(trackFile(TrackFormat::Gpx, t, rows, Language::Russian).bytes);
         static const QRegularExpression point(
             QStringLiteral("lat=\"([^\"]+)\" lon=\"([^\"]+)\".*?<trovik:record>(\\d+)<"));
         QHash<int, QString> coordinates;
@@ -79,7 +79,7 @@ class TestArchiveViews : public QObject {
         int ties = 0;
         for (const ArchiveRecord& record : t.records) {
             if (!hasValidFix(record.data())) continue;
-            const QStringList cells = FormatArchiveRow(record.data(), t.sim2InUse);
+            const QStringList cells = FormatArchiveRow(record.data(), t.sim2InUse, Language::Russian);
             QCOMPARE(coordinates.value(recordNumber(record.data())), cells[8] + ' ' + cells[9]);
             const double lat = std::fabs(latitude(record.data())) * 1e6;
             ties += lat - std::floor(lat) == 0.5;
@@ -100,7 +100,7 @@ class TestArchiveViews : public QObject {
     void sortsByValue() {
         QFETCH(int, column);
         QFETCH(int, order);
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         w.StringGrid1->sortByColumn(column, Qt::SortOrder(order));
         const std::vector<int> rows = w.shown()->shownRows();
         QCOMPARE(int(rows.size()), fullArchive().rowCount());
@@ -130,7 +130,7 @@ class TestArchiveViews : public QObject {
             le::put16(r.data(), 39, mv);
             t.records.push_back(r);
         }
-        TArchive w(nullptr, t);
+        TArchive w(nullptr, t, Language::Russian);
         w.StringGrid1->sortByColumn(2, Qt::AscendingOrder);
         QStringList shown;
         for (int row = 0; row < 3; ++row)
@@ -161,24 +161,24 @@ class TestArchiveViews : public QObject {
         QTest::newRow("not sent") << notSent << Predicate([](const uint8_t* r) { return !isSent(r); });
         ArchiveFilter cause;
         cause.word = "move";
-        QTest::newRow("cause word, any case")
-            << cause
-            << Predicate([](const uint8_t* r) { return FormatArchiveRow(r, true)[6].contains("Move"); });
+        QTest::newRow("cause word, any case") << cause << Predicate([](const uint8_t* r) {
+            return FormatArchiveRow(r, true, Language::Russian)[6].contains("Move");
+        });
         ArchiveFilter failure;
         failure.word = "GPS";
-        QTest::newRow("failure word")
-            << failure
-            << Predicate([](const uint8_t* r) { return FormatArchiveRow(r, true)[7].contains("GPS"); });
+        QTest::newRow("failure word") << failure << Predicate([](const uint8_t* r) {
+            return FormatArchiveRow(r, true, Language::Russian)[7].contains("GPS");
+        });
         ArchiveFilter both = failure;
         both.delivery = ArchiveFilter::Delivery::NotSent;
         QTest::newRow("failure word, not sent") << both << Predicate([](const uint8_t* r) {
-            return FormatArchiveRow(r, true)[7].contains("GPS") && !isSent(r);
+            return FormatArchiveRow(r, true, Language::Russian)[7].contains("GPS") && !isSent(r);
         });
     }
     void filters() {
         QFETCH(ArchiveFilter, filter);
         QFETCH(Predicate, expected);
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         w.shown()->setFilter(filter);
         std::vector<int> want;
         for (size_t i = 0; i < fullArchive().records.size(); ++i)
@@ -191,7 +191,7 @@ class TestArchiveViews : public QObject {
     }
 
     void filterBarBuildsTheFilter() {
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         ArchiveFilterBar* bar = w.filterBar;
         QVERIFY(bar->filter().isEmpty());
         bar->timeCheck->setChecked(true);
@@ -242,7 +242,7 @@ class TestArchiveViews : public QObject {
 
     void exportsWholeArchiveAndShownRows() {
         QTemporaryDir dir;
-        TArchive w(nullptr, fullArchive());
+        TArchive w(nullptr, fullArchive(), Language::Russian);
         ArchiveFilter f;
         f.delivery = ArchiveFilter::Delivery::NotSent;
         w.shown()->setFilter(f);
@@ -253,10 +253,10 @@ class TestArchiveViews : public QObject {
         w.exportShownExecute();
         QVERIFY(script.done());
         // The whole archive in download order, whatever the view shows.
-        QCOMPARE(readAll(dir.filePath("all.csv")), archiveCsv(w.model()->titles(), fullArchive()));
+        QCOMPARE(readAll(dir.filePath("all.csv")), archiveCsv(fullArchive(), w.model()->language()));
         const std::vector<int> rows = w.shown()->shownRows();
         const QByteArray shown = readAll(dir.filePath("shown.csv"));
-        QCOMPARE(shown, archiveCsv(w.model()->titles(), fullArchive(), rows));
+        QCOMPARE(shown, archiveCsv(fullArchive(), rows, w.model()->language()));
         QCOMPARE(shown.count("\r\n"), qsizetype(rows.size() + 1));
         QVERIFY(!rows.empty() && rows.front() != 0);
     }

@@ -11,11 +11,14 @@ struct CliOutput {
     QByteArray out, err;
 };
 
+// Without --lang the tool speaks the locale's language; these tests read its Russian unless
+// they ask for English.
 inline CliOutput cli(const QStringList& args,
                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TROVIK_CLI), args);
+    p.start(QStringLiteral(TROVIK_CLI),
+            args.contains(QStringLiteral("--lang")) ? args : QStringList{"--lang", "ru"} + args);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};

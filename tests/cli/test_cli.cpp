@@ -59,7 +59,7 @@ const ArchiveTable& smallArchive() {
         link.tick();
         RecordingProgress progress;
         ArchiveTable t;
-        downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t);
+        downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t, Language::Russian);
         return t;
     }();
     return table;
@@ -102,6 +102,34 @@ class TestCli : public QObject {
         QCOMPARE(cli({"frobnicate"}).code, 2);
         QCOMPARE(cli({"--no-such-option"}).code, 2);
         QCOMPARE(cli({"--lang", "de", "status"}).code, 2);
+    }
+
+    // Without --lang the tool speaks the locale's language: Russian for Russian, else English.
+    void languageFollowsTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QByteArray>("said");
+        const QByteArray russian = "Не удалось прочитать", english = "Cannot read";
+        QTest::newRow("ru_RU") << "ru_RU.UTF-8" << QStringList() << russian;
+        QTest::newRow("en_US") << "en_US.UTF-8" << QStringList() << english;
+        QTest::newRow("C") << "C.UTF-8" << QStringList() << english;
+        QTest::newRow("ru_RU, --lang en") << "ru_RU.UTF-8" << QStringList{"--lang", "en"} << english;
+        QTest::newRow("en_US, --lang ru") << "en_US.UTF-8" << QStringList{"--lang", "ru"} << russian;
+    }
+    void languageFollowsTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, lang);
+        QFETCH(QByteArray, said);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            env.insert(name, locale);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(TROVIK_CLI), lang + QStringList{"settings", "show", "/nonexistent.tcfg"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 6);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains(said), err.constData());
     }
 
     void commandHelp_data() {
@@ -785,7 +813,6 @@ class TestCli : public QObject {
         QVERIFY(parser.parse(QStringList{"trovik"} + simArgs));
         auto tracker = *makeSimulatorFromOptions(parser);
         tracker->setAutoReports(false);
-        SettingsBlock = SettingsRecord();
         TMainForm w(*tracker);
         w.Timer1->stop();
         w.Timer1Timer();
@@ -828,7 +855,7 @@ class TestCli : public QObject {
             QCOMPARE(size_t(list.size()), t.records.size());
             for (size_t i = 0; i < t.records.size(); ++i) {
                 const uint8_t* record = t.records[i].data();
-                const QStringList cells = FormatArchiveRow(record, t.sim2InUse);
+                const QStringList cells = FormatArchiveRow(record, t.sim2InUse, Language::Russian);
                 const QJsonObject o = list[qsizetype(i)].toObject();
                 QCOMPARE(o["record"].toInteger(), qint64(recordNumber(record)));
                 const QString time = o["time"].toString();
@@ -849,7 +876,7 @@ class TestCli : public QObject {
             const TrackFile file = trackFile(format == "gpx"   ? TrackFormat::Gpx
                                              : format == "kml" ? TrackFormat::Kml
                                                                : TrackFormat::GeoJson,
-                                             t, rows);
+                                             t, rows, Language::Russian);
             QVERIFY(file.points > 0);
             QCOMPARE(bytes, file.bytes);
             const QByteArray told =
@@ -946,7 +973,7 @@ class TestCli : public QObject {
         QCOMPARE(r.code, 0);
         const QMap<QString, QString> s = keyValues(r.out);
         const auto cell = [&](const ArchiveRecord& record, int column) {
-            return FormatArchiveRow(record.data(), t.sim2InUse).at(column);
+            return FormatArchiveRow(record.data(), t.sim2InUse, Language::Russian).at(column);
         };
         const auto by = [](auto value) {
             return [value](const ArchiveRecord& a, const ArchiveRecord& b) {

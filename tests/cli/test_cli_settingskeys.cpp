@@ -77,7 +77,7 @@ class TestCliSettingsKeys : public QObject {
         r = cliEn({"settings", "set", a, "server1.port=30000", "sim2.mode=роуминг", "-o", b});
         QCOMPARE(r.code, 0);
         QVERIFY(r.err.contains("Changed: server1.port sim2.mode"));
-        SettingsEdit expected(plausible(), 1016);
+        SettingsEdit expected(plausible(), 1016, Language::Russian);
         QVERIFY(expected.assign("server1.port=30000") && expected.assign("sim2.mode=2"));
         QCOMPARE(readAll(b), configurationFileBytes(expected.confirmed()));
         QCOMPARE(readAll(a), configurationFileBytes(plausible()));

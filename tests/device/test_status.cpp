@@ -39,6 +39,7 @@ struct Report {
 class TestStatus : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() { qputenv("TZ", "MSK-3"); } // local standard time UTC+3, before any time is shown
     void formats() {
         Report r;
         r.fw(9, 5).u8(3, 0xF6).u16(4, 3712).u16(23, 1234).u16(25, 3599).u32(27, uint32_t(-5000)).u8(20, 0x35);
@@ -305,16 +306,13 @@ class TestStatus : public QObject {
     }
 
     void deviceTimeText() {
-        setStandardTimeOffset(-3 * 3600);
         // 2021-09-16 21:00:00 UTC is midnight at UTC+3: the time part is still shown.
-        const QString text = FormatDeviceTime(1631825999 + 1);
+        const QString text = FormatDeviceTime(1631825999 + 1, Language::Russian);
         QVERIFY2(text.contains(QLatin1String("00:00:00")) || text.contains(QLatin1String("12:00:00")),
                  qPrintable(text));
         QVERIFY(!text.contains(QLatin1String("UTC")) && !text.contains(QLatin1String("GMT")));
-        // The shift wraps modulo 2^32 rather than going negative.
-        setStandardTimeOffset(3600);
-        QVERIFY(!FormatDeviceTime(0).isEmpty());
-        setStandardTimeOffset(-3 * 3600);
+        // The shift wraps modulo 2^32 rather than going past it.
+        QVERIFY(!FormatDeviceTime(UINT32_MAX - 1000, Language::Russian).isEmpty());
     }
 
     void zoneTokenRemoved_data() {

@@ -61,7 +61,7 @@ class TestFaultSweeps : public QObject {
             TMainForm w(sim);
             w.Timer1->stop();
             w.Timer1Timer();
-            SettingsBlock = SettingsRecord();
+            SettingsRecord& SettingsBlock = w.link().connection().SettingsBlock;
             SettingsBlock.replace(defaultSimSettings("held").data(), SettingsRecord::Size);
             const SettingsRecord held = SettingsBlock;
             sim.vanishAtExchange(k); // 0: the read, 1: the write
@@ -101,7 +101,7 @@ class TestFaultSweeps : public QObject {
             sim.vanishAtExchange(k);
             RecordingProgress progress;
             ArchiveTable table;
-            const ArchiveOutcome outcome = downloadArchive(link, false, progress, table);
+            const ArchiveOutcome outcome = downloadArchive(link, false, progress, table, Language::Russian);
             QVERIFY2(outcome == (k < 119 ? ArchiveOutcome::RecentFailed : ArchiveOutcome::BlockFailed),
                      qPrintable(QString::number(k)));
             QCOMPARE(progress.begins, progress.ends);
@@ -124,7 +124,8 @@ class TestFaultSweeps : public QObject {
             buffer.setData(image);
             buffer.open(QIODevice::ReadOnly);
             RecordingProgress progress;
-            const FirmwareResult result = uploadFirmware(link, buffer, image.size(), progress);
+            const FirmwareResult result =
+                uploadFirmware(link, buffer, image.size(), progress, Language::Russian);
             // Every failed send is a failure, the last block's included.
             QCOMPARE(result.outcome, FirmwareOutcome::SendFailed);
             QCOMPARE(result.blocks, k + 1);

@@ -41,7 +41,7 @@ struct Bench {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        return uploadFirmware(link, buffer, bytes.size(), progress);
+        return uploadFirmware(link, buffer, bytes.size(), progress, Language::Russian);
     }
     std::vector<std::vector<uint8_t>> reports() const {
         std::vector<std::vector<uint8_t>> out;
@@ -128,7 +128,8 @@ class TestFirmware : public QObject {
         const QByteArray bytes = image(3 * 1024);
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, uploadFirmware(b.link, buffer, bytes.size(), failing));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 uploadFirmware(b.link, buffer, bytes.size(), failing, Language::Russian));
         QVERIFY(!b.link.isHeld());
     }
 

@@ -50,7 +50,7 @@ class TestFiles : public QObject {
         const QString path = disk.filePath(QStringLiteral("old.tcfg"));
         put(path, "the old file");
         disk.fill();
-        const Result<> r = writeWholeFile(path, QByteArray(size, 'n'));
+        const Result<> r = writeWholeFile(path, QByteArray(size, 'n'), Language::Russian);
         QVERIFY(!r.ok());
         QVERIFY(!r.reason().isEmpty());
         QCOMPARE(contents(path), QByteArray("the old file"));
@@ -76,7 +76,7 @@ class TestFiles : public QObject {
         if (target == "folder") QVERIFY(QDir(here.path()).mkdir(target));
         if (!target.startsWith('/') && target != "fifo") path = here.filePath(target);
         const mode_t before = typeOf(path);
-        const Result<> r = writeWholeFile(path, "bytes\r\n");
+        const Result<> r = writeWholeFile(path, "bytes\r\n", Language::Russian);
         QCOMPARE(r.ok(), ok);
         QCOMPARE(r.reason().isEmpty(), ok);
         QCOMPARE(typeOf(path), before);
@@ -93,7 +93,7 @@ class TestFiles : public QObject {
         reader->start();
         Result<> r = fail(QStringLiteral("not tried yet"));
         for (int tries = 0; tries < 500 && !r.ok(); ++tries) { // until the reader has opened it
-            r = writeWholeFile(fifo, bytes);
+            r = writeWholeFile(fifo, bytes, Language::Russian);
             if (!r.ok()) QThread::msleep(10);
         }
         reader->wait();
@@ -123,7 +123,7 @@ class TestFiles : public QObject {
             put(path, "old");
             ::chmod(QFile::encodeName(path).constData(), 0640);
         }
-        QVERIFY(writeWholeFile(path, QByteArray(505, 'a'), FileAccess(access)).ok());
+        QVERIFY(writeWholeFile(path, QByteArray(505, 'a'), Language::Russian, FileAccess(access)).ok());
         ::umask(oldMask);
         struct stat s {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &s), 0);
@@ -154,7 +154,7 @@ class TestFiles : public QObject {
         QString path = source.startsWith('/') ? source : here.filePath(source);
         if (source == "ten") put(path, "0123456789");
         if (source == "fifo") path = makeFifo(here, source);
-        const FileReadResult r = readRegularFile(path, limit);
+        const FileReadResult r = readRegularFile(path, limit, Language::Russian);
         QCOMPARE(r.ok(), ok);
         QCOMPARE(int(r.ok() ? r->bytes.size() : 0), bytesRead);
         if (ok) QCOMPARE(r->size, qint64(10));
@@ -177,7 +177,7 @@ class TestFiles : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(size)); // sparse: no need to write it
         f.close();
-        const FileReadResult image = readFirmwareImage(path);
+        const FileReadResult image = readFirmwareImage(path, Language::Russian);
         QCOMPARE(image.ok(), ok);
         QCOMPARE(image.ok() ? image->bytes.size() : 0, ok ? size : 0);
     }

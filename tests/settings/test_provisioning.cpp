@@ -33,7 +33,7 @@ struct LineIo : ProvisionIo {
     void passwordNotAccepted() override { ++passwordsNotAccepted; }
     Result<> record(const UnitOutcome& outcome) override {
         outcomes.push_back(outcome);
-        return appendProvisionReport(reportPath, outcome);
+        return appendProvisionReport(reportPath, outcome, Language::English);
     }
     bool keepGoing() override { return int(outcomes.size()) < units; }
     void pause() override { QThread::msleep(2); }
@@ -53,8 +53,6 @@ class TestProvisioning : public QObject {
     QTemporaryDir dir;
 
   private slots:
-    void init() { UiLanguage = true; }
-    void cleanup() { UiLanguage = false; }
 
     void aLineOfThreeWithAWrongPasswordAndAnUnplugMidWrite() {
         std::vector<SimUnit> line = makeSimLine(3, defaultSimSettings("1234"));
@@ -65,7 +63,7 @@ class TestProvisioning : public QObject {
         sim.setLine(line, 30, 30);
         DeviceLink link(sim);
 
-        UnitsFile units;
+        UnitsFile units(Language::English);
         const QByteArray csv = "imei,device_id,server1.port,sim2.apn\r\n" + QByteArray::number(line[0].imei) +
                                ",,30000,\"internet,unit0\"\r\n" + ",10302,30001,\n" + ",10303,30002,\n";
         const Result<> parsed = units.parse(csv);
@@ -73,14 +71,14 @@ class TestProvisioning : public QObject {
         LineIo io;
         io.reportPath = dir.filePath("REPORT.csv");
         io.units = 3;
-        const ProvisionPlan plan{templateRecord(), &units};
+        const ProvisionPlan plan{templateRecord(), &units, false, false, Language::English};
         const ProvisionSummary summary = runProvisioning(link, plan, io);
         QCOMPARE(summary.units, 3);
         QCOMPARE(summary.failed, 2);
         QVERIFY(!summary.reportFailed);
 
         // What each unit holds now.
-        SettingsEdit expected(templateRecord(), 1016);
+        SettingsEdit expected(templateRecord(), 1016, Language::English);
         QVERIFY(expected.assign("server1.port=30000"));
         QVERIFY(expected.assign("sim2.apn=internet,unit0"));
         SettingsRecord unit0 = expected.confirmed();
@@ -139,13 +137,14 @@ class TestProvisioning : public QObject {
         SimTracker sim;
         sim.setLine(makeSimLine(1, defaultSimSettings()), 30, 30);
         DeviceLink link(sim);
-        UnitsFile file;
+        UnitsFile file(Language::English);
         const Result<> parsed = file.parse(units);
         QVERIFY2(parsed, qPrintable(parsed.reason()));
         LineIo io;
         io.reportPath = dir.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
         io.units = 1;
-        const ProvisionSummary summary = runProvisioning(link, {templateRecord(), &file, required, true}, io);
+        const ProvisionSummary summary =
+            runProvisioning(link, {templateRecord(), &file, required, true, Language::English}, io);
         QCOMPARE(summary.failed, 1);
         QVERIFY2(io.outcomes.at(0).message.startsWith(message), qPrintable(io.outcomes.at(0).message));
         QVERIFY(io.outcomes.at(0).message.size() < 300);
@@ -185,7 +184,7 @@ class TestProvisioning : public QObject {
     void unitsFileRules() {
         QFETCH(QByteArray, csv);
         QFETCH(QString, error);
-        UnitsFile units;
+        UnitsFile units(Language::English);
         const Result<> parsed = units.parse(csv);
         const QString why = parsed.reason();
         QCOMPARE(parsed.ok(), error.isEmpty());
@@ -241,7 +240,7 @@ class TestProvisioning : public QObject {
                          false};
         // Longer than what a full disk has left, so a write would be cut short.
         unit.message = QString(8192, 'm');
-        const Result<> appended = appendProvisionReport(path, unit);
+        const Result<> appended = appendProvisionReport(path, unit, Language::English);
         const QString error = appended.reason();
         QCOMPARE(appended.ok(), written);
         if (target == "pipe" || target.startsWith('/')) {

@@ -100,7 +100,7 @@ class TestSettingsCommand : public QObject {
         QCOMPARE(prompts.rejected, outcome == SettingsOutcome::PasswordRefused ? 1 : 0);
         const bool edited = outcome == SettingsOutcome::Written || outcome == SettingsOutcome::WriteFailed;
         QCOMPARE(prompts.written, edited ? 1 : 0);
-        QCOMPARE(settingsOutcomeReason(outcome).isEmpty(),
+        QCOMPARE(settingsOutcomeReason(outcome, Language::Russian).isEmpty(),
                  outcome == SettingsOutcome::Written || outcome == SettingsOutcome::Cancelled);
     }
 

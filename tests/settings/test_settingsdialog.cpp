@@ -26,12 +26,15 @@ SettingsRecord plausible() {
     return r;
 }
 
+// The record the dialog edits, as a connection holds it.
+SettingsRecord held;
+
 // Opens the dialog on the held record as the settings command does.
 struct Dialog {
-    TSettingsForm form{nullptr};
-    explicit Dialog(uint16_t version) {
-        DeviceVersion = version;
-        form.applyVersionRules(version);
+    TSettingsForm form;
+    explicit Dialog(uint16_t version, Language language = Language::Russian)
+        : form(nullptr, held, version, language) {
+        form.applyVersionRules();
         form.FillEditor();
         form.FormActivate();
     }
@@ -158,30 +161,29 @@ class TestSettingsDialog : public QObject {
              [](SettingsRecord&) {}},
         };
         for (const RoundTrip& c : cases) {
-            SettingsBlock = plausible();
-            c.setup(SettingsBlock);
-            SettingsRecord expected = SettingsBlock;
+            held = plausible();
+            c.setup(held);
+            SettingsRecord expected = held;
             c.expect(expected);
             Dialog d(c.version);
             if (c.shown) c.shown(d.form);
             d.form.ReadEditor();
             for (int i = 0; i < SettingsRecord::Size; ++i)
-                QVERIFY2(SettingsBlock.u8(i) == expected.u8(i),
-                         qPrintable(QString("%1: byte %2 is %3, expected %4")
-                                        .arg(c.name)
-                                        .arg(i)
-                                        .arg(SettingsBlock.u8(i))
-                                        .arg(expected.u8(i))));
+                QVERIFY2(held.u8(i) == expected.u8(i), qPrintable(QString("%1: byte %2 is %3, expected %4")
+                                                                      .arg(c.name)
+                                                                      .arg(i)
+                                                                      .arg(held.u8(i))
+                                                                      .arg(expected.u8(i))));
         }
     }
 
     void editedTextLeavesTheOldTail() {
-        SettingsBlock = plausible();
+        held = plausible();
         Dialog d(1016);
         d.form.edit("Edit1")->setText("abc"); // was internet.mts.ru
         d.form.ReadEditor();
-        QCOMPARE(SettingsBlock.text(Sim1Apn, ApnWidth), QStringLiteral("abc"));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + Sim1Apn + 4), 11),
+        QCOMPARE(held.text(Sim1Apn, ApnWidth), QStringLiteral("abc"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.data() + Sim1Apn + 4), 11),
                  QByteArray("rnet.mts.ru"));
     }
 
@@ -216,13 +218,12 @@ class TestSettingsDialog : public QObject {
         QFETCH(QByteArray, stored);
         QFETCH(QString, typed);
         QFETCH(QByteArray, expected);
-        SettingsBlock = plausible();
-        std::copy(stored.cbegin(), stored.cend(), SettingsBlock.data() + offset);
+        held = plausible();
+        std::copy(stored.cbegin(), stored.cend(), held.data() + offset);
         Dialog d(1016);
         if (!typed.isNull()) d.form.edit(qPrintable(control))->setText(typed);
         d.form.ReadEditor();
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data() + offset), expected.size()),
-                 expected);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(held.data() + offset), expected.size()), expected);
     }
 
     void versionRules_data() {
@@ -253,12 +254,11 @@ class TestSettingsDialog : public QObject {
         QFETCH(bool, class3Visible);
         QFETCH(bool, temperatureVisible);
         for (bool english : {false, true}) {
-            UiLanguage = english;
-            SettingsBlock = plausible();
-            SettingsBlock.setU16(MotionStart, start);
-            SettingsBlock.setU16(MotionStop, 0);
-            SettingsBlock.setU8(MotionMode, 1);
-            Dialog d{uint16_t(version)};
+            held = plausible();
+            held.setU16(MotionStart, start);
+            held.setU16(MotionStop, 0);
+            held.setU8(MotionMode, 1);
+            Dialog d{uint16_t(version), languageOf(english)};
             for (const char* n : {"sSpinEdit19", "sSpinEdit20"})
                 QCOMPARE(d.form.widget(n)->isEnabled(), temperatureEnabled);
             for (const char* n :
@@ -290,7 +290,6 @@ class TestSettingsDialog : public QObject {
             else
                 QCOMPARE(d.form.label("sLabel25")->text(), QString(newer ? "режим суточный: в Х часов" : ""));
         }
-        UiLanguage = false;
     }
 
     void motionModeRule_data() {
@@ -315,7 +314,7 @@ class TestSettingsDialog : public QObject {
         QFETCH(int, mode);
         QFETCH(QStringList, enabled);
         QFETCH(QStringList, disabled);
-        SettingsBlock = plausible(); // class 3 at 10.16
+        held = plausible(); // class 3 at 10.16
         Dialog d(1016);
         d.form.list("sComboBox3")->setCurrentIndex(mode);
         for (const QString& n : enabled)
@@ -325,10 +324,10 @@ class TestSettingsDialog : public QObject {
     }
 
     void classTwoRecordWithModeSix() {
-        SettingsBlock = plausible();
-        SettingsBlock.setU8(MotionMode, 6);
-        SettingsBlock.setU16(MotionStart, 0);
-        SettingsBlock.setU16(MotionStop, 0);
+        held = plausible();
+        held.setU8(MotionMode, 6);
+        held.setU16(MotionStart, 0);
+        held.setU16(MotionStop, 0);
         Dialog d(1015);
         QCOMPARE(d.form.list("sComboBox3")->currentIndex(), -1);
         for (const char* n : {"sSpinEdit2", "sSpinEdit1", "sSpinEdit3"})
@@ -338,7 +337,7 @@ class TestSettingsDialog : public QObject {
     }
 
     void balanceRulesAndClamps() {
-        SettingsBlock = plausible();
+        held = plausible();
         Dialog d(1016);
         d.form.list("sComboBox1")->setCurrentIndex(0);
         QVERIFY(!d.form.widget("Edit5")->isEnabled());
@@ -350,7 +349,7 @@ class TestSettingsDialog : public QObject {
         d.form.list("sComboBox1")->setCurrentIndex(0);
         d.form.edit("Edit5")->setText("*105#");
         d.form.ReadEditor();
-        QCOMPARE(SettingsBlock.text(Sim1UssdBalance, 20), QStringLiteral("*105#"));
+        QCOMPARE(held.text(Sim1UssdBalance, 20), QStringLiteral("*105#"));
 
         QSpinBox* angle = d.form.spin("sSpinEdit11");
         angle->clear();
@@ -370,11 +369,11 @@ class TestSettingsDialog : public QObject {
     }
 
     void fileLoadMovesBetweenClasses() {
-        SettingsBlock = plausible(); // start 3: class 3
+        held = plausible(); // start 3: class 3
         Dialog d(1016);
         QCOMPARE(d.form.list("sComboBox3")->count(), 7);
-        SettingsBlock.setU16(MotionStart, 0);
-        SettingsBlock.setU16(MotionStop, 0);
+        held.setU16(MotionStart, 0);
+        held.setU16(MotionStop, 0);
         d.form.FillEditor();
         d.form.FormActivate();
         QCOMPARE(d.form.list("sComboBox3")->count(), 6);
@@ -384,7 +383,7 @@ class TestSettingsDialog : public QObject {
     }
 
     void layout() {
-        SettingsBlock = plausible();
+        held = plausible();
         Dialog d(1016);
         QCOMPARE(d.form.size(), QSize(954, 541));
         QCOMPARE(d.form.sPageControl1->count(), 7);
@@ -400,8 +399,7 @@ class TestSettingsDialog : public QObject {
             d.form.show();
             for (int page = 0; page < 7; ++page) {
                 d.form.sPageControl1->setCurrentIndex(page);
-                d.form.grab().save(
-                    QString("%1/settings-%2%3.png").arg(shots).arg(UiLanguage ? "en-" : "").arg(page + 1));
+                d.form.grab().save(QString("%1/settings-%2.png").arg(shots).arg(page + 1));
             }
         }
     }

@@ -33,8 +33,10 @@ class TestSettingsFlow : public QObject {
             w.Timer1->stop();
             w.Timer1Timer();
             status(sim.makeStatusReport());
-            DeviceVersion = 1016;
+            w.link().connection().DeviceVersion = 1016;
         }
+        // The record the connection holds.
+        SettingsRecord& held() { return w.link().connection().SettingsBlock; }
         // A status report read by the polling cycle.
         void status(const std::array<uint8_t, 64>& report) {
             sim.queueStatus(report);
@@ -68,8 +70,6 @@ class TestSettingsFlow : public QObject {
     static void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
 
   private slots:
-    void init() { SettingsBlock = SettingsRecord(); }
-
     void emptyPasswordOpensDirectly() {
         Bench b;
         ModalScript script;
@@ -78,7 +78,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY(script.done());
         QVERIFY(b.w.link().passwordAccepted());
         QCOMPARE(b.sim.settingsWrites(), 0);
-        QVERIFY(SettingsBlock.bytes() == b.sim.settings());
+        QVERIFY(b.held().bytes() == b.sim.settings());
     }
 
     void rightPasswordThenConfirmWritesWhatTheEditorProduced() {
@@ -99,9 +99,9 @@ class TestSettingsFlow : public QObject {
         QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
         QCOMPARE(b.sim.lastSettingsWriteLength(), 505);
-        QVERIFY(SettingsBlock.bytes() == b.sim.settings());
-        QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("new.host.example"));
-        QCOMPARE(SettingsBlock.bits(ClearMemory), 1);
+        QVERIFY(b.held().bytes() == b.sim.settings());
+        QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("new.host.example"));
+        QCOMPARE(b.held().bits(ClearMemory), 1);
 
         // Accepted once: no prompt during this connection, even after a password change.
         ModalScript again;
@@ -140,13 +140,14 @@ class TestSettingsFlow : public QObject {
                 f->edit("sEdit4")->setText("mine.example");
             },
             writeIt);
-        QCOMPARE(runSettingsCommand(&b.w, b.w.link(), mine, 1016, [&refreshed] { ++refreshed; }),
+        QCOMPARE(runSettingsCommand(&b.w, b.w.link(), mine, 1016, Language::Russian,
+                                    [&refreshed] { ++refreshed; }),
                  SettingsOutcome::Written);
         QVERIFY(script.done());
         QCOMPARE(refreshed, 1);
         QCOMPARE(mine.text(Server1Host, HostWidth), QStringLiteral("mine.example"));
         QVERIFY(mine.bytes() == b.sim.settings());
-        QVERIFY(SettingsBlock == SettingsRecord()); // the held record is not touched
+        QVERIFY(b.held() == SettingsRecord()); // the held record is not touched
     }
 
     // Enter in a field, a spin box or a list leaves the dialog open and writes nothing.
@@ -227,7 +228,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY2(commands.contains("включить режим склад"), qPrintable(commands));
         QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
         QCOMPARE(b.sim.settingsWrites(), 1);
-        QCOMPARE(SettingsBlock.bits(WarehouseMode), 1);
+        QCOMPARE(b.held().bits(WarehouseMode), 1);
     }
 
     // Nothing edited: the question says so and still lets the settings be written again.
@@ -281,7 +282,7 @@ class TestSettingsFlow : public QObject {
             writeOffered = f->Button1->isEnabled();
             reject(w);
         });
-        QCOMPARE(runSettingsCommand(&b.w, b.w.link(), [] {}),
+        QCOMPARE(runSettingsCommand(&b.w, b.w.link(), Language::Russian, [] {}),
                  sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed);
         QVERIFY(script.done());
         QVERIFY2(outcome.contains(told) && outcome.contains("Правки остались"), qPrintable(outcome));
@@ -340,7 +341,7 @@ class TestSettingsFlow : public QObject {
         b.w.Button2Click();
         QVERIFY(script.done());
         QCOMPARE(b.sim.settingsWrites(), 0);
-        QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("tracker.norvel.example"));
+        QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("tracker.norvel.example"));
     }
 
     // Unplugged while the dialog is open: said at once, the edits stay and can be saved, and
@@ -400,7 +401,7 @@ class TestSettingsFlow : public QObject {
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().contains("edited"));
         QCOMPARE(b.sim.settingsWrites(), 1);
-        QCOMPARE(SettingsBlock.text(Server1Host, HostWidth), QStringLiteral("edited"));
+        QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("edited"));
     }
 
     void saveThenLoadRoundTrip() {
@@ -424,8 +425,8 @@ class TestSettingsFlow : public QObject {
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.size(), 505);
         QCOMPARE(bytes.at(0), '\x0A');
-        QCOMPARE(SettingsBlock.text(Phone1, PhoneWidth), QStringLiteral("+70001112233"));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(SettingsBlock.data()), 505), bytes);
+        QCOMPARE(b.held().text(Phone1, PhoneWidth), QStringLiteral("+70001112233"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(b.held().data()), 505), bytes);
         QCOMPARE(b.sim.settingsWrites(), 0);
 
         // Saving over an existing file replaces it once the user says so.
@@ -500,15 +501,15 @@ class TestSettingsFlow : public QObject {
         });
         b.w.Button2Click();
         QVERIFY(script.done());
-        QCOMPARE(SettingsBlock.u8(0), 10);
+        QCOMPARE(b.held().u8(0), 10);
         if (reason.isEmpty()) {
             QVERIFY2(note.contains("odd.tcfg"), qPrintable(note));
-            QCOMPARE(SettingsBlock.u8(99), 7);
+            QCOMPARE(b.held().u8(99), 7);
             return;
         }
         QVERIFY2(message.contains("odd.tcfg") && message.contains(reason), qPrintable(message));
         QCOMPARE(host, QStringLiteral("tracker.norvel.example"));
-        QVERIFY(SettingsBlock.bytes() == b.sim.settings());
+        QVERIFY(b.held().bytes() == b.sim.settings());
         QCOMPARE(note, QString());
     }
 
@@ -530,7 +531,7 @@ class TestSettingsFlow : public QObject {
         b.w.Button2Click();
         QVERIFY(script.done());
         QVERIFY2(message.contains("x.tcfg"), qPrintable(message));
-        QCOMPARE(SettingsBlock.text(Phone1, PhoneWidth), QStringLiteral("+79161234567"));
+        QCOMPARE(b.held().text(Phone1, PhoneWidth), QStringLiteral("+79161234567"));
     }
 };
 

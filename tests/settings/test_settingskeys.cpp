@@ -52,14 +52,11 @@ class TestSettingsKeys : public QObject {
     }
 
     void keysAreTheSameInBothLanguages() {
-        UiLanguage = false;
-        QVERIFY(loadLanguage(false));
+        QVERIFY(loadLanguage(Language::Russian));
         const auto russian = settingKeys(1016, false);
-        UiLanguage = true;
-        QVERIFY(loadLanguage(true));
+        QVERIFY(loadLanguage(Language::English));
         const auto english = settingKeys(1016, true);
-        UiLanguage = false;
-        QVERIFY(loadLanguage(false));
+        QVERIFY(loadLanguage(Language::Russian));
         QCOMPARE(russian.size(), editor::Controls.size());
         QCOMPARE(english.size(), russian.size());
         int translated = 0;

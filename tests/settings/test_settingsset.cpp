@@ -37,14 +37,13 @@ SettingsRecord randomRecord(quint32 seed) {
 
 // What the settings dialog writes back when it is confirmed without a change.
 SettingsRecord dialogConfirm(const SettingsRecord& record, uint16_t version) {
-    SettingsBlock = record;
-    DeviceVersion = version;
-    TSettingsForm form(nullptr);
-    form.applyVersionRules(version);
+    SettingsRecord held = record;
+    TSettingsForm form(nullptr, held, version, Language::Russian);
+    form.applyVersionRules();
     form.FillEditor();
     form.FormActivate();
     form.ReadEditor();
-    return SettingsBlock;
+    return held;
 }
 
 using Check = std::function<void(const SettingsRecord&)>;
@@ -83,7 +82,8 @@ class TestSettingsSet : public QObject {
     void setWithoutChangesWritesWhatAnUntouchedConfirmWrites() {
         QFETCH(SettingsRecord, record);
         const uint16_t version = QByteArray(QTest::currentDataTag()).split(' ').last().toUShort();
-        QCOMPARE(SettingsEdit(record, version).confirmed().bytes(), dialogConfirm(record, version).bytes());
+        QCOMPARE(SettingsEdit(record, version, Language::Russian).confirmed().bytes(),
+                 dialogConfirm(record, version).bytes());
     }
 
     void eachKindOfControlIsSet_data() {
@@ -139,7 +139,7 @@ class TestSettingsSet : public QObject {
     void eachKindOfControlIsSet() {
         QFETCH(QStringList, assignments);
         QFETCH(Check, check);
-        SettingsEdit edit(plausible(), 1016);
+        SettingsEdit edit(plausible(), 1016, Language::Russian);
         for (const QString& a : assignments) {
             const Result<> taken = edit.assign(a);
             QVERIFY2(taken, qPrintable(taken.reason()));
@@ -148,7 +148,7 @@ class TestSettingsSet : public QObject {
         check(written);
         // What was set survives a later untouched confirm (commands are one-shot and do not).
         if (!assignments.join(' ').contains("command.")) {
-            SettingsEdit again(written, 1016);
+            SettingsEdit again(written, 1016, Language::Russian);
             QCOMPARE(again.confirmed().bytes(), written.bytes());
         }
     }
@@ -192,16 +192,15 @@ class TestSettingsSet : public QObject {
         QFETCH(int, version);
         QFETCH(QString, assignment);
         QFETCH(QString, accepted);
-        UiLanguage = true;
-        SettingsEdit edit(plausible(), uint16_t(version));
+        SettingsEdit edit(plausible(), uint16_t(version), Language::English);
         const Result<> taken = edit.assign(assignment);
         const QString error = taken.reason();
         QVERIFY(!taken);
-        UiLanguage = false;
         QVERIFY2(error.contains(accepted), qPrintable(error));
         if (assignment.contains('='))
             QVERIFY2(error.contains(assignment.section('=', 0, 0)), qPrintable(error));
-        QCOMPARE(edit.confirmed().bytes(), SettingsEdit(plausible(), uint16_t(version)).confirmed().bytes());
+        QCOMPARE(edit.confirmed().bytes(),
+                 SettingsEdit(plausible(), uint16_t(version), Language::Russian).confirmed().bytes());
     }
 
     // Every key the editor lets be changed, with values at and just past the ends of what it
@@ -269,7 +268,7 @@ class TestSettingsSet : public QObject {
                       << Probe{QStringLiteral("☃"), {}, false};
             }
             for (const Probe& p : cases) {
-                SettingsEdit edit(base, 1016);
+                SettingsEdit edit(base, 1016, Language::Russian);
                 QStringList errors;
                 const bool taken = edit.assignAll(before + QStringList{key + "=" + p.value}, &errors);
                 const QByteArray what = (key + "=" + p.value + " " + errors.join(" | ")).toUtf8();
@@ -279,7 +278,8 @@ class TestSettingsSet : public QObject {
                     QVERIFY2(errors.join(' ').contains(key), what.constData());
                     continue;
                 }
-                QCOMPARE(SettingsEdit(edit.confirmed(), 1016).get(key).value_or("?"), p.readBack);
+                QCOMPARE(SettingsEdit(edit.confirmed(), 1016, Language::Russian).get(key).value_or("?"),
+                         p.readBack);
             }
         }
         QVERIFY(probes > 245);
@@ -341,13 +341,13 @@ class TestSettingsSet : public QObject {
         SettingsRecord record = plausible();
         if (QByteArray(QTest::currentDataTag()).contains("zone changed alone")) {
             // A daily 22:00 at +3; then only the zone changes, in a second edit.
-            SettingsEdit first(record, version);
+            SettingsEdit first(record, version, Language::Russian);
             QStringList errors;
             QVERIFY(first.assignAll(assignments, &errors));
             record = first.confirmed();
             assignments = QStringList{"service.time_zone=-5"};
         }
-        SettingsEdit edit(record, version);
+        SettingsEdit edit(record, version, Language::Russian);
         QStringList errors;
         const bool taken = edit.assignAll(assignments, &errors);
         QVERIFY2(taken == !readBack.isEmpty(), qPrintable(errors.join(" | ")));
@@ -355,17 +355,17 @@ class TestSettingsSet : public QObject {
             QVERIFY2(errors.join(' ').contains(key), qPrintable(errors.join(" | ")));
             return;
         }
-        QCOMPARE(SettingsEdit(edit.confirmed(), version).get(key).value_or("?"), readBack);
+        QCOMPARE(SettingsEdit(edit.confirmed(), version, Language::Russian).get(key).value_or("?"), readBack);
     }
 
     void everyChangedByteIsReportedByItsKey() {
-        SettingsEdit edit(plausible(), 1016);
+        SettingsEdit edit(plausible(), 1016, Language::Russian);
         QStringList errors;
         QVERIFY(edit.assignAll({"command.run=1"}, &errors));
         const SettingsRecord written = edit.confirmed();
         QVERIFY(written.u8(DeviceFlags) != plausible().u8(DeviceFlags));
         QCOMPARE(changedKeys(plausible(), written, 1016), QStringList{"command.clear_memory"});
-        SettingsEdit warehouse(plausible(), 1016);
+        SettingsEdit warehouse(plausible(), 1016, Language::Russian);
         QVERIFY(warehouse.assignAll({"command.run=2", "server1.port=1"}, &errors));
         QCOMPARE(changedKeys(plausible(), warehouse.confirmed(), 1016),
                  (QStringList{"server1.port", "command.warehouse_mode"}));
@@ -376,10 +376,9 @@ class TestSettingsSet : public QObject {
         SettingsRecord record = plausible();
         record.setU8(Sim1BalanceFrequency, 9); // a code the list has no entry for
         record.setU8(SchedulePeriod, 200);
-        SettingsBlock = record;
-        DeviceVersion = 1015;
-        TSettingsForm form(nullptr);
-        form.applyVersionRules(1015);
+        SettingsRecord held = record;
+        TSettingsForm form(nullptr, held, 1015, Language::Russian);
+        form.applyVersionRules();
         form.FillEditor();
         form.FormActivate();
         QCOMPARE(form.list("sComboBox1")->currentIndex(), -1);
@@ -405,13 +404,11 @@ class TestSettingsSet : public QObject {
         QVERIFY(script.done());
         QVERIFY(told.contains("sim1.pin") && told.contains("temperature.upper_limit"));
         QCOMPARE(form.result(), int(QDialog::Rejected));
-        QCOMPARE(SettingsBlock.bytes(), record.bytes());
-        SettingsBlock = SettingsRecord();
-        DeviceVersion = 0;
+        QCOMPARE(held.bytes(), record.bytes());
     }
 
     void getGivesWhatShowShows() {
-        SettingsEdit edit(plausible(), 1016);
+        SettingsEdit edit(plausible(), 1016, Language::Russian);
         QCOMPARE(edit.get("server1.port").value_or("?"), "20332");
         QCOMPARE(edit.get("sim1.balance_frequency").value_or("?"), "раз в неделю");
         QVERIFY(edit.assign("service.password=x"));

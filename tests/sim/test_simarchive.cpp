@@ -36,7 +36,7 @@ const std::vector<ArchiveRecord>& story() {
             QThread::msleep(2);
         RecordingProgress progress;
         ArchiveTable t;
-        downloadArchive(link, true, progress, t);
+        downloadArchive(link, true, progress, t, Language::Russian);
         std::stable_sort(t.records.begin(), t.records.end(),
                          [](const ArchiveRecord& a, const ArchiveRecord& b) {
                              return recordTime(a.data()) < recordTime(b.data());
@@ -95,7 +95,7 @@ class TestSimArchive : public QObject {
             const qint64 handshake = sim.pacedMicroseconds();
             RecordingProgress progress;
             ArchiveTable table;
-            downloadArchive(link, false, progress, table);
+            downloadArchive(link, false, progress, table, Language::Russian);
             return std::pair{sim.exchangeMicroseconds(reports::RecentRecordLength),
                              sim.pacedMicroseconds() - handshake};
         };

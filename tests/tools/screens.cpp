@@ -45,7 +45,7 @@ const ArchiveTable& fullArchive() {
             void end() override {}
         } progress;
         ArchiveTable t;
-        downloadArchive(link, true, progress, t);
+        downloadArchive(link, true, progress, t, Language::Russian);
         return t;
     }();
     return table;
@@ -54,8 +54,9 @@ const ArchiveTable& fullArchive() {
 void shootAll(TMainForm& main, const QString& prefix, bool english) {
     shoot(prefix, "main", english);
     {
-        TSettingsForm settings(&main);
-        settings.applyVersionRules(DeviceVersion);
+        TrackerConnection& held = main.link().connection();
+        TSettingsForm settings(&main, held.SettingsBlock, held.DeviceVersion, languageOf(english));
+        settings.applyVersionRules();
         settings.FillEditor();
         settings.show();
         settings.FormActivate();
@@ -65,7 +66,7 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         }
     }
     {
-        TArchive archive(&main, fullArchive());
+        TArchive archive(&main, fullArchive(), Language::Russian);
         archive.show();
         const char* tabs[] = {"archive-table", "archive-charts", "archive-track"};
         for (int tab = 0; tab < 3; ++tab) {
@@ -104,7 +105,7 @@ int main(int argc, char* argv[]) {
     SimTracker sim(options);
     installLanguageSupport();
     TMainForm main(sim);
-    main.setLanguageLoader(&loadLanguage);
+    main.setLanguageLoader([](Language l) { return loadLanguage(l); });
     main.show();
     QTest::qWait(2500);
     shootAll(main, prefix, false);

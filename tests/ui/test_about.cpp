@@ -24,7 +24,7 @@ class TestAbout : public QObject {
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3 (git 0123456789)"));
         installLanguageSupport();
     }
-    void cleanup() { loadLanguage(false); }
+    void cleanup() { loadLanguage(Language::Russian); }
 
     void texts_data() {
         QTest::addColumn<bool>("english");
@@ -47,7 +47,7 @@ class TestAbout : public QObject {
         QFETCH(QString, license);
         QFETCH(QString, settingsCaption);
         QFETCH(QString, close);
-        QVERIFY(loadLanguage(english));
+        QVERIFY(loadLanguage(languageOf(english)));
         TAboutDlg about(nullptr);
         QCOMPARE(about.windowTitle(), title);
         QCOMPARE(TAboutDlg::entryText(), about.windowTitle());

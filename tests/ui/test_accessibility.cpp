@@ -109,7 +109,7 @@ class TestAccessibility : public QObject {
         SimTracker sim{quiet()};
         TMainForm w{sim};
         Connected() {
-            w.setLanguageLoader(&loadLanguage);
+            w.setLanguageLoader([](Language l) { return loadLanguage(l); });
             w.Timer1->stop();
             w.Timer1Timer();
             w.show();
@@ -121,7 +121,7 @@ class TestAccessibility : public QObject {
         installLanguageSupport();
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
-    void cleanup() { loadLanguage(false); }
+    void cleanup() { loadLanguage(Language::Russian); }
 
     void everyControlHasAName_data() {
         QTest::addColumn<bool>("english");
@@ -130,16 +130,17 @@ class TestAccessibility : public QObject {
     }
     void everyControlHasAName() {
         QFETCH(bool, english);
-        loadLanguage(english);
+        loadLanguage(languageOf(english));
         Connected c;
         c.sim.queueStatus(statusWithSim(false));
         c.w.Timer1Timer();
         QStringList missing = nameless(&c.w);
 
         // As the settings command opens it.
-        SettingsBlock.replace(defaultSimSettings().data(), SettingsRecord::Size);
-        TSettingsForm settings(&c.w);
-        settings.applyVersionRules(1016);
+        SettingsRecord& held = c.w.link().connection().SettingsBlock;
+        held.replace(defaultSimSettings().data(), SettingsRecord::Size);
+        TSettingsForm settings(&c.w, held, 1016, languageOf(english));
+        settings.applyVersionRules();
         settings.FillEditor();
         settings.FormActivate();
         settings.show();
@@ -164,7 +165,7 @@ class TestAccessibility : public QObject {
         TAboutDlg about(&c.w);
         about.show();
         missing += nameless(&about);
-        TArchive archive(&c.w, smallArchive());
+        TArchive archive(&c.w, smallArchive(), c.w.language());
         archive.show();
         for (int tab = 0; tab < archive.archiveTabs->count(); ++tab) {
             archive.archiveTabs->setCurrentIndex(tab);
@@ -217,7 +218,7 @@ class TestAccessibility : public QObject {
         QCOMPARE(nextTabStop(c.w.StaticText15), static_cast<QWidget*>(c.w.Memo));
         c.w.sImage1->setFocus();
         QTest::keyClick(c.w.sImage1, Qt::Key_Space);
-        QVERIFY(UiLanguage);
+        QVERIFY(isEnglish(c.w.language()));
         QCOMPARE(c.w.Button2->text(), QStringLiteral("&Settings"));
         // Enter on the IMEI copies it and says so.
         c.w.IMEI->setText(QStringLiteral("356938035643809"));
@@ -289,7 +290,7 @@ class TestAccessibility : public QObject {
     }
 
     void enterInAFilterFieldAppliesIt() {
-        TArchive w(nullptr, smallArchive());
+        TArchive w(nullptr, smallArchive(), Language::Russian);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.filterBar->sessionEdit->setFocus();
@@ -312,7 +313,7 @@ class TestAccessibility : public QObject {
     void emptyRowsSortLast() {
         QFETCH(int, column);
         QFETCH(int, order);
-        TArchive w(nullptr, smallArchive());
+        TArchive w(nullptr, smallArchive(), Language::Russian);
         // Unsorted and sorted, the counts show the records, not the empty rows.
         QVERIFY2(w.rowCountText().contains(QStringLiteral("3 из 3")), qPrintable(w.rowCountText()));
         w.StringGrid1->sortByColumn(column, Qt::SortOrder(order));
@@ -323,7 +324,7 @@ class TestAccessibility : public QObject {
     }
 
     void exportsFromEveryTab() {
-        TArchive w(nullptr, smallArchive());
+        TArchive w(nullptr, smallArchive(), Language::Russian);
         w.show();
         for (int tab = 0; tab < w.archiveTabs->count(); ++tab) {
             w.archiveTabs->setCurrentIndex(tab);
@@ -335,13 +336,13 @@ class TestAccessibility : public QObject {
     }
 
     void chartHoverAndTrackLegendTellTheTime() {
-        TArchive w(nullptr, smallArchive());
+        TArchive w(nullptr, smallArchive(), Language::Russian);
         w.show();
         w.archiveTabs->setCurrentWidget(w.charts);
         const QPointF point(1765000000.0 * 1000, 3.71);
-        const QString text = ArchiveCharts::pointText(w.charts->voltsLine, point);
+        const QString text = w.charts->pointText(w.charts->voltsLine, point);
         QVERIFY2(text.contains(QStringLiteral("3.71")), qPrintable(text));
-        QVERIFY2(text.contains(FormatDeviceTime(1765000000)), qPrintable(text));
+        QVERIFY2(text.contains(FormatDeviceTime(1765000000, Language::Russian)), qPrintable(text));
         emit w.charts->voltsLine->hovered(point, true);
         QCOMPARE(QToolTip::text(), text);
 
@@ -349,8 +350,8 @@ class TestAccessibility : public QObject {
         if (w.track->points().empty()) QSKIP("no record with a fix");
         const QStringList legend = w.track->legendTimes();
         QCOMPARE(legend.size(), 2);
-        QCOMPARE(legend.first(), FormatDeviceTime(w.track->points().front().time));
-        QCOMPARE(legend.last(), FormatDeviceTime(w.track->points().back().time));
+        QCOMPARE(legend.first(), FormatDeviceTime(w.track->points().front().time, Language::Russian));
+        QCOMPARE(legend.last(), FormatDeviceTime(w.track->points().back().time, Language::Russian));
     }
 };
 

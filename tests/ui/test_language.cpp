@@ -68,7 +68,7 @@ class TestLanguage : public QObject {
         SimTracker sim{quiet()};
         TMainForm w{sim};
         Bench() {
-            w.setLanguageLoader(&loadLanguage);
+            w.setLanguageLoader([](Language l) { return loadLanguage(l); });
             w.Timer1->stop();
             w.show();
         }
@@ -77,8 +77,7 @@ class TestLanguage : public QObject {
   private slots:
     void init() {
         installLanguageSupport();
-        loadLanguage(false);
-        UiLanguage = false;
+        loadLanguage(Language::Russian);
     }
 
     void twoSwitchesBringRussianBack() {
@@ -86,12 +85,12 @@ class TestLanguage : public QObject {
         b.sim.unplug();
         b.w.Timer1Timer();
         b.w.sImage8Click();
-        QVERIFY(UiLanguage);
+        QVERIFY(isEnglish(b.w.language()));
         QCOMPARE(b.w.sImage1->pictureIndex(), 0);
         QCOMPARE(b.w.Button2->text(), QStringLiteral("&Settings"));
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Device not connected"));
         b.w.sImage8Click();
-        QVERIFY(!UiLanguage);
+        QVERIFY(!isEnglish(b.w.language()));
         QCOMPARE(b.w.sImage1->pictureIndex(), 1);
         QCOMPARE(b.w.sImage1->toolTip(), QStringLiteral("Переключение языка на Английский"));
         QCOMPARE(b.w.Button2->text(), QStringLiteral("&Настройки"));
@@ -135,7 +134,8 @@ class TestLanguage : public QObject {
         QFETCH(bool, english);
         Bench b;
         if (english) b.w.sImage8Click();
-        TSettingsForm settings(&b.w);
+        TrackerConnection& held = b.w.link().connection();
+        TSettingsForm settings(&b.w, held.SettingsBlock, held.DeviceVersion, b.w.language());
         settings.show();
         QVERIFY(QTest::qWaitForWindowExposed(&settings));
         const QTabBar* bar = settings.sPageControl1->tabBar();
@@ -160,11 +160,10 @@ class TestLanguage : public QObject {
         b.w.sImage8Click();
         QCOMPARE(russianTexts(&b.w, {}), QStringList());
 
-        SettingsBlock = SettingsRecord();
-        SettingsBlock.replace(defaultSimSettings().data(), SettingsRecord::Size);
-        DeviceVersion = 1016;
-        TSettingsForm settings(&b.w);
-        settings.applyVersionRules(1016);
+        SettingsRecord held;
+        held.replace(defaultSimSettings().data(), SettingsRecord::Size);
+        TSettingsForm settings(&b.w, held, 1016, Language::English);
+        settings.applyVersionRules();
         settings.FillEditor();
         settings.FormActivate();
         QCOMPARE(russianTexts(&settings, {}), QStringList());
@@ -186,7 +185,7 @@ class TestLanguage : public QObject {
         QCOMPARE(russianTexts(&password, {}), QStringList());
         TReprogramm progress(&b.w);
         QCOMPARE(russianTexts(&progress, {}), QStringList());
-        TArchive archive(&b.w, ArchiveTable());
+        TArchive archive(&b.w, ArchiveTable(), b.w.language());
         QCOMPARE(russianTexts(&archive, {}), QStringList());
         QCOMPARE(archive.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
                  QStringLiteral("Date/time"));
@@ -205,15 +204,14 @@ class TestLanguage : public QObject {
     void failedLoadChangesNoWindow() {
         Bench b;
         b.w.Timer1Timer();
-        setTranslationPath(":/i18n/missing");
+        b.w.setLanguageLoader([](Language l) { return loadLanguage(l, ":/i18n/missing"); });
         b.w.sImage8Click();
-        setTranslationPath(":/i18n/trovik_en");
-        QVERIFY(UiLanguage); // code-made texts follow the target language meanwhile
+        QVERIFY(isEnglish(b.w.language())); // code-made texts follow the target language meanwhile
         QCOMPARE(b.w.Button2->text(), QStringLiteral("&Настройки"));
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));
         QCOMPARE(b.w.sImage1->pictureIndex(), 1);
         b.w.FormActivate(); // the next activation sets it back from the flag
-        QVERIFY(!UiLanguage);
+        QVERIFY(!isEnglish(b.w.language()));
     }
 
     void qtOwnTextsFollowTheLanguage_data() {
@@ -223,7 +221,7 @@ class TestLanguage : public QObject {
     }
     void qtOwnTextsFollowTheLanguage() {
         QFETCH(bool, english);
-        QVERIFY(loadLanguage(english));
+        QVERIFY(loadLanguage(languageOf(english)));
         QPlainTextEdit log;
         std::unique_ptr<QMenu> menu(log.createStandardContextMenu());
         QStringList menuTexts;
@@ -259,7 +257,7 @@ class TestLanguage : public QObject {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QCoreApplication::sendEvent(flag, &enter);
         blends.push_back(flag->blend());
-        b.w.setLanguageLoader([](bool) { return false; }); // the click itself is not under test here
+        b.w.setLanguageLoader([](Language) { return false; }); // the click itself is not under test here
         QTest::mousePress(flag, Qt::LeftButton);
         blends.push_back(flag->blend());
         QTest::mouseRelease(flag, Qt::LeftButton);

@@ -143,7 +143,7 @@ ArchiveTable smallArchive() {
     sim.setFlashBlocks(makeFlashArchive(2));
     RecordingProgress progress;
     ArchiveTable table;
-    downloadArchive(link, true, progress, table);
+    downloadArchive(link, true, progress, table, Language::Russian);
     return table;
 }
 
@@ -159,7 +159,7 @@ class TestOneLanguage : public QObject {
         SimTracker sim{quiet()};
         TMainForm w{sim};
         explicit Bench(bool english) {
-            w.setLanguageLoader(&loadLanguage);
+            w.setLanguageLoader([](Language l) { return loadLanguage(l); });
             w.Timer1->stop();
             w.show();
             w.Timer1Timer();
@@ -168,7 +168,7 @@ class TestOneLanguage : public QObject {
             if (english) w.sImage8Click();
         }
         ~Bench() {
-            if (UiLanguage) w.sImage8Click();
+            if (isEnglish(w.language())) w.sImage8Click();
         }
     };
 
@@ -204,10 +204,7 @@ class TestOneLanguage : public QObject {
         QCoreApplication::setApplicationName("TrovikTest");
         installLanguageSupport();
     }
-    void init() {
-        loadLanguage(false);
-        UiLanguage = false;
-    }
+    void init() { loadLanguage(Language::Russian); }
 
     void mainWindow_data() { languages(); }
     void mainWindow() {
@@ -235,8 +232,8 @@ class TestOneLanguage : public QObject {
         Bench b(english);
         SettingsRecord record;
         record.replace(defaultSimSettings().data(), SettingsRecord::Size);
-        TSettingsForm settings(&b.w, record);
-        settings.applyVersionRules(uint16_t(version));
+        TSettingsForm settings(&b.w, record, uint16_t(version), languageOf(english));
+        settings.applyVersionRules();
         settings.FillEditor();
         settings.FormActivate();
         OtherLanguage texts{english, {}};
@@ -281,7 +278,7 @@ class TestOneLanguage : public QObject {
         QString refused;
         ModalScript script;
         script.message(&refused);
-        WindowPasswordPrompts(&b.w).passwordRejected();
+        WindowPasswordPrompts(&b.w, languageOf(english)).passwordRejected();
         QVERIFY(script.done());
         QCOMPARE(refused,
                  english ? QStringLiteral("Incorrect password!") : QStringLiteral("Неверный пароль!"));
@@ -297,14 +294,14 @@ class TestOneLanguage : public QObject {
         b.sim.setFlashBlocks(makeFlashArchive(2));
         RecordingProgress reading;
         ArchiveTable table;
-        downloadArchive(b.w.link(), false, reading, table);
+        downloadArchive(b.w.link(), false, reading, table, b.w.language());
         QFile rom(dir.filePath("fw.rom"));
         QVERIFY(rom.open(QIODevice::ReadWrite));
         rom.write(QByteArray(3 * 1024, '\x5A'));
         rom.seek(0);
         RecordingProgress writing;
         b.sim.failFirmwareBlockAt(2);
-        uploadFirmware(b.w.link(), rom, rom.size(), writing);
+        uploadFirmware(b.w.link(), rom, rom.size(), writing, b.w.language());
         QCOMPARE(reading.steps.size(), size_t(4097));
         QCOMPARE(writing.steps.size(), size_t(3));
 
@@ -331,7 +328,8 @@ class TestOneLanguage : public QObject {
         QFETCH(bool, english);
         Bench b(english);
         OtherLanguage texts{english, {}};
-        const QStringList filters = fileDialogFilters(texts, [&] { runFirmwareUpload(&b.w, b.w.link()); });
+        const QStringList filters =
+            fileDialogFilters(texts, [&] { runFirmwareUpload(&b.w, b.w.link(), b.w.language()); });
         QCOMPARE(filters.value(0),
                  english ? QStringLiteral("Firmware (*.rom)") : QStringLiteral("Прошивка (*.rom)"));
 
@@ -354,7 +352,7 @@ class TestOneLanguage : public QObject {
     void archiveWindow() {
         QFETCH(bool, english);
         Bench b(english);
-        TArchive archive(&b.w, smallArchive());
+        TArchive archive(&b.w, smallArchive(), b.w.language());
         archive.show();
         QVERIFY(QTest::qWaitForWindowExposed(&archive));
         OtherLanguage texts{english, {}};
@@ -376,11 +374,49 @@ class TestOneLanguage : public QObject {
         QVERIFY2(texts.found.isEmpty(), qPrintable(texts.found.join('\n')));
     }
 
+    // Without a choice the window starts in the locale's language (Russian only for Russian);
+    // a choice made in the window is kept above it.
+    void startLanguageFollowsTheLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("remembered"); // empty: none
+        QTest::addColumn<bool>("english");
+        QTest::newRow("ru_RU") << "ru_RU"
+                               << "" << false;
+        QTest::newRow("en_US") << "en_US"
+                               << "" << true;
+        QTest::newRow("C") << "C"
+                           << "" << true;
+        QTest::newRow("de_DE") << "de_DE"
+                               << "" << true;
+        QTest::newRow("en_US, Russian chosen") << "en_US"
+                                               << "ru" << false;
+        QTest::newRow("ru_RU, English chosen") << "ru_RU"
+                                               << "en" << true;
+    }
+    void startLanguageFollowsTheLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, remembered);
+        QFETCH(bool, english);
+        if (remembered.isEmpty())
+            QSettings().remove("ui/language");
+        else
+            QSettings().setValue("ui/language", remembered);
+        QCOMPARE(rememberedLanguage(QLocale(locale)), languageOf(english));
+        QVERIFY(startInRememberedLanguage(QLocale(locale)));
+        QCOMPARE(windowLanguage(), languageOf(english));
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.Timer1->stop();
+        QCOMPARE(w.language(), languageOf(english));
+        QCOMPARE(w.Button2->text(), english ? QStringLiteral("&Settings") : QStringLiteral("&Настройки"));
+        QSettings().remove("ui/language");
+    }
+
     // The language chosen is the language of the next start.
     void languageRemembered() {
         QSettings().remove("ui/language");
-        QVERIFY(startInRememberedLanguage());
-        QVERIFY(!UiLanguage);
+        QVERIFY(startInRememberedLanguage(QLocale(QLocale::Russian)));
+        QVERIFY(!isEnglish(windowLanguage()));
         {
             SimTracker sim(quiet());
             TMainForm w(sim);
@@ -388,12 +424,11 @@ class TestOneLanguage : public QObject {
             w.Timer1->stop();
             w.show();
             w.sImage8Click();
-            QVERIFY(UiLanguage);
+            QVERIFY(isEnglish(w.language()));
         }
-        loadLanguage(false);
-        UiLanguage = false;
-        QVERIFY(startInRememberedLanguage());
-        QVERIFY(UiLanguage);
+        loadLanguage(Language::Russian);
+        QVERIFY(startInRememberedLanguage(QLocale(QLocale::Russian)));
+        QVERIFY(isEnglish(windowLanguage()));
         {
             SimTracker sim(quiet());
             TMainForm w(sim);
@@ -401,20 +436,18 @@ class TestOneLanguage : public QObject {
             w.Timer1->stop();
             w.show();
             w.FormActivate();
-            QVERIFY(UiLanguage);
+            QVERIFY(isEnglish(w.language()));
             QCOMPARE(w.Button2->text(), QStringLiteral("&Settings"));
             QCOMPARE(w.sImage1->pictureIndex(), 0);
             w.sImage8Click(); // back to Russian, and so it starts next time
             QCOMPARE(w.Button2->text(), QStringLiteral("&Настройки"));
         }
-        QVERIFY(startInRememberedLanguage());
-        QVERIFY(!UiLanguage);
+        QVERIFY(startInRememberedLanguage(QLocale(QLocale::English)));
+        QVERIFY(!isEnglish(windowLanguage()));
         // A missing translation leaves the start in Russian.
         QSettings().setValue("ui/language", "en");
-        setTranslationPath(":/i18n/missing");
-        QVERIFY(!startInRememberedLanguage());
-        setTranslationPath(":/i18n/trovik_en");
-        QVERIFY(!UiLanguage);
+        QVERIFY(!startInRememberedLanguage(QLocale(QLocale::Russian), ":/i18n/missing"));
+        QVERIFY(!isEnglish(windowLanguage()));
     }
 };
 

@@ -106,13 +106,13 @@ void TMainForm::describeStates() {
     sim2InUse->setVisible(c && SIM2->pictureIndex() == 2);
 
     rename(sImage1, sImage1->toolTip());
-    rename(sImage3, tr("USB: %1").arg(words::Connection[c ? 1 : 0].text()));
+    rename(sImage3, tr("USB: %1").arg(words::Connection[c ? 1 : 0].text(UiLanguage)));
     // Until the tracker is connected the pictures show no state of it.
     const auto state = [c](ImageView* picture, const QString& subject, const QString& word) {
         rename(picture, subject + QStringLiteral(": ") + (c ? word : tr("нет данных")));
     };
-    const auto pick = [](const BiText* table, int count, int index) {
-        return index >= 0 && index < count ? table[index].text() : QString();
+    const auto pick = [this](const BiText* table, int count, int index) {
+        return index >= 0 && index < count ? table[index].text(UiLanguage) : QString();
     };
     state(sImage6, tr("Кнопка"), pick(words::Button, 3, sImage6->pictureIndex()));
     state(sImage7, tr("Будильник"), pick(words::Alarm, 2, sImage7->pictureIndex()));

@@ -54,13 +54,13 @@ template <size_t N> QStringList bothLanguages(const BiText (&table)[N]) {
 }
 
 // The widest texts the value fields show.
-QStringList deviceDataSamples() {
+QStringList deviceDataSamples(Language language) {
     QStringList samples{QStringLiteral("255.255"), QStringLiteral("-2147483648"),
                         QStringLiteral("356938035643809"), QStringLiteral("65.53 V"),
                         QStringLiteral("-128 °C")};
     for (int month = 1; month <= 12; ++month) {
         const QDateTime t(QDate(2026, month, 28), QTime(20, 58, 58), Qt::UTC);
-        samples << FormatDeviceTime(uint32_t(t.toSecsSinceEpoch()));
+        samples << FormatDeviceTime(uint32_t(t.toSecsSinceEpoch()), language);
     }
     return samples;
 }
@@ -84,7 +84,7 @@ void TMainForm::arrangeColumns() {
         qMax(96, widest(sLabel3->font(),
                         textsOf({sLabel3, sLabel4, sLabel9, sLabel5, sLabel6, sLabel7, sLabel8})) +
                      6);
-    const int fieldWidth = qMax(156, widest(dataFont, deviceDataSamples()) + ValueFieldExtra);
+    const int fieldWidth = qMax(156, widest(dataFont, deviceDataSamples(UiLanguage)) + ValueFieldExtra);
     const QList<QLabel*> dataLabels{sLabel3, sLabel4, sLabel9, sLabel5, sLabel6, sLabel7, sLabel8};
     const QList<QLabel*> dataFields{StaticText1, StaticText16, IMEI,       StaticText2,
                                     StaticText5, StaticText6,  StaticText3};

@@ -5,7 +5,7 @@
 #include "device/cp1251.h"
 #include "device/linkproblemtext.h"
 #include "firmware/window/firmwareflow.h"
-#include "language/uilanguage.h"
+#include "language/language.h"
 #include "settings/window/settingsflow.h"
 #include "window/about.h"
 #include "window/actions.h"
@@ -146,6 +146,7 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     buildWindow();
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
+    UiLanguage = windowLanguage(); // as the flag will show it
     retranslateUi();
     applyDesignState();
     // The caption says from the start that no tracker is connected, not only after a first loss.
@@ -410,11 +411,12 @@ void TMainForm::RefreshState() {
     for (ImageView* v : refreshedImages())
         v->setGreyed(!c);
     // A tracker that is there but cannot be used says why, and the hint says how to fix it.
-    const LinkProblemText problem = c ? LinkProblemText{} : describeLinkProblem(link_.problem(), UiLanguage);
+    const LinkProblemText problem =
+        c ? LinkProblemText{} : describeLinkProblem(link_.problem(), isEnglish(UiLanguage));
     // A word joiner after each slash keeps the node's path on one line when the caption wraps.
     QString caption = problem.caption;
     caption.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
-    sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text() : caption);
+    sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text(UiLanguage) : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
     describeStates();
 }
@@ -448,8 +450,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
 void TMainForm::ShowStatusReport(const uint8_t* report) {
     const StatusFields fields = parseStatusReport(report);
     lastStatus_ = fields;
-    const StatusView v = decodeStatus(fields, UiLanguage);
-    DeviceVersion = v.deviceVersion;
+    const StatusView v = decodeStatus(fields, isEnglish(UiLanguage));
 
     StaticText1->setText(v.firmware);
     StaticText2->setText(v.battery);
@@ -535,28 +536,26 @@ void TMainForm::StaticText15DblClick() {
 }
 
 void TMainForm::Button2Click() {
-    runSettingsCommand(this, link_, [this] { RefreshState(); });
+    runSettingsCommand(this, link_, UiLanguage, [this] { RefreshState(); });
 }
 
 void TMainForm::sButton3Click() {
-    runFirmwareUpload(this, link_);
+    runFirmwareUpload(this, link_, UiLanguage);
 }
 
 void TMainForm::Button6Click() {
-    runArchiveDownload(this, link_);
+    runArchiveDownload(this, link_, UiLanguage);
     // Closing the window stopped the download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
 }
 
 void TMainForm::sImage8Click() {
-    UiLanguage = !UiLanguage;
+    UiLanguage = isEnglish(UiLanguage) ? Language::Russian : Language::English;
+    // Every open window re-reads its stored texts as the translation changes (changeEvent).
     if (!languageLoader_ || !languageLoader_(UiLanguage)) return;
     hide();
-    // Every open window re-reads its stored texts; the main window also returns to its
-    // stored pictures, greying, colour and hints before RefreshState aligns it again.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->metaObject()->indexOfMethod("retranslateUi()") >= 0)
-            QMetaObject::invokeMethod(w, "retranslateUi");
+    // The main window also returns to its stored pictures, greying, colour and hints before
+    // RefreshState aligns it again.
     applyDesignState();
     RefreshState();
     rewriteStatusWords();
@@ -568,7 +567,7 @@ void TMainForm::sImage8Click() {
 // the hints and pictures keep their stored forms until the next report, as the design has them.
 void TMainForm::rewriteStatusWords() {
     if (!lastStatus_) return;
-    const StatusView v = decodeStatus(*lastStatus_, UiLanguage);
+    const StatusView v = decodeStatus(*lastStatus_, isEnglish(UiLanguage));
     StaticText5->setText(v.deviceTime);
     StaticText6->setText(v.sessionTime);
     StaticText13->setText(v.gsmWord);
@@ -577,11 +576,18 @@ void TMainForm::rewriteStatusWords() {
 }
 
 void TMainForm::FormActivate() {
-    UiLanguage = sImage1->pictureIndex() == 0;
+    UiLanguage = languageOf(sImage1->pictureIndex() == 0);
+}
+
+bool TMainForm::event(QEvent* e) {
+    if (e->type() != RunHold::stateChanged()) return QWidget::event(e);
+    RefreshState();
+    return true;
 }
 
 void TMainForm::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
     QWidget::changeEvent(e);
 }
 

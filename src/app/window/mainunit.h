@@ -4,6 +4,7 @@
 #include "device/devicelink.h"
 #include "device/eventlog.h"
 #include "device/statusreport.h"
+#include "language/uilanguage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,19 +30,22 @@ class TMainForm : public QWidget {
 
     // Aligns the command buttons, greyed pictures and connection caption with the link; the
     // command buttons show disabled while a long run is active.
-    Q_INVOKABLE void RefreshState();
+    void RefreshState();
     // A status report (input report 2) into the value fields, pictures and hints.
     void ShowStatusReport(const uint8_t* report);
     // A text report (input report 1) into the event log; a GSM event also sets sImage4's hint.
     void AppendTextReport(const uint8_t* report, int length);
-    // Writes the window's stored texts (captions, labels, hints) in the current language.
-    Q_INVOKABLE void retranslateUi();
+    // Writes the window's stored texts (captions, labels, hints) in the current language; run
+    // whenever the translation changes.
+    void retranslateUi();
     // The log's text exactly as a saved file holds it (before encoding).
     QString logText() const;
     // Where the language is switched: loads or removes the English translation.
     // Returns false when the translation cannot be found.
-    using LanguageLoader = std::function<bool(bool english)>;
+    using LanguageLoader = std::function<bool(Language)>;
     void setLanguageLoader(LanguageLoader loader) { languageLoader_ = std::move(loader); }
+    // The language of the texts the code makes, handed to every window and command it opens.
+    Language language() const { return UiLanguage; }
 
     // The size the window is designed for with the fonts in use; the smallest size at which
     // nothing overlaps has the same width and a shorter event log.
@@ -71,7 +75,8 @@ class TMainForm : public QWidget {
     // Sends the stop command while connected. During a long run the window stays: a download
     // is stopped and the window closes after it; a firmware upload refuses, saying why.
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;       // activation -> FormActivate
+    bool event(QEvent* e) override;       // a long run began or ended -> RefreshState
+    void changeEvent(QEvent* e) override; // activation -> FormActivate; a new translation -> retranslateUi
     void resizeEvent(QResizeEvent* e) override; // the log grows with the window, commands follow the bottom
 
   public:
@@ -171,6 +176,8 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
+    // The language of the texts the code makes; follows the flag at every activation.
+    Language UiLanguage = Language::Russian;
     std::optional<StatusFields> lastStatus_; // the last status report shown
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download

@@ -12,6 +12,7 @@
 #include "window/placement.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,7 +25,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TArchive::TArchive(QWidget* owner, ArchiveTable table)
+TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     : QDialog(owner,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
     setObjectName(QStringLiteral("TArchive"));
@@ -32,11 +33,10 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     font.setPixelSize(13);
     setFont(font);
 
-    // The titles are written once, in the language of the moment.
-    model_ = new ArchiveTableModel(std::move(table), archiveTitles(UiLanguage), this);
+    model_ = new ArchiveTableModel(std::move(table), language, this);
     proxy_ = new ArchiveProxyModel(model_, this);
 
-    filterBar = new ArchiveFilterBar(this);
+    filterBar = new ArchiveFilterBar(language, this);
     const std::vector<ArchiveRecord>& records = model_->table().records;
     if (!records.empty()) {
         const auto [first, last] = std::minmax_element(records.begin(), records.end(),
@@ -89,9 +89,9 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table)
     archiveTabs->setObjectName(QStringLiteral("archiveTabs"));
     archiveTabs->setDocumentMode(true);
     archiveTabs->addTab(StringGrid1, QString());
-    charts = new ArchiveCharts(this);
+    charts = new ArchiveCharts(language, this);
     archiveTabs->addTab(charts, QString());
-    track = new TrackView(this);
+    track = new TrackView(language, this);
     archiveTabs->addTab(track, QString());
     connect(archiveTabs, &QTabWidget::currentChanged, this, &TArchive::tabShown);
     connect(
@@ -231,18 +231,23 @@ void TArchive::updateStatus() {
         tr("Показано записей: %1 из %2").arg(proxy_->shownRecords()).arg(model_->table().records.size()));
 }
 
+void TArchive::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(e);
+}
+
 void TArchive::Action1Execute() {
     const QString path =
         askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
-    writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table()));
+    writeFileOrReport(this, path, archiveCsv(model_->table(), model_->language()));
 }
 
 void TArchive::exportShownExecute() {
     const QString path =
         askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
-    writeFileOrReport(this, path, archiveCsv(model_->titles(), model_->table(), proxy_->shownRows()));
+    writeFileOrReport(this, path, archiveCsv(model_->table(), proxy_->shownRows(), model_->language()));
 }
 
 void TArchive::exportTrack(int format) {
@@ -253,7 +258,7 @@ void TArchive::exportTrack(int format) {
                                                    : tr("Файлы GeoJSON (*.geojson)");
     const QString path = askSaveFile(this, filter, suffix, QStringLiteral("Track.") + suffix);
     if (path.isEmpty()) return;
-    const TrackFile file = trackFile(f, model_->table(), proxy_->shownRows());
+    const TrackFile file = trackFile(f, model_->table(), proxy_->shownRows(), model_->language());
     if (!writeFileOrReport(this, path, file.bytes)) return;
     trackNote_ =
         tr("Трек записан: точек %1, записей без координат пропущено: %2").arg(file.points).arg(file.leftOut);

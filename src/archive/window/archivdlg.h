@@ -20,8 +20,9 @@ class QTimer;
 class TArchive : public QDialog {
     Q_OBJECT
   public:
-    TArchive(QWidget* owner, ArchiveTable table);
-    Q_INVOKABLE void retranslateUi();
+    // Times, column titles and the KML names are written in `language`, once.
+    TArchive(QWidget* owner, ArchiveTable table, Language language);
+    void retranslateUi(); // run whenever the translation changes
 
     ArchiveTableModel* model() const { return model_; }
     ArchiveProxyModel* shown() const { return proxy_; }
@@ -50,6 +51,9 @@ class TArchive : public QDialog {
     void Action1Execute();        // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
     void exportShownExecute();    // exportShown: the same for the rows shown
     void exportTrack(int format); // a TrackFormat; says how many records had no position
+
+  protected:
+    void changeEvent(QEvent* e) override;
 
   private:
     void updateStatus();

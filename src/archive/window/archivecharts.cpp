@@ -46,11 +46,11 @@ std::pair<double, double> valueRange(std::initializer_list<const QList<QPointF>*
 // show the system's local time, daylight saving included); a category axis leaves labels at
 // its very ends out or cut. Dates and times are written as the table writes them. Over months
 // the hour says nothing; zoomed in to minutes the seconds are needed.
-void labelTimeAxis(QCategoryAxis* axis, double from, double to) {
+void labelTimeAxis(QCategoryAxis* axis, double from, double to, Language language) {
     for (const QString& label : axis->categoriesLabels())
         axis->remove(label);
     const double span = to - from;
-    const TimeTextFormats& texts = timeTextFormats();
+    const TimeTextFormats& texts = timeTextFormats(isEnglish(language));
     const QString format = span > 60 * 86400e3 ? texts.date
                            : span > 2 * 3600e3 ? texts.date + QLatin1Char(' ') + texts.minutes
                                                : texts.date + QLatin1Char(' ') + texts.time;
@@ -67,7 +67,7 @@ void labelTimeAxis(QCategoryAxis* axis, double from, double to) {
 
 } // namespace
 
-ArchiveCharts::ArchiveCharts(QWidget* parent) : QWidget(parent) {
+ArchiveCharts::ArchiveCharts(Language language, QWidget* parent) : QWidget(parent), language_(language) {
     setObjectName(QStringLiteral("archiveCharts"));
     const Chart volts = makeChart("voltsView");
     const Chart temperature = makeChart("temperatureView");
@@ -102,7 +102,7 @@ ArchiveCharts::ArchiveCharts(QWidget* parent) : QWidget(parent) {
     failedMarks->attachAxis(signal.values);
     for (QXYSeries* s :
          std::initializer_list<QXYSeries*>{voltsLine, temperatureLine, signal1Line, signal2Line, failedMarks})
-        connect(s, &QXYSeries::hovered, this, [s](const QPointF& point, bool entered) {
+        connect(s, &QXYSeries::hovered, this, [this, s](const QPointF& point, bool entered) {
             if (entered)
                 QToolTip::showText(QCursor::pos(), pointText(s, point));
             else
@@ -186,10 +186,10 @@ void ArchiveCharts::zoomOut() {
     zoomTo(series_.firstX, std::max(series_.lastX, series_.firstX + 60000));
 }
 
-QString ArchiveCharts::pointText(const QXYSeries* series, QPointF point) {
+QString ArchiveCharts::pointText(const QXYSeries* series, QPointF point) const {
     const uint32_t time = uint32_t(std::clamp(point.x() / 1000, 0.0, 4294967295.0));
     return series->name() + QStringLiteral(": ") + QString::number(point.y(), 'g', 4) + QStringLiteral(", ") +
-           FormatDeviceTime(time);
+           FormatDeviceTime(time, language_);
 }
 
 int ArchiveCharts::shownPoints() const {
@@ -223,7 +223,7 @@ void ArchiveCharts::reduce() {
         valueRange({&v}, from_, to_), valueRange({&t}, from_, to_), {0, 32}};
     for (size_t i = 0; i < charts_.size(); ++i) {
         charts_[i].time->setRange(from_, to_);
-        labelTimeAxis(charts_[i].time, from_, to_);
+        labelTimeAxis(charts_[i].time, from_, to_, language_);
         charts_[i].values->setRange(ranges[i].first, ranges[i].second);
         if (i < 2) charts_[i].values->applyNiceNumbers(); // ticks at round values
     }

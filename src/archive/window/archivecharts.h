@@ -4,6 +4,7 @@
 // the sessions that were not delivered marked. Each line is reduced to the chart's width;
 // zooming (drag a span; right click or "Весь период" zooms out) reduces again from all points.
 #include "archive/archiveseries.h"
+#include "language/uilanguage.h"
 
 #include <QWidget>
 
@@ -19,7 +20,8 @@ class QXYSeries;
 class ArchiveCharts : public QWidget {
     Q_OBJECT
   public:
-    explicit ArchiveCharts(QWidget* parent = nullptr);
+    // Times are written in `language`, as the table writes them.
+    explicit ArchiveCharts(Language language, QWidget* parent = nullptr);
     void retranslateUi();
     void setSeries(ArchiveSeries series);
     const ArchiveSeries& series() const { return series_; }
@@ -29,7 +31,7 @@ class ArchiveCharts : public QWidget {
     // The points each line holds now.
     int shownPoints() const;
     // What a hover on a point of a line shows: the line, the value and the time.
-    static QString pointText(const QXYSeries* series, QPointF point);
+    QString pointText(const QXYSeries* series, QPointF point) const;
 
     QChartView* voltsView;
     QChartView* temperatureView;
@@ -45,6 +47,7 @@ class ArchiveCharts : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    const Language language_;
     struct Chart {
         QChartView* view;
         QCategoryAxis* time; // labelled in the table's time (local standard time)

@@ -14,12 +14,12 @@
 
 namespace {
 
-QDateTimeEdit* timeEdit(QWidget* parent, const char* name) {
+QDateTimeEdit* timeEdit(QWidget* parent, const char* name, Language language) {
     auto* edit = new QDateTimeEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setTimeSpec(Qt::UTC); // the shown time, which has no daylight saving
     // Written as the table writes times, to the minute; a typed year needs its century.
-    const TimeTextFormats& texts = timeTextFormats();
+    const TimeTextFormats& texts = timeTextFormats(isEnglish(language));
     QString date = texts.date;
     if (!date.contains(QLatin1String("yyyy"))) date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     edit->setLocale(texts.locale);
@@ -31,14 +31,14 @@ QDateTimeEdit* timeEdit(QWidget* parent, const char* name) {
 
 } // namespace
 
-ArchiveFilterBar::ArchiveFilterBar(QWidget* parent) : QWidget(parent) {
+ArchiveFilterBar::ArchiveFilterBar(Language language, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("archiveFilterBar"));
     timeCheck = new QCheckBox(this);
     timeCheck->setObjectName(QStringLiteral("timeCheck"));
-    fromEdit = timeEdit(this, "fromEdit");
+    fromEdit = timeEdit(this, "fromEdit", language);
     toLabel = new QLabel(this);
     toLabel->setObjectName(QStringLiteral("toLabel"));
-    toEdit = timeEdit(this, "toEdit");
+    toEdit = timeEdit(this, "toEdit", language);
     sessionLabel = new QLabel(this);
     sessionLabel->setObjectName(QStringLiteral("sessionLabel"));
     sessionEdit = new QLineEdit(this);

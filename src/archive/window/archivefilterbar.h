@@ -3,6 +3,7 @@
 // The filter bar above the archive table: time range, session numbers, delivered or not,
 // and a word of the cause or failure columns.
 #include "archive/archivefilter.h"
+#include "language/uilanguage.h"
 
 #include <QWidget>
 
@@ -16,7 +17,8 @@ class QPushButton;
 class ArchiveFilterBar : public QWidget {
     Q_OBJECT
   public:
-    explicit ArchiveFilterBar(QWidget* parent = nullptr);
+    // Times are written in `language`, as the table writes them.
+    explicit ArchiveFilterBar(Language language, QWidget* parent = nullptr);
     void retranslateUi();
     // Offers the span of the archive (device times) in the time fields.
     void setTimeSpan(uint32_t first, uint32_t last);

@@ -5,25 +5,28 @@
 #include "settings/settingsrecord.h"
 #include "window/progress.h"
 
-ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link) {
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language) {
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     ArchiveTable table;
     ArchiveOutcome outcome;
+    bool closing = false;
     {
         // Reading the archive only reads: it may stop at any block, as Cancel and closing the
         // window ask.
-        WindowProgress progress(owner, RunHold::Stop::AtNextStep);
-        outcome = downloadArchive(link, sim2InUse(SettingsBlock.data()), progress, table);
+        WindowProgress progress(owner, language, RunHold::Stop::AtNextStep);
+        const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
+        outcome = downloadArchive(link, sim2, progress, table, language);
+        closing = progress.closeAsked();
     }
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
-    if (RunHold::stopRequested()) return ArchiveOutcome::Stopped;
+    if (closing) return ArchiveOutcome::Stopped;
     // A download that failed or was cancelled at a flash block still shows what it read, saying
     // where it stopped, so that a partial table is not taken for the whole archive.
     const bool cancelled = outcome == ArchiveOutcome::Stopped && table.stoppedBlock >= 0;
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled)
         return outcome;
-    TArchive archive(owner, std::move(table));
+    TArchive archive(owner, std::move(table), language);
     archive.exec();
     return outcome;
 }

@@ -8,4 +8,4 @@ class QWidget;
 // The progress window (TReprogramm) shows the download; then the archive window (TArchive)
 // shows the records, also after a download that failed or was cancelled at a flash block,
 // saying where. A download asked to stop by the closing main window shows nothing.
-ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link);
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language);

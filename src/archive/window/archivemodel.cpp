@@ -3,12 +3,13 @@
 
 #include "archive/archivevalues.h"
 
-ArchiveTableModel::ArchiveTableModel(ArchiveTable table, QStringList titles, QObject* parent)
-    : QAbstractTableModel(parent), table_(std::move(table)), titles_(std::move(titles)) {}
+ArchiveTableModel::ArchiveTableModel(ArchiveTable table, Language language, QObject* parent)
+    : QAbstractTableModel(parent), language_(language), table_(std::move(table)),
+      titles_(archiveTitles(isEnglish(language))) {}
 
 const QStringList& ArchiveTableModel::row(int r) const {
     if (r != cachedRow_) {
-        cachedTexts_ = table_.rowTexts(r);
+        cachedTexts_ = table_.rowTexts(r, language_);
         cachedRow_ = r;
     }
     return cachedTexts_;

@@ -12,7 +12,8 @@ constexpr int ArchiveSortRole = Qt::UserRole + 1;
 class ArchiveTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    ArchiveTableModel(ArchiveTable table, QStringList titles, QObject* parent = nullptr);
+    // Titles and times in `language`.
+    ArchiveTableModel(ArchiveTable table, Language language, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : table_.rowCount();
@@ -26,9 +27,12 @@ class ArchiveTableModel : public QAbstractTableModel {
     const ArchiveTable& table() const { return table_; }
     const QStringList& titles() const { return titles_; }
 
+    Language language() const { return language_; }
+
   private:
     const QStringList& row(int r) const;
 
+    const Language language_;
     ArchiveTable table_;
     QStringList titles_;
     mutable int cachedRow_ = -1;

@@ -30,7 +30,7 @@ QColor timeColour(double share) {
 
 } // namespace
 
-TrackView::TrackView(QWidget* parent) : QWidget(parent) {
+TrackView::TrackView(Language language, QWidget* parent) : QWidget(parent), language_(language) {
     setObjectName(QStringLiteral("trackView"));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -129,7 +129,8 @@ void TrackView::paintEvent(QPaintEvent*) {
 
 QStringList TrackView::legendTimes() const {
     if (points_.empty()) return {};
-    return {FormatDeviceTime(points_.front().time), FormatDeviceTime(points_.back().time)};
+    return {FormatDeviceTime(points_.front().time, language_),
+            FormatDeviceTime(points_.back().time, language_)};
 }
 
 // Top left: the first time, the colour ramp, the last time, on a pale band so the line

@@ -18,7 +18,8 @@ class TrackView : public QWidget {
         int row; // the archive table row
     };
 
-    explicit TrackView(QWidget* parent = nullptr);
+    // Times are written in `language`, as the table writes them.
+    explicit TrackView(Language language, QWidget* parent = nullptr);
     // The positions of the given table rows, drawn in time order.
     void setRows(const ArchiveTable& table, const std::vector<int>& rows);
     void setSelectedRow(int row);
@@ -38,6 +39,7 @@ class TrackView : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    const Language language_;
     void drawGrid(QPainter& p) const;
     void drawScaleBar(QPainter& p) const;
     void drawLegend(QPainter& p) const;

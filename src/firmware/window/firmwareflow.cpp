@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/window/firmwareflow.h"
 
-#include "device/statusreport.h"
 #include "firmware/firmwareimage.h"
 #include "window/filedialogs.h"
 #include "window/progress.h"
@@ -22,8 +21,7 @@ QString versionText(uint16_t v) {
 
 } // namespace
 
-QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerIdentity& tracker,
-                         uint16_t deviceVersion) {
+QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerConnection& tracker) {
     const QString sha =
         QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
     const QString unknown = QCoreApplication::translate("TMainForm", "неизвестен");
@@ -33,9 +31,9 @@ QString firmwareQuestion(const QString& fileName, const QByteArray& image, const
         .arg(fileName)
         .arg(image.size())
         .arg(sha)
-        .arg(tracker.known ? QString::number(tracker.deviceId) : unknown)
-        .arg(tracker.known ? QString::number(tracker.imei) : unknown)
-        .arg(versionText(deviceVersion));
+        .arg(tracker.identity.known ? QString::number(tracker.identity.deviceId) : unknown)
+        .arg(tracker.identity.known ? QString::number(tracker.identity.imei) : unknown)
+        .arg(versionText(tracker.DeviceVersion));
 }
 
 QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
@@ -67,12 +65,12 @@ QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
     return {};
 }
 
-FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language) {
     if (!link.connected()) return {};
     const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Прошивка (*.rom)"),
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
     if (path.isEmpty()) return {};
-    const FileReadResult image = readFirmwareImage(path);
+    const FileReadResult image = readFirmwareImage(path, language);
     if (!image) {
         showFileError(owner, path, image.reason());
         FirmwareResult refused;
@@ -81,10 +79,9 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
         return refused;
     }
 
-    QMessageBox question(
-        QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
-        firmwareQuestion(QFileInfo(path).fileName(), image->bytes, link.lastIdentity(), DeviceVersion),
-        QMessageBox::NoButton, owner);
+    QMessageBox question(QMessageBox::Question, QCoreApplication::translate("TMainForm", "Обновить ПО"),
+                         firmwareQuestion(QFileInfo(path).fileName(), image->bytes, link.connection()),
+                         QMessageBox::NoButton, owner);
     question.setObjectName(QStringLiteral("FirmwareQuestion"));
     QPushButton* write =
         question.addButton(QCoreApplication::translate("TMainForm", "Записать"), QMessageBox::AcceptRole);
@@ -98,8 +95,8 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link) {
     buffer.open(QIODevice::ReadOnly);
     FirmwareResult result;
     {
-        WindowProgress progress(owner);
-        result = uploadFirmware(link, buffer, image->bytes.size(), progress);
+        WindowProgress progress(owner, language);
+        result = uploadFirmware(link, buffer, image->bytes.size(), progress, language);
     }
     // Told once the progress window has gone.
     const QString text = firmwareOutcomeText(result, image->bytes.size());

@@ -8,9 +8,9 @@ class QWidget;
 // Picks the image, refuses one that cannot be sent (error box naming the file), asks with the
 // file's name, size and SHA-256 and the tracker's device ID, IMEI and firmware version, uploads
 // it with the progress window and then tells the outcome.
-FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link);
+// The refusal and the progress are told in `language`.
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language);
 
 // The question's text and the outcome's, in the window's language.
-QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerIdentity& tracker,
-                         uint16_t deviceVersion);
+QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerConnection& tracker);
 QString firmwareOutcomeText(const FirmwareResult& result, qint64 size);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,10 +56,11 @@ QString configurationFilter() {
     return TSettingsForm::tr("Конфигурация Trovik (*.tcfg)");
 }
 
-TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record)
+TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record, uint16_t deviceVersion,
+                             Language language)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      record_(record) {
+      record_(record), deviceVersion_(deviceVersion), english_(isEnglish(language)) {
     setObjectName(QStringLiteral("TSettingsForm"));
     setFixedSize(954, 541);
     build();
@@ -303,9 +305,9 @@ void TSettingsForm::retranslateUi() {
     Button3->setText(tr("Сохранить в файл"));
 }
 
-void TSettingsForm::applyVersionRules(uint16_t v) {
+void TSettingsForm::applyVersionRules() {
     for (const ControlSpec& c : editor::Controls)
-        widget(c.name)->setEnabled(versionEnables(c, v));
+        widget(c.name)->setEnabled(versionEnables(c, deviceVersion_));
 }
 
 void TSettingsForm::setMotionEntries(int featureClass) {
@@ -314,7 +316,7 @@ void TSettingsForm::setMotionEntries(int featureClass) {
     motion->clear();
     for (const char* entry : editor::MotionFixedEntries)
         motion->addItem(tr(entry));
-    motion->addItems(motionClassEntries(featureClass, UiLanguage));
+    motion->addItems(motionClassEntries(featureClass, english_));
 }
 
 void TSettingsForm::setValues(const EditorValues& v) {
@@ -367,7 +369,7 @@ EditorValues TSettingsForm::values() const {
 }
 
 void TSettingsForm::FillEditor() {
-    const int featureClass = FeatureClass(record_, DeviceVersion);
+    const int featureClass = FeatureClass(record_, deviceVersion_);
     setMotionEntries(featureClass);
     const EditorValues values = editorValuesFromRecord(record_, featureClass);
     setSpinRanges(values, featureClass);
@@ -385,7 +387,7 @@ void TSettingsForm::setSpinRanges(const EditorValues& values, int featureClass) 
 }
 
 void TSettingsForm::sComboBox24Change() {
-    setSpinRanges(values(), FeatureClass(record_, DeviceVersion));
+    setSpinRanges(values(), FeatureClass(record_, deviceVersion_));
 }
 
 void TSettingsForm::ReadEditor() {
@@ -401,7 +403,7 @@ void TSettingsForm::FormActivate() {
 
 void TSettingsForm::sComboBox3Change() {
     QComboBox* motion = list("sComboBox3");
-    const int featureClass = FeatureClass(record_, DeviceVersion);
+    const int featureClass = FeatureClass(record_, deviceVersion_);
     const int rows = motionListRows(featureClass);
     motion->setMaxVisibleItems(rows);
     int m = motion->currentIndex();
@@ -415,7 +417,7 @@ void TSettingsForm::sComboBox3Change() {
     const EditorValues current = values();
     for (const ControlSpec& c : editor::Controls)
         if (decidedByMotionMode(c))
-            widget(c.name)->setEnabled(controlEnabled(c, current, featureClass, DeviceVersion));
+            widget(c.name)->setEnabled(controlEnabled(c, current, featureClass, deviceVersion_));
 
     for (const GroupSpec& g : editor::Groups)
         group(g.name)->setVisible(classShowsGroup(g.name, featureClass));
@@ -428,7 +430,7 @@ void TSettingsForm::sComboBox3Change() {
         if (QLabel* caption = labels_.value(captionName(c))) caption->setVisible(shown);
     }
     for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
-        label(name)->setText(classCaption(name, featureClass, UiLanguage));
+        label(name)->setText(classCaption(name, featureClass, english_));
 }
 
 // A balance USSD is used only when its frequency selects an entry other than "не использовать";
@@ -460,6 +462,11 @@ bool TSettingsForm::event(QEvent* e) {
     return QDialog::event(e);
 }
 
+void TSettingsForm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslateUi();
+    QDialog::changeEvent(e);
+}
+
 void TSettingsForm::Button3Click() {
     if (!valuesCanBeStored(tr("Сохранить в файл"))) return;
     const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
@@ -479,7 +486,7 @@ void TSettingsForm::Button2Click() {
     if (!read) return;
     const QString fileName = QFileInfo(path).fileName();
     // Blanks from a file of another kind would reach the tracker at the next write.
-    const QString refusal = configurationFileRefusal(read->bytes, read->size, UiLanguage);
+    const QString refusal = configurationFileRefusal(read->bytes, read->size, english_);
     if (!refusal.isEmpty()) {
         QMessageBox::warning(
             this, tr("Считать из файла"),
@@ -492,10 +499,8 @@ void TSettingsForm::Button2Click() {
     FormActivate();
 }
 
-void TSettingsForm::attachTracker(DeviceLink& link, uint16_t deviceVersion,
-                                  std::function<void()> afterWrite) {
+void TSettingsForm::attachTracker(DeviceLink& link, std::function<void()> afterWrite) {
     link_ = &link;
-    writeVersion_ = deviceVersion;
     afterWrite_ = std::move(afterWrite);
     onTracker_ = record_;
     identity_ = link.lastIdentity();
@@ -575,9 +580,9 @@ QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
 // Values the record cannot hold as typed (a PIN of 0000, a port of 70000, crossed temperature
 // bounds ...) are refused with their reasons before anything is written, to the tracker or a file.
 bool TSettingsForm::valuesCanBeStored(const QString& title) {
-    const int featureClass = FeatureClass(record_, DeviceVersion);
+    const int featureClass = FeatureClass(record_, deviceVersion_);
     const QStringList problems =
-        valueProblems(values(), editorValuesFromRecord(record_, featureClass), featureClass, UiLanguage);
+        valueProblems(values(), editorValuesFromRecord(record_, featureClass), featureClass, english_);
     if (problems.isEmpty()) return true;
     QMessageBox::warning(this, title,
                          tr("Эти значения нельзя сохранить так, как они введены; исправьте их:") +
@@ -590,12 +595,12 @@ void TSettingsForm::Button1Click() {
     if (!link_) return accept();
     SettingsRecord edited = record_;
     writeEditorValues(values(), edited);
-    TWriteQuestion question(this, settingsDifferences(onTracker_, edited, writeVersion_, UiLanguage),
+    TWriteQuestion question(this, settingsDifferences(onTracker_, edited, deviceVersion_, english_),
                             trackerCommands(edited));
     if (question.exec() != QDialog::Accepted) return;
     // The tracker may have gone, or another come, while the question was open.
     const SettingsWriteCheck check =
-        tracker_ == Tracker::Here ? writeAndReadBack(*link_, edited, writeVersion_) : SettingsWriteCheck{};
+        tracker_ == Tracker::Here ? writeAndReadBack(*link_, edited, deviceVersion_) : SettingsWriteCheck{};
     outcome_ = check.outcome;
     if (check.outcome == SettingsOutcome::Written) {
         record_ = edited;
@@ -616,13 +621,13 @@ void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsR
     }
     QString text;
     if (check.outcome != SettingsOutcome::Written) {
-        text = settingsOutcomeReason(check.outcome);
+        text = settingsOutcomeReason(check.outcome, languageOf(english_));
     } else if (!check.readBack) {
         text = tr("Настройки отправлены, но прочитать их из трекера снова не удалось: запись не проверена.");
     } else {
         // Rare, and a tracker that changes what it is given says why only in these values.
         text = tr("Настройки отправлены, но трекер хранит другое:");
-        const auto differences = settingsDifferences(sent, check.back, writeVersion_, UiLanguage);
+        const auto differences = settingsDifferences(sent, check.back, deviceVersion_, english_);
         constexpr int Shown = 12;
         for (int i = 0; i < int(differences.size()) && i < Shown; ++i)
             text += QLatin1Char('\n') + changeLine(differences[size_t(i)]);

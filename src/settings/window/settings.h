@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The settings dialog: seven pages over one settings record (the held one unless told).
+// The settings dialog: seven pages over one settings record, for one firmware version.
 #include "device/devicelink.h"
+#include "language/uilanguage.h"
 #include "settings/editormodel.h"
 #include "settings/settingscommand.h"
 
@@ -21,12 +22,13 @@ class QTabWidget;
 class TSettingsForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TSettingsForm(QWidget* owner, SettingsRecord& record = SettingsBlock);
+    // The version decides the controls and rules; the language the texts the code makes.
+    TSettingsForm(QWidget* owner, SettingsRecord& record, uint16_t deviceVersion, Language language);
     ~TSettingsForm() override;
 
-    Q_INVOKABLE void retranslateUi();
+    void retranslateUi(); // run whenever the translation changes
     // Enables or disables the controls bound to the firmware version (once, before FillEditor).
-    void applyVersionRules(uint16_t deviceVersion);
+    void applyVersionRules();
     // Sets every control from the record / writes every control back into it.
     void FillEditor();
     void ReadEditor();
@@ -38,7 +40,7 @@ class TSettingsForm : public QDialog {
     // once the tracker holds the edits. `afterWrite` runs after every write. While the tracker
     // is away (or another one is there) the write is offered no more; the edits stay. Without
     // a tracker, "Записать в устройство" just confirms the dialog.
-    void attachTracker(DeviceLink& link, uint16_t deviceVersion, std::function<void()> afterWrite);
+    void attachTracker(DeviceLink& link, std::function<void()> afterWrite);
     // How the last write ended; Cancelled while nothing was sent.
     SettingsOutcome writeOutcome() const { return outcome_; }
 
@@ -104,6 +106,7 @@ class TSettingsForm : public QDialog {
 
   protected:
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
     void build();
@@ -122,13 +125,14 @@ class TSettingsForm : public QDialog {
     enum class Tracker { Here, Gone, Checking, Other, Unknown };
 
     SettingsRecord& record_;
+    const uint16_t deviceVersion_;
+    const bool english_;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
     QHash<QString, QGroupBox*> groups_;
 
     DeviceLink* link_ = nullptr;
     DeviceLink::TickListener previousListener_;
-    uint16_t writeVersion_ = 0;
     std::function<void()> afterWrite_;
     SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
     TrackerIdentity identity_; // the tracker's, from its status reports

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/window/settingsflow.h"
 
-#include "device/statusreport.h"
 #include "language/uilanguage.h"
 #include "settings/window/settings.h"
 #include "window/password.h"
@@ -12,28 +11,32 @@
 std::optional<QString>
 WindowPasswordPrompts::askPasswordUntil(const std::function<bool(const QString&)>& isRight) {
     TPasswordDlg dialog(owner_);
-    dialog.setCheck(isRight);
+    dialog.setCheck(isRight, language_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.sEdit1->text();
 }
 
 void WindowPasswordPrompts::passwordRejected() {
     QMessageBox::warning(owner_, QStringLiteral("Trovik"),
-                         BiText{"Неверный пароль!", "Incorrect password!"}.text(), QMessageBox::Ok);
+                         BiText{"Неверный пароль!", "Incorrect password!"}.text(language_), QMessageBox::Ok);
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
-                                   uint16_t deviceVersion, std::function<void()> refreshState) {
-    WindowPasswordPrompts prompts(owner);
+                                   uint16_t deviceVersion, Language language,
+                                   std::function<void()> refreshState) {
+    WindowPasswordPrompts prompts(owner, language);
     if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
-    TSettingsForm dialog(owner, record);
-    dialog.applyVersionRules(deviceVersion);
+    TSettingsForm dialog(owner, record, deviceVersion, language);
+    dialog.applyVersionRules();
     dialog.FillEditor();
-    dialog.attachTracker(link, deviceVersion, std::move(refreshState));
+    dialog.attachTracker(link, std::move(refreshState));
     dialog.exec();
     return dialog.writeOutcome();
 }
 
-SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, std::function<void()> refreshState) {
-    return runSettingsCommand(owner, link, SettingsBlock, DeviceVersion, std::move(refreshState));
+SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, Language language,
+                                   std::function<void()> refreshState) {
+    TrackerConnection& held = link.connection();
+    return runSettingsCommand(owner, link, held.SettingsBlock, held.DeviceVersion, language,
+                              std::move(refreshState));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings command behind the main window's "Настройки" button.
+#include "language/uilanguage.h"
 #include "settings/settingscommand.h"
 
 #include <functional>
@@ -11,19 +12,22 @@ class QWidget;
 // is told and asked again until it is right or the person cancels.
 class WindowPasswordPrompts : public PasswordPrompts {
   public:
-    explicit WindowPasswordPrompts(QWidget* owner) : owner_(owner) {}
+    WindowPasswordPrompts(QWidget* owner, Language language) : owner_(owner), language_(language) {}
     std::optional<QString> askPassword() override { return askPasswordUntil({}); }
     void passwordRejected() override;
     std::optional<QString> askPasswordUntil(const std::function<bool(const QString&)>& isRight) override;
 
   private:
     QWidget* owner_;
+    Language language_;
 };
 
 // The command: read the record, the password dialog, then the settings dialog (TSettingsForm),
 // which asks before each write, writes, reads back and tells the outcome itself. Returns how the
 // last write ended (Cancelled when nothing was sent). `refreshState` runs after every write.
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
-                                   uint16_t deviceVersion, std::function<void()> refreshState);
-// The same on the held record and the version of the last status report.
-SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, std::function<void()> refreshState);
+                                   uint16_t deviceVersion, Language language,
+                                   std::function<void()> refreshState);
+// The same on the connection's held record and the version of its last status report.
+SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, Language language,
+                                   std::function<void()> refreshState);

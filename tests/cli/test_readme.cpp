@@ -3,7 +3,8 @@
 // blocks, in order, in one empty folder, with trovik-cli on PATH, and what each prints compared
 // with the lines shown under it. A line "..." stands for any lines, "..." inside a line for any
 // text, and a line beginning with "^C" is where Ctrl-C is pressed, once everything above it has
-// been printed.
+// been printed. Spaces and carriage returns at the ends of lines are not compared: the page cannot
+// show them.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ struct Example {
     int line = 0;      // of the command in the README
 };
 
+const QRegularExpression trailingBlanks(QStringLiteral("\\s+$"));
+
 QList<Example> consoleExamples(const QString& readme) {
     QFile f(readme);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -38,7 +41,7 @@ QList<Example> consoleExamples(const QString& readme) {
         if (line.startsWith(QLatin1String("$ ")))
             examples.append({line.mid(2), {}, number});
         else if (!examples.isEmpty())
-            examples.last().shown.append(line);
+            examples.last().shown.append(QString(line).remove(trailingBlanks));
     }
     return examples;
 }
@@ -72,6 +75,14 @@ QProcessEnvironment readerEnvironment(const QString& home) {
     return env;
 }
 
+// The output as the page shows it: every line ended, none with trailing blanks.
+QString asShown(const QByteArray& output) {
+    QString text = QString::fromUtf8(output);
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    static const QRegularExpression trailing(QStringLiteral("[ \\t\\r]+\\n"));
+    return text.replace(trailing, QStringLiteral("\n"));
+}
+
 } // namespace
 
 class TestReadme : public QObject {
@@ -100,11 +111,11 @@ class TestReadme : public QObject {
             QByteArray output;
             if (interrupt >= 0) {
                 const QRegularExpression before = outputPattern(shown.mid(0, interrupt));
-                for (int i = 0; i < 6000 && !before.match(QString::fromUtf8(output)).hasMatch(); ++i) {
+                for (int i = 0; i < 6000 && !before.match(asShown(output)).hasMatch(); ++i) {
                     p.waitForReadyRead(10);
                     output += p.readAll();
                 }
-                QVERIFY2(before.match(QString::fromUtf8(output)).hasMatch(),
+                QVERIFY2(before.match(asShown(output)).hasMatch(),
                          qPrintable(where + QStringLiteral("\n") + QString::fromUtf8(output)));
                 ::kill(-pid_t(p.processId()), SIGINT);
             }
@@ -112,7 +123,7 @@ class TestReadme : public QObject {
             if (!ended) p.kill();
             QVERIFY2(ended, qPrintable(where));
             output += p.readAll();
-            QVERIFY2(outputPattern(shown).match(QString::fromUtf8(output)).hasMatch(),
+            QVERIFY2(outputPattern(shown).match(asShown(output)).hasMatch(),
                      qPrintable(where + QStringLiteral("\nprinted:\n") + QString::fromUtf8(output)));
         }
     }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -83,6 +84,25 @@ QString asShown(const QByteArray& output) {
     return text.replace(trailing, QStringLiteral("\n"));
 }
 
+// A trovik-cli command line as a manual page shows it for a real tracker: without the variables
+// set before it, the simulated tracker and its options, the language and the password file.
+QStringList withoutSetup(const QString& line) {
+    QStringList words = QProcess::splitCommand(line);
+    while (!words.isEmpty() && words.first().contains(QLatin1Char('=')))
+        words.removeFirst();
+    if (words.value(0) != QLatin1String("trovik-cli")) return {};
+    static const QStringList flags{"--simulate"};
+    static const QStringList withValue{"--lang", "--password-file", "--wait", "--sim-blocks", "--sim-units"};
+    QStringList kept;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (withValue.contains(words[i]))
+            ++i;
+        else if (!flags.contains(words[i]))
+            kept.append(words[i]);
+    }
+    return kept;
+}
+
 } // namespace
 
 class TestReadme : public QObject {
@@ -97,8 +117,10 @@ class TestReadme : public QObject {
         for (const Example& example : examples) {
             const QString where = QStringLiteral("README.md:%1: %2").arg(example.line).arg(example.command);
             // Ctrl-C reaches the whole foreground group, as from a terminal.
-            const qsizetype interrupt = example.shown.indexOf(QRegularExpression(QStringLiteral("^\\^C")));
             QStringList shown = example.shown;
+            qsizetype interrupt = -1;
+            for (qsizetype i = 0; i < shown.size() && interrupt < 0; ++i)
+                if (shown[i].startsWith(QLatin1String("^C"))) interrupt = i;
             if (interrupt >= 0) shown[interrupt].remove(0, 2);
             QProcess p;
             p.setWorkingDirectory(folder.path());
@@ -107,11 +129,15 @@ class TestReadme : public QObject {
             p.setChildProcessModifier([] { ::setpgid(0, 0); });
             p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), example.command});
             QVERIFY2(p.waitForStarted(), qPrintable(where));
+            // A failed comparison leaves nothing of the example running.
+            const auto cleanup = qScopeGuard([&p] {
+                if (p.state() != QProcess::NotRunning) ::kill(-pid_t(p.processId()), SIGKILL);
+            });
             p.closeWriteChannel();
             QByteArray output;
             if (interrupt >= 0) {
                 const QRegularExpression before = outputPattern(shown.mid(0, interrupt));
-                for (int i = 0; i < 6000 && !before.match(asShown(output)).hasMatch(); ++i) {
+                for (int i = 0; i < 3000 && !before.match(asShown(output)).hasMatch(); ++i) {
                     p.waitForReadyRead(10);
                     output += p.readAll();
                 }
@@ -126,6 +152,23 @@ class TestReadme : public QObject {
             QVERIFY2(outputPattern(shown).match(asShown(output)).hasMatch(),
                      qPrintable(where + QStringLiteral("\nprinted:\n") + QString::fromUtf8(output)));
         }
+    }
+
+    // The manual page's trovik-cli examples are among those run above.
+    void manualExamplesAreAmongThem() {
+        QList<QStringList> run;
+        for (const Example& example : consoleExamples(QStringLiteral(TROVIK_SOURCE_DIR "/README.md")))
+            run.append(withoutSetup(example.command));
+        QFile manual(QStringLiteral(TROVIK_SOURCE_DIR "/packaging/man-examples.txt"));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        int checked = 0;
+        for (const QByteArray& line : manual.readAll().split('\n')) {
+            const QStringList command = withoutSetup(QString::fromUtf8(line));
+            if (line.startsWith('#') || command.isEmpty()) continue;
+            QVERIFY2(run.contains(command), line.constData());
+            ++checked;
+        }
+        QVERIFY(checked > 0);
     }
 };
 

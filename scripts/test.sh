@@ -5,12 +5,16 @@
 # and a short run of each fuzzer (CI does this).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh -DTROVIK_BUILD_TESTS=ON
+# CI builds everything from scratch: there one translation unit per batch of source files
+# (CMake's unity build) takes a third of the time. Day to day, each file is compiled alone.
+unity=()
+[ "${1:-}" = "--all" ] && unity=(-DCMAKE_UNITY_BUILD=ON)
+scripts/setup.sh -DTROVIK_BUILD_TESTS=ON "${unity[@]}"
 ctest --test-dir build --output-on-failure -j2
 
 if [ "${1:-}" = "--all" ]; then
   echo "== sanitizer build"
-  cmake -S . -B build-asan -G Ninja -DTROVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake -S . -B build-asan -G Ninja -DTROVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" >/dev/null
   cmake --build build-asan -j2
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j2

@@ -15,12 +15,6 @@
 
 namespace {
 
-QString notRegularReason(Language language) {
-    return BiText{"это не обычный файл (устройство, канал или папка)",
-                  "it is not a regular file (a device, a pipe or a folder)"}
-        .text(language);
-}
-
 FileReadResult readOpen(QFile& file, qint64 limit) {
     FileContents contents;
     contents.size = file.size();
@@ -30,6 +24,12 @@ FileReadResult readOpen(QFile& file, qint64 limit) {
 }
 
 } // namespace
+
+QString notRegularReason(Language language) {
+    return BiText{"это не обычный файл (устройство, канал или папка)",
+                  "it is not a regular file (a device, a pipe or a folder)"}
+        .text(language);
+}
 
 QString tooLargeReason(qint64 limit, Language language) {
     return BiText{"файл больше %1 байт", "the file is larger than %1 bytes"}.text(language).arg(limit);

@@ -24,5 +24,8 @@ FileReadResult readRegularFile(const QString& path, qint64 limit, Language langu
 // The reason given for a file above `limit` bytes.
 QString tooLargeReason(qint64 limit, Language language);
 
+// Why a device, a pipe or a folder is not taken where a regular file is wanted.
+QString notRegularReason(Language language);
+
 // "Cannot read "FILE": reason" in the language of the texts, for a message naming the file.
 QString cannotReadText(const QString& path, const QString& reason, Language language);

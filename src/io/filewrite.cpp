@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/filewrite.h"
 
+#include "io/fileread.h"
 #include "language/uilanguage.h"
 
 #include <QFileInfo>
@@ -16,12 +17,6 @@
 #endif
 
 namespace {
-
-QString notRegularReason(Language language) {
-    return BiText{"это не обычный файл (устройство, канал или папка)",
-                  "it is not a regular file (a device, a pipe or a folder)"}
-        .text(language);
-}
 
 Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
     const bool created = !QFileInfo::exists(path);

@@ -150,8 +150,7 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     reportAction->setObjectName(QStringLiteral("reportAction"));
     reportAction->setEnabled(false);
     connect(reportAction, &QAction::triggered, this, &TMainForm::reportClick);
-    addAction(reportAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(reportAction); // in the context menu, above "About"
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it

@@ -7,6 +7,8 @@
 #include "testsupport.h"
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -70,11 +72,17 @@ class TestFindings : public QObject {
         std::copy(bytes.begin(), bytes.end(), settings.data());
         const ArchiveFindings f = findInArchive(t, rows, &settings);
 
-        // Every replacement is the session the tracker marks as restarted on a fresh battery.
+        // Every replacement is the session the tracker made on restarting with a fresh battery,
+        // before its receiver's first fix (it reports 0,0 then).
         int restarts = 0;
         for (const ArchiveRecord& r : t.records)
-            restarts += reasonBits(r.data()) == 0x0200;
+            restarts += latitude(r.data()) == 0 && longitude(r.data()) == 0;
         QCOMPARE(int(f.batteries.size()) - 1, restarts);
+        for (const BatteryService& b : f.batteries)
+            if (b.fittedSeen)
+                QVERIFY(std::any_of(t.records.begin(), t.records.end(), [&](const ArchiveRecord& r) {
+                    return recordTime(r.data()) == b.from && latitude(r.data()) == 0;
+                }));
         QVERIFY(f.batteries.size() >= 5);
         int whole = 0;
         for (const BatteryService& b : f.batteries) {

@@ -7,6 +7,7 @@
 #include "sim/simdata.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,16 +61,17 @@ class TestReport : public QObject {
     Q_OBJECT
   private slots:
     void document_data() {
-        QTest::addColumn<Language>("language");
+        QTest::addColumn<bool>("english");
         QTest::addColumn<bool>("pdf");
-        QTest::newRow("ru pdf") << Language::Russian << true;
-        QTest::newRow("en pdf") << Language::English << true;
-        QTest::newRow("ru html") << Language::Russian << false;
-        QTest::newRow("en html") << Language::English << false;
+        QTest::newRow("ru pdf") << false << true;
+        QTest::newRow("en pdf") << true << true;
+        QTest::newRow("ru html") << false << false;
+        QTest::newRow("en html") << true << false;
     }
     void document() {
-        QFETCH(Language, language);
+        QFETCH(bool, english);
         QFETCH(bool, pdf);
+        const Language language = languageOf(english);
         QTemporaryDir dir;
         const ArchiveTable table = smallArchive();
         const ReportInput input{table, allRows(table), simFacts(), language};

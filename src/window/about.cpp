@@ -109,7 +109,6 @@ void addAboutEntry(QWidget* window) {
         menu.setObjectName(QStringLiteral("aboutMenu"));
         // The window's own entries (its actions) first.
         menu.addActions(window->actions());
-        if (!window->actions().isEmpty()) menu.addSeparator();
         const QAction* about = menu.addAction(TAboutDlg::entryText());
         if (menu.exec(window->mapToGlobal(at)) == about) showAbout(window);
     });

@@ -55,10 +55,12 @@ int runReport(const CliRun& run) {
     facts.firmware = link.connection().DeviceVersion;
     facts.madeAt = QDateTime::currentDateTime();
     facts.configuratorVersion = QStringLiteral(TROVIK_VERSION);
-    const QByteArray bytes = reportDocument({table, allRows(table), facts, language},
-                                            format == QLatin1String("html") ? ReportFormat::Html : ReportFormat::Pdf);
+    const QByteArray bytes =
+        reportDocument({table, allRows(table), facts, language},
+                       format == QLatin1String("html") ? ReportFormat::Html : ReportFormat::Pdf);
     if (!writeFile(p.value("output"), bytes, language)) return FileError;
-    message(BiText{"Отчёт записан: записей в архиве %1.", "Report written: %1 archive records."}.text(language).arg(
-        table.records.size()));
+    message(BiText{"Отчёт записан: записей в архиве %1.", "Report written: %1 archive records."}
+                .text(language)
+                .arg(table.records.size()));
     return Ok;
 }

@@ -134,8 +134,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser p;
     addOptions(p);
-    const bool draws = p.parse(arguments) && !p.isSet("help") &&
-                       p.positionalArguments().value(0) == QLatin1String("report");
+    const bool draws =
+        p.parse(arguments) && !p.isSet("help") && p.positionalArguments().value(0) == QLatin1String("report");
     if (!draws) return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

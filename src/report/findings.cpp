@@ -86,8 +86,10 @@ SignalBand signalBand(const uint8_t* r) {
     if (simFailed(r, sim)) return SignalBand::None;
     const int csq = simFields(r, sim).csq;
     if (csq > 31) return SignalBand::None; // 99: not measurable
-    return csq <= 9 ? SignalBand::Weak : csq <= 14 ? SignalBand::Fair : csq <= 19 ? SignalBand::Good
-                                                                                   : SignalBand::Excellent;
+    return csq <= 9    ? SignalBand::Weak
+           : csq <= 14 ? SignalBand::Fair
+           : csq <= 19 ? SignalBand::Good
+                       : SignalBand::Excellent;
 }
 
 ArchiveFindings findInArchive(const ArchiveTable& table, const std::vector<int>& rows,
@@ -141,7 +143,8 @@ ArchiveFindings findInArchive(const ArchiveTable& table, const std::vector<int>&
     const int64_t longest = 2 * int64_t(f.periodSeconds);
     for (size_t i = 1; i < sessions.size(); ++i) {
         const int64_t gap = int64_t(sessions[i].time) - int64_t(sessions[i - 1].time);
-        if (f.periodSeconds > 0 && gap > longest) f.silences.push_back({sessions[i - 1].time, sessions[i].time});
+        if (f.periodSeconds > 0 && gap > longest)
+            f.silences.push_back({sessions[i - 1].time, sessions[i].time});
         if (!f.rangeKnown) continue;
         const int celsius = temperatureCelsius(sessions[i - 1].record);
         const int64_t span = f.periodSeconds > 0 ? std::min(gap, longest) : gap;

@@ -41,22 +41,22 @@ struct Silence {
 };
 
 struct ArchiveFindings {
-    ArchiveSummary summary; // as `trovik-cli archive --summary` gives it
+    ArchiveSummary summary;                // as `trovik-cli archive --summary` gives it
     std::vector<BatteryService> batteries; // in time order; the last is the one in use
     // Days left for the battery in use, when they can be projected: from the mean service of
     // the batteries replaced before it, or without one from its own voltage slope.
     std::optional<double> daysLeft;
     bool daysLeftFromHistory = false;
-    std::array<SentShare, 2> bySim;              // sessions that used SIM1, SIM2
-    std::array<SentShare, SignalBands> byBand;   // by SignalBand
-    int withFix = 0;                             // sessions with a valid fix
-    int periodSeconds = 0;                       // the schedule's period (0: not known)
-    bool periodFromSettings = false;             // else the usual gap between sessions
-    std::vector<Silence> silences;               // gaps longer than twice the period
-    uint32_t coldestTime = 0, warmestTime = 0;   // the first session at each extreme
-    bool rangeKnown = false;                     // the settings give a temperature range
-    int rangeLow = 0, rangeHigh = 0;             // °C
-    int64_t secondsBelow = 0, secondsAbove = 0;  // time outside the range
+    std::array<SentShare, 2> bySim;             // sessions that used SIM1, SIM2
+    std::array<SentShare, SignalBands> byBand;  // by SignalBand
+    int withFix = 0;                            // sessions with a valid fix
+    int periodSeconds = 0;                      // the schedule's period (0: not known)
+    bool periodFromSettings = false;            // else the usual gap between sessions
+    std::vector<Silence> silences;              // gaps longer than twice the period
+    uint32_t coldestTime = 0, warmestTime = 0;  // the first session at each extreme
+    bool rangeKnown = false;                    // the settings give a temperature range
+    int rangeLow = 0, rangeHigh = 0;            // °C
+    int64_t secondsBelow = 0, secondsAbove = 0; // time outside the range
 };
 
 // Over the records of the given table rows (any order; empty rows passed over). `settings`:

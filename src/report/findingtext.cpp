@@ -38,17 +38,18 @@ QString days(double value, Language language) {
 QString batterySentence(const ArchiveFindings& f, size_t index, Language l) {
     const BatteryService& b = f.batteries[index];
     const QString number = QString::number(index + 1);
-    const QString volts = BiText{"напряжение от %1 до %2", "from %1 to %2"}.text(l).arg(summaryVolts(b.startVolts),
-                                                                                       summaryVolts(b.endVolts));
+    const QString volts = BiText{"напряжение от %1 до %2", "from %1 to %2"}.text(l).arg(
+        summaryVolts(b.startVolts), summaryVolts(b.endVolts));
     if (!b.replaced) {
-        QString text = (b.fittedSeen ? BiText{"Батарея %1 (в работе): установлена %2, служит %3, %4",
-                                              "Battery %1 (in use): fitted %2, in service for %3, %4"}
-                                     : BiText{"Батарея %1 (в работе): стояла уже до первой записи (%2), служит "
-                                              "не меньше %3, %4",
-                                              "Battery %1 (in use): in before the first record (%2), in "
-                                              "service for at least %3, %4"})
-                           .text(l)
-                           .arg(number, when(b.from, l), days(b.days(), l), volts);
+        QString text =
+            (b.fittedSeen ? BiText{"Батарея %1 (в работе): установлена %2, служит %3, %4",
+                                   "Battery %1 (in use): fitted %2, in service for %3, %4"}
+                          : BiText{"Батарея %1 (в работе): стояла уже до первой записи (%2), служит "
+                                   "не меньше %3, %4",
+                                   "Battery %1 (in use): in before the first record (%2), in "
+                                   "service for at least %3, %4"})
+                .text(l)
+                .arg(number, when(b.from, l), days(b.days(), l), volts);
         if (!f.daysLeft)
             text += BiText{"; сколько ей осталось, пока предсказать нельзя.",
                            "; the days it has left cannot be projected yet."}
@@ -65,12 +66,13 @@ QString batterySentence(const ArchiveFindings& f, size_t index, Language l) {
                         .arg(days(*f.daysLeft, l), summaryVolts(BatteryLowVolts));
         return text;
     }
-    return (b.fittedSeen ? BiText{"Батарея %1: установлена %2, заменена после %3: %4 службы, %5.",
-                                  "Battery %1: fitted %2, replaced after %3: %4 of service, %5."}
-                         : BiText{"Батарея %1: стояла уже до первой записи (%2), заменена после %3: не меньше "
-                                  "%4 службы, %5.",
-                                  "Battery %1: in before the first record (%2), replaced after %3: at least "
-                                  "%4 of service, %5."})
+    return (b.fittedSeen
+                ? BiText{"Батарея %1: установлена %2, заменена после %3: %4 службы, %5.",
+                         "Battery %1: fitted %2, replaced after %3: %4 of service, %5."}
+                : BiText{"Батарея %1: стояла уже до первой записи (%2), заменена после %3: не меньше "
+                         "%4 службы, %5.",
+                         "Battery %1: in before the first record (%2), replaced after %3: at least "
+                         "%4 of service, %5."})
         .text(l)
         .arg(number, when(b.from, l), when(b.to, l), days(b.days(), l), volts);
 }
@@ -99,17 +101,20 @@ QString batteriesAtAGlance(const ArchiveFindings& f, Language l) {
 }
 
 QString silencesSentence(const ArchiveFindings& f, Language l) {
-    const QString period = (f.periodFromSettings ? BiText{"периода расписания (%1)", "the schedule's period (%1)"}
-                                                 : BiText{"обычного промежутка между сеансами (%1)",
-                                                          "the usual gap between sessions (%1)"})
-                               .text(l)
-                               .arg(durationText(f.periodSeconds, l));
+    const QString period =
+        (f.periodFromSettings
+             ? BiText{"периода расписания (%1)", "the schedule's period (%1)"}
+             : BiText{"обычного промежутка между сеансами (%1)", "the usual gap between sessions (%1)"})
+            .text(l)
+            .arg(durationText(f.periodSeconds, l));
     if (f.periodSeconds <= 0)
-        return BiText{"Промежутки между сеансами оценить не по чему: в архиве меньше двух сеансов.",
-                      "The gaps between sessions cannot be judged: the archive holds fewer than two sessions."}
+        return BiText{
+            "Промежутки между сеансами оценить не по чему: в архиве меньше двух сеансов.",
+            "The gaps between sessions cannot be judged: the archive holds fewer than two sessions."}
             .text(l);
     if (f.silences.empty())
-        return BiText{"Молчаний дольше двойного %1 нет.", "No silence longer than twice %1."}.text(l).arg(period);
+        return BiText{"Молчаний дольше двойного %1 нет.", "No silence longer than twice %1."}.text(l).arg(
+            period);
     std::vector<Silence> longest = f.silences;
     std::sort(longest.begin(), longest.end(),
               [](const Silence& a, const Silence& b) { return a.to - a.from > b.to - b.from; });
@@ -119,8 +124,8 @@ QString silencesSentence(const ArchiveFindings& f, Language l) {
         total += int64_t(s.to) - int64_t(s.from);
     QStringList spans;
     for (const Silence& s : longest)
-        spans << BiText{"%1 с %2 по %3", "%1 from %2 to %3"}.text(l).arg(durationText(int64_t(s.to) - s.from, l),
-                                                                       when(s.from, l), when(s.to, l));
+        spans << BiText{"%1 с %2 по %3", "%1 from %2 to %3"}.text(l).arg(
+            durationText(int64_t(s.to) - s.from, l), when(s.from, l), when(s.to, l));
     return BiText{"Молчаний дольше двойного %1: %2, всего %3; самые долгие: %4.",
                   "Silences longer than twice %1: %2, %3 in all; the longest: %4."}
         .text(l)
@@ -131,10 +136,10 @@ QString silencesSentence(const ArchiveFindings& f, Language l) {
 
 QString temperatureSentence(const ArchiveFindings& f, Language l) {
     const ArchiveSummary& s = f.summary;
-    QString text = BiText{"Температура от %1 (%2) до %3 (%4).", "Temperature from %1 (%2) to %3 (%4)."}
-                       .text(l)
-                       .arg(summaryCelsius(s.temperatureMin), when(f.coldestTime, l),
-                            summaryCelsius(s.temperatureMax), when(f.warmestTime, l));
+    QString text =
+        BiText{"Температура от %1 (%2) до %3 (%4).", "Temperature from %1 (%2) to %3 (%4)."}.text(l).arg(
+            summaryCelsius(s.temperatureMin), when(f.coldestTime, l), summaryCelsius(s.temperatureMax),
+            when(f.warmestTime, l));
     if (!f.rangeKnown)
         return text + QLatin1Char(' ') +
                BiText{"Заданный диапазон неизвестен: настройки не прочитаны.",
@@ -173,19 +178,23 @@ FindingTexts findingTexts(const ArchiveFindings& f, Language l) {
     FindingTexts t;
     const ArchiveSummary& s = f.summary;
     if (s.records == 0) {
-        t.overview << BiText{"В архиве нет ни одной записи: выводов нет.", "The archive holds no record: no findings."}
+        t.overview << BiText{"В архиве нет ни одной записи: выводов нет.",
+                             "The archive holds no record: no findings."}
                           .text(l);
         return t;
     }
-    t.overview << BiText{"Записей: %1, с %2 по %3.", "Records: %1, from %2 to %3."}.text(l).arg(s.records).arg(
-        when(s.firstTime, l), when(s.lastTime, l));
+    t.overview
+        << BiText{"Записей: %1, с %2 по %3.", "Records: %1, from %2 to %3."}.text(l).arg(s.records).arg(
+               when(s.firstTime, l), when(s.lastTime, l));
     t.overview << BiText{"Батарея: мин. %1, макс. %2, последняя %3.", "Battery: min %1, max %2, last %3."}
                       .text(l)
-                      .arg(summaryVolts(s.batteryMin), summaryVolts(s.batteryMax), summaryVolts(s.batteryLast));
+                      .arg(summaryVolts(s.batteryMin), summaryVolts(s.batteryMax),
+                           summaryVolts(s.batteryLast));
     t.overview << BiText{"Передано сеансов: %1; через SIM1: %2; через SIM2: %3.",
                          "Sessions sent: %1; through SIM1: %2; through SIM2: %3."}
                       .text(l)
-                      .arg(summaryShare(s.sent, s.records, l), summaryShare(f.bySim[0].sent, f.bySim[0].sessions, l),
+                      .arg(summaryShare(s.sent, s.records, l),
+                           summaryShare(f.bySim[0].sent, f.bySim[0].sessions, l),
                            summaryShare(f.bySim[1].sent, f.bySim[1].sessions, l));
     QStringList bands;
     for (int b = 0; b < SignalBands; ++b)

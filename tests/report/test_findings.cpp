@@ -181,10 +181,14 @@ class TestFindings : public QObject {
         }
         const int records = int(t.records.size());
         QCOMPARE(f.withFix, kind == "nofix" ? 0 : records);
-        QVERIFY(en.contains(QStringLiteral("Sessions with a valid fix: %1").arg(kind == "nofix" ? QStringLiteral("0.0% (0 of %1)").arg(records) : QStringLiteral("100.0% (%1 of %1)").arg(records))));
+        QVERIFY(en.contains(QStringLiteral("Sessions with a valid fix: %1")
+                                .arg(kind == "nofix" ? QStringLiteral("0.0% (0 of %1)").arg(records)
+                                                     : QStringLiteral("100.0% (%1 of %1)").arg(records))));
         QVERIFY(ru.contains(QStringLiteral("Сеансов с верными координатами: ")));
-        if (kind == "nofix") QVERIFY(en.contains("GPS " + QString::number(records)));
-        else QVERIFY(en.contains("The records note no failure."));
+        if (kind == "nofix")
+            QVERIFY(en.contains("GPS " + QString::number(records)));
+        else
+            QVERIFY(en.contains("The records note no failure."));
     }
 };
 

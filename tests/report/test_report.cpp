@@ -7,9 +7,9 @@
 #include "sim/simdata.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -84,17 +84,21 @@ class TestReport : public QObject {
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
             f.close();
             text = pdfText(path);
-            QVERIFY(text.contains(isEnglish(language) ? QStringLiteral("Page 1 of ") : QStringLiteral("Стр. 1 из ")));
+            QVERIFY(text.contains(isEnglish(language) ? QStringLiteral("Page 1 of ")
+                                                      : QStringLiteral("Стр. 1 из ")));
         } else {
             QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
             QVERIFY(bytes.contains("<svg"));
             text = QString::fromUtf8(bytes);
         }
         const QString all = squashed(text);
-        const auto holds = [&](const QString& s) { return all.contains(squashed(pdf ? s : s.toHtmlEscaped())); };
+        const auto holds = [&](const QString& s) {
+            return all.contains(squashed(pdf ? s : s.toHtmlEscaped()));
+        };
         for (const char* s : {"10234", "356938035643809", "10.16", "1.2.3", "server1.port", "20332"})
             QVERIFY2(holds(QString::fromLatin1(s)), s);
-        const ReportText t = reportText(input.facts, findInArchive(table, input.rows, &*input.facts.settings), language);
+        const ReportText t =
+            reportText(input.facts, findInArchive(table, input.rows, &*input.facts.settings), language);
         QVERIFY(t.findings.overview.size() >= 8);
         for (const QString& s : t.findings.overview + t.findings.batteries)
             QVERIFY2(holds(s), qPrintable(s));
@@ -102,8 +106,9 @@ class TestReport : public QObject {
             QVERIFY2(holds(line.second), qPrintable(line.second));
         // The control password: only that it is set.
         QVERIFY(!text.contains(QStringLiteral("4321")));
-        const auto password = std::find_if(t.settings.begin(), t.settings.end(),
-                                           [](const ReportSetting& s) { return s.key == "service.password"; });
+        const auto password = std::find_if(t.settings.begin(), t.settings.end(), [](const ReportSetting& s) {
+            return s.key == "service.password";
+        });
         QVERIFY(password != t.settings.end());
         QCOMPARE(password->value, isEnglish(language) ? QStringLiteral("set") : QStringLiteral("задан"));
     }
@@ -121,8 +126,11 @@ class TestReport : public QObject {
         env.insert(QStringLiteral("TROVIK_PASSWORD"), QStringLiteral("4321"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must find its own way without a display
         env.remove(QStringLiteral("DISPLAY"));
-        const QStringList sim{"--lang", lang, "--simulate", "--sim-blocks", "40", "--sim-password", "4321",
-                              "--sim-appear-after", "0"};
+        const QStringList sim{"--lang",     lang,
+                              "--simulate", "--sim-blocks",
+                              "40",         "--sim-password",
+                              "4321",       "--sim-appear-after",
+                              "0"};
         const QString pdf = dir.filePath(QStringLiteral("unit.pdf"));
         const CliOutput made = cli(sim + QStringList{"report", "-o", pdf}, env);
         QVERIFY2(made.code == 0, made.err.constData());
@@ -133,7 +141,8 @@ class TestReport : public QObject {
         const QStringList lines = QString::fromUtf8(summary.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 10);
         for (int i = 0; i < lines.size(); ++i) {
-            if (i == 1 || i == 2) continue; // the first and last time: the report writes them as the table does
+            if (i == 1 || i == 2)
+                continue; // the first and last time: the report writes them as the table does
             const QString value = lines[i].section(QStringLiteral(": "), 1);
             QVERIFY2(all.contains(squashed(value)), qPrintable(value));
         }

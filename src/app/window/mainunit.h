@@ -110,14 +110,14 @@ class TMainForm : public QWidget {
 
     // GSM.
     QGroupBox* sGroupBox2;
-    ImageView* sImage4;         // modem; its hint is the last GSM event of the log
-    QLabel* StaticText13;       //   modem on/off words
-    ImageView *SIM1, *SIM2;     // SIM card states
-    QLabel *OpName1, *OpName2;  // operator names per SIM
+    ImageView* sImage4;            // modem; its hint is the last GSM event of the log
+    QLabel* StaticText13;          //   modem on/off words
+    ImageView *SIM1, *SIM2;        // SIM card states
+    QLabel *OpName1, *OpName2;     // operator names per SIM
     QLabel *sim1InUse, *sim2InUse; // "в работе" above the operator of the SIM in use, not by colour alone
-    ImageView *Level1, *Level2; // signal levels per SIM
-    ImageView* sImage10;        // sending to the server
-    QLabel* StaticText14;       //   sending state words
+    ImageView *Level1, *Level2;    // signal levels per SIM
+    ImageView* sImage10;           // sending to the server
+    QLabel* StaticText14;          //   sending state words
 
     // Navigation; the group's colour says whether the position is valid.
     QGroupBox* GroupBox1;

@@ -7,8 +7,8 @@
 #include "archive/window/archivefilterbar.h"
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
-#include "report/window/reportflow.h"
 #include "language/uilanguage.h"
+#include "report/window/reportflow.h"
 #include "window/filedialogs.h"
 #include "window/placement.h"
 
@@ -78,7 +78,8 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     int widest[ArchiveColumns] = {};
     for (int row = 0; row < sampleRows; ++row)
         for (int c = 0; c < ArchiveColumns; ++c)
-            widest[c] = std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
+            widest[c] =
+                std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
     for (int c = 0; c < ArchiveColumns; ++c)
         StringGrid1->setColumnWidth(c, std::max(ArchiveColumnWidths[c], std::min(widest[c] + 12, 320)));
     // Download order until a title is clicked; a third click returns to it.

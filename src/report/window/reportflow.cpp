@@ -12,22 +12,20 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ReportFlow", text);
-}
-
 QString askReportFile(QWidget* parent) {
-    return askSaveFile(parent, tr("Отчёт PDF (*.pdf);;Страница HTML (*.html)"), QStringLiteral("pdf"),
-                       QStringLiteral("Report.pdf"));
+    return askSaveFile(parent,
+                       QCoreApplication::translate("ReportFlow", "Отчёт PDF (*.pdf);;Страница HTML (*.html)"),
+                       QStringLiteral("pdf"), QStringLiteral("Report.pdf"));
 }
 
 ReportFormat formatOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("html") || suffix == QLatin1String("htm") ? ReportFormat::Html : ReportFormat::Pdf;
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm") ? ReportFormat::Html
+                                                                             : ReportFormat::Pdf;
 }
 
-bool writeReport(QWidget* parent, const QString& path, const ArchiveTable& table, const std::vector<int>& rows,
-                 const ReportFacts& facts, Language language) {
+bool writeReport(QWidget* parent, const QString& path, const ArchiveTable& table,
+                 const std::vector<int>& rows, const ReportFacts& facts, Language language) {
     return writeFileOrReport(parent, path, reportDocument({table, rows, facts, language}, formatOf(path)));
 }
 
@@ -46,8 +44,8 @@ ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFiel
     return facts;
 }
 
-bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows, const ReportFacts& facts,
-                Language language) {
+bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
+                const ReportFacts& facts, Language language) {
     const QString path = askReportFile(parent);
     return !path.isEmpty() && writeReport(parent, path, table, rows, facts, language);
 }
@@ -61,7 +59,8 @@ void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<Stat
     WindowPasswordPrompts prompts(owner, language);
     if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) {
         if (opened.kind() != SettingsOutcome::PasswordCancelled)
-            QMessageBox::warning(owner, tr("Отчёт"), settingsOutcomeReason(opened.kind(), language));
+            QMessageBox::warning(owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
+                                 settingsOutcomeReason(opened.kind(), language));
         return;
     }
     ArchiveTable table;
@@ -73,7 +72,9 @@ void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<Stat
     // A partial archive must not pass for the whole one.
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
         if (outcome != ArchiveOutcome::Stopped)
-            QMessageBox::warning(owner, tr("Отчёт"), tr("Архив не загружен: отчёт не записан."));
+            QMessageBox::warning(
+                owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
+                QCoreApplication::translate("ReportFlow", "Архив не загружен: отчёт не записан."));
         return;
     }
     ReportFacts facts = reportFactsOf(link, status);

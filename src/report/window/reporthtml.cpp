@@ -26,17 +26,20 @@ QString inlineSvg(const QByteArray& svg) {
 
 QByteArray reportHtml(const ReportInput& in) {
     const ReportText t = reportText(
-        in.facts, findInArchive(in.table, in.rows, in.facts.settings ? &*in.facts.settings : nullptr), in.language);
+        in.facts, findInArchive(in.table, in.rows, in.facts.settings ? &*in.facts.settings : nullptr),
+        in.language);
     ReportPictures pictures(in.table, in.rows, in.language);
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n<title>%2</title>\n"
-                       "<style>\nbody{font-family:sans-serif;max-width:60em;margin:2em auto;color:#111}\n"
-                       ".title{border:2px solid #284682;padding:0.5em 1em}\nth{text-align:left;font-weight:normal;"
-                       "color:#444;padding-right:1em;vertical-align:top}\ntable{border-collapse:collapse}\n"
-                       "tr:nth-child(even){background:#f0f0f0}\ncode{font-size:90%}\nfigure{margin:1em 0}\n"
-                       "svg{max-width:100%;height:auto}\n</style>\n</head>\n<body>\n")
-                       .arg(isEnglish(in.language) ? QStringLiteral("en") : QStringLiteral("ru"), esc(t.title));
-    html += QStringLiteral("<div class=\"title\">\n<h1>%1</h1>\n<p>%2</p>\n").arg(esc(t.title), esc(t.subtitle));
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n<title>%2</title>\n"
+            "<style>\nbody{font-family:sans-serif;max-width:60em;margin:2em auto;color:#111}\n"
+            ".title{border:2px solid #284682;padding:0.5em 1em}\nth{text-align:left;font-weight:normal;"
+            "color:#444;padding-right:1em;vertical-align:top}\ntable{border-collapse:collapse}\n"
+            "tr:nth-child(even){background:#f0f0f0}\ncode{font-size:90%}\nfigure{margin:1em 0}\n"
+            "svg{max-width:100%;height:auto}\n</style>\n</head>\n<body>\n")
+            .arg(isEnglish(in.language) ? QStringLiteral("en") : QStringLiteral("ru"), esc(t.title));
+    html +=
+        QStringLiteral("<div class=\"title\">\n<h1>%1</h1>\n<p>%2</p>\n").arg(esc(t.title), esc(t.subtitle));
     html += rowsOf(t.identity) + QStringLiteral("</div>\n");
 
     html += QStringLiteral("<h2>%1</h2>\n<ul>\n").arg(esc(t.findingsTitle));

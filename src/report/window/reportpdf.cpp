@@ -59,13 +59,13 @@ class PageFlow {
         double x = 0;
         for (int i = 0; i < cells.size(); ++i) {
             const double w = shares[size_t(i)] * area_.width();
-            draw(QRectF(x + 3, y_ + 1, w - 6, h - 2), cells[i], font, i == 0 ? QColor(70, 70, 70) : Qt::black);
+            draw(QRectF(x + 3, y_ + 1, w - 6, h - 2), cells[i], font,
+                 i == 0 ? QColor(70, 70, 70) : Qt::black);
             x += w;
         }
         y_ += h;
     }
-    template <typename Paint>
-    void picture(double aspect, Paint paint) {
+    template <typename Paint> void picture(double aspect, Paint paint) {
         const double h = area_.width() * aspect;
         fit(h);
         if (painter_) paint(*painter_, QRectF(0, y_, area_.width(), h));
@@ -79,7 +79,8 @@ class PageFlow {
         for (const ReportLine& line : lines) {
             const double h = height(line.second, font(11, true), area_.width() * 0.6);
             draw(QRectF(12, y_, area_.width() * 0.3, h), line.first, font(11), QColor(70, 70, 70));
-            draw(QRectF(area_.width() * 0.35, y_, area_.width() * 0.6, h), line.second, font(11, true), Qt::black);
+            draw(QRectF(area_.width() * 0.35, y_, area_.width() * 0.6, h), line.second, font(11, true),
+                 Qt::black);
             y_ += h + 2;
         }
         y_ += 8;
@@ -94,7 +95,9 @@ class PageFlow {
     static constexpr double FooterHeight = 30;
 
     double height(const QString& text, const QFont& font, double width) const {
-        return QFontMetricsF(font, &writer_).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+        return QFontMetricsF(font, &writer_)
+            .boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text)
+            .height();
     }
     void draw(const QRectF& r, const QString& text, const QFont& font, const QColor& colour) {
         if (!painter_) return;
@@ -135,10 +138,12 @@ void layOut(PageFlow& flow, const ReportText& t, ReportPictures& pictures) {
     flow.heading(t.picturesTitle);
     flow.paragraph(t.chartsCaption, flow.font(9), 2, 0, QColor(70, 70, 70));
     const QSizeF charts = ReportPictures::ChartsSize;
-    flow.picture(charts.height() / charts.width(), [&](QPainter& p, const QRectF& r) { pictures.paintCharts(p, r); });
+    flow.picture(charts.height() / charts.width(),
+                 [&](QPainter& p, const QRectF& r) { pictures.paintCharts(p, r); });
     flow.paragraph(t.trackCaption, flow.font(9), 2, 0, QColor(70, 70, 70));
     const QSizeF track = ReportPictures::TrackSize;
-    flow.picture(track.height() / track.width(), [&](QPainter& p, const QRectF& r) { pictures.paintTrack(p, r); });
+    flow.picture(track.height() / track.width(),
+                 [&](QPainter& p, const QRectF& r) { pictures.paintTrack(p, r); });
     if (!t.findings.batteries.isEmpty()) {
         flow.heading(t.batteriesTitle);
         for (const QString& s : t.findings.batteries)
@@ -170,14 +175,16 @@ void layOut(PageFlow& flow, const ReportText& t, ReportPictures& pictures) {
 } // namespace
 
 QByteArray reportPdf(const ReportInput& in) {
-    const ReportText text = reportText(in.facts, findInArchive(in.table, in.rows, in.facts.settings ? &*in.facts.settings : nullptr), in.language);
+    const ReportText text = reportText(
+        in.facts, findInArchive(in.table, in.rows, in.facts.settings ? &*in.facts.settings : nullptr),
+        in.language);
     ReportPictures pictures(in.table, in.rows, in.language);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(Dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter));
     writer.setTitle(text.title);
     writer.setCreator(QStringLiteral("Trovik ") + in.facts.configuratorVersion);
     PageFlow count(writer, nullptr, 0, text.pageWord);

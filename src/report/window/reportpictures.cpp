@@ -27,8 +27,7 @@ void paintScaled(QWidget& widget, QPainter& painter, const QRectF& target) {
     painter.restore();
 }
 
-template <typename Paint>
-QByteArray svgOf(QSize size, Paint paint) {
+template <typename Paint> QByteArray svgOf(QSize size, Paint paint) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;

@@ -18,6 +18,12 @@ QString squashed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The page without its pictures, whose coordinates may hold any digits.
+QString withoutPictures(QString html) {
+    return html.remove(QRegularExpression(QStringLiteral("<svg.*?</svg>"),
+                                          QRegularExpression::DotMatchesEverythingOption));
+}
+
 QString pdfText(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
@@ -89,7 +95,7 @@ class TestReport : public QObject {
         } else {
             QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
             QVERIFY(bytes.contains("<svg"));
-            text = QString::fromUtf8(bytes);
+            text = withoutPictures(QString::fromUtf8(bytes));
         }
         const QString all = squashed(text);
         const auto holds = [&](const QString& s) {
@@ -151,8 +157,9 @@ class TestReport : public QObject {
 
         const QString html = dir.filePath(QStringLiteral("unit.html"));
         QCOMPARE(cli(sim + QStringList{"report", "-o", html, "--format", "html"}, env).code, 0);
-        const QByteArray page = readAll(html);
-        QVERIFY(page.contains("<svg") && page.contains("356938035643809") && !page.contains("4321"));
+        const QString page = QString::fromUtf8(readAll(html));
+        QVERIFY(page.contains("<svg"));
+        QVERIFY(page.contains("356938035643809") && !withoutPictures(page).contains("4321"));
         QCOMPARE(cli(sim + QStringList{"report", "-o", html, "--format", "doc"}, env).code, 2);
     }
 };

@@ -33,6 +33,8 @@ class PageFlow {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSizeF(points);
         f.setBold(bold);
+        // Any letter spacing keeps "fi" two letters: a ligature glyph would break search and copy.
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
         return f;
     }
     // Text wrapped to `width` at `x`, moved to the next page when it does not fit.

@@ -67,9 +67,12 @@ class PageFlow {
         }
         y_ += h;
     }
-    template <typename Paint> void picture(double aspect, Paint paint) {
+    // A picture under its caption, the two kept on one page.
+    template <typename Paint> void picture(const QString& caption, double aspect, Paint paint) {
         const double h = area_.width() * aspect;
-        fit(h);
+        const QFont small = font(9);
+        fit(height(caption, small, area_.width()) + 2 + h);
+        paragraph(caption, small, 2, 0, QColor(70, 70, 70));
         if (painter_) paint(*painter_, QRectF(0, y_, area_.width(), h));
         y_ += h + 6;
     }
@@ -138,13 +141,11 @@ void layOut(PageFlow& flow, const ReportText& t, ReportPictures& pictures) {
     for (const QString& s : t.findings.overview)
         flow.paragraph(QStringLiteral("•  ") + s, flow.font(10), 5);
     flow.heading(t.picturesTitle);
-    flow.paragraph(t.chartsCaption, flow.font(9), 2, 0, QColor(70, 70, 70));
     const QSizeF charts = ReportPictures::ChartsSize;
-    flow.picture(charts.height() / charts.width(),
+    flow.picture(t.chartsCaption, charts.height() / charts.width(),
                  [&](QPainter& p, const QRectF& r) { pictures.paintCharts(p, r); });
-    flow.paragraph(t.trackCaption, flow.font(9), 2, 0, QColor(70, 70, 70));
     const QSizeF track = ReportPictures::TrackSize;
-    flow.picture(track.height() / track.width(),
+    flow.picture(t.trackCaption, track.height() / track.width(),
                  [&](QPainter& p, const QRectF& r) { pictures.paintTrack(p, r); });
     if (!t.findings.batteries.isEmpty()) {
         flow.heading(t.batteriesTitle);

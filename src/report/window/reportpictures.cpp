@@ -12,7 +12,8 @@
 
 namespace {
 
-// Laid out and polished as on screen, but never shown: render() then paints what a tab shows.
+// Laid out and polished as on screen, shown off screen only: the charts reduce their lines to
+// the width they are shown at. render() then paints what a tab shows.
 void prepare(QWidget& widget, QSize size) {
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.resize(size);

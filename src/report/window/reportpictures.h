@@ -16,7 +16,7 @@ class TrackView;
 class ReportPictures {
   public:
     // The widgets' sizes in pixels; a page draws them scaled to its rectangle.
-    static constexpr QSize ChartsSize{680, 620}, TrackSize{680, 560};
+    static constexpr QSize ChartsSize{680, 780}, TrackSize{680, 560};
 
     ReportPictures(const ArchiveTable& table, const std::vector<int>& rows, Language language);
     ~ReportPictures();

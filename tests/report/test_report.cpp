@@ -20,8 +20,8 @@ QString squashed(QString text) {
 
 // The page without its pictures, whose coordinates may hold any digits.
 QString withoutPictures(QString html) {
-    return html.remove(QRegularExpression(QStringLiteral("<svg.*?</svg>"),
-                                          QRegularExpression::DotMatchesEverythingOption));
+    return html.remove(
+        QRegularExpression(QStringLiteral("<svg.*?</svg>"), QRegularExpression::DotMatchesEverythingOption));
 }
 
 QString pdfText(const QString& path) {

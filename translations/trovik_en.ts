@@ -47,6 +47,10 @@
 <context>
     <name>TArchive</name>
     <message>
+        <source>Отчёт…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
         <source>Архив</source>
         <translation>Archive</translation>
     </message>
@@ -117,6 +121,10 @@
 </context>
 <context>
     <name>TMainForm</name>
+    <message>
+        <source>Отчёт…</source>
+        <translation>Report…</translation>
+    </message>
     <message>
         <source>Конфигуратор Norvel v160921</source>
         <translation>Norvel configurator v160921</translation>
@@ -1267,6 +1275,21 @@ Current firmware version: %6</translation>
     <message>
         <source>минуты</source>
         <translation>minutes</translation>
+    </message>
+</context>
+<context>
+    <name>ReportFlow</name>
+    <message>
+        <source>Отчёт PDF (*.pdf);;Страница HTML (*.html)</source>
+        <translation>PDF report (*.pdf);;HTML page (*.html)</translation>
+    </message>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Архив не загружен: отчёт не записан.</source>
+        <translation>The archive was not downloaded: no report written.</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include "archive/archiverecord.h"
 #include "archive/archivevalues.h"
+#include "device/cformat.h"
 
 #include <QHash>
 #include <algorithm>
@@ -44,4 +45,27 @@ ArchiveSummary summarizeArchive(const ArchiveTable& table, const std::vector<int
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
     return s;
+}
+
+QString summaryVolts(double volts) {
+    return cFixed(volts, 2) + QStringLiteral(" V");
+}
+
+QString summaryCelsius(int celsius) {
+    return QString::number(celsius) + QStringLiteral(" °C");
+}
+
+QString summaryShare(int part, int whole, Language language) {
+    return QStringLiteral("%1% (%2 %3 %4)")
+        .arg(cFixed(whole ? 100.0 * part / whole : 0, 1))
+        .arg(part)
+        .arg(BiText{"из", "of"}.text(language))
+        .arg(whole);
+}
+
+QString summaryErrors(const ArchiveSummary& s, size_t most, Language language) {
+    QStringList top;
+    for (size_t i = 0; i < s.errors.size() && i < most; ++i)
+        top << s.errors[i].first + QLatin1Char(' ') + QString::number(s.errors[i].second);
+    return top.isEmpty() ? BiText{"нет", "none"}.text(language) : top.join(QStringLiteral(", "));
 }

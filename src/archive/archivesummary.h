@@ -22,3 +22,10 @@ struct ArchiveSummary {
 
 // Over the records of the given table rows; rows that hold no record are passed over.
 ArchiveSummary summarizeArchive(const ArchiveTable& table, const std::vector<int>& rows);
+
+// The summary's figures as `archive --summary` and the service report write them, so that both
+// say the same: "3.92 V", "-13 °C", "97.6% (747 of 765)", "GPS 35, Bat 25" (at most `most`).
+QString summaryVolts(double volts);
+QString summaryCelsius(int celsius);
+QString summaryShare(int part, int whole, Language language);
+QString summaryErrors(const ArchiveSummary& summary, size_t most, Language language);

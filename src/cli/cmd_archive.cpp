@@ -72,26 +72,15 @@ QString summaryText(const ArchiveSummary& s, Language language) {
     };
     QString text = line("Записей", "Records", QString::number(s.records));
     if (s.records == 0) return text;
-    const auto volts = [](double v) { return cFixed(v, 2) + QStringLiteral(" V"); };
-    const auto celsius = [](int t) { return QString::number(t) + QStringLiteral(" °C"); };
     text += line("Первая", "First", shownIsoTime(s.firstTime));
     text += line("Последняя", "Last", shownIsoTime(s.lastTime));
-    text += line("Батарея мин.", "Battery min", volts(s.batteryMin));
-    text += line("Батарея макс.", "Battery max", volts(s.batteryMax));
-    text += line("Батарея последняя", "Battery last", volts(s.batteryLast));
-    text += line("Температура мин.", "Temperature min", celsius(s.temperatureMin));
-    text += line("Температура макс.", "Temperature max", celsius(s.temperatureMax));
-    text += line("Передано", "Sent",
-                 QStringLiteral("%1% (%2 %3 %4)")
-                     .arg(cFixed(100.0 * s.sent / s.records, 1))
-                     .arg(s.sent)
-                     .arg(BiText{"из", "of"}.text(language))
-                     .arg(s.records));
-    QStringList top;
-    for (size_t i = 0; i < s.errors.size() && i < 5; ++i)
-        top << s.errors[i].first + QLatin1Char(' ') + QString::number(s.errors[i].second);
-    text += line("Ошибки", "Errors",
-                 top.isEmpty() ? BiText{"нет", "none"}.text(language) : top.join(QStringLiteral(", ")));
+    text += line("Батарея мин.", "Battery min", summaryVolts(s.batteryMin));
+    text += line("Батарея макс.", "Battery max", summaryVolts(s.batteryMax));
+    text += line("Батарея последняя", "Battery last", summaryVolts(s.batteryLast));
+    text += line("Температура мин.", "Temperature min", summaryCelsius(s.temperatureMin));
+    text += line("Температура макс.", "Temperature max", summaryCelsius(s.temperatureMax));
+    text += line("Передано", "Sent", summaryShare(s.sent, s.records, language));
+    text += line("Ошибки", "Errors", summaryErrors(s, 5, language));
     return text;
 }
 

@@ -8,6 +8,11 @@ namespace {
 const CliOption Json{{"json"}, "JSON output.", {}};
 const CliOption Output{{"o", "output"}, "the file to write.", "file"};
 const CliOption Force{{"force"}, "send a file that does not look like a configuration file.", {}};
+// archive and report write different formats under one option.
+const CliOption Format{{"format"},
+                       "what to write: the table (csv, default), the track (gpx, kml, geojson) or json; for "
+                       "report, pdf (default) or html.",
+                       "csv|gpx|kml|geojson|json|pdf|html"};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
@@ -118,13 +123,24 @@ const std::vector<CliCommand>& cliCommands() {
          {},
          {Output,
           {{"settings"}, "the settings record that decides the SIM2 columns.", "file.tcfg"},
-          {{"format"},
-           "what to write: the table (csv, default), the track (gpx, kml, geojson) or json.",
-           "csv|gpx|kml|geojson|json"},
+          Format,
           {{"from"}, "only the records at or after this time (local standard time).", "time"},
           {{"to"}, "only the records at or before this time (local standard time).", "time"},
           {{"summary"}, "print a summary of the records instead of writing a file.", {}}},
          runArchive},
+        {"report",
+         "report -o FILE.pdf [--format pdf|html]",
+         "Makes a service report of the tracker: its identity (device ID, IMEI, firmware), the date and the "
+         "configurator's version, the live status, its settings by key with page and group captions (the "
+         "control password only as set or not set), and what its archive says: each battery's service, the "
+         "share of sessions sent per SIM and by signal, the share with a valid fix, the silences, the "
+         "temperature against the configured range and the most frequent failures, with the archive window's "
+         "charts and track. A PDF (A4, page numbers) or, with --format html, one HTML page. The settings are "
+         "read behind the control password, as settings read reads them. Needs no display.",
+         0,
+         {"output"},
+         {Output, Format},
+         runReport},
         {"firmware",
          "firmware FILE.rom",
          "Writes a firmware image to the device. An empty image is refused (exit 6); a failed send of any "

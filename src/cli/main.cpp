@@ -10,7 +10,8 @@
 
 #include "trovik_version.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <memory>
 
 namespace {
 
@@ -118,19 +119,41 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     return c->run(CliRun{p, operands});
 }
 
+void addOptions(QCommandLineParser& p) {
+    addCommonOptions(p);
+    addCommandOptions(p);
+    addSimulatorOptions(p);
+}
+
+// The report draws its pictures with the archive window's widgets, so it alone gets a
+// QApplication, on the offscreen platform when there is no display; every other command starts
+// with the core application as before.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser p;
+    addOptions(p);
+    const bool draws =
+        p.parse(arguments) && !p.isSet("help") && p.positionalArguments().value(0) == QLatin1String("report");
+    if (!draws) return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
     installSignalHandlers();
 
     QCommandLineParser p;
-    addCommonOptions(p);
-    addCommandOptions(p);
-    addSimulatorOptions(p);
+    addOptions(p);
 
-    if (!p.parse(app.arguments())) {
+    if (!p.parse(app->arguments())) {
         message(p.errorText());
         message(usageText());
         return Usage;

@@ -107,6 +107,8 @@ void addAboutEntry(QWidget* window) {
     QObject::connect(window, &QWidget::customContextMenuRequested, window, [window](const QPoint& at) {
         QMenu menu(window);
         menu.setObjectName(QStringLiteral("aboutMenu"));
+        // The window's own entries (its actions) first.
+        menu.addActions(window->actions());
         const QAction* about = menu.addAction(TAboutDlg::entryText());
         if (menu.exec(window->mapToGlobal(at)) == about) showAbout(window);
     });

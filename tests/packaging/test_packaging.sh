@@ -108,7 +108,8 @@ completes "ru en" "$cli" --lang ""
 completes "gpx geojson" "$cli" archive --format g
 completes "--format=gpx --format=geojson" "$cli" archive --format=g # one word, as without "=" in COMP_WORDBREAKS
 completes "gpx geojson" "$cli" archive --format = g                # as bash splits it
-completes "csv gpx kml geojson json" "$cli" archive --format =
+# One --format serves archive and report: the completion offers the values of both.
+completes "csv gpx kml geojson json pdf html" "$cli" archive --format =
 completes "status" "$cli" --lang = en st
 completes "status" "$cli" --lang en --wait 3 st
 completes "--simulate" "$cli" --simul

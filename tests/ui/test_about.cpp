@@ -75,7 +75,7 @@ class TestAbout : public QObject {
             if (!menu) return;
             for (QAction* a : menu->actions())
                 entries << a->text();
-            menu->setActiveAction(menu->actions().value(0));
+            menu->setActiveAction(menu->actions().constLast());
             QTest::keyClick(menu, Qt::Key_Return);
         });
         ModalScript script;
@@ -85,7 +85,9 @@ class TestAbout : public QObject {
         });
         QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5), w.sLabel3->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w.sLabel3, &right);
-        QCOMPARE(entries, QStringList{QStringLiteral("О программе")});
+        // The window's own entry (the report, greyed without a tracker) stands above it.
+        QCOMPARE(entries, (QStringList{QStringLiteral("Отчёт…"), QStringLiteral("О программе")}));
+        QVERIFY(!w.reportAction->isEnabled());
         QVERIFY(shown);
 
         shown = false;

@@ -6,6 +6,7 @@
 #include "device/linkproblemtext.h"
 #include "firmware/window/firmwareflow.h"
 #include "language/language.h"
+#include "report/window/reportflow.h"
 #include "settings/window/settingsflow.h"
 #include "window/about.h"
 #include "window/actions.h"
@@ -14,6 +15,7 @@
 #include "window/imageview.h"
 #include "window/runhold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -144,6 +146,11 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     f.setPixelSize(19);
     setFont(f);
     buildWindow();
+    reportAction = new QAction(this);
+    reportAction->setObjectName(QStringLiteral("reportAction"));
+    reportAction->setEnabled(false);
+    connect(reportAction, &QAction::triggered, this, &TMainForm::reportClick);
+    addAction(reportAction); // in the context menu, above "About"
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it
@@ -365,6 +372,7 @@ void TMainForm::retranslateUi() {
     sButton1->setToolTip(tr("Запись нового программного обеспечения"));
     Button6->setText(tr("&Архив"));
     Button6->setToolTip(tr("Запрос данных о последних сеансах связи"));
+    reportAction->setText(tr("Отчёт…"));
 
     // The flag shows the language a click switches to: the British flag in Russian texts.
     //: The language of this set of texts: "ru" or "en".
@@ -383,6 +391,7 @@ QList<ImageView*> TMainForm::refreshedImages() const {
 void TMainForm::applyDesignState() {
     for (QPushButton* b : {Button2, sButton1, Button6})
         b->setEnabled(false);
+    reportAction->setEnabled(false);
     sImage3->setGreyed(true);
     sImage3->setPictureIndex(0);
     for (ImageView* v : refreshedImages()) {
@@ -406,6 +415,7 @@ void TMainForm::RefreshState() {
     const bool c = link_.connected();
     for (QPushButton* b : {Button2, sButton1, Button6})
         b->setEnabled(c && !RunHold::active());
+    reportAction->setEnabled(c && !RunHold::active());
     sImage3->setGreyed(!c);
     sImage3->setPictureIndex(c ? 1 : 0);
     for (ImageView* v : refreshedImages())
@@ -543,8 +553,16 @@ void TMainForm::sButton3Click() {
     runFirmwareUpload(this, link_, UiLanguage);
 }
 
+void TMainForm::reportClick() {
+    if (!link_.connected() || RunHold::active()) return;
+    runReportCommand(this, link_, lastStatus_, UiLanguage);
+    RefreshState();
+    // Closing the window stopped the report's download; now that it has ended, the window may go.
+    if (closeAfterRun_) close();
+}
+
 void TMainForm::Button6Click() {
-    runArchiveDownload(this, link_, UiLanguage);
+    runArchiveDownload(this, link_, UiLanguage, [this] { return lastStatus_; });
     // Closing the window stopped the download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class ClickLabel;
+class QAction;
 class ImageView;
 class QGroupBox;
 class QLabel;
@@ -70,6 +71,7 @@ class TMainForm : public QWidget {
     void StaticText15DblClick(); // double-click on the position words: open the position on a web map
     void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
     void FormActivate();         // window activated: UiLanguage follows the flag's picture
+    void reportClick();          // reportAction: the service report (settings, archive) to a PDF or HTML file
 
   protected:
     // Sends the stop command while connected. During a long run the window stays: a download
@@ -108,14 +110,14 @@ class TMainForm : public QWidget {
 
     // GSM.
     QGroupBox* sGroupBox2;
-    ImageView* sImage4;         // modem; its hint is the last GSM event of the log
-    QLabel* StaticText13;       //   modem on/off words
-    ImageView *SIM1, *SIM2;     // SIM card states
-    QLabel *OpName1, *OpName2;  // operator names per SIM
+    ImageView* sImage4;            // modem; its hint is the last GSM event of the log
+    QLabel* StaticText13;          //   modem on/off words
+    ImageView *SIM1, *SIM2;        // SIM card states
+    QLabel *OpName1, *OpName2;     // operator names per SIM
     QLabel *sim1InUse, *sim2InUse; // "в работе" above the operator of the SIM in use, not by colour alone
-    ImageView *Level1, *Level2; // signal levels per SIM
-    ImageView* sImage10;        // sending to the server
-    QLabel* StaticText14;       //   sending state words
+    ImageView *Level1, *Level2;    // signal levels per SIM
+    ImageView* sImage10;           // sending to the server
+    QLabel* StaticText14;          //   sending state words
 
     // Navigation; the group's colour says whether the position is valid.
     QGroupBox* GroupBox1;
@@ -146,6 +148,8 @@ class TMainForm : public QWidget {
     QPushButton* Button6;  // "Архив"
 
     QTimer* Timer1; // 10 ms, drives the device link from creation to close
+    // The window's context menu: "Отчёт…", the service report; enabled as the commands are.
+    QAction* reportAction;
 
   private:
     void buildWindow();

@@ -8,6 +8,7 @@
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
 #include "language/uilanguage.h"
+#include "report/window/reportflow.h"
 #include "window/filedialogs.h"
 #include "window/placement.h"
 
@@ -77,7 +78,8 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     int widest[ArchiveColumns] = {};
     for (int row = 0; row < sampleRows; ++row)
         for (int c = 0; c < ArchiveColumns; ++c)
-            widest[c] = std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
+            widest[c] =
+                std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
     for (int c = 0; c < ArchiveColumns; ++c)
         StringGrid1->setColumnWidth(c, std::max(ArchiveColumnWidths[c], std::min(widest[c] + 12, 320)));
     // Download order until a title is clicked; a third click returns to it.
@@ -141,12 +143,17 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     exportGpx = trackAction("exportGpx", TrackFormat::Gpx);
     exportKml = trackAction("exportKml", TrackFormat::Kml);
     exportGeoJson = trackAction("exportGeoJson", TrackFormat::GeoJson);
+    reportAction = new QAction(this);
+    reportAction->setObjectName(QStringLiteral("reportAction"));
+    reportAction->setVisible(false);
+    connect(reportAction, &QAction::triggered, this, &TArchive::reportExecute);
     // The same exports under a button below every tab.
     auto* exports = new QMenu(exportButton);
     exports->setObjectName(QStringLiteral("exportMenu"));
     exports->addActions({Action1, exportShown});
     exports->addSeparator();
     exports->addActions({exportGpx, exportKml, exportGeoJson});
+    exports->addAction(reportAction);
     exportButton->setMenu(exports);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -156,6 +163,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
         menu.addAction(exportShown);
         menu.addSeparator();
         menu.addActions({exportGpx, exportKml, exportGeoJson});
+        menu.addAction(reportAction);
         menu.exec(StringGrid1->viewport()->mapToGlobal(at));
     });
     retranslateUi();
@@ -176,6 +184,7 @@ void TArchive::retranslateUi() {
     exportGpx->setText(tr("Записать трек в GPX"));
     exportKml->setText(tr("Записать трек в KML"));
     exportGeoJson->setText(tr("Записать трек в GeoJSON"));
+    reportAction->setText(tr("Отчёт…"));
     archiveTabs->setTabText(0, tr("&Таблица"));
     archiveTabs->setTabText(1, tr("&Графики"));
     archiveTabs->setTabText(2, tr("Тр&ек"));
@@ -248,6 +257,16 @@ void TArchive::exportShownExecute() {
         askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->table(), proxy_->shownRows(), model_->language()));
+}
+
+void TArchive::setReportFacts(std::function<ReportFacts()> facts) {
+    reportFacts_ = std::move(facts);
+    reportAction->setVisible(bool(reportFacts_));
+}
+
+void TArchive::reportExecute() {
+    if (!reportFacts_) return;
+    saveReport(this, model_->table(), proxy_->shownRows(), reportFacts_(), model_->language());
 }
 
 void TArchive::exportTrack(int format) {

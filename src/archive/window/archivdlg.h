@@ -3,6 +3,9 @@
 // The archive window: the downloaded records in a table that sorts and filters, exported as
 // CSV from its pop-up menu.
 #include "archive/window/archivemodel.h"
+#include "report/reportcontent.h"
+
+#include <functional>
 
 #include <QDialog>
 
@@ -46,11 +49,16 @@ class TArchive : public QDialog {
     QAction* exportGpx; // the track of the rows shown, as GPX, KML or GeoJSON
     QAction* exportKml;
     QAction* exportGeoJson;
+    QAction* reportAction; // "Отчёт…": the service report of the rows shown; hidden without facts
+
+    // What the report says of the tracker, asked when it is made.
+    void setReportFacts(std::function<ReportFacts()> facts);
 
   public slots:
     void Action1Execute();        // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
     void exportShownExecute();    // exportShown: the same for the rows shown
     void exportTrack(int format); // a TrackFormat; says how many records had no position
+    void reportExecute();         // reportAction: ask a .pdf or .html name and write the report
 
   protected:
     void changeEvent(QEvent* e) override;
@@ -63,6 +71,7 @@ class TArchive : public QDialog {
     bool chartsStale_ = true;
     bool trackStale_ = true;
     QString trackNote_; // what the last track export wrote and left out
+    std::function<ReportFacts()> reportFacts_;
 
     ArchiveTableModel* model_;
     ArchiveProxyModel* proxy_;

@@ -2,10 +2,12 @@
 #include "archive/window/archiveflow.h"
 
 #include "archive/window/archivdlg.h"
+#include "report/window/reportflow.h"
 #include "settings/settingsrecord.h"
 #include "window/progress.h"
 
-ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language) {
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
+                                  std::function<std::optional<StatusFields>()> status) {
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     ArchiveTable table;
     ArchiveOutcome outcome;
@@ -27,6 +29,9 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled)
         return outcome;
     TArchive archive(owner, std::move(table), language);
+    // A report only of a whole download: a partial one must not pass for the archive.
+    if (status && outcome == ArchiveOutcome::Done)
+        archive.setReportFacts([&link, status] { return reportFactsOf(link, status()); });
     archive.exec();
     return outcome;
 }

@@ -2,10 +2,16 @@
 #pragma once
 // The archive download behind the main window's "Архив" button.
 #include "archive/archivedownload.h"
+#include "device/statusreport.h"
+
+#include <functional>
+#include <optional>
 
 class QWidget;
 
 // The progress window (TReprogramm) shows the download; then the archive window (TArchive)
 // shows the records, also after a download that failed or was cancelled at a flash block,
 // saying where. A download asked to stop by the closing main window shows nothing.
-ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language);
+// `status` gives the last status report for the archive window's "Отчёт…" (none: no report).
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
+                                  std::function<std::optional<StatusFields>()> status = {});

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// report: the tracker, its live status, its settings and what its archive says, as a PDF or
+// an HTML page. The one command that draws: main() gives it a QApplication.
+#include "archive/archivedownload.h"
+#include "cli/clisupport.h"
+#include "cli/command.h"
+#include "cli/terminal.h"
+#include "report/window/reportdocument.h"
+
+#include "trovik_version.h"
+
+int runReport(const CliRun& run) {
+    const QCommandLineParser& p = run.options;
+    const Language language = cliLanguage(p);
+    const QString format = p.isSet("format") ? p.value("format") : QStringLiteral("pdf");
+    if (format != QLatin1String("pdf") && format != QLatin1String("html")) {
+        message(BiText{"--format: pdf или html (дано \"%1\")", "--format takes pdf or html (got \"%1\")"}
+                    .text(language)
+                    .arg(shownValue(format)));
+        return Usage;
+    }
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
+    DeviceLink& link = device->link();
+
+    ReportFacts facts;
+    // The live status: the first status report after the connection.
+    device->run(5, [&](DeviceLink::TickEvent e, const DeviceLink& l) {
+        if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
+        facts.status = parseStatusReport(l.reportBuffer().data());
+        return false;
+    });
+    if (interrupted) return ExchangeFailed;
+    // The settings, behind the control password as `settings read` reads them.
+    CliSettingsPrompts prompts(p);
+    SettingsRecord record;
+    if (!readSettingsRecord(link, record)) return prompts.exitCode(SettingsOutcome::ReadFailed);
+    const PasswordCheck password = checkControlPassword(link, record, prompts);
+    if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
+    facts.settings = record;
+
+    BarProgress progress(language);
+    ArchiveTable table;
+    const ArchiveOutcome outcome = downloadArchive(link, sim2InUse(record.data()), progress, table, language);
+    if (outcome == ArchiveOutcome::NotConnected) return NoDevice;
+    // A tracker without records still gets its report; a partial archive must not pass for the whole.
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
+        message(BiText{"Загрузка архива не удалась: отчёт не записан.",
+                       "The archive download failed: no report written."}
+                    .text(language));
+        return ExchangeFailed;
+    }
+    facts.identity = link.connection().identity;
+    facts.firmware = link.connection().DeviceVersion;
+    facts.madeAt = QDateTime::currentDateTime();
+    facts.configuratorVersion = QStringLiteral(TROVIK_VERSION);
+    const QByteArray bytes =
+        reportDocument({table, allRows(table), facts, language},
+                       format == QLatin1String("html") ? ReportFormat::Html : ReportFormat::Pdf);
+    if (!writeFile(p.value("output"), bytes, language)) return FileError;
+    message(BiText{"Отчёт записан: записей в архиве %1.", "Report written: %1 archive records."}
+                .text(language)
+                .arg(table.records.size()));
+    return Ok;
+}

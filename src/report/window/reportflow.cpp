@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/window/reportflow.h"
+
+#include "report/window/reportdocument.h"
+#include "settings/window/settingsflow.h"
+#include "window/filedialogs.h"
+#include "window/progress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString askReportFile(QWidget* parent) {
+    return askSaveFile(parent,
+                       QCoreApplication::translate("ReportFlow", "Отчёт PDF (*.pdf);;Страница HTML (*.html)"),
+                       QStringLiteral("pdf"), QStringLiteral("Report.pdf"));
+}
+
+ReportFormat formatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm") ? ReportFormat::Html
+                                                                             : ReportFormat::Pdf;
+}
+
+bool writeReport(QWidget* parent, const QString& path, const ArchiveTable& table,
+                 const std::vector<int>& rows, const ReportFacts& facts, Language language) {
+    return writeFileOrReport(parent, path, reportDocument({table, rows, facts, language}, formatOf(path)));
+}
+
+} // namespace
+
+ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFields>& status) {
+    ReportFacts facts;
+    facts.identity = link.connection().identity;
+    facts.firmware = link.connection().DeviceVersion;
+    facts.status = status;
+    // All zeros until read or loaded: then the report says the settings were not read.
+    const SettingsRecord& held = link.connection().SettingsBlock;
+    if (held.data()[0] != 0) facts.settings = held;
+    facts.madeAt = QDateTime::currentDateTime();
+    facts.configuratorVersion = QCoreApplication::applicationVersion();
+    return facts;
+}
+
+bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
+                const ReportFacts& facts, Language language) {
+    const QString path = askReportFile(parent);
+    return !path.isEmpty() && writeReport(parent, path, table, rows, facts, language);
+}
+
+void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
+                      Language language) {
+    if (!link.connected()) return;
+    const QString path = askReportFile(owner);
+    if (path.isEmpty()) return;
+    SettingsRecord record;
+    WindowPasswordPrompts prompts(owner, language);
+    if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) {
+        if (opened.kind() != SettingsOutcome::PasswordCancelled)
+            QMessageBox::warning(owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
+                                 settingsOutcomeReason(opened.kind(), language));
+        return;
+    }
+    ArchiveTable table;
+    ArchiveOutcome outcome;
+    {
+        WindowProgress progress(owner, language, RunHold::Stop::AtNextStep);
+        outcome = downloadArchive(link, sim2InUse(record.data()), progress, table, language);
+    }
+    // A partial archive must not pass for the whole one.
+    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
+        if (outcome != ArchiveOutcome::Stopped)
+            QMessageBox::warning(
+                owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
+                QCoreApplication::translate("ReportFlow", "Архив не загружен: отчёт не записан."));
+        return;
+    }
+    ReportFacts facts = reportFactsOf(link, status);
+    facts.settings = record;
+    writeReport(owner, path, table, allRows(table), facts, language);
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Отчёт…": the service report from the main window (the settings read behind the password,
+// the archive downloaded) or from the archive window (the download shown, as filtered).
+#include "device/devicelink.h"
+#include "report/reportcontent.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+struct ArchiveTable;
+
+// What the link knows of the tracker now: identity, version, the settings held (when read) and
+// the given status; the date and the configurator's version.
+ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFields>& status);
+
+// Asks for a .pdf or .html name, makes the report of those rows and writes it whole or not at
+// all, telling a failure in the standard error box. False when cancelled or failed.
+bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
+                const ReportFacts& facts, Language language);
+
+// From the main window: the file name first, then the settings (password dialog when the
+// record holds one) and the archive with the progress window. A failed or cancelled step writes
+// nothing and says why.
+void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
+                      Language language);

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/window/reportpictures.h"
+
+#include "archive/archiveseries.h"
+#include "archive/window/archivecharts.h"
+#include "archive/window/trackview.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPushButton>
+#include <QSvgGenerator>
+
+namespace {
+
+// Laid out and polished as on screen, shown off screen only: the charts reduce their lines to
+// the width they are shown at. render() then paints what a tab shows.
+void prepare(QWidget& widget, QSize size) {
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.resize(size);
+    widget.show();
+}
+
+void paintScaled(QWidget& widget, QPainter& painter, const QRectF& target) {
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / widget.width(), target.height() / widget.height());
+    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
+}
+
+template <typename Paint> QByteArray svgOf(QSize size, Paint paint) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(), size));
+    svg.setResolution(96);
+    {
+        QPainter painter(&svg);
+        paint(painter, QRectF(QPointF(), size));
+    }
+    return buffer.data();
+}
+
+} // namespace
+
+ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>& rows, Language language)
+    : charts_(std::make_unique<ArchiveCharts>(language)), track_(std::make_unique<TrackView>(language)) {
+    prepare(*charts_, ChartsSize);
+    charts_->wholeSpanButton->hide(); // a button means nothing on paper
+    charts_->setSeries(archiveSeries(table, rows));
+    prepare(*track_, TrackSize);
+    track_->setRows(table, rows);
+}
+
+ReportPictures::~ReportPictures() = default;
+
+void ReportPictures::paintCharts(QPainter& painter, const QRectF& target) {
+    paintScaled(*charts_, painter, target);
+}
+
+void ReportPictures::paintTrack(QPainter& painter, const QRectF& target) {
+    paintScaled(*track_, painter, target);
+}
+
+QByteArray ReportPictures::chartsSvg() {
+    return svgOf(ChartsSize, [this](QPainter& p, const QRectF& r) { paintCharts(p, r); });
+}
+
+QByteArray ReportPictures::trackSvg() {
+    return svgOf(TrackSize, [this](QPainter& p, const QRectF& r) { paintTrack(p, r); });
+}

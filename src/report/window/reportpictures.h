@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The report's pictures, drawn by the archive window's own Charts and Track widgets: built
+// off screen at a fixed size and rendered into any painter, so a PDF or SVG gets vectors.
+#include "archive/archivedownload.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <memory>
+
+class ArchiveCharts;
+class QPainter;
+class QRectF;
+class TrackView;
+
+class ReportPictures {
+  public:
+    // The widgets' sizes in pixels; a page draws them scaled to its rectangle.
+    static constexpr QSize ChartsSize{680, 780}, TrackSize{680, 560};
+
+    ReportPictures(const ArchiveTable& table, const std::vector<int>& rows, Language language);
+    ~ReportPictures();
+    void paintCharts(QPainter& painter, const QRectF& target);
+    void paintTrack(QPainter& painter, const QRectF& target);
+    // The same pictures as SVG documents, for the HTML report.
+    QByteArray chartsSvg();
+    QByteArray trackSvg();
+
+  private:
+    std::unique_ptr<ArchiveCharts> charts_;
+    std::unique_ptr<TrackView> track_;
+};

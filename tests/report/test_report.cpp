@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The service report as a document (PDF read back through pdftotext, and HTML) and as
+// `trovik-cli report`: the identity, every finding, the settings without the password, and the
+// figures `archive --summary` gives.
+#include "cli/clirun.h"
+#include "report/window/reportdocument.h"
+#include "sim/simdata.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+
+// Text with every blank and line break taken out: the page wraps sentences where it likes.
+QString squashed(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// The page without its pictures, whose coordinates may hold any digits.
+QString withoutPictures(QString html) {
+    return html.remove(
+        QRegularExpression(QStringLiteral("<svg.*?</svg>"), QRegularExpression::DotMatchesEverythingOption));
+}
+
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+ArchiveTable smallArchive() {
+    ArchiveTable t;
+    for (const SimBlock& block : makeFlashArchive(40))
+        for (int slot = 0; slot < ArchiveSlotsPerBlock; ++slot) {
+            ArchiveRecord r;
+            std::copy_n(block.begin() + slot * ArchiveRecordSize, ArchiveRecordSize, r.begin());
+            if (CheckArchiveRecord(r.data())) t.records.push_back(r);
+        }
+    return t;
+}
+
+ReportFacts simFacts() {
+    ReportFacts f;
+    f.identity = {10234, 356938035643809, true};
+    f.firmware = 1016;
+    StatusFields s;
+    s.fwMajor = 10;
+    s.fwMinor = 16;
+    s.batteryMv = 4050;
+    s.temperature = 21;
+    f.status = s;
+    SettingsRecord record;
+    const auto bytes = defaultSimSettings("4321");
+    std::copy(bytes.begin(), bytes.end(), record.data());
+    f.settings = record;
+    f.madeAt = QDateTime(QDate(2026, 1, 15), QTime(10, 30));
+    f.configuratorVersion = QStringLiteral("1.2.3");
+    return f;
+}
+
+} // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+  private slots:
+    void document_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("ru pdf") << false << true;
+        QTest::newRow("en pdf") << true << true;
+        QTest::newRow("ru html") << false << false;
+        QTest::newRow("en html") << true << false;
+    }
+    void document() {
+        QFETCH(bool, english);
+        QFETCH(bool, pdf);
+        const Language language = languageOf(english);
+        QTemporaryDir dir;
+        const ArchiveTable table = smallArchive();
+        const ReportInput input{table, allRows(table), simFacts(), language};
+        const QByteArray bytes = reportDocument(input, pdf ? ReportFormat::Pdf : ReportFormat::Html);
+        QString text;
+        if (pdf) {
+            QVERIFY(bytes.startsWith("%PDF"));
+            const QString path = dir.filePath(QStringLiteral("unit.pdf"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            f.close();
+            text = pdfText(path);
+            QVERIFY(text.contains(isEnglish(language) ? QStringLiteral("Page 1 of ")
+                                                      : QStringLiteral("Стр. 1 из ")));
+        } else {
+            QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
+            QVERIFY(bytes.contains("<svg"));
+            text = withoutPictures(QString::fromUtf8(bytes));
+        }
+        const QString all = squashed(text);
+        const auto holds = [&](const QString& s) {
+            return all.contains(squashed(pdf ? s : s.toHtmlEscaped()));
+        };
+        for (const char* s : {"10234", "356938035643809", "10.16", "1.2.3", "server1.port", "20332"})
+            QVERIFY2(holds(QString::fromLatin1(s)), s);
+        const ReportText t =
+            reportText(input.facts, findInArchive(table, input.rows, &*input.facts.settings), language);
+        QVERIFY(t.findings.overview.size() >= 8);
+        for (const QString& s : t.findings.overview + t.findings.batteries)
+            QVERIFY2(holds(s), qPrintable(s));
+        for (const ReportLine& line : t.status)
+            QVERIFY2(holds(line.second), qPrintable(line.second));
+        // The control password: only that it is set.
+        QVERIFY(!text.contains(QStringLiteral("4321")));
+        const auto password = std::find_if(t.settings.begin(), t.settings.end(), [](const ReportSetting& s) {
+            return s.key == "service.password";
+        });
+        QVERIFY(password != t.settings.end());
+        QCOMPARE(password->value, isEnglish(language) ? QStringLiteral("set") : QStringLiteral("задан"));
+    }
+
+    // The command on the simulated tracker: its figures are those of `archive --summary`.
+    void command_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("ru") << "ru";
+        QTest::newRow("en") << "en";
+    }
+    void command() {
+        QFETCH(QString, lang);
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TROVIK_PASSWORD"), QStringLiteral("4321"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must find its own way without a display
+        env.remove(QStringLiteral("DISPLAY"));
+        const QStringList sim{"--lang",     lang,
+                              "--simulate", "--sim-blocks",
+                              "40",         "--sim-password",
+                              "4321",       "--sim-appear-after",
+                              "0"};
+        const QString pdf = dir.filePath(QStringLiteral("unit.pdf"));
+        const CliOutput made = cli(sim + QStringList{"report", "-o", pdf}, env);
+        QVERIFY2(made.code == 0, made.err.constData());
+        const CliOutput summary = cli(sim + QStringList{"archive", "--summary"}, env);
+        QCOMPARE(summary.code, 0);
+        const QString text = pdfText(pdf);
+        const QString all = squashed(text);
+        const QStringList lines = QString::fromUtf8(summary.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 10);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i == 1 || i == 2)
+                continue; // the first and last time: the report writes them as the table does
+            const QString value = lines[i].section(QStringLiteral(": "), 1);
+            QVERIFY2(all.contains(squashed(value)), qPrintable(value));
+        }
+        QVERIFY(text.contains(QStringLiteral("356938035643809")));
+        QVERIFY(!text.contains(QStringLiteral("4321")));
+
+        const QString html = dir.filePath(QStringLiteral("unit.html"));
+        QCOMPARE(cli(sim + QStringList{"report", "-o", html, "--format", "html"}, env).code, 0);
+        const QString page = QString::fromUtf8(readAll(html));
+        QVERIFY(page.contains("<svg"));
+        QVERIFY(page.contains("356938035643809") && !withoutPictures(page).contains("4321"));
+        QCOMPARE(cli(sim + QStringList{"report", "-o", html, "--format", "doc"}, env).code, 2);
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"

@@ -108,8 +108,10 @@ completes "ru en" "$cli" --lang ""
 completes "gpx geojson" "$cli" archive --format g
 completes "--format=gpx --format=geojson" "$cli" archive --format=g # one word, as without "=" in COMP_WORDBREAKS
 completes "gpx geojson" "$cli" archive --format = g                # as bash splits it
-# One --format serves archive and report: the completion offers the values of both.
-completes "csv gpx kml geojson json pdf html" "$cli" archive --format =
+# One --format serves archive and report: each command is offered its own values.
+completes "csv gpx kml geojson json" "$cli" archive --format =
+completes "pdf html" "$cli" report --format =
+completes "--format=html" "$cli" report --format=h
 completes "status" "$cli" --lang = en st
 completes "status" "$cli" --lang en --wait 3 st
 completes "--simulate" "$cli" --simul

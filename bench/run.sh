@@ -8,7 +8,7 @@ cmake --build build-bench -j2 --target trovik_bench >/dev/null
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
-filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_PacedArchiveDownload")
+filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup|History)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_PacedArchiveDownload")
 [ $# -gt 0 ] && filters=("$1")
 i=0
 for filter in "${filters[@]}"; do
@@ -54,6 +54,8 @@ rows = [
     ("GeoJSON export of a full archive's track", fmt("BM_TrackExport/format:2")),
     ("firmware upload, 256 blocks", fmt("BM_FirmwarePerBlock")),
     ("start-up to window shown", fmt("BM_StartupToWindowShown")),
+    ("history: a full download merged again (SQLite)", fmt("BM_HistoryMergeFullAgain")),
+    ("history: timeline of a tracker with 1e6 records", fmt("BM_HistoryTimelineMillion")),
 ]
 mem = runs.get("BM_ArchiveTableMemory", {}).get("model_MB")
 naive = runs.get("BM_ArchiveTableMemoryNaive", {}).get("items_MB")

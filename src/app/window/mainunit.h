@@ -13,6 +13,7 @@
 #include <optional>
 
 class ClickLabel;
+class HistoryStore;
 class ImageView;
 class QGroupBox;
 class QLabel;
@@ -57,6 +58,8 @@ class TMainForm : public QWidget {
     // With a working watcher, Timer1 runs only while the link needs ticks.
     void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
+    // The workshop history the window's work is kept in (none: not kept); it outlives the window.
+    void setHistory(HistoryStore* history) { history_ = history; }
 
   public slots:
     // Handlers, named after the control whose event they were first written for.
@@ -108,14 +111,14 @@ class TMainForm : public QWidget {
 
     // GSM.
     QGroupBox* sGroupBox2;
-    ImageView* sImage4;         // modem; its hint is the last GSM event of the log
-    QLabel* StaticText13;       //   modem on/off words
-    ImageView *SIM1, *SIM2;     // SIM card states
-    QLabel *OpName1, *OpName2;  // operator names per SIM
+    ImageView* sImage4;            // modem; its hint is the last GSM event of the log
+    QLabel* StaticText13;          //   modem on/off words
+    ImageView *SIM1, *SIM2;        // SIM card states
+    QLabel *OpName1, *OpName2;     // operator names per SIM
     QLabel *sim1InUse, *sim2InUse; // "в работе" above the operator of the SIM in use, not by colour alone
-    ImageView *Level1, *Level2; // signal levels per SIM
-    ImageView* sImage10;        // sending to the server
-    QLabel* StaticText14;       //   sending state words
+    ImageView *Level1, *Level2;    // signal levels per SIM
+    ImageView* sImage10;           // sending to the server
+    QLabel* StaticText14;          //   sending state words
 
     // Navigation; the group's colour says whether the position is valid.
     QGroupBox* GroupBox1;
@@ -171,8 +174,11 @@ class TMainForm : public QWidget {
     void refuseCloseDuringRun();
     // The last status report's words and times in the language now in use.
     void rewriteStatusWords();
+    void keepConnection();
 
     DeviceLink link_;
+    HistoryStore* history_ = nullptr;
+    bool connectionKept_ = false; // this connection is in the history
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;

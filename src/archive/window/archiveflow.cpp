@@ -2,10 +2,13 @@
 #include "archive/window/archiveflow.h"
 
 #include "archive/window/archivdlg.h"
+#include "history/historyarchive.h"
+#include "history/historyrecord.h"
 #include "settings/settingsrecord.h"
 #include "window/progress.h"
 
-ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language) {
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
+                                  HistoryStore* history) {
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     ArchiveTable table;
     ArchiveOutcome outcome;
@@ -20,6 +23,16 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     }
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
+    if (!table.records.empty()) {
+        const QString outcomeWord =
+            outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("stopped");
+        const QString lost =
+            keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+                const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcomeWord);
+                return merged ? Result<>() : Result<>(merged.failure());
+            });
+        if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+    }
     if (closing) return ArchiveOutcome::Stopped;
     // A download that failed or was cancelled at a flash block still shows what it read, saying
     // where it stopped, so that a partial table is not taken for the whole archive.

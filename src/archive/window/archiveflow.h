@@ -4,8 +4,11 @@
 #include "archive/archivedownload.h"
 
 class QWidget;
+class HistoryStore;
 
 // The progress window (TReprogramm) shows the download; then the archive window (TArchive)
 // shows the records, also after a download that failed or was cancelled at a flash block,
 // saying where. A download asked to stop by the closing main window shows nothing.
-ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language);
+// What was read is merged into the workshop history, when there is one.
+ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
+                                  HistoryStore* history = nullptr);

@@ -63,6 +63,18 @@
         <translation>Save shown rows to file</translation>
     </message>
     <message>
+        <source>Эта загрузка</source>
+        <translation>This download</translation>
+    </message>
+    <message>
+        <source>Вся история трекера</source>
+        <translation>The tracker&apos;s whole history</translation>
+    </message>
+    <message>
+        <source>Записи</source>
+        <translation>Records</translation>
+    </message>
+    <message>
         <source>Таблица</source>
         <translation>Table</translation>
     </message>

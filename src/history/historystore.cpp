@@ -106,6 +106,13 @@ Result<QSqlQuery> HistoryStore::prepare(const QString& sql) {
 }
 
 Result<QSqlQuery> HistoryStore::exec(const QString& sql, const QVariantList& values) {
+    if (values.isEmpty()) {
+        // Without values nothing is spliced in; run as it is (PostgreSQL prepares no BEGIN).
+        QSqlQuery query(db_);
+        query.setForwardOnly(true);
+        if (!query.exec(sql)) return fail(reasonOf(query));
+        return query;
+    }
     auto query = prepare(sql);
     if (!query) return query;
     for (int i = 0; i < values.size(); ++i)

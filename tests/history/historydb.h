@@ -19,8 +19,8 @@ inline QString testPgUrl() {
 }
 
 // Every test of both engines begins so: without a cluster the PostgreSQL case says why it is left out.
-#define SKIP_WITHOUT_ENGINE(postgres)                                                                         \
-    if ((postgres) && testPgUrl().isEmpty())                                                                  \
+#define SKIP_WITHOUT_ENGINE(postgres)                                                                        \
+    if ((postgres) && testPgUrl().isEmpty())                                                                 \
         QSKIP("TROVIK_TEST_PG_URL is not set: the PostgreSQL case is skipped (scripts/pg-test-cluster.sh "   \
               "start prints one)");
 

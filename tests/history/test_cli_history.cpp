@@ -2,7 +2,7 @@
 // trovik-cli's workshop history on SQLite and PostgreSQL: a simulated tracker's scripted life as
 // its timeline tells it, the archive written from the history alone, two benches downloading the
 // same tracker at once, and a history that cannot be written failing the entry, not the work.
-#include "clirun.h"
+#include "cli/clirun.h"
 #include "history/historyread.h"
 #include "historydb.h"
 #include "smalldisk.h"
@@ -50,10 +50,12 @@ class TestCliHistory : public QObject {
         const QStringList blocks{"--sim-blocks", "20"};
         QCOMPARE(run(url, Sim + QStringList{"status"}, dir).code, 0);
         QCOMPARE(run(url, Sim + QStringList{"settings", "read", "-o", "a.tcfg"}, dir).code, 0);
-        QCOMPARE(run(url, {"settings", "set", "a.tcfg", "server2.port=8080", "service.password=1234", "-o", "b.tcfg"},
-                     dir)
-                     .code,
-                 0);
+        QCOMPARE(
+            run(url,
+                {"settings", "set", "a.tcfg", "server2.port=8080", "service.password=1234", "-o", "b.tcfg"},
+                dir)
+                .code,
+            0);
         QCOMPARE(run(url, Sim + QStringList{"settings", "write", "b.tcfg"}, dir).code, 0);
         const CliOutput first = run(url, Sim + blocks + QStringList{"archive", "-o", "one.csv"}, dir);
         QCOMPARE(first.code, 0);
@@ -84,7 +86,8 @@ class TestCliHistory : public QObject {
         qsizetype at = 0;
         for (const QString& step : expected) {
             const qsizetype found = text.indexOf(step, at);
-            QVERIFY2(found >= 0, qPrintable(QStringLiteral("%1 not after %2 in:\n%3").arg(step).arg(at).arg(text)));
+            QVERIFY2(found >= 0,
+                     qPrintable(QStringLiteral("%1 not after %2 in:\n%3").arg(step).arg(at).arg(text)));
             at = found;
         }
         QVERIFY(!text.contains(QStringLiteral("1234")));
@@ -93,10 +96,12 @@ class TestCliHistory : public QObject {
         const CliOutput again = run(url, {"--lang", "en", "archive", "--history", Imei, "-o", "h.csv"}, dir);
         QCOMPARE(again.code, 0);
         const int held = lines(readAll(dir + QStringLiteral("/h.csv"))) - 1;
-        QVERIFY2(held > 0 && held < lines(readAll(dir + QStringLiteral("/one.csv"))) - 1, again.err.constData());
+        QVERIFY2(held > 0 && held < lines(readAll(dir + QStringLiteral("/one.csv"))) - 1,
+                 again.err.constData());
         QVERIFY(text.contains(QStringLiteral("archive records held: %1").arg(held)));
-        const CliOutput some = run(url, {"--lang", "en", "archive", "--history", "10234", "--format", "json",
-                                         "--to", "2000-01-01", "-o", "none.json"},
+        const CliOutput some = run(url,
+                                   {"--lang", "en", "archive", "--history", "10234", "--format", "json",
+                                    "--to", "2000-01-01", "-o", "none.json"},
                                    dir);
         QCOMPARE(some.code, 0);
         QVERIFY2(some.err.contains("0 records written"), some.err.constData());
@@ -111,8 +116,9 @@ class TestCliHistory : public QObject {
         QProcess a, b;
         for (QProcess* p : {&a, &b}) {
             p->setWorkingDirectory(db.folder());
-            p->start(QStringLiteral(TROVIK_CLI), QStringList{"--database", db.url()} + Sim +
-                                                     QStringList{"--sim-blocks", "60", "archive", "--summary"});
+            p->start(QStringLiteral(TROVIK_CLI),
+                     QStringList{"--database", db.url()} + Sim +
+                         QStringList{"--sim-blocks", "60", "archive", "--summary"});
         }
         for (QProcess* p : {&a, &b}) {
             QVERIFY(p->waitForFinished(60000));
@@ -145,7 +151,8 @@ class TestCliHistory : public QObject {
         CliOutput r = run(corrupt, Sim + QStringList{"settings", "read", "-o", "a.tcfg"}, dir.path());
         QCOMPARE(r.code, 0);
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.tcfg"))));
-        QVERIFY2(r.err.contains("history: file is not a database; this entry was not kept"), r.err.constData());
+        QVERIFY2(r.err.contains("history: file is not a database; this entry was not kept"),
+                 r.err.constData());
 
         // A password in the URL is never shown, whatever goes wrong.
         r = run(QStringLiteral("postgresql://u:Hidden77@/db?host=/nonexistent"), Sim + QStringList{"status"},

@@ -40,6 +40,15 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled)
         return outcome;
     TArchive archive(owner, std::move(table), language);
+    if (history && link.connection().identity.known) {
+        const int64_t imei = link.connection().identity.imei;
+        const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
+        archive.offerHistory([history, imei, sim2] {
+            auto whole = historyArchive(*history, imei, sim2);
+            if (!whole) qWarning("%s", qPrintable(whole.reason()));
+            return whole ? std::move(*whole) : ArchiveTable();
+        });
+    }
     archive.exec();
     return outcome;
 }

@@ -11,6 +11,8 @@
 #include "history/historytext.h"
 #include "history/passwordhash.h"
 #include "historydb.h"
+#include "settings/window/settings.h"
+#include "sim/simtracker.h"
 #include "smalldisk.h"
 
 #include <QComboBox>
@@ -215,6 +217,30 @@ class TestHistory : public QObject {
         }
         QCOMPARE(reads, 1);
         QVERIFY(window.rowCountText().contains(QStringLiteral("12")));
+    }
+
+    // The settings window compares the record on the tracker with an earlier one of the history.
+    void settingsWindowComparesEarlier() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("the window's part does not depend on the engine");
+        SimOptions options;
+        options.autoReports = false;
+        SimTracker sim(options);
+        DeviceLink link(sim);
+        SettingsRecord onTracker;
+        onTracker.setU16(field::Server2Port, 8080);
+        onTracker.setText(field::ControlPassword, field::PasswordWidth, QStringLiteral("Zx81"));
+        TSettingsForm form(nullptr, onTracker, 1016, Language::English);
+        form.attachTracker(link, {});
+        QVERIFY(form.compareButton->isHidden());
+        SettingsRecord earlier;
+        earlier.setU16(field::Server2Port, 20333);
+        form.offerEarlierRecords([&] {
+            return std::vector<TSettingsForm::EarlierRecord>{{"read", earlier}};
+        });
+        QVERIFY(!form.compareButton->isHidden());
+        const QStringList lines = form.differencesFrom(earlier);
+        QCOMPARE(lines, QStringList{QStringLiteral("server2.port: 20333 -> 8080")});
     }
 };
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/window/settingsflow.h"
 
+#include "history/historyread.h"
 #include "history/historyrecord.h"
+#include "history/historytext.h"
 
 #include "language/uilanguage.h"
 #include "settings/window/settings.h"
@@ -40,6 +42,25 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
     dialog.applyVersionRules();
     dialog.FillEditor();
     dialog.attachTracker(link, std::move(refreshState));
+    if (history && link.connection().identity.known) {
+        const int64_t imei = link.connection().identity.imei;
+        dialog.offerEarlierRecords([history, imei, language] {
+            std::vector<TSettingsForm::EarlierRecord> earlier;
+            const auto timeline = historyTimeline(*history, imei);
+            if (!timeline) qWarning("%s", qPrintable(timeline.reason()));
+            for (const TimelineEntry& e : timeline.value_or({}))
+                if (e.settings)
+                    earlier.insert(earlier.begin(),
+                                   TSettingsForm::EarlierRecord{
+                                       QStringLiteral("%1  %2  %3")
+                                           .arg(historyTimeText(e.at), e.bench,
+                                                e.event.kind == QLatin1String("settings_write")
+                                                    ? BiText{"записаны", "written"}.text(language)
+                                                    : BiText{"прочитаны", "read"}.text(language)),
+                                       *e.settings});
+            return earlier;
+        });
+    }
     dialog.exec();
     if (dialog.writeOutcome() == SettingsOutcome::Written) keep(true);
     return dialog.writeOutcome();

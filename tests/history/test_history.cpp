@@ -16,6 +16,7 @@
 #include "smalldisk.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QFile>
 #include <QtTest>
 

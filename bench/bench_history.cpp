@@ -15,8 +15,8 @@ namespace {
 const HistoryTracker Unit{356938035643809, 10234, 1016};
 
 std::unique_ptr<HistoryStore> openIn(const QTemporaryDir& dir) {
-    auto store = HistoryStore::open(*historyPlace(dir.filePath(QStringLiteral("h.sqlite")), Language::English),
-                                    Language::English);
+    auto store = HistoryStore::open(
+        *historyPlace(dir.filePath(QStringLiteral("h.sqlite")), Language::English), Language::English);
     return store ? std::move(*store) : nullptr;
 }
 
@@ -24,7 +24,8 @@ std::unique_ptr<HistoryStore> openIn(const QTemporaryDir& dir) {
 void BM_HistoryMergeFullAgain(benchmark::State& state) {
     QTemporaryDir dir;
     auto store = openIn(dir);
-    if (!store || !mergeDownload(*store, Unit, HistorySource::Cli, fullTable())) return state.SkipWithError("open");
+    if (!store || !mergeDownload(*store, Unit, HistorySource::Cli, fullTable()))
+        return state.SkipWithError("open");
     for (auto _ : state) {
         const auto merged = mergeDownload(*store, Unit, HistorySource::Cli, fullTable());
         if (!merged || merged->added != 0) return state.SkipWithError("merge");

@@ -197,13 +197,14 @@ Result<int64_t> HistoryStore::addEvent(const HistoryTracker& tracker, const Hist
     if (!seen) return seen.failure();
     const auto orNull = [](qint64 v) { return v < 0 ? QVariant() : QVariant(v); };
     const auto textOrNull = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    auto added = exec(
-        QStringLiteral("INSERT INTO events (imei, at, kind, source, bench, device_id, firmware, "
-                       "outcome, note, file_name, file_size, sha256, records, new_records) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
-        {qint64(tracker.imei), qint64(at), event.kind, sourceWord(event.source), bench_,
-         qint64(tracker.deviceId), tracker.firmware, event.outcome, textOrNull(event.note), textOrNull(event.fileName),
-         orNull(event.fileSize), textOrNull(event.sha256), orNull(event.records), orNull(event.newRecords)});
+    auto added =
+        exec(QStringLiteral("INSERT INTO events (imei, at, kind, source, bench, device_id, firmware, "
+                            "outcome, note, file_name, file_size, sha256, records, new_records) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"),
+             {qint64(tracker.imei), qint64(at), event.kind, sourceWord(event.source), bench_,
+              qint64(tracker.deviceId), tracker.firmware, event.outcome, textOrNull(event.note),
+              textOrNull(event.fileName), orNull(event.fileSize), textOrNull(event.sha256),
+              orNull(event.records), orNull(event.newRecords)});
     if (!added) return added.failure();
     if (!added->next()) return fail(reasonOf(*added));
     return int64_t(added->value(0).toLongLong());

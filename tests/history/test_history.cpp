@@ -16,8 +16,8 @@
 #include "smalldisk.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {

@@ -8,7 +8,7 @@ cmake --build build-bench -j2 --target trovik_bench >/dev/null
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
-filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup|Report)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_PacedArchiveDownload")
+filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup|Report|History)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_PacedArchiveDownload")
 [ $# -gt 0 ] && filters=("$1")
 i=0
 for filter in "${filters[@]}"; do
@@ -56,6 +56,8 @@ rows = [
     ("service report of a full archive: PDF / HTML (goal: under 2 s)", fmt("BM_ReportDocument/html:0") + " / " + fmt("BM_ReportDocument/html:1")),
     ("firmware upload, 256 blocks", fmt("BM_FirmwarePerBlock")),
     ("start-up to window shown", fmt("BM_StartupToWindowShown")),
+    ("history: a full download merged again (SQLite)", fmt("BM_HistoryMergeFullAgain")),
+    ("history: timeline of a tracker with 1e6 records", fmt("BM_HistoryTimelineMillion")),
 ]
 mem = runs.get("BM_ArchiveTableMemory", {}).get("model_MB")
 naive = runs.get("BM_ArchiveTableMemoryNaive", {}).get("items_MB")

@@ -67,6 +67,18 @@
         <translation>Save shown rows to file</translation>
     </message>
     <message>
+        <source>Эта загрузка</source>
+        <translation>This download</translation>
+    </message>
+    <message>
+        <source>Вся история трекера</source>
+        <translation>The tracker&apos;s whole history</translation>
+    </message>
+    <message>
+        <source>Записи</source>
+        <translation>Records</translation>
+    </message>
+    <message>
         <source>Таблица</source>
         <translation>Table</translation>
     </message>
@@ -391,6 +403,30 @@ Current firmware version: %6</translation>
 </context>
 <context>
     <name>TSettingsForm</name>
+    <message>
+        <source>Сравнить с прежней...</source>
+        <translation>Compare with earlier...</translation>
+    </message>
+    <message>
+        <source>Сравнить с прежней записью</source>
+        <translation>Compare with an earlier record</translation>
+    </message>
+    <message>
+        <source>В истории нет прежних записей настроек этого трекера.</source>
+        <translation>The history holds no earlier settings record of this tracker.</translation>
+    </message>
+    <message>
+        <source>Запись:</source>
+        <translation>Record:</translation>
+    </message>
+    <message>
+        <source>Настройки не отличаются.</source>
+        <translation>The settings do not differ.</translation>
+    </message>
+    <message>
+        <source>Отличается от записанного в трекере:</source>
+        <translation>Differs from what the tracker holds:</translation>
+    </message>
     <message>
         <source>Настройки</source>
         <translation>Settings</translation>

@@ -4,6 +4,8 @@
 #include "app/window/trovikapp.h"
 #include "device/hidapitransport.h"
 #include "device/hotplugwatcher.h"
+#include "history/historystore.h"
+#include "history/historytext.h"
 #include "language/language.h"
 #include "sim/simoptions.h"
 #include "sim/simtracker.h"
@@ -39,6 +41,21 @@ void addOptions(QCommandLineParser& parser) {
         {QStringLiteral("no-hotplug"),
          QStringLiteral("Look for the tracker on every 10 ms tick instead of waiting for hotplug "
                         "events (as without udev).")});
+}
+
+// The history the settings file names (the SQLite file of this bench by default); none when it is
+// switched off or cannot be opened, which is told and costs the window nothing else.
+std::unique_ptr<HistoryStore> openWindowHistory(Language language) {
+    const HistoryChoice choice = historyChoiceFromSettings();
+    if (!choice.enabled) return nullptr;
+    auto place = historyPlace(choice.url.isEmpty() ? defaultHistoryPath() : choice.url, language);
+    auto store =
+        place ? HistoryStore::open(*place, language) : Result<std::unique_ptr<HistoryStore>>(place.failure());
+    if (!store) {
+        std::fprintf(stderr, "%s\n", qPrintable(notKeptText(store.reason(), language)));
+        return nullptr;
+    }
+    return std::move(*store);
 }
 
 void setNames() {
@@ -127,7 +144,11 @@ int main(int argc, char* argv[]) {
 
     installLanguageSupport();
     startInRememberedLanguage();
+    // The workshop history outlives the window that keeps entries in it.
+    std::unique_ptr<HistoryStore> history;
     TMainForm window(*transport);
+    history = openWindowHistory(window.language());
+    window.setHistory(history.get());
     window.setLanguageLoader(&loadAndRememberLanguage);
     if (watcher) window.useHotplugWatcher(watcher);
     window.show();

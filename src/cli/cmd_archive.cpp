@@ -7,10 +7,12 @@
 #include "archive/archivejson.h"
 #include "archive/archivesummary.h"
 #include "archive/trackexport.h"
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/cformat.h"
+#include "history/historyarchive.h"
 #include "language/uilanguage.h"
 
 #include <QRegularExpression>
@@ -84,6 +86,68 @@ QString summaryText(const ArchiveSummary& s, Language language) {
     return text;
 }
 
+// The download, told as the tool tells its outcome; merged into the history as far as it got.
+// Exit code Ok when there is a table to write.
+int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTable& table) {
+    const Language language = cliLanguage(p);
+    auto opened = openDevice(p);
+    if (!opened) return exitFor(opened);
+    const std::unique_ptr<CliDevice> device = std::move(*opened);
+    BarProgress progress(language);
+    const ArchiveOutcome outcome =
+        downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language);
+    if ((outcome == ArchiveOutcome::Done || outcome == ArchiveOutcome::BlockFailed) && !table.records.empty())
+        CliHistory(p).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) -> Result<> {
+            const auto merged = mergeDownload(store, tracker, HistorySource::Cli, table,
+                                              outcome == ArchiveOutcome::Done ? QStringLiteral("ok")
+                                                                              : QStringLiteral("failed"));
+            if (!merged) return merged.failure();
+            return {};
+        });
+    switch (outcome) {
+    case ArchiveOutcome::NotConnected:
+        return NoDevice;
+    case ArchiveOutcome::RecentFailed:
+        message(BiText{"Загрузка архива не удалась.", "The archive download failed."}.text(language));
+        return ExchangeFailed;
+    case ArchiveOutcome::BlockFailed:
+        // Where it stopped, as the archive window says it.
+        message(BiText{"Загрузка архива не удалась: остановлено на блоке %1, трекер не ответил.",
+                       "The archive download failed: stopped at block %1, the tracker did not answer."}
+                    .text(language)
+                    .arg(table.failedBlock));
+        return ExchangeFailed;
+    case ArchiveOutcome::Stopped: // the tool never asks a download to stop
+        message(BiText{"Загрузка архива остановлена.", "The archive download was stopped."}.text(language));
+        return ExchangeFailed;
+    case ArchiveOutcome::NoRecentRecords:
+        // Its own code, and no file: an older file of that name must not pass for today's.
+        message(BiText{"В трекере нет ни одной верной недавней записи: показывать нечего, файл не записан.",
+                       "The tracker holds no valid recent record: nothing to show, no file written."}
+                    .text(language));
+        return NothingDownloaded;
+    case ArchiveOutcome::Done:
+        break;
+    }
+    return Ok;
+}
+
+// The records the history holds for the tracker --history names.
+int fromHistory(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTable& table) {
+    const Language language = cliLanguage(p);
+    auto store = openCliHistory(p);
+    if (!store) return exitFor(store);
+    auto tracker = trackerInHistory(**store, p.value("history"), language);
+    if (!tracker) return exitFor(tracker);
+    auto records = historyArchive(**store, tracker->imei, sim2InUse(held.data()));
+    if (!records) {
+        message(BiText{"история: %1", "history: %1"}.text(language).arg(records.reason()));
+        return FileError;
+    }
+    table = std::move(*records);
+    return Ok;
+}
+
 } // namespace
 
 int runArchive(const CliRun& run) {
@@ -131,36 +195,10 @@ int runArchive(const CliRun& run) {
 
     SettingsRecord held;
     if (p.isSet("settings") && !loadRecord(p.value("settings"), &held, language)) return FileError;
-    auto opened = openDevice(p);
-    if (!opened) return exitFor(opened);
-    const std::unique_ptr<CliDevice> device = std::move(*opened);
-    BarProgress progress(language);
     ArchiveTable table;
-    switch (downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language)) {
-    case ArchiveOutcome::NotConnected:
-        return NoDevice;
-    case ArchiveOutcome::RecentFailed:
-        message(BiText{"Загрузка архива не удалась.", "The archive download failed."}.text(language));
-        return ExchangeFailed;
-    case ArchiveOutcome::BlockFailed:
-        // Where it stopped, as the archive window says it.
-        message(BiText{"Загрузка архива не удалась: остановлено на блоке %1, трекер не ответил.",
-                       "The archive download failed: stopped at block %1, the tracker did not answer."}
-                    .text(language)
-                    .arg(table.failedBlock));
-        return ExchangeFailed;
-    case ArchiveOutcome::Stopped: // the tool never asks a download to stop
-        message(BiText{"Загрузка архива остановлена.", "The archive download was stopped."}.text(language));
-        return ExchangeFailed;
-    case ArchiveOutcome::NoRecentRecords:
-        // Its own code, and no file: an older file of that name must not pass for today's.
-        message(BiText{"В трекере нет ни одной верной недавней записи: показывать нечего, файл не записан.",
-                       "The tracker holds no valid recent record: nothing to show, no file written."}
-                    .text(language));
-        return NothingDownloaded;
-    case ArchiveOutcome::Done:
-        break;
-    }
+    if (const int got = p.isSet("history") ? fromHistory(p, held, table) : download(p, held, table);
+        got != Ok)
+        return got;
 
     // The rows the window shows with this filter, in download order: all of them without one.
     const std::vector<int> rows = filter.rowsShown(table);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // firmware: an image file to the device, block by block.
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "firmware/firmwareimage.h"
 #include "firmware/firmwareupload.h"
+#include "history/historyrecord.h"
 #include "language/uilanguage.h"
 
 #include <QBuffer>
@@ -30,7 +32,22 @@ int runFirmware(const CliRun& run) {
         StopBySignal stoppable;
         result = uploadFirmware(device->link(), buffer, image->bytes.size(), progress, language);
     }
-    const int total = int((image->bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
+    const int total =
+        int((image->bytes.size() + reports::FirmwareBlockSize - 1) / reports::FirmwareBlockSize);
+    if (result.outcome != FirmwareOutcome::NotConnected) {
+        const QString outcome = result.outcome == FirmwareOutcome::Written ? QStringLiteral("ok")
+                                : result.outcome == FirmwareOutcome::Interrupted
+                                    ? QStringLiteral("interrupted")
+                                    : QStringLiteral("failed");
+        const QString note = QStringLiteral("%1/%2").arg(result.blocks).arg(total);
+        // Kept as it ended, the Ctrl-C that stopped it notwithstanding.
+        const auto stopped = interrupted;
+        interrupted = 0;
+        CliHistory(run.options).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
+            return recordFirmware(store, tracker, HistorySource::Cli, path, image->bytes, outcome, note);
+        });
+        interrupted = stopped;
+    }
     switch (result.outcome) {
     case FirmwareOutcome::Interrupted:
         message(BiText{"Запись прервана: записано блоков %1 из %2. Трекеру может понадобиться запись ПО "

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // provision: a line of trackers configured from one template and a units file, with a report.
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "history/historyrecord.h"
 #include "language/uilanguage.h"
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
@@ -28,16 +30,29 @@ class CliLine : public ProvisionIo {
     }
     void passwordNotAccepted() override { password_.reset(); }
     Result<> record(const UnitOutcome& outcome) override {
+        Result<> reported;
         if (reportPath_.isEmpty()) {
             if (!headerShown_) out() << provisionReportHeader();
             headerShown_ = true;
             out() << provisionReportLine(outcome);
             out().flush();
-            return {};
+        } else {
+            reported = appendProvisionReport(reportPath_, outcome, cliLanguage(parser_));
         }
-        return appendProvisionReport(reportPath_, outcome, cliLanguage(parser_));
+        keepInHistory(outcome);
+        return reported;
     }
     bool keepGoing() override { return !interrupted; }
+    // The unit's outcome in the workshop history too (its report line is what counts).
+    void keepInHistory(const UnitOutcome& outcome) {
+        const HistoryTracker tracker{outcome.imei.toLongLong(), outcome.deviceId.toLongLong(),
+                                     outcome.firmware.section('.', 0, 0).toInt() * 100 +
+                                         outcome.firmware.section('.', 1, 1).toInt()};
+        if (tracker.imei == 0) return; // a unit that never told who it is
+        history_.keep(tracker, [&](HistoryStore& store, const HistoryTracker& unit) {
+            return recordProvision(store, unit, outcome.ok, outcome.changedKeys, outcome.message);
+        });
+    }
     void pause() override { QThread::msleep(10); }
 
   private:
@@ -45,6 +60,7 @@ class CliLine : public ProvisionIo {
     QString reportPath_;
     bool headerShown_ = false;
     std::optional<QString> password_;
+    CliHistory history_{parser_};
 };
 
 QString say(Language language, const char* ru, const char* en) {

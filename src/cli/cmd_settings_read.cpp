@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // settings read: the device's settings record, behind its password, into a configuration file.
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "history/historyrecord.h"
 #include "settings/settingsfile.h"
 
 int runSettingsRead(const CliRun& run) {
@@ -16,6 +18,9 @@ int runSettingsRead(const CliRun& run) {
     if (!readSettingsRecord(device->link(), record)) return prompts.exitCode(SettingsOutcome::ReadFailed);
     const PasswordCheck password = checkControlPassword(device->link(), record, prompts);
     if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
+    CliHistory(p).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
+        return recordSettings(store, tracker, HistorySource::Cli, false, record);
+    });
     // The file holds the control password in clear: a new one is private to its owner.
     return writeFile(p.value("output"), configurationFileBytes(record), language, FileAccess::OwnerOnly)
                ? Ok

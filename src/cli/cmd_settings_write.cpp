@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // settings write: a configuration file to the device as the settings window would send it,
 // then read back and compared.
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/reports.h"
 #include "device/statusreport.h"
+#include "history/historyrecord.h"
 #include "language/uilanguage.h"
 #include "settings/settingsfile.h"
 
@@ -34,6 +36,9 @@ int runSettingsWrite(const CliRun& run) {
     const uint16_t version = device->link().connection().DeviceVersion;
     const SettingsOutcome outcome = runSettingsCommand(device->link(), sent, version, prompts);
     if (outcome != SettingsOutcome::Written) return prompts.exitCode(outcome);
+    CliHistory(p).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
+        return recordSettings(store, tracker, HistorySource::Cli, true, sent);
+    });
     SettingsRecord back;
     if (!readSettingsRecord(device->link(), back)) return prompts.exitCode(SettingsOutcome::ReadFailed);
     const int written = reports::settingsWriteLength(version);

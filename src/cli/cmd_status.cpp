@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // status: what the main window shows for each status report, as text or JSON.
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/statusreport.h"
+#include "history/historyrecord.h"
 #include "language/uilanguage.h"
 
 #include <QCoreApplication>
@@ -125,6 +127,10 @@ int runStatus(const CliRun& run) {
         out().flush();
         return --count > 0 && !interrupted;
     });
+    if (device->link().connection().identity.known)
+        CliHistory(p).keep(*device, [](HistoryStore& store, const HistoryTracker& tracker) {
+            return recordConnection(store, tracker, HistorySource::Cli);
+        });
     if (alive) return Ok;
     message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
     return ExchangeFailed;

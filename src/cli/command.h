@@ -59,3 +59,4 @@ int runSettingsSet(const CliRun& run);
 int runProvision(const CliRun& run);
 int runDoctor(const CliRun& run);
 int runReport(const CliRun& run);
+int runHistory(const CliRun& run);

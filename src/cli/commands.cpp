@@ -102,7 +102,7 @@ const std::vector<CliCommand>& cliCommands() {
          runSettingsDiff},
         {"archive",
          "archive -o FILE.csv [--format csv|gpx|kml|geojson|json] [--from TIME] [--to TIME] [--summary] "
-         "[--settings FILE.tcfg]",
+         "[--settings FILE.tcfg] [--history IMEI|DEVICE_ID]",
          "Downloads the archive and writes the CSV exactly as the archive window exports it. The SIM2 "
          "columns follow the settings record given (none: empty, as in the configurator before settings are "
          "read). When the tracker holds no valid recent record, nothing is written and the exit code is 7.\n"
@@ -118,7 +118,9 @@ const std::vector<CliCommand>& cliCommands() {
          "--summary prints, instead of a file (or into -o FILE), one \"Key: value\" a line: the number of "
          "records, the first and last time, the battery's lowest, highest and latest voltage, the "
          "temperature range, the share of sessions sent and the five failures the \"Errors\" column notes "
-         "most, with their counts.",
+         "most, with their counts.\n"
+         "--history IMEI|DEVICE_ID writes the same from the records the workshop's history holds for that "
+         "tracker (every download merged, newest record number first), without a tracker attached.",
          0,
          {},
          {Output,
@@ -126,7 +128,10 @@ const std::vector<CliCommand>& cliCommands() {
           Format,
           {{"from"}, "only the records at or after this time (local standard time).", "time"},
           {{"to"}, "only the records at or before this time (local standard time).", "time"},
-          {{"summary"}, "print a summary of the records instead of writing a file.", {}}},
+          {{"summary"}, "print a summary of the records instead of writing a file.", {}},
+          {{"history"},
+           "the records of this tracker in the history instead of a download.",
+           "IMEI|DEVICE_ID"}},
          runArchive},
         {"report",
          "report -o FILE.pdf [--format pdf|html]",
@@ -188,6 +193,21 @@ const std::vector<CliCommand>& cliCommands() {
           {{"once"}, "stop after one unit.", {}},
           Force},
          runProvision},
+        {"history",
+         "history [IMEI|DEVICE_ID]",
+         "The workshop's history (--database, else history/database in the settings file, else "
+         "~/.local/share/Trovik/history.sqlite). Without an operand: every tracker seen, with its device ID, "
+         "firmware, when it was last seen, the archive records held and the bench. With an IMEI or device "
+         "ID: "
+         "that tracker's timeline, oldest first: connections, settings read and written (the keys whose "
+         "values differ from the record before; the control password only as changed), archive downloads "
+         "with how many records were new, firmware uploads and provisioning. A tracker the history does not "
+         "hold is exit 3; a database that cannot be read is exit 6.",
+         0,
+         {},
+         {},
+         runHistory,
+         true},
     };
     return commands;
 }
@@ -218,6 +238,13 @@ void addCommonOptions(QCommandLineParser& parser) {
          "ru|en"},
         {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},
+        {"database",
+         "The workshop history: postgresql://user@host:port/database or an SQLite file (default: "
+         "history/database in the settings file, else ~/.local/share/Trovik/history.sqlite). Keep a "
+         "PostgreSQL password in ~/.pgpass, not in the URL.",
+         "url"},
+        {"no-history",
+         "Keep nothing in the workshop history (as history/enabled=false in the settings file)."},
     });
 }
 

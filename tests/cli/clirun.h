@@ -5,18 +5,29 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 struct CliOutput {
     int code = -1;
     QByteArray out, err;
 };
 
+// Where the tool keeps its workshop history unless a test names its own: a folder of this test
+// program, never the home of whoever runs the tests.
+inline QString testDataHome() {
+    static QTemporaryDir home;
+    return home.path();
+}
+
 // Without --lang the tool speaks the locale's language; these tests read its Russian unless
 // they ask for English.
 inline CliOutput cli(const QStringList& args,
                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
-    p.setProcessEnvironment(env);
+    QProcessEnvironment used = env;
+    if (!used.contains(QStringLiteral("XDG_DATA_HOME")))
+        used.insert(QStringLiteral("XDG_DATA_HOME"), testDataHome());
+    p.setProcessEnvironment(used);
     p.start(QStringLiteral(TROVIK_CLI),
             args.contains(QStringLiteral("--lang")) ? args : QStringList{"--lang", "ru"} + args);
     p.closeWriteChannel();

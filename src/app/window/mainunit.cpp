@@ -5,6 +5,7 @@
 #include "device/cp1251.h"
 #include "device/linkproblemtext.h"
 #include "firmware/window/firmwareflow.h"
+#include "history/historyrecord.h"
 #include "language/language.h"
 #include "report/window/reportflow.h"
 #include "settings/window/settingsflow.h"
@@ -435,6 +436,9 @@ void TMainForm::Timer1Timer() {
     switch (link_.tick()) {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
+        connectionKept_ = false;
+        RefreshState();
+        break;
     case DeviceLink::TickEvent::ProblemChanged:
         RefreshState();
         break;
@@ -443,12 +447,24 @@ void TMainForm::Timer1Timer() {
         break;
     case DeviceLink::TickEvent::StatusReport:
         ShowStatusReport(link_.reportBuffer().data());
+        keepConnection();
         break;
     case DeviceLink::TickEvent::None:
     case DeviceLink::TickEvent::Dropped:
         break;
     }
     if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
+}
+
+// The first status report names the tracker: the connection goes into the history once.
+void TMainForm::keepConnection() {
+    if (connectionKept_ || !link_.connection().identity.known) return;
+    connectionKept_ = true;
+    const QString lost =
+        keepEntry(history_, link_.connection(), [](HistoryStore& store, const HistoryTracker& t) {
+            return recordConnection(store, t, HistorySource::Window);
+        });
+    if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
 }
 
 void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
@@ -546,11 +562,12 @@ void TMainForm::StaticText15DblClick() {
 }
 
 void TMainForm::Button2Click() {
-    runSettingsCommand(this, link_, UiLanguage, [this] { RefreshState(); });
+    runSettingsCommand(
+        this, link_, UiLanguage, [this] { RefreshState(); }, history_);
 }
 
 void TMainForm::sButton3Click() {
-    runFirmwareUpload(this, link_, UiLanguage);
+    runFirmwareUpload(this, link_, UiLanguage, history_);
 }
 
 void TMainForm::reportClick() {
@@ -562,7 +579,7 @@ void TMainForm::reportClick() {
 }
 
 void TMainForm::Button6Click() {
-    runArchiveDownload(this, link_, UiLanguage, [this] { return lastStatus_; });
+    runArchiveDownload(this, link_, UiLanguage, [this] { return lastStatus_; }, history_);
     // Closing the window stopped the download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
 }

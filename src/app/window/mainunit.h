@@ -13,6 +13,7 @@
 #include <optional>
 
 class ClickLabel;
+class HistoryStore;
 class QAction;
 class ImageView;
 class QGroupBox;
@@ -58,6 +59,8 @@ class TMainForm : public QWidget {
     // With a working watcher, Timer1 runs only while the link needs ticks.
     void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
+    // The workshop history the window's work is kept in (none: not kept); it outlives the window.
+    void setHistory(HistoryStore* history) { history_ = history; }
 
   public slots:
     // Handlers, named after the control whose event they were first written for.
@@ -175,8 +178,11 @@ class TMainForm : public QWidget {
     void refuseCloseDuringRun();
     // The last status report's words and times in the language now in use.
     void rewriteStatusWords();
+    void keepConnection();
 
     DeviceLink link_;
+    HistoryStore* history_ = nullptr;
+    bool connectionKept_ = false; // this connection is in the history
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;

@@ -13,6 +13,7 @@
 #include "window/placement.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -123,6 +124,12 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     layout->addWidget(archiveTabs, 1);
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 6, 4);
+    recordSet = new QComboBox(this);
+    recordSet->setObjectName(QStringLiteral("recordSet"));
+    recordSet->addItems({QString(), QString()});
+    recordSet->hide();
+    connect(recordSet, &QComboBox::activated, this, &TArchive::showRecordSet);
+    bottom->addWidget(recordSet);
     bottom->addWidget(archiveStatus, 1);
     bottom->addWidget(rowCounts);
     bottom->addWidget(exportButton);
@@ -189,6 +196,9 @@ void TArchive::retranslateUi() {
     archiveTabs->setTabText(1, tr("&Графики"));
     archiveTabs->setTabText(2, tr("Тр&ек"));
     exportButton->setText(tr("&Записать"));
+    recordSet->setItemText(0, tr("Эта загрузка"));
+    recordSet->setItemText(1, tr("Вся история трекера"));
+    recordSet->setAccessibleName(tr("Записи"));
     StringGrid1->setAccessibleName(tr("Таблица записей"));
     StringGrid1->horizontalHeader()->setAccessibleName(tr("Заголовки столбцов"));
     track->setAccessibleName(tr("Трек"));
@@ -238,6 +248,19 @@ void TArchive::updateStatus() {
     archiveStatus->setText(parts.join(QStringLiteral(". ")));
     rowCounts->setText(
         tr("Показано записей: %1 из %2").arg(proxy_->shownRecords()).arg(model_->table().records.size()));
+}
+
+void TArchive::offerHistory(std::function<ArchiveTable()> wholeHistory) {
+    wholeHistory_ = std::move(wholeHistory);
+    recordSet->setVisible(bool(wholeHistory_));
+}
+
+void TArchive::showRecordSet(int index) {
+    if (index == shownSet_ || !wholeHistory_) return;
+    ArchiveTable next = otherTable_ ? std::move(*otherTable_) : wholeHistory_();
+    otherTable_ = model_->replaceTable(std::move(next));
+    shownSet_ = index;
+    applyFilter();
 }
 
 void TArchive::changeEvent(QEvent* e) {

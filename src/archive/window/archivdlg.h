@@ -8,12 +8,15 @@
 #include <functional>
 
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class ArchiveCharts;
 class TrackView;
 class ArchiveFilterBar;
 class ArchiveProxyModel;
 class QAction;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -33,6 +36,8 @@ class TArchive : public QDialog {
     void applyFilter();
     QString statusText() const;
     QString rowCountText() const;
+    // Lets recordSet switch the views to the tracker's whole history, read when first chosen.
+    void offerHistory(std::function<ArchiveTable()> wholeHistory);
 
     // From top to bottom.
     ArchiveFilterBar* filterBar; // time range, sessions, delivery and a word; applied after a pause
@@ -43,6 +48,7 @@ class TArchive : public QDialog {
     QLabel* archiveStatus;       // where a partial download stopped, what a track export wrote
     QLabel* rowCounts;           // rows shown of all rows, always
     QPushButton* exportButton;   // the exports of the table's pop-up menu, from every tab
+    QComboBox* recordSet; // "Эта загрузка" or "Вся история трекера"; shown by offerHistory
     // The table's pop-up menu.
     QAction* Action1; // "Записать в файл": the whole archive as CSV, in download order
     QAction* exportShown; // "Записать показанные строки": the rows shown, in the order shown
@@ -68,6 +74,7 @@ class TArchive : public QDialog {
     // The charts and the track follow the rows shown; they are redrawn when next looked at.
     void viewsFollowRows();
     void tabShown(int index);
+    void showRecordSet(int index); // 0 this download, 1 the whole history
     bool chartsStale_ = true;
     bool trackStale_ = true;
     QString trackNote_; // what the last track export wrote and left out
@@ -76,4 +83,7 @@ class TArchive : public QDialog {
     ArchiveTableModel* model_;
     ArchiveProxyModel* proxy_;
     QTimer* filterPause_;
+    std::function<ArchiveTable()> wholeHistory_;
+    std::optional<ArchiveTable> otherTable_; // the record set not shown
+    int shownSet_ = 0;
 };

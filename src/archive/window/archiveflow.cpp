@@ -2,12 +2,15 @@
 #include "archive/window/archiveflow.h"
 
 #include "archive/window/archivdlg.h"
+#include "history/historyarchive.h"
+#include "history/historyrecord.h"
 #include "report/window/reportflow.h"
 #include "settings/settingsrecord.h"
 #include "window/progress.h"
 
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
-                                  std::function<std::optional<StatusFields>()> status) {
+                                  std::function<std::optional<StatusFields>()> status,
+                                  HistoryStore* history) {
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     ArchiveTable table;
     ArchiveOutcome outcome;
@@ -22,6 +25,16 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     }
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
+    if (!table.records.empty()) {
+        const QString outcomeWord =
+            outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("stopped");
+        const QString lost =
+            keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+                const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcomeWord);
+                return merged ? Result<>() : Result<>(merged.failure());
+            });
+        if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+    }
     if (closing) return ArchiveOutcome::Stopped;
     // A download that failed or was cancelled at a flash block still shows what it read, saying
     // where it stopped, so that a partial table is not taken for the whole archive.
@@ -32,6 +45,15 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     // A report only of a whole download: a partial one must not pass for the archive.
     if (status && outcome == ArchiveOutcome::Done)
         archive.setReportFacts([&link, status] { return reportFactsOf(link, status()); });
+    if (history && link.connection().identity.known) {
+        const int64_t imei = link.connection().identity.imei;
+        const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
+        archive.offerHistory([history, imei, sim2] {
+            auto whole = historyArchive(*history, imei, sim2);
+            if (!whole) qWarning("%s", qPrintable(whole.reason()));
+            return whole ? std::move(*whole) : ArchiveTable();
+        });
+    }
     archive.exec();
     return outcome;
 }

@@ -8,10 +8,13 @@
 #include <optional>
 
 class QWidget;
+class HistoryStore;
 
 // The progress window (TReprogramm) shows the download; then the archive window (TArchive)
 // shows the records, also after a download that failed or was cancelled at a flash block,
 // saying where. A download asked to stop by the closing main window shows nothing.
 // `status` gives the last status report for the archive window's "Отчёт…" (none: no report).
+// What was read is merged into the workshop history, when there is one.
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
-                                  std::function<std::optional<StatusFields>()> status = {});
+                                  std::function<std::optional<StatusFields>()> status = {},
+                                  HistoryStore* history = nullptr);

@@ -7,6 +7,14 @@ ArchiveTableModel::ArchiveTableModel(ArchiveTable table, Language language, QObj
     : QAbstractTableModel(parent), language_(language), table_(std::move(table)),
       titles_(archiveTitles(isEnglish(language))) {}
 
+ArchiveTable ArchiveTableModel::replaceTable(ArchiveTable table) {
+    beginResetModel();
+    std::swap(table_, table);
+    cachedRow_ = -1;
+    endResetModel();
+    return table;
+}
+
 const QStringList& ArchiveTableModel::row(int r) const {
     if (r != cachedRow_) {
         cachedTexts_ = table_.rowTexts(r, language_);

@@ -26,6 +26,8 @@ class ArchiveTableModel : public QAbstractTableModel {
 
     const ArchiveTable& table() const { return table_; }
     const QStringList& titles() const { return titles_; }
+    // Shows another table (this download or the tracker's whole history); gives the old one back.
+    ArchiveTable replaceTable(ArchiveTable table);
 
     Language language() const { return language_; }
 

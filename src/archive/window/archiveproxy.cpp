@@ -7,6 +7,9 @@ ArchiveProxyModel::ArchiveProxyModel(ArchiveTableModel* archive, QObject* parent
     : QSortFilterProxyModel(parent), archive_(archive), keys_(ArchiveColumns) {
     setSortRole(ArchiveSortRole);
     setSourceModel(archive);
+    // Another table: its keys are read anew.
+    connect(archive, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keys_.assign(ArchiveColumns, ColumnKeys()); });
 }
 
 void ArchiveProxyModel::setFilter(const ArchiveFilter& filter) {

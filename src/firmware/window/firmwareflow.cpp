@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "firmware/window/firmwareflow.h"
 
+#include "history/historyrecord.h"
+
 #include "firmware/firmwareimage.h"
 #include "window/filedialogs.h"
 #include "window/progress.h"
@@ -65,7 +67,7 @@ QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
     return {};
 }
 
-FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language) {
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language, HistoryStore* history) {
     if (!link.connected()) return {};
     const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Прошивка (*.rom)"),
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
@@ -98,6 +100,14 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
         WindowProgress progress(owner, language);
         result = uploadFirmware(link, buffer, image->bytes.size(), progress, language);
     }
+    const QString outcome =
+        result.outcome == FirmwareOutcome::Written ? QStringLiteral("ok") : QStringLiteral("failed");
+    const QString lost =
+        keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+            return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
+                                  QString::number(result.blocks));
+        });
+    if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
     // Told once the progress window has gone.
     const QString text = firmwareOutcomeText(result, image->bytes.size());
     if (result.outcome == FirmwareOutcome::Written)

@@ -4,12 +4,15 @@
 #include "firmware/firmwareupload.h"
 
 class QWidget;
+class HistoryStore;
 
 // Picks the image, refuses one that cannot be sent (error box naming the file), asks with the
 // file's name, size and SHA-256 and the tracker's device ID, IMEI and firmware version, uploads
 // it with the progress window and then tells the outcome.
 // The refusal and the progress are told in `language`.
-FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language);
+// The upload is kept in the workshop history, when there is one.
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language,
+                                 HistoryStore* history = nullptr);
 
 // The question's text and the outcome's, in the window's language.
 QString firmwareQuestion(const QString& fileName, const QByteArray& image, const TrackerConnection& tracker);

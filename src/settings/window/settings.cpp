@@ -2,6 +2,7 @@
 #include "settings/window/settings.h"
 
 #include "device/statusreport.h"
+#include "history/historytext.h"
 #include "language/uilanguage.h"
 #include "settings/settingsdiff.h"
 #include "settings/settingsfile.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,6 +204,8 @@ void TSettingsForm::build() {
     Button4 = makeButton("Button4");
     Button2 = makeButton("Button2");
     Button3 = makeButton("Button3");
+    compareButton = makeButton("compareButton");
+    compareButton->hide();
     buttons->addStretch(1);
     LinkNote = new QLabel(this);
     LinkNote->setObjectName(QStringLiteral("LinkNote"));
@@ -219,6 +223,7 @@ void TSettingsForm::build() {
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &TSettingsForm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TSettingsForm::Button3Click);
+    connect(compareButton, &QPushButton::clicked, this, &TSettingsForm::compareClick);
 
     // The dependent rules.
     connect(list("sComboBox3"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox3Change);
@@ -303,6 +308,7 @@ void TSettingsForm::retranslateUi() {
     Button4->setText(tr("Отмена"));
     Button2->setText(tr("Считать из файла"));
     Button3->setText(tr("Сохранить в файл"));
+    compareButton->setText(tr("Сравнить с прежней..."));
 }
 
 void TSettingsForm::applyVersionRules() {
@@ -636,4 +642,35 @@ void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsR
     }
     text += QStringLiteral("\n\n") + tr("Правки остались в окне: запишите их снова или сохраните в файл.");
     QMessageBox::warning(this, title, text);
+}
+
+void TSettingsForm::offerEarlierRecords(std::function<std::vector<EarlierRecord>()> earlier) {
+    earlier_ = std::move(earlier);
+    compareButton->setVisible(bool(earlier_));
+}
+
+QStringList TSettingsForm::differencesFrom(const SettingsRecord& earlier) const {
+    // The control password is kept by neither side's listing: an earlier record holds none.
+    return settingsChangeLines(earlier, onTracker_, false, deviceVersion_,
+                               english_ ? Language::English : Language::Russian);
+}
+
+void TSettingsForm::compareClick() {
+    const std::vector<EarlierRecord> records = earlier_ ? earlier_() : std::vector<EarlierRecord>();
+    const QString title = tr("Сравнить с прежней записью");
+    if (records.empty()) {
+        QMessageBox::information(this, title, tr("В истории нет прежних записей настроек этого трекера."));
+        return;
+    }
+    QStringList labels;
+    for (const EarlierRecord& r : records)
+        labels << r.label;
+    bool chosen = false;
+    const QString label = QInputDialog::getItem(this, title, tr("Запись:"), labels, 0, false, &chosen);
+    if (!chosen) return;
+    const QStringList lines = differencesFrom(records[size_t(labels.indexOf(label))].record);
+    QMessageBox::information(this, title,
+                             lines.isEmpty() ? tr("Настройки не отличаются.")
+                                             : tr("Отличается от записанного в трекере:") +
+                                                   QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }

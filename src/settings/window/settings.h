@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -87,8 +88,21 @@ class TSettingsForm : public QDialog {
     QPushButton* Button4; // "Отмена"
     QPushButton* Button2; // "Считать из файла": load a .tcfg file; not the main window's Button2
     QPushButton* Button3; // "Сохранить в файл": save a .tcfg file (Button3Click)
-    QLabel* LinkNote;     // why the write is not offered: the tracker is away, or another is there
-    QLabel* StatusNote;   // a note about an odd configuration file
+    // "Сравнить с прежней": an earlier record of this tracker from the history against the one on
+    // the tracker (compareClick); shown by offerEarlierRecords.
+    QPushButton* compareButton;
+
+    // An earlier settings record of this tracker (without its control password) and how it is listed.
+    struct EarlierRecord {
+        QString label;
+        SettingsRecord record;
+    };
+    void offerEarlierRecords(std::function<std::vector<EarlierRecord>()> earlier);
+    void compareClick();
+    // The keys whose values differ from `earlier` to the record on the tracker.
+    QStringList differencesFrom(const SettingsRecord& earlier) const;
+    QLabel* LinkNote;   // why the write is not offered: the tracker is away, or another is there
+    QLabel* StatusNote; // a note about an odd configuration file
 
   public slots:
     // The dependent rules, named after the first control that fires them.
@@ -135,6 +149,7 @@ class TSettingsForm : public QDialog {
     DeviceLink::TickListener previousListener_;
     std::function<void()> afterWrite_;
     SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
+    std::function<std::vector<EarlierRecord>()> earlier_;
     TrackerIdentity identity_; // the tracker's, from its status reports
     Tracker tracker_ = Tracker::Here;
     SettingsOutcome outcome_ = SettingsOutcome::Cancelled;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/window/settingsflow.h"
 
+#include "history/historyread.h"
+#include "history/historyrecord.h"
+#include "history/historytext.h"
+
 #include "language/uilanguage.h"
 #include "settings/window/settings.h"
 #include "window/password.h"
@@ -23,20 +27,48 @@ void WindowPasswordPrompts::passwordRejected() {
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
                                    uint16_t deviceVersion, Language language,
-                                   std::function<void()> refreshState) {
+                                   std::function<void()> refreshState, HistoryStore* history) {
     WindowPasswordPrompts prompts(owner, language);
     if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
+    const auto keep = [&](bool written) {
+        const QString lost =
+            keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+                return recordSettings(store, t, HistorySource::Window, written, record);
+            });
+        if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+    };
+    keep(false);
     TSettingsForm dialog(owner, record, deviceVersion, language);
     dialog.applyVersionRules();
     dialog.FillEditor();
     dialog.attachTracker(link, std::move(refreshState));
+    if (history && link.connection().identity.known) {
+        const int64_t imei = link.connection().identity.imei;
+        dialog.offerEarlierRecords([history, imei, language] {
+            std::vector<TSettingsForm::EarlierRecord> earlier;
+            const auto timeline = historyTimeline(*history, imei);
+            if (!timeline) qWarning("%s", qPrintable(timeline.reason()));
+            for (const TimelineEntry& e : timeline.value_or({}))
+                if (e.settings)
+                    earlier.insert(earlier.begin(),
+                                   TSettingsForm::EarlierRecord{
+                                       QStringLiteral("%1  %2  %3")
+                                           .arg(historyTimeText(e.at), e.bench,
+                                                e.event.kind == QLatin1String("settings_write")
+                                                    ? BiText{"записаны", "written"}.text(language)
+                                                    : BiText{"прочитаны", "read"}.text(language)),
+                                       *e.settings});
+            return earlier;
+        });
+    }
     dialog.exec();
+    if (dialog.writeOutcome() == SettingsOutcome::Written) keep(true);
     return dialog.writeOutcome();
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, Language language,
-                                   std::function<void()> refreshState) {
+                                   std::function<void()> refreshState, HistoryStore* history) {
     TrackerConnection& held = link.connection();
     return runSettingsCommand(owner, link, held.SettingsBlock, held.DeviceVersion, language,
-                              std::move(refreshState));
+                              std::move(refreshState), history);
 }

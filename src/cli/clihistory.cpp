@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/clihistory.h"
+
+#include "cli/clisupport.h"
+#include "history/historyread.h"
+#include "history/historyrecord.h"
+#include "history/historytext.h"
+
+namespace {
+
+bool historyOn(const QCommandLineParser& p) {
+    if (p.isSet(QStringLiteral("no-history"))) return false;
+    return p.isSet(QStringLiteral("database")) || historyChoiceFromSettings().enabled;
+}
+
+Result<std::unique_ptr<HistoryStore>> openStore(const QCommandLineParser& p, Language language) {
+    QString url = p.value(QStringLiteral("database"));
+    if (url.isEmpty()) url = historyChoiceFromSettings().url;
+    if (url.isEmpty()) url = defaultHistoryPath();
+    const Result<HistoryPlace> place = historyPlace(url, language);
+    if (!place) return place.failure();
+    return HistoryStore::open(*place, language);
+}
+
+} // namespace
+
+CliResult<std::unique_ptr<HistoryStore>> openCliHistory(const QCommandLineParser& p) {
+    const Language language = cliLanguage(p);
+    if (!historyOn(p))
+        return fail(Usage, BiText{"история не ведётся (--no-history или history/enabled=false)",
+                                  "the history is switched off (--no-history or history/enabled=false)"}
+                               .text(language));
+    auto store = openStore(p, language);
+    if (!store)
+        return fail(FileError, BiText{"история: %1", "history: %1"}.text(language).arg(store.reason()));
+    return std::move(*store);
+}
+
+HistoryStore* CliHistory::store() {
+    if (!tried_) {
+        tried_ = true;
+        if (!historyOn(parser_)) return nullptr;
+        auto opened = openStore(parser_, cliLanguage(parser_));
+        if (opened)
+            store_ = std::move(*opened);
+        else
+            message(notKeptText(opened.reason(), cliLanguage(parser_)));
+    }
+    return store_.get();
+}
+
+void CliHistory::keep(CliDevice& device, const Entry& entry) {
+    if (!historyOn(parser_)) return;
+    // The tracker is named by its status report; a command that did not wait for one does now.
+    if (!device.link().connection().identity.known) device.learnVersion(3.0);
+    const TrackerConnection& connection = device.link().connection();
+    if (!connection.identity.known) {
+        message(notKeptText(
+            BiText{"трекер не назвал себя", "the tracker did not tell who it is"}.text(cliLanguage(parser_)),
+            cliLanguage(parser_)));
+        return;
+    }
+    keep(historyTracker(connection), entry);
+}
+
+void CliHistory::keep(const HistoryTracker& tracker, const Entry& entry) {
+    HistoryStore* history = store();
+    if (!history) return;
+    if (const Result<> kept = entry(*history, tracker); !kept)
+        message(notKeptText(kept.reason(), cliLanguage(parser_)));
+}
+
+CliResult<TrackerSummary> trackerInHistory(HistoryStore& store, const QString& id, Language language) {
+    auto found = findTracker(store, id);
+    if (!found)
+        return fail(FileError, BiText{"история: %1", "history: %1"}.text(language).arg(found.reason()));
+    if (!*found)
+        return fail(NoDevice, BiText{"В истории нет трекера с IMEI или ID устройства \"%1\".",
+                                     "No tracker with the IMEI or device ID \"%1\" is in the history."}
+                                  .text(language)
+                                  .arg(shownValue(id)));
+    return **found;
+}

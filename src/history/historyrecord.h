@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The entries the device work leaves in the history: a connection, a settings record read or
+// written, a firmware upload, a provisioned unit. Each is one transaction, whole or absent.
+#include "device/trackerconnection.h"
+#include "history/historystore.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+
+// The tracker of a connection, as the history names it.
+HistoryTracker historyTracker(const TrackerConnection& connection);
+
+Result<> recordConnection(HistoryStore& store, const HistoryTracker& tracker, HistorySource source);
+
+// The record is kept with its control password blanked, beside a salted hash of the password
+// and whether it differs from the one of the tracker's previous record.
+Result<> recordSettings(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
+                        bool written, const SettingsRecord& record);
+
+// The image's name, size and SHA-256, and how the upload ended (`outcome`: ok, failed,
+// interrupted; `note`: how far it got).
+Result<> recordFirmware(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
+                        const QString& fileName, const QByteArray& image, const QString& outcome,
+                        const QString& note);
+
+Result<> recordProvision(HistoryStore& store, const HistoryTracker& tracker, bool ok,
+                         const QStringList& changedKeys, const QString& message);
+
+// For the windows: keeps an entry when there is a history (`store` may be null: switched off or
+// not opened) and the tracker has told who it is. The text to tell when it was not kept, else empty.
+using HistoryEntry = std::function<Result<>(HistoryStore&, const HistoryTracker&)>;
+QString keepEntry(HistoryStore* store, const TrackerConnection& connection, const HistoryEntry& entry);
+
+// A copy of the record without its control password.
+SettingsRecord withoutPassword(const SettingsRecord& record);
+// The control password's bytes (up to its end), as the hash takes them.
+QByteArray passwordBytes(const SettingsRecord& record);

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The history's tables, one schema for SQLite and PostgreSQL, as a list of migrations: step N
+// takes a database from version N-1 to N. A database records its version in `schema_version`;
+// opening applies the steps it lacks. A step once released is never changed, only followed by
+// another.
+#include <QStringList>
+
+// The version this program writes.
+int historySchemaVersion();
+
+// The statements of step `version` (1 = the first schema) for the engine.
+QStringList migrationStatements(int version, bool postgres);

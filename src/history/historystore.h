@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The workshop memory's one connection: opened from its place, its schema brought up to date,
+// and the writes every entry goes through (one transaction each, all values bound). Whoever
+// keeps history is handed the store; nothing reaches it through a global.
+//
+// A failure (a locked, read-only or corrupt database, a full disk, a lost server) comes back as
+// a Result: the caller says that the entry was not kept and goes on with its device work.
+#include "history/historyplace.h"
+#include "history/historyschema.h"
+#include "io/result.h"
+#include "language/uilanguage.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// Where an entry came from.
+enum class HistorySource { Window, Cli, Provision };
+
+// A tracker as the history names it: by its IMEI, with the device ID and firmware
+// (major × 100 + minor, 0 when not known) it had when seen.
+struct HistoryTracker {
+    int64_t imei = 0;
+    int64_t deviceId = 0;
+    int firmware = 0;
+};
+
+// One line of a tracker's timeline as written: what happened, from where, and its details.
+struct HistoryEvent {
+    QString kind; // connect, settings_read, settings_write, download, firmware, provision
+    HistorySource source = HistorySource::Cli;
+    QString outcome; // ok, failed, ...
+    QString note;    // changed keys, a reason
+    QString fileName, sha256;
+    qint64 fileSize = -1, records = -1, newRecords = -1; // -1: not told
+
+    static HistoryEvent of(QString kind, HistorySource source, QString outcome, QString note = {}) {
+        HistoryEvent e;
+        e.kind = std::move(kind);
+        e.source = source;
+        e.outcome = std::move(outcome);
+        e.note = std::move(note);
+        return e;
+    }
+};
+
+class HistoryStore {
+  public:
+    // Opens the database (an SQLite file and its folder are created when missing) and applies
+    // the migrations it lacks, up to `upTo` (tests stop at an earlier version).
+    static Result<std::unique_ptr<HistoryStore>> open(const HistoryPlace& place, Language language,
+                                                      int upTo = historySchemaVersion());
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    bool postgres() const { return postgres_; }
+    int schemaVersion() const { return version_; }
+    Language language() const { return language_; }
+    const QString& shownName() const { return shownName_; }
+
+    // Who keeps the entries: user@host by default.
+    const QString& bench() const { return bench_; }
+    void setBench(const QString& bench) { bench_ = bench; }
+    // The time entries get, in milliseconds since 1970 UTC: now, unless a script sets its own.
+    int64_t now() const;
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+
+    // Runs one statement with its values bound in order.
+    Result<QSqlQuery> exec(const QString& sql, const QVariantList& values = {});
+    // A prepared statement for many rows (the archive merge).
+    Result<QSqlQuery> prepare(const QString& sql);
+    // `work` in one write transaction: committed when it succeeds, rolled back otherwise.
+    Result<> write(const std::function<Result<>()>& work);
+
+    // Within write(): the tracker is noted as seen now and the event added; its id.
+    Result<int64_t> addEvent(const HistoryTracker& tracker, const HistoryEvent& event);
+
+    // The reason of a failed statement, for "history: ... not kept".
+    static QString reasonOf(const QSqlQuery& query);
+
+  private:
+    HistoryStore(QString connection, bool postgres, Language language);
+    Result<> migrate(int upTo);
+
+    QString connection_;
+    QSqlDatabase db_;
+    bool postgres_ = false;
+    Language language_;
+    int version_ = 0;
+    QString bench_, shownName_;
+    std::function<int64_t()> clock_;
+};
+
+// "window", "cli", "provision" as stored.
+QString sourceWord(HistorySource source);
+// user@host of this process.
+QString thisBench();

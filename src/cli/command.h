@@ -58,3 +58,4 @@ int runSettingsGet(const CliRun& run);
 int runSettingsSet(const CliRun& run);
 int runProvision(const CliRun& run);
 int runDoctor(const CliRun& run);
+int runBundle(const CliRun& run);

@@ -8,6 +8,10 @@ namespace {
 const CliOption Json{{"json"}, "JSON output.", {}};
 const CliOption Output{{"o", "output"}, "the file to write.", "file"};
 const CliOption Force{{"force"}, "send a file that does not look like a configuration file.", {}};
+const CliOption Seconds{{"seconds"},
+                       "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
+                       "default 10).",
+                       "S"};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
@@ -27,7 +31,7 @@ const std::vector<CliCommand>& cliCommands() {
          "Prints the event log as it is assembled, progress marks included, until S seconds pass or Ctrl-C.",
          0,
          {},
-         {{{"seconds"}, "how long to follow the log (default: until Ctrl-C).", "S"}},
+         {Seconds},
          runLog},
         {"settings read",
          "settings read -o FILE.tcfg",
@@ -147,6 +151,17 @@ const std::vector<CliCommand>& cliCommands() {
          {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
           {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
          runDoctor},
+        {"bundle",
+         "bundle -o FILE.trovik-bundle [--seconds S]",
+         "Gathers a support bundle: the tracker's identity, its status and text reports for S seconds (default "
+         "10) with the log lines they make, the settings record without the control password, the whole "
+         "archive (recent records and raw flash blocks), the doctor's findings, and the program's and the "
+         "system's versions, in one file; prints what it holds. `--replay FILE.trovik-bundle` plays it back "
+         "as a tracker.",
+         0,
+         {"output"},
+         {Output, Seconds},
+         runBundle},
         {"provision",
          "provision TEMPLATE.tcfg [--units UNITS.csv] [--units-required] [--report REPORT.csv] [--once] "
          "[--force]",

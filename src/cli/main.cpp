@@ -6,6 +6,7 @@
 #include "cli/terminal.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
+#include "replay/replayoptions.h"
 #include "sim/simoptions.h"
 
 #include "trovik_version.h"
@@ -114,6 +115,10 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
         message(usable.reason());
         return Usage;
     }
+    if (const Result<> usable = checkReplayOptions(p, cliLanguage(p)); !usable) {
+        message(usable.reason());
+        return Usage;
+    }
     if (!secondsOption(p, "wait", 5)) return Usage;
     return c->run(CliRun{p, operands});
 }
@@ -129,6 +134,7 @@ int main(int argc, char* argv[]) {
     addCommonOptions(p);
     addCommandOptions(p);
     addSimulatorOptions(p);
+    addReplayOptions(p);
 
     if (!p.parse(app.arguments())) {
         message(p.errorText());

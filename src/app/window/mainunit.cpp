@@ -6,6 +6,7 @@
 #include "device/linkproblemtext.h"
 #include "firmware/window/firmwareflow.h"
 #include "language/language.h"
+#include "replay/window/bundleflow.h"
 #include "settings/window/settingsflow.h"
 #include "window/about.h"
 #include "window/actions.h"
@@ -14,6 +15,7 @@
 #include "window/imageview.h"
 #include "window/runhold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -144,6 +146,12 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     f.setPixelSize(19);
     setFont(f);
     buildWindow();
+    saveBundleAction = new QAction(this);
+    saveBundleAction->setObjectName(QStringLiteral("saveBundleAction"));
+    saveBundleAction->setEnabled(false);
+    connect(saveBundleAction, &QAction::triggered, this, &TMainForm::SaveBundleClick);
+    addAction(saveBundleAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it
@@ -319,6 +327,7 @@ void TMainForm::buildWindow() {
 
 void TMainForm::retranslateUi() {
     setWindowTitle(tr("Конфигуратор Norvel v160921"));
+    saveBundleAction->setText(tr("Сохранить пакет поддержки…"));
     sImage3->setToolTip(tr("Подключение устройства по USB"));
     sImage6->setToolTip(tr("Состояние кнопки на устройстве"));
     sImage7->setToolTip(tr("Событие - интервал"));
@@ -419,6 +428,15 @@ void TMainForm::RefreshState() {
     sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text(UiLanguage) : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
     describeStates();
+}
+
+void TMainForm::useSupportTap(TapTransport* tap) {
+    supportTap_ = tap;
+    saveBundleAction->setEnabled(tap != nullptr);
+}
+
+void TMainForm::SaveBundleClick() {
+    if (supportTap_ && !RunHold::active()) saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
 }
 
 void TMainForm::Timer1Timer() {

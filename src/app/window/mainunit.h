@@ -13,6 +13,8 @@
 #include <optional>
 
 class ClickLabel;
+class QAction;
+class TapTransport;
 class ImageView;
 class QGroupBox;
 class QLabel;
@@ -57,6 +59,10 @@ class TMainForm : public QWidget {
     // With a working watcher, Timer1 runs only while the link needs ticks.
     void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
+    // The door the link talks through, seen by "Save support bundle…" (which stays off without it),
+    // and how long that gathers reports.
+    void useSupportTap(TapTransport* tap);
+    void setBundleSeconds(double seconds) { bundleSeconds_ = seconds; }
 
   public slots:
     // Handlers, named after the control whose event they were first written for.
@@ -70,6 +76,7 @@ class TMainForm : public QWidget {
     void StaticText15DblClick(); // double-click on the position words: open the position on a web map
     void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
     void FormActivate();         // window activated: UiLanguage follows the flag's picture
+    void SaveBundleClick();      // context menu "Сохранить пакет поддержки…": a support bundle
 
   protected:
     // Sends the stop command while connected. During a long run the window stays: a download
@@ -146,6 +153,7 @@ class TMainForm : public QWidget {
     QPushButton* Button6;  // "Архив"
 
     QTimer* Timer1; // 10 ms, drives the device link from creation to close
+    QAction* saveBundleAction; // the window's context menu
 
   private:
     void buildWindow();
@@ -182,4 +190,6 @@ class TMainForm : public QWidget {
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download
     QPointer<QMessageBox> closeRefusal_; // closed during the firmware upload
+    TapTransport* supportTap_ = nullptr;
+    double bundleSeconds_ = 10;
 };

@@ -8,10 +8,10 @@
 #include "device/reports.h"
 #include "device/versiontext.h"
 #include "language/uilanguage.h"
-#include "settings/passwordfile.h"
-#include "settings/settingsfile.h"
 #include "replay/replayoptions.h"
 #include "replay/taptransport.h"
+#include "settings/passwordfile.h"
+#include "settings/settingsfile.h"
 #include "sim/simoptions.h"
 
 #include "trovik_version.h"

@@ -8,10 +8,11 @@ namespace {
 const CliOption Json{{"json"}, "JSON output.", {}};
 const CliOption Output{{"o", "output"}, "the file to write.", "file"};
 const CliOption Force{{"force"}, "send a file that does not look like a configuration file.", {}};
-const CliOption Seconds{{"seconds"},
-                       "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
-                       "default 10).",
-                       "S"};
+const CliOption Seconds{
+    {"seconds"},
+    "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
+    "default 10).",
+    "S"};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
@@ -153,7 +154,8 @@ const std::vector<CliCommand>& cliCommands() {
          runDoctor},
         {"bundle",
          "bundle -o FILE.trovik-bundle [--seconds S]",
-         "Gathers a support bundle: the tracker's identity, its status and text reports for S seconds (default "
+         "Gathers a support bundle: the tracker's identity, its status and text reports for S seconds "
+         "(default "
          "10) with the log lines they make, the settings record without the control password, the whole "
          "archive (recent records and raw flash blocks), the doctor's findings, and the program's and the "
          "system's versions, in one file; prints what it holds. `--replay FILE.trovik-bundle` plays it back "

@@ -215,7 +215,8 @@ Result<> AppendingFile::open(const QString& path, const QByteArray& start, Langu
     close();
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) return fail(notRegularReason(language));
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(notRegularReason(language));
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return fail(qt_error_string(errno));
     // Checked again on the open file, so nothing can swap a pipe in between; only then emptied.

@@ -436,7 +436,8 @@ void TMainForm::useSupportTap(TapTransport* tap) {
 }
 
 void TMainForm::SaveBundleClick() {
-    if (supportTap_ && !RunHold::active()) saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
+    if (supportTap_ && !RunHold::active())
+        saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
 }
 
 void TMainForm::Timer1Timer() {

@@ -76,7 +76,7 @@ class TMainForm : public QWidget {
     void StaticText15DblClick(); // double-click on the position words: open the position on a web map
     void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
     void FormActivate();         // window activated: UiLanguage follows the flag's picture
-    void SaveBundleClick();      // context menu "Сохранить пакет поддержки…": a support bundle
+    void SaveBundleClick();      // context menu: save a support bundle
 
   protected:
     // Sends the stop command while connected. During a long run the window stays: a download

@@ -41,7 +41,7 @@ std::unique_ptr<SimTracker> liveTracker() {
     return sim;
 }
 
-bool connect(DeviceLink& link) {
+bool connectLink(DeviceLink& link) {
     for (int i = 0; i < 100 && !link.connected(); ++i)
         link.tick();
     return link.connected();
@@ -115,7 +115,7 @@ class TestReplay : public QObject {
         SimTracker& sim = *owned;
         TapTransport tap(std::move(owned));
         DeviceLink live(tap);
-        QVERIFY(connect(live));
+        QVERIFY(connectLink(live));
         Shown liveShown;
         BundleRequest request;
         request.seconds = 0.6;
@@ -151,7 +151,7 @@ class TestReplay : public QObject {
         QVERIFY2(opened.ok(), qPrintable(opened.reason()));
         ReplayTransport& replay = **opened;
         DeviceLink replayed(replay);
-        QVERIFY(connect(replayed));
+        QVERIFY(connectLink(replayed));
         Shown replayShown;
         QElapsedTimer clock;
         clock.start();
@@ -192,7 +192,7 @@ class TestReplay : public QObject {
         QVERIFY(file.open(path, QStringLiteral("test"), Language::English).ok());
         tap.addSink(&file);
         DeviceLink link(tap);
-        QVERIFY(connect(link));
+        QVERIFY(connectLink(link));
         SettingsRecord record;
         QVERIFY(readSettingsRecord(link, record));
         QVERIFY(writeSettingsRecord(link, record, 1016).ok());

@@ -22,6 +22,12 @@ QCborArray byteList(const std::vector<QByteArray>& list) {
     return a;
 }
 
+// Qt converts a double to an integer without a range check; a field meant to be whole is read
+// only when it is.
+qint64 wholeNumber(const QCborValue& v) {
+    return v.isInteger() ? v.toInteger() : 0;
+}
+
 QString bad(const BiText& what, Language language) {
     return BiText{"пакет поддержки повреждён: %1", "the support bundle is damaged: %1"}.text(language).arg(
         what.text(language));
@@ -103,8 +109,8 @@ Result<Bundle> decodeBundle(const QByteArray& bytes, Language language) {
     b.program = m.value(QLatin1String("program")).toString();
     b.system = m.value(QLatin1String("system")).toMap();
     const QCborMap identity = m.value(QLatin1String("identity")).toMap();
-    b.deviceId = int32_t(identity.value(QLatin1String("deviceId")).toInteger());
-    b.imei = identity.value(QLatin1String("imei")).toInteger();
+    b.deviceId = int32_t(wholeNumber(identity.value(QLatin1String("deviceId"))));
+    b.imei = wholeNumber(identity.value(QLatin1String("imei")));
     b.firmware = identity.value(QLatin1String("firmware")).toString();
     b.seconds = m.value(QLatin1String("seconds")).toDouble();
     const QCborValue reports = m.value(QLatin1String("reports"));

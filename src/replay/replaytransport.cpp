@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <unistd.h>
 
 ReplayTransport::ReplayTransport(ReplayScript script, QString sourceName)
     : script_(std::move(script)), path_("replay:" + sourceName.toStdString()),
@@ -39,6 +40,14 @@ HidrawNodeAccess ReplayTransport::inspectNode(const std::string& path) {
     node.path = path;
     node.exists = path == path_;
     node.openError = node.exists ? 0 : ENOENT;
+    // A file, not a node: what the doctor looks at is shown as this user's own, open to nobody else.
+    if (node.exists) {
+        node.uid = getuid();
+        node.gid = getgid();
+        node.owner = "replay";
+        node.mode = 0600;
+        node.aclKnown = true;
+    }
     return node;
 }
 

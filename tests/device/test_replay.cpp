@@ -257,6 +257,37 @@ class TestReplay : public QObject {
         QCOMPARE(runWindow(**replay), live);
     }
 
+    // "Save support bundle…" in the main window's context menu writes the same kind of bundle and
+    // says what it holds.
+    void windowSavesABundle() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("unit.trovik-bundle"));
+        TapTransport tap(liveTracker());
+        TMainForm w(tap);
+        w.Timer1->stop();
+        for (int i = 0; i < 20 && !w.link().connected(); ++i)
+            w.Timer1Timer();
+        w.Timer1->start();
+        QVERIFY(!w.saveBundleAction->isEnabled());
+        w.useSupportTap(&tap);
+        w.setBundleSeconds(0.3);
+        QVERIFY(w.actions().contains(w.saveBundleAction));
+        QCOMPARE(w.contextMenuPolicy(), Qt::ActionsContextMenu);
+        QString said;
+        ModalScript script;
+        script.file(path).message(&said);
+        w.saveBundleAction->trigger();
+        QVERIFY(script.done());
+        QVERIFY2(said.contains(QStringLiteral("505")), qPrintable(said));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto b = decodeBundle(f.readAll(), Language::English);
+        QVERIFY2(b.ok(), qPrintable(b.reason()));
+        QCOMPARE(b->recent.size(), size_t(reports::RecentRecordRequests));
+        QVERIFY(!b->reports.empty());
+        QCOMPARE(passwordField(b->settings), QByteArray(field::PasswordWidth, '\0'));
+    }
+
     // Files that are not whole, valid and of a known version are refused, saying why.
     void badFilesAreRefused_data() {
         QTest::addColumn<QByteArray>("bytes");

@@ -21,6 +21,8 @@
 #include <QCborValue>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -268,11 +270,27 @@ class TestReplay : public QObject {
         for (int i = 0; i < 20 && !w.link().connected(); ++i)
             w.Timer1Timer();
         w.Timer1->start();
-        QVERIFY(!w.saveBundleAction->isEnabled());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto menuEntries = [&] {
+            QStringList entries;
+            QTimer::singleShot(0, this, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) entries << a->text();
+                menu->close();
+            });
+            QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    w.sLabel3->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(w.sLabel3, &right);
+            return entries;
+        };
+        QCOMPARE(menuEntries(), QStringList{QStringLiteral("О программе")}); // nothing to gather from yet
         w.useSupportTap(&tap);
         w.setBundleSeconds(0.3);
-        QVERIFY(w.actions().contains(w.saveBundleAction));
-        QCOMPARE(w.contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(menuEntries(),
+                 (QStringList{QStringLiteral("Сохранить пакет поддержки…"), QStringLiteral("О программе")}));
         QString said;
         ModalScript script;
         script.file(path).message(&said);

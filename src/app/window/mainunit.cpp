@@ -148,10 +148,9 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     buildWindow();
     saveBundleAction = new QAction(this);
     saveBundleAction->setObjectName(QStringLiteral("saveBundleAction"));
-    saveBundleAction->setEnabled(false);
+    saveBundleAction->setVisible(false); // until there is a door to gather from
     connect(saveBundleAction, &QAction::triggered, this, &TMainForm::SaveBundleClick);
-    addAction(saveBundleAction);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(saveBundleAction); // the context menu of addAboutEntry shows it
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it
@@ -432,7 +431,7 @@ void TMainForm::RefreshState() {
 
 void TMainForm::useSupportTap(TapTransport* tap) {
     supportTap_ = tap;
-    saveBundleAction->setEnabled(tap != nullptr);
+    saveBundleAction->setVisible(tap != nullptr);
 }
 
 void TMainForm::SaveBundleClick() {

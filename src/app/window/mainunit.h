@@ -59,7 +59,7 @@ class TMainForm : public QWidget {
     // With a working watcher, Timer1 runs only while the link needs ticks.
     void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
-    // The door the link talks through, seen by "Save support bundle…" (which stays off without it),
+    // The door the link talks through, seen by "Save support bundle…" (not offered without it),
     // and how long that gathers reports.
     void useSupportTap(TapTransport* tap);
     void setBundleSeconds(double seconds) { bundleSeconds_ = seconds; }

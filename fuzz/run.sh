@@ -12,7 +12,7 @@ cmake --build build-fuzz -j2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-for target in status textlog archive settings files; do
+for target in status textlog archive settings files replay; do
   mkdir -p "$work/$target"
   cp fuzz/corpus/$target/* "$work/$target/" 2>/dev/null || true
   echo "== fuzz_$target for ${seconds}s"

@@ -1099,6 +1099,10 @@ Current firmware version: %6</translation>
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Сохранить пакет поддержки…</source>
+        <translation>Save support bundle…</translation>
+    </message>
+    <message>
         <source>Change &amp;language</source>
         <translation>Change &amp;language</translation>
     </message>
@@ -1326,6 +1330,22 @@ Current firmware version: %6</translation>
     <message>
         <source>Архив не загружен: отчёт не записан.</source>
         <translation>The archive was not downloaded: no report written.</translation>
+    <name>BundleFlow</name>
+    <message>
+        <source>Пакет поддержки</source>
+        <translation>Support bundle</translation>
+    </message>
+    <message>
+        <source>Трекер не подключён.</source>
+        <translation>No tracker is connected.</translation>
+    </message>
+    <message>
+        <source>Пакет поддержки (*.trovik-bundle)</source>
+        <translation>Support bundle (*.trovik-bundle)</translation>
+    </message>
+    <message>
+        <source>Сбор отчётов трекера</source>
+        <translation>Gathering the tracker&apos;s reports</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,8 @@
 #include "history/historystore.h"
 #include "history/historytext.h"
 #include "language/language.h"
+#include "replay/replayoptions.h"
+#include "replay/taptransport.h"
 #include "sim/simoptions.h"
 #include "sim/simtracker.h"
 
@@ -29,14 +31,15 @@ const char* const HelpEnd =
     "  QT_SCALE_FACTOR  Scales the window, e.g. 1.5 or 2.\n"
     "\nExit codes:\n"
     "  0      the window was closed\n"
-    "  2      usage error (an unknown option, or a simulator option's value or file\n"
-    "         cannot be used)\n";
+    "  2      usage error (an unknown option, or the value or file of a simulator,\n"
+    "         --record or --replay option cannot be used)\n";
 
 void addOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("Configurator for the Norvel GSM/GNSS tracker."));
     parser.addHelpOption();
     parser.addVersionOption();
     addSimulatorOptions(parser);
+    addReplayOptions(parser);
     parser.addOption(
         {QStringLiteral("no-hotplug"),
          QStringLiteral("Look for the tracker on every 10 ms tick instead of waiting for hotplug "
@@ -122,7 +125,19 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<HidTransport> transport;
     std::unique_ptr<HotplugWatcher> systemWatcher;
     HotplugWatcher* watcher = nullptr;
-    if (parser.isSet(QStringLiteral("simulate"))) {
+    // The options speak English, as the simulator's do.
+    Result<std::unique_ptr<HidTransport>> replay = std::unique_ptr<HidTransport>();
+    if (Result<> usable = checkReplayOptions(parser, Language::English); !usable)
+        replay = usable.failure();
+    else
+        replay = replayFromOptions(parser, Language::English);
+    if (!replay) {
+        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), replay.reason());
+        return 2;
+    }
+    if (*replay) {
+        transport = std::move(*replay); // a replayed tracker is there from the start: no watcher
+    } else if (parser.isSet(QStringLiteral("simulate"))) {
         const QString bad = undecodableArgument(argc, argv);
         auto sim =
             bad.isNull()
@@ -142,11 +157,22 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(QStringLiteral("no-hotplug"))) watcher = nullptr;
 
+    // Every exchange passes a tap: --record writes it down, "Save support bundle…" gathers from it.
+    TapTransport tap(std::move(transport));
+    const Result<> recording =
+        recordFromOptions(parser, tap, QStringLiteral("trovik " TROVIK_VERSION), Language::English,
+                          [](const QString& why) { std::fprintf(stderr, "%s\n", qPrintable(why)); });
+    if (!recording) {
+        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), recording.reason());
+        return 2;
+    }
+
     installLanguageSupport();
     startInRememberedLanguage();
     // The workshop history outlives the window that keeps entries in it.
     std::unique_ptr<HistoryStore> history;
-    TMainForm window(*transport);
+    TMainForm window(tap);
+    window.useSupportTap(&tap);
     history = openWindowHistory(window.language());
     window.setHistory(history.get());
     window.setLanguageLoader(&loadAndRememberLanguage);

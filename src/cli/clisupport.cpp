@@ -8,9 +8,13 @@
 #include "device/reports.h"
 #include "device/versiontext.h"
 #include "language/uilanguage.h"
+#include "replay/replayoptions.h"
+#include "replay/taptransport.h"
 #include "settings/passwordfile.h"
 #include "settings/settingsfile.h"
 #include "sim/simoptions.h"
+
+#include "trovik_version.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,11 +83,29 @@ std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
     return uint16_t(typed->deviceVersion());
 }
 
-CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p) {
+namespace {
+
+CliResult<std::unique_ptr<HidTransport>> makeDoor(const QCommandLineParser& p) {
+    auto replay = replayFromOptions(p, cliLanguage(p));
+    if (!replay) return fail(FileError, replay.reason());
+    if (*replay) return std::move(*replay);
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
     auto sim = makeSimulatorFromOptions(p);
     if (!sim) return fail(FileError, sim.reason());
     return std::move(*sim);
+}
+
+} // namespace
+
+CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p) {
+    auto door = makeDoor(p);
+    if (!door) return door;
+    if (!p.isSet("record")) return door;
+    auto tap = std::make_unique<TapTransport>(std::move(*door));
+    const Result<> recording = recordFromOptions(p, *tap, QStringLiteral("trovik-cli " TROVIK_VERSION),
+                                                 cliLanguage(p), [](const QString& why) { message(why); });
+    if (!recording) return fail(FileError, recording.reason());
+    return std::unique_ptr<HidTransport>(std::move(tap));
 }
 
 CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p) {

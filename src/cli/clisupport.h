@@ -30,8 +30,8 @@ QString shownValue(const QString& value);
 
 // Opens the tracker named by the options; NoDevice, saying why, when there is none.
 CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p);
-// The simulated tracker of the --sim-* options, or hidapi; FileError when the simulator's files
-// cannot be used.
+// The tracker of --replay, the simulated tracker of the --sim-* options, or hidapi, behind a
+// recording tap with --record; FileError when a file named cannot be used.
 CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p);
 // The tracker's door named by the options, not yet searched for; FileError when the simulated
 // one cannot be made.

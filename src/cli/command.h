@@ -60,3 +60,4 @@ int runProvision(const CliRun& run);
 int runDoctor(const CliRun& run);
 int runReport(const CliRun& run);
 int runHistory(const CliRun& run);
+int runBundle(const CliRun& run);

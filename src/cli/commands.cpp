@@ -13,6 +13,11 @@ const CliOption Format{{"format"},
                        "what to write: the table (csv, default), the track (gpx, kml, geojson) or json; for "
                        "report, pdf (default) or html.",
                        "csv|gpx|kml|geojson|json|pdf|html"};
+const CliOption Seconds{
+    {"seconds"},
+    "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
+    "default 10).",
+    "S"};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
@@ -32,7 +37,7 @@ const std::vector<CliCommand>& cliCommands() {
          "Prints the event log as it is assembled, progress marks included, until S seconds pass or Ctrl-C.",
          0,
          {},
-         {{{"seconds"}, "how long to follow the log (default: until Ctrl-C).", "S"}},
+         {Seconds},
          runLog},
         {"settings read",
          "settings read -o FILE.tcfg",
@@ -168,6 +173,18 @@ const std::vector<CliCommand>& cliCommands() {
          {{{"rules-dir"}, "look for the udev rule here instead of udev's folders (repeatable).", "dir"},
           {{"sys-dir"}, "the sysfs root (default /sys).", "dir"}},
          runDoctor},
+        {"bundle",
+         "bundle -o FILE.trovik-bundle [--seconds S]",
+         "Gathers a support bundle: the tracker's identity, its status and text reports for S seconds "
+         "(default "
+         "10) with the log lines they make, the settings record without the control password, the whole "
+         "archive (recent records and raw flash blocks), the doctor's findings, and the program's and the "
+         "system's versions, in one file; prints what it holds. `--replay FILE.trovik-bundle` plays it back "
+         "as a tracker.",
+         0,
+         {"output"},
+         {Output, Seconds},
+         runBundle},
         {"provision",
          "provision TEMPLATE.tcfg [--units UNITS.csv] [--units-required] [--report REPORT.csv] [--once] "
          "[--force]",

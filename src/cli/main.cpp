@@ -6,6 +6,7 @@
 #include "cli/terminal.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
+#include "replay/replayoptions.h"
 #include "sim/simoptions.h"
 
 #include "trovik_version.h"
@@ -115,6 +116,10 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
         message(usable.reason());
         return Usage;
     }
+    if (const Result<> usable = checkReplayOptions(p, cliLanguage(p)); !usable) {
+        message(usable.reason());
+        return Usage;
+    }
     if (!secondsOption(p, "wait", 5)) return Usage;
     return c->run(CliRun{p, operands});
 }
@@ -123,6 +128,7 @@ void addOptions(QCommandLineParser& p) {
     addCommonOptions(p);
     addCommandOptions(p);
     addSimulatorOptions(p);
+    addReplayOptions(p);
 }
 
 // The report draws its pictures with the archive window's widgets, so it alone gets a
@@ -137,9 +143,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     const bool draws =
         p.parse(arguments) && !p.isSet("help") && p.positionalArguments().value(0) == QLatin1String("report");
     if (!draws) return std::make_unique<QCoreApplication>(argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen even on a desktop: the pictures' widgets must not flash up on the screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QApplication>(argc, argv);
 }
 

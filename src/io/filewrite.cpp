@@ -183,6 +183,77 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
 }
 #endif
 
+#ifdef Q_OS_UNIX
+namespace {
+
+// Writes all of `bytes` at the end; on failure the file is cut back to `size`.
+int writeAllAt(int fd, qint64 size, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : ENOSPC;
+            if (::ftruncate(fd, off_t(size)) == 0) ::lseek(fd, 0, SEEK_END);
+            return error;
+        }
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
+} // namespace
+
+Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language) {
+    close();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(notRegularReason(language));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(qt_error_string(errno));
+    // Checked again on the open file, so nothing can swap a pipe in between; only then emptied.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(notRegularReason(language));
+    }
+    if (::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(qt_error_string(error));
+    }
+    fd_ = fd;
+    size_ = 0;
+    return append(start);
+}
+
+Result<> AppendingFile::append(const QByteArray& piece) {
+    if (fd_ < 0) return fail(qt_error_string(EBADF));
+    if (const int error = writeAllAt(fd_, size_, piece)) return fail(qt_error_string(error));
+    size_ += piece.size();
+    return {};
+}
+
+void AppendingFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+#else
+Result<> AppendingFile::open(const QString&, const QByteArray&, Language language) {
+    return fail(BiText{"не поддерживается в этой системе", "not supported on this system"}.text(language));
+}
+Result<> AppendingFile::append(const QByteArray&) {
+    return fail(QStringLiteral("not open"));
+}
+void AppendingFile::close() {}
+#endif
+
+AppendingFile::~AppendingFile() {
+    close();
+}
+
 Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
     const QFileInfo target(path);
     if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes, language);

@@ -32,5 +32,27 @@ Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language l
 // regular file is refused. An empty `line` only checks that the file can be appended to.
 Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line, Language language);
 
+// A file that grows by one piece at a time as a session goes on (a recording of the exchanges with
+// the tracker): started empty, each piece written to the system at once, so a crash of the
+// program leaves every piece written before it. A piece is whole or absent: a short write (a
+// full disk) cuts the file back and fails. Anything but a regular file is refused.
+class AppendingFile {
+  public:
+    AppendingFile() = default;
+    ~AppendingFile();
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    // Creates the file, or empties an existing one, and writes `start` to it.
+    Result<> open(const QString& path, const QByteArray& start, Language language);
+    Result<> append(const QByteArray& piece);
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+
+  private:
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
 // "Cannot write "FILE": reason" in the language of the texts, for a message naming the file.
 QString cannotWriteText(const QString& path, const QString& reason, Language language);

@@ -107,8 +107,10 @@ void addAboutEntry(QWidget* window) {
     QObject::connect(window, &QWidget::customContextMenuRequested, window, [window](const QPoint& at) {
         QMenu menu(window);
         menu.setObjectName(QStringLiteral("aboutMenu"));
-        // The window's own entries (its actions) first.
-        menu.addActions(window->actions());
+        // The window's own entries (its visible actions) come first, About last.
+        for (QAction* own : window->actions())
+            if (own->isVisible()) menu.addAction(own);
+        if (!menu.isEmpty()) menu.addSeparator();
         const QAction* about = menu.addAction(TAboutDlg::entryText());
         if (menu.exec(window->mapToGlobal(at)) == about) showAbout(window);
     });

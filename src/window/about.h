@@ -25,7 +25,7 @@ class TAboutDlg : public QDialog {
 };
 
 // Offers "About" in the window's context menu (a right click anywhere that has no menu of its
-// own), below the window's own actions, and on F1, without changing the window's layout.
+// own), after the window's own visible actions, and on F1, without changing the window's layout.
 void addAboutEntry(QWidget* window);
 // Shows the About window, modal to its owner.
 void showAbout(QWidget* owner);

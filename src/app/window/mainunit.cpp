@@ -7,6 +7,7 @@
 #include "firmware/window/firmwareflow.h"
 #include "history/historyrecord.h"
 #include "language/language.h"
+#include "replay/window/bundleflow.h"
 #include "report/window/reportflow.h"
 #include "settings/window/settingsflow.h"
 #include "window/about.h"
@@ -152,6 +153,11 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     reportAction->setEnabled(false);
     connect(reportAction, &QAction::triggered, this, &TMainForm::reportClick);
     addAction(reportAction); // in the context menu, above "About"
+    saveBundleAction = new QAction(this);
+    saveBundleAction->setObjectName(QStringLiteral("saveBundleAction"));
+    saveBundleAction->setVisible(false); // until there is a door to gather from
+    connect(saveBundleAction, &QAction::triggered, this, &TMainForm::SaveBundleClick);
+    addAction(saveBundleAction); // the context menu of addAboutEntry shows it
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it
@@ -327,6 +333,7 @@ void TMainForm::buildWindow() {
 
 void TMainForm::retranslateUi() {
     setWindowTitle(tr("Конфигуратор Norvel v160921"));
+    saveBundleAction->setText(tr("Сохранить пакет поддержки…"));
     sImage3->setToolTip(tr("Подключение устройства по USB"));
     sImage6->setToolTip(tr("Состояние кнопки на устройстве"));
     sImage7->setToolTip(tr("Событие - интервал"));
@@ -430,6 +437,16 @@ void TMainForm::RefreshState() {
     sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text(UiLanguage) : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
     describeStates();
+}
+
+void TMainForm::useSupportTap(TapTransport* tap) {
+    supportTap_ = tap;
+    saveBundleAction->setVisible(tap != nullptr);
+}
+
+void TMainForm::SaveBundleClick() {
+    if (supportTap_ && !RunHold::active())
+        saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
 }
 
 void TMainForm::Timer1Timer() {

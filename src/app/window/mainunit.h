@@ -15,6 +15,7 @@
 class ClickLabel;
 class HistoryStore;
 class QAction;
+class TapTransport;
 class ImageView;
 class QGroupBox;
 class QLabel;
@@ -61,6 +62,10 @@ class TMainForm : public QWidget {
     EventLog& eventLog() { return *eventLog_; }
     // The workshop history the window's work is kept in (none: not kept); it outlives the window.
     void setHistory(HistoryStore* history) { history_ = history; }
+    // The door the link talks through, seen by "Save support bundle…" (not offered without it),
+    // and how long that gathers reports.
+    void useSupportTap(TapTransport* tap);
+    void setBundleSeconds(double seconds) { bundleSeconds_ = seconds; }
 
   public slots:
     // Handlers, named after the control whose event they were first written for.
@@ -75,6 +80,7 @@ class TMainForm : public QWidget {
     void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
     void FormActivate();         // window activated: UiLanguage follows the flag's picture
     void reportClick();          // reportAction: the service report (settings, archive) to a PDF or HTML file
+    void SaveBundleClick();      // context menu: save a support bundle
 
   protected:
     // Sends the stop command while connected. During a long run the window stays: a download
@@ -153,6 +159,7 @@ class TMainForm : public QWidget {
     QTimer* Timer1; // 10 ms, drives the device link from creation to close
     // The window's context menu: "Отчёт…", the service report; enabled as the commands are.
     QAction* reportAction;
+    QAction* saveBundleAction; // the window's context menu
 
   private:
     void buildWindow();
@@ -192,4 +199,6 @@ class TMainForm : public QWidget {
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download
     QPointer<QMessageBox> closeRefusal_; // closed during the firmware upload
+    TapTransport* supportTap_ = nullptr;
+    double bundleSeconds_ = 10;
 };

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The support bundle: a tracker's whole state in one CBOR file (docs/bundle-format.md). It never
+// holds the control password.
+#include "io/result.h"
+#include "language/uilanguage.h"
+#include "replay/replaytransport.h"
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace bundle {
+constexpr const char* Format = "trovik-bundle";
+constexpr int Version = 1;
+constexpr int MaxReports = 100000;
+} // namespace bundle
+
+struct Bundle {
+    int version = bundle::Version;
+    QString created; // UTC, ISO 8601
+    QString program; // "trovik-cli 1.4.0"
+    QCborMap system; // the system's name, kernel, CPU, Qt and HID library
+    int32_t deviceId = 0;
+    qint64 imei = 0;
+    QString firmware;                         // "10.16"
+    double seconds = 0;                       // how long the reports were gathered
+    std::vector<ReplayScript::Input> reports; // status and text reports, as they came
+    QStringList log;                          // the log lines they make
+    QByteArray settings;                      // the settings record, password blanked; empty: not read
+    std::vector<QByteArray> recent;           // the recent-record replies, report ID included
+    std::vector<QByteArray> flash;            // the flash-block replies, report ID included
+    QCborMap diagnosis;                       // the doctor's findings
+};
+
+// The bundle's bytes: a self-described CBOR map.
+QByteArray encodeBundle(const Bundle& b);
+// Whether the bytes start as a bundle does (CBOR's self-description tag).
+bool looksLikeBundle(const QByteArray& bytes);
+// A bundle from its bytes; anything malformed, out of range or of a newer version fails
+// saying what. The password field of the record is blanked again, whatever the file holds.
+Result<Bundle> decodeBundle(const QByteArray& bytes, Language language);
+// The replies a replayed tracker gives: the reports, the settings record and the archive.
+ReplayScript bundleScript(const Bundle& b);
+// What the bundle holds, a line each, for the person who made or opened it.
+QStringList bundleSummary(const Bundle& b, Language language);

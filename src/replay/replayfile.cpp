@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "replay/replayfile.h"
+
+#include "io/fileread.h"
+#include "replay/bundle.h"
+#include "replay/recording.h"
+
+#include <QFileInfo>
+
+ReplayScript recordingScript(const std::vector<Exchange>& exchanges) {
+    ReplayScript s;
+    for (const Exchange& e : exchanges) {
+        if (e.kind == Exchange::Kind::Input)
+            s.inputs.push_back({e.ms, e.result, e.bytes});
+        else if (e.kind == Exchange::Kind::Get)
+            s.replies[e.reportId].push_back({e.result, e.bytes});
+    }
+    return s;
+}
+
+Result<ReplayScript> replayScriptOf(const QByteArray& bytes, Language language) {
+    if (looksLikeBundle(bytes)) {
+        Result<Bundle> b = decodeBundle(bytes, language);
+        if (!b) return b.failure();
+        return bundleScript(*b);
+    }
+    if (bytes.startsWith(recording::Magic)) {
+        Result<std::vector<Exchange>> exchanges = parseRecording(bytes, language);
+        if (!exchanges) return exchanges.failure();
+        return recordingScript(*exchanges);
+    }
+    return fail(BiText{"это не запись обмена и не пакет поддержки Trovik",
+                       "it is neither a Trovik recording nor a support bundle"}
+                    .text(language));
+}
+
+Result<std::unique_ptr<ReplayTransport>> openReplay(const QString& path, Language language) {
+    const FileReadResult read = readRegularFile(path, MaxReplayFileBytes, language);
+    if (!read) return fail(cannotReadText(path, read.reason(), language));
+    if (read->size > MaxReplayFileBytes)
+        return fail(cannotReadText(path, tooLargeReason(MaxReplayFileBytes, language), language));
+    Result<ReplayScript> script = replayScriptOf(read->bytes, language);
+    if (!script) return fail(cannotReadText(path, script.reason(), language));
+    return std::make_unique<ReplayTransport>(std::move(*script), QFileInfo(path).fileName());
+}

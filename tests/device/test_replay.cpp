@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Recording, support bundle and replay: what a replayed tracker answers is what the live one did.
+#include "app/window/mainunit.h"
+#include "archive/archivedownload.h"
+#include "archive/window/archivdlg.h"
+#include "archive/window/archivemodel.h"
+#include "device/cp1251.h"
+#include "device/eventlog.h"
+#include "device/statusreport.h"
+#include "io/filewrite.h"
+#include "replay/bundlegather.h"
+#include "replay/recording.h"
+#include "replay/replayfile.h"
+#include "settings/settingscommand.h"
+#include "sim/simdata.h"
+
+#include "modal.h"
+#include "testsupport.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+const QByteArray Password = "secret77";
+
+std::unique_ptr<SimTracker> liveTracker() {
+    SimOptions o;
+    o.statusIntervalMs = 150; // a few reports of each kind in a short gathering
+    o.textIntervalMs = 100;
+    auto sim = std::make_unique<SimTracker>(o);
+    sim->settings() = defaultSimSettings(Password);
+    sim->setFlashBlocks(makeFlashArchive(6, 9));
+    sim->setRecentRecords(makeRecentRecords(20, 5000));
+    return sim;
+}
+
+bool connectLink(DeviceLink& link) {
+    for (int i = 0; i < 100 && !link.connected(); ++i)
+        link.tick();
+    return link.connected();
+}
+
+QString statusLine(const uint8_t* report) {
+    const StatusView v = decodeStatus(parseStatusReport(report), true);
+    return QStringList{v.firmware,   v.battery,   v.temperature, v.deviceTime, v.sessionTime, v.serverId,
+                       v.imei,       v.latitude,  v.longitude,   v.altitude,   v.speed,       v.course,
+                       v.satellites, v.operator1, v.operator2,   v.gsmWord,    v.sendingWord, v.precisionWord}
+        .join(QLatin1Char('|'));
+}
+
+// The status texts and log lines a link shows while it is ticked.
+struct Shown {
+    QStringList statuses;
+    StringListLogSink lines;
+    EventLog log{lines};
+    void take(DeviceLink::TickEvent e, const DeviceLink& link) {
+        if (e == DeviceLink::TickEvent::StatusReport) statuses << statusLine(link.reportBuffer().data());
+        if (e == DeviceLink::TickEvent::TextReport)
+            log.appendTextReport(link.reportBuffer().data(), link.lastReadCount());
+    }
+};
+
+QByteArray settingsBytes(DeviceLink& link) {
+    SettingsRecord record;
+    if (!readSettingsRecord(link, record)) return {};
+    return QByteArray(reinterpret_cast<const char*>(record.data()), SettingsRecord::Size);
+}
+
+QByteArray archiveCsvOf(DeviceLink& link) {
+    RecordingProgress progress;
+    ArchiveTable table;
+    if (downloadArchive(link, false, progress, table, Language::English) != ArchiveOutcome::Done) return {};
+    return archiveCsv(table, Language::English);
+}
+
+QByteArray passwordField(const QByteArray& record) {
+    return record.mid(field::ControlPassword, field::PasswordWidth);
+}
+
+QStringList tableTexts(const QAbstractItemModel* m) {
+    QStringList rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->data(m->index(r, c)).toString();
+        rows << cells.join(QLatin1Char(','));
+    }
+    return rows;
+}
+
+QByteArray bundleWithVersion(int version) {
+    QCborMap m;
+    m[QLatin1String("format")] = QLatin1String("trovik-bundle");
+    m[QLatin1String("version")] = version;
+    m[QLatin1String("reports")] = QCborArray();
+    return QByteArray("\xd9\xd9\xf7") + QCborValue(m).toCbor();
+}
+
+} // namespace
+
+class TestReplay : public QObject {
+    Q_OBJECT
+  private slots:
+    // A bundle of the simulated tracker, replayed, gives what the live tracker gave: the same
+    // status texts and log lines, the settings bytes (password aside) and the archive CSV.
+    void bundleReplaysTheLiveTracker() {
+        auto owned = liveTracker();
+        SimTracker& sim = *owned;
+        TapTransport tap(std::move(owned));
+        DeviceLink live(tap);
+        QVERIFY(connectLink(live));
+        Shown liveShown;
+        BundleRequest request;
+        request.seconds = 0.6;
+        request.program = QStringLiteral("test");
+        request.runCycle = [&](double s) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < s * 1000) {
+                const DeviceLink::TickEvent e = live.tick();
+                liveShown.take(e, live);
+                if (e == DeviceLink::TickEvent::None) QThread::msleep(2);
+            }
+            return true;
+        };
+        const Result<Bundle> gathered = gatherBundle(live, tap, request);
+        QVERIFY2(gathered.ok(), qPrintable(gathered.reason()));
+        QVERIFY(liveShown.statuses.size() >= 3);
+        QVERIFY(liveShown.lines.lines.size() >= 3);
+        QCOMPARE(gathered->log, liveShown.lines.lines);
+        QCOMPARE(gathered->recent.size(), size_t(reports::RecentRecordRequests));
+        const QByteArray liveSettings = settingsBytes(live);
+        const QByteArray liveCsv = archiveCsvOf(live);
+        QVERIFY(!liveCsv.isEmpty());
+        QCOMPARE(passwordField(liveSettings).left(Password.size()), Password);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("unit.trovik-bundle"));
+        const QByteArray encoded = encodeBundle(*gathered);
+        QVERIFY(!encoded.contains(Password));
+        QVERIFY(writeWholeFile(path, encoded, Language::English).ok());
+
+        auto opened = openReplay(path, Language::English);
+        QVERIFY2(opened.ok(), qPrintable(opened.reason()));
+        ReplayTransport& replay = **opened;
+        DeviceLink replayed(replay);
+        QVERIFY(connectLink(replayed));
+        Shown replayShown;
+        QElapsedTimer clock;
+        clock.start();
+        while (replay.inputsLeft() > 0 && clock.elapsed() < 5000) {
+            const DeviceLink::TickEvent e = replayed.tick();
+            replayShown.take(e, replayed);
+            if (e == DeviceLink::TickEvent::None) QThread::msleep(2);
+        }
+        QCOMPARE(replayShown.statuses, liveShown.statuses);
+        QCOMPARE(replayShown.lines.lines, liveShown.lines.lines);
+        const QByteArray replayedSettings = settingsBytes(replayed);
+        QCOMPARE(replayedSettings.size(), liveSettings.size());
+        QCOMPARE(passwordField(replayedSettings), QByteArray(field::PasswordWidth, '\0'));
+        QCOMPARE(replayedSettings.left(field::ControlPassword), liveSettings.left(field::ControlPassword));
+        QCOMPARE(replayedSettings.mid(field::ControlPassword + field::PasswordWidth),
+                 liveSettings.mid(field::ControlPassword + field::PasswordWidth));
+        QCOMPARE(archiveCsvOf(replayed), liveCsv);
+        QCOMPARE(archiveCsvOf(replayed), liveCsv); // a second download reads the same
+
+        // A write is taken, kept and not applied.
+        SettingsRecord changed;
+        changed.replace(reinterpret_cast<const uint8_t*>(replayedSettings.constData()), SettingsRecord::Size);
+        changed.data()[100] ^= 0xFF;
+        QVERIFY(writeSettingsRecord(replayed, changed, 1016).ok());
+        QCOMPARE(replay.sent().back().at(100), char(changed.data()[100]));
+        QCOMPARE(settingsBytes(replayed), replayedSettings);
+        QCOMPARE(sim.settingsWrites(), 0);
+    }
+
+    // The recording blanks the password both ways, and what the tracker is sent keeps it.
+    void recordingBlanksThePasswordOnly() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("session.trec"));
+        auto owned = liveTracker();
+        SimTracker& sim = *owned;
+        TapTransport tap(std::move(owned));
+        RecordingFile file;
+        QVERIFY(file.open(path, QStringLiteral("test"), Language::English).ok());
+        tap.addSink(&file);
+        DeviceLink link(tap);
+        QVERIFY(connectLink(link));
+        SettingsRecord record;
+        QVERIFY(readSettingsRecord(link, record));
+        QVERIFY(writeSettingsRecord(link, record, 1016).ok());
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char*>(sim.sent().back().bytes.data()) + field::ControlPassword,
+                       Password.size()),
+            Password);
+        tap.removeSink(&file);
+
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(!text.contains(Password.toHex()));
+        const auto exchanges = parseRecording(text, Language::English);
+        QVERIFY2(exchanges.ok(), qPrintable(exchanges.reason()));
+        int settings = 0;
+        for (const Exchange& e : *exchanges)
+            if (e.reportId == reports::Settings) {
+                ++settings;
+                QCOMPARE(e.bytes.mid(field::ControlPassword, field::PasswordWidth),
+                         QByteArray(field::PasswordWidth, '\0'));
+            }
+        QCOMPARE(settings, 2);
+        // A recording cut in the middle of its last line still plays up to the line before.
+        const auto cut = parseRecording(text.chopped(3), Language::English);
+        QVERIFY(cut.ok());
+        QCOMPARE(cut->size(), exchanges->size() - 1);
+    }
+
+    // A recording of a scripted run of the window replays to the same archive table.
+    void windowRecordingReplaysToTheSameTable() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("window.trec"));
+        const auto runWindow = [](HidTransport& door) {
+            TMainForm w(door);
+            w.Timer1->stop();
+            for (int i = 0; i < 20 && !w.link().connected(); ++i)
+                w.Timer1Timer();
+            QStringList table;
+            ModalScript script;
+            script.then("TArchive", [&](QWidget* d) {
+                auto* a = static_cast<TArchive*>(d);
+                table = tableTexts(a->model());
+                a->accept();
+            });
+            w.Button6Click();
+            return table;
+        };
+        QStringList live;
+        {
+            auto sim = liveTracker();
+            sim->setAutoReports(false);
+            TapTransport tap(std::move(sim));
+            RecordingFile file;
+            QVERIFY(file.open(path, QStringLiteral("test"), Language::English).ok());
+            tap.addSink(&file);
+            live = runWindow(tap);
+        }
+        QVERIFY(live.size() > 20);
+        auto replay = openReplay(path, Language::English);
+        QVERIFY2(replay.ok(), qPrintable(replay.reason()));
+        QCOMPARE(runWindow(**replay), live);
+    }
+
+    // "Save support bundle…" in the main window's context menu writes the same kind of bundle and
+    // says what it holds.
+    void windowSavesABundle() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("unit.trovik-bundle"));
+        TapTransport tap(liveTracker());
+        TMainForm w(tap);
+        w.Timer1->stop();
+        for (int i = 0; i < 20 && !w.link().connected(); ++i)
+            w.Timer1Timer();
+        w.Timer1->start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto menuEntries = [&] {
+            QStringList entries;
+            QTimer::singleShot(0, this, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) entries << a->text();
+                menu->close();
+            });
+            QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    w.sLabel3->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(w.sLabel3, &right);
+            return entries;
+        };
+        QCOMPARE(menuEntries(), QStringList{QStringLiteral("О программе")}); // nothing to gather from yet
+        w.useSupportTap(&tap);
+        w.setBundleSeconds(0.3);
+        QCOMPARE(menuEntries(),
+                 (QStringList{QStringLiteral("Сохранить пакет поддержки…"), QStringLiteral("О программе")}));
+        QString said;
+        ModalScript script;
+        script.file(path).message(&said);
+        w.saveBundleAction->trigger();
+        QVERIFY(script.done());
+        QVERIFY2(said.contains(QStringLiteral("505")), qPrintable(said));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const auto b = decodeBundle(f.readAll(), Language::English);
+        QVERIFY2(b.ok(), qPrintable(b.reason()));
+        QCOMPARE(b->recent.size(), size_t(reports::RecentRecordRequests));
+        QVERIFY(!b->reports.empty());
+        QCOMPARE(passwordField(b->settings), QByteArray(field::PasswordWidth, '\0'));
+    }
+
+    // Files that are not whole, valid and of a known version are refused, saying why.
+    void badFilesAreRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        Bundle b;
+        b.reports.push_back({0, 64, QByteArray(64, '\x02')});
+        b.flash.push_back(QByteArray(1025, '\x0b'));
+        const QByteArray whole = encodeBundle(b);
+        QTest::newRow("empty") << QByteArray()
+                               << QStringLiteral("neither a Trovik recording nor a support bundle");
+        QTest::newRow("other file") << QByteArray("PK\x03\x04 zip")
+                                    << QStringLiteral("neither a Trovik recording");
+        QTest::newRow("bundle truncated")
+            << whole.left(whole.size() / 2) << QStringLiteral("cut short or corrupt");
+        QByteArray corrupt = whole;
+        corrupt[3] = char(0xff);
+        QTest::newRow("bundle corrupt") << corrupt << QStringLiteral("support bundle");
+        QTest::newRow("bundle newer")
+            << bundleWithVersion(2) << QStringLiteral("made by a newer Trovik (format 2");
+        QTest::newRow("recording newer") << QByteArray("trovik-recording 7\n1 in 2 1 02\n")
+                                         << QStringLiteral("made by a newer Trovik (format 7");
+        QTest::newRow("recording bad line") << QByteArray("trovik-recording 1\n5 in 2 3 0201\n")
+                                            << QStringLiteral("line 2: the byte count differs");
+        QTest::newRow("recording bad hex") << QByteArray("trovik-recording 1\n5 get 10 2 zz\n")
+                                           << QStringLiteral("line 2: the bytes are not hexadecimal");
+    }
+    void badFilesAreRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad"));
+        QVERIFY(writeWholeFile(path, bytes, Language::English).ok());
+        const auto opened = openReplay(path, Language::English);
+        QVERIFY(!opened.ok());
+        QVERIFY2(opened.reason().contains(reason), qPrintable(opened.reason()));
+        QVERIFY(opened.reason().contains(path));
+    }
+
+    void hugeFileIsRefusedUnread() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(MaxReplayFileBytes + 1)); // sparse: no time or disk spent
+        f.close();
+        const auto opened = openReplay(path, Language::English);
+        QVERIFY(!opened.ok());
+        QVERIFY2(opened.reason().contains(QStringLiteral("larger than")), qPrintable(opened.reason()));
+    }
+
+    // Both ways through the command-line tool: a bundle and a recording of the simulated tracker
+    // replay to the same archive CSV as the simulated tracker itself.
+    void cliBundleAndRecordingReplay() {
+        QTemporaryDir dir;
+        const auto cli = [&](QStringList args, QByteArray* output = nullptr) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::SeparateChannels);
+            p.start(QStringLiteral(TROVIK_CLI), QStringList{"--lang", "en"} + args);
+            p.waitForFinished(30000);
+            if (output) *output = p.readAllStandardOutput();
+            if (p.exitCode() != 0) qWarning() << args << p.readAllStandardError();
+            return p.exitCode();
+        };
+        const QStringList sim{"--simulate", "--sim-appear-after", "0", "--sim-blocks", "8"};
+        const QString bundle = dir.filePath(QStringLiteral("unit.trovik-bundle"));
+        const QString recording = dir.filePath(QStringLiteral("archive.trec"));
+        QByteArray said;
+        QCOMPARE(cli(sim + QStringList{"bundle", "-o", bundle, "--seconds", "0.3"}, &said), 0);
+        QVERIFY2(said.contains("without the control password") && said.contains("119 recent records"),
+                 said.constData());
+        QCOMPARE(cli(sim + QStringList{"--record", recording, "archive", "-o", dir.filePath("live.csv")}), 0);
+        QCOMPARE(cli({"--replay", bundle, "archive", "-o", dir.filePath("bundle.csv")}), 0);
+        QCOMPARE(cli({"--replay", recording, "archive", "-o", dir.filePath("recording.csv")}), 0);
+        const auto bytes = [&](const char* name) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(!bytes("live.csv").isEmpty());
+        QCOMPARE(bytes("bundle.csv"), bytes("live.csv"));
+        QCOMPARE(bytes("recording.csv"), bytes("live.csv"));
+        QCOMPARE(cli({"--replay", bundle, "status"}), 0);
+        QCOMPARE(cli({"--replay", bundle, "--simulate", "status"}), 2);
+        QCOMPARE(cli({"--replay", dir.filePath("missing"), "status"}), 6);
+    }
+};
+
+QTEST_MAIN(TestReplay)
+#include "test_replay.moc"

@@ -40,18 +40,28 @@ void addOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
     addSimulatorOptions(parser);
     addReplayOptions(parser);
+    parser.addOption({QStringLiteral("database"),
+                      QStringLiteral("The workshop history to keep entries in: a SQLite file or "
+                                     "postgresql://user@host:port/database (default: history/database "
+                                     "in the settings file, else this bench's own file)."),
+                      QStringLiteral("URL")});
+    parser.addOption({QStringLiteral("no-history"), QStringLiteral("Keep nothing in the workshop history.")});
     parser.addOption(
         {QStringLiteral("no-hotplug"),
          QStringLiteral("Look for the tracker on every 10 ms tick instead of waiting for hotplug "
                         "events (as without udev).")});
 }
 
-// The history the settings file names (the SQLite file of this bench by default); none when it is
-// switched off or cannot be opened, which is told and costs the window nothing else.
-std::unique_ptr<HistoryStore> openWindowHistory(Language language) {
+// The history --database or the settings file names (the SQLite file of this bench by default);
+// none when it is switched off, when the tracker is a replayed one (it is not at this bench), or
+// when it cannot be opened, which is told and costs the window nothing else.
+std::unique_ptr<HistoryStore> openWindowHistory(const QCommandLineParser& parser, Language language) {
+    if (parser.isSet(QStringLiteral("no-history")) || parser.isSet(QStringLiteral("replay"))) return nullptr;
     const HistoryChoice choice = historyChoiceFromSettings();
-    if (!choice.enabled) return nullptr;
-    auto place = historyPlace(choice.url.isEmpty() ? defaultHistoryPath() : choice.url, language);
+    QString url = parser.value(QStringLiteral("database"));
+    if (url.isEmpty() && !choice.enabled) return nullptr;
+    if (url.isEmpty()) url = choice.url.isEmpty() ? defaultHistoryPath() : choice.url;
+    auto place = historyPlace(url, language);
     auto store =
         place ? HistoryStore::open(*place, language) : Result<std::unique_ptr<HistoryStore>>(place.failure());
     if (!store) {
@@ -173,7 +183,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<HistoryStore> history;
     TMainForm window(tap);
     window.useSupportTap(&tap);
-    history = openWindowHistory(window.language());
+    history = openWindowHistory(parser, window.language());
     window.setHistory(history.get());
     window.setLanguageLoader(&loadAndRememberLanguage);
     if (watcher) window.useHotplugWatcher(watcher);

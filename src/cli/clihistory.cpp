@@ -13,6 +13,11 @@ bool historyOn(const QCommandLineParser& p) {
     return p.isSet(QStringLiteral("database")) || historyChoiceFromSettings().enabled;
 }
 
+// A replayed tracker is not at this bench: what it answers is not kept as if it were.
+bool keepsEntries(const QCommandLineParser& p) {
+    return historyOn(p) && !p.isSet(QStringLiteral("replay"));
+}
+
 Result<std::unique_ptr<HistoryStore>> openStore(const QCommandLineParser& p, Language language) {
     QString url = p.value(QStringLiteral("database"));
     if (url.isEmpty()) url = historyChoiceFromSettings().url;
@@ -39,7 +44,7 @@ CliResult<std::unique_ptr<HistoryStore>> openCliHistory(const QCommandLineParser
 HistoryStore* CliHistory::store() {
     if (!tried_) {
         tried_ = true;
-        if (!historyOn(parser_)) return nullptr;
+        if (!keepsEntries(parser_)) return nullptr;
         auto opened = openStore(parser_, cliLanguage(parser_));
         if (opened)
             store_ = std::move(*opened);
@@ -50,7 +55,7 @@ HistoryStore* CliHistory::store() {
 }
 
 void CliHistory::keep(CliDevice& device, const Entry& entry) {
-    if (!historyOn(parser_)) return;
+    if (!keepsEntries(parser_)) return;
     // The tracker is named by its status report; a command that did not wait for one does now.
     if (!device.link().connection().identity.known) device.learnVersion(3.0);
     const TrackerConnection& connection = device.link().connection();

@@ -81,7 +81,7 @@ std::optional<uint16_t> firmwareOption(const QCommandLineParser& p) {
 
 CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p) {
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
-    auto sim = makeSimulatorFromOptions(p);
+    auto sim = makeSimulatorFromOptions(p, CliSimAppearSeconds);
     if (!sim) return fail(FileError, sim.reason());
     return std::move(*sim);
 }

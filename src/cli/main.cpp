@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
     QCommandLineParser p;
     addCommonOptions(p);
     addCommandOptions(p);
-    addSimulatorOptions(p);
+    addSimulatorOptions(p, CliSimAppearSeconds);
 
     if (!p.parse(app.arguments())) {
         message(p.errorText());

@@ -4,6 +4,7 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "device/devicetime.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "sim/simoptions.h"
@@ -121,6 +122,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    readTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
     installSignalHandlers();

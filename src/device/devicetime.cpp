@@ -68,6 +68,11 @@ int32_t StandardTimeOffset() {
     return offset;
 }
 
+void readTimeZoneOnce() {
+    StandardTimeOffset();
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
 QString timeFormatWithoutZone(const QString& longTimeFormat) {
     static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])\\s*"));
     QString f = longTimeFormat;

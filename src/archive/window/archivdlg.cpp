@@ -77,7 +77,8 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     int widest[ArchiveColumns] = {};
     for (int row = 0; row < sampleRows; ++row)
         for (int c = 0; c < ArchiveColumns; ++c)
-            widest[c] = std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
+            widest[c] =
+                std::max(widest[c], metrics.horizontalAdvance(model_->index(row, c).data().toString()));
     for (int c = 0; c < ArchiveColumns; ++c)
         StringGrid1->setColumnWidth(c, std::max(ArchiveColumnWidths[c], std::min(widest[c] + 12, 320)));
     // Download order until a title is clicked; a third click returns to it.
@@ -201,6 +202,17 @@ void TArchive::viewsFollowRows() {
 }
 
 void TArchive::tabShown(int index) {
+    // A view's arrays (the sort keys, a full archive's series, its track) are kept only while
+    // it is shown: they are read again from the records when needed next.
+    if (archiveTabs->widget(index) != StringGrid1) proxy_->releaseSortKeys();
+    if (archiveTabs->widget(index) != charts && !chartsStale_) {
+        charts->setSeries(ArchiveSeries());
+        chartsStale_ = true;
+    }
+    if (archiveTabs->widget(index) != track && !trackStale_) {
+        track->setRows(model_->table(), {});
+        trackStale_ = true;
+    }
     if (archiveTabs->widget(index) == charts && chartsStale_) {
         charts->setSeries(archiveSeries(model_->table(), proxy_->shownRows()));
         chartsStale_ = false;

@@ -24,6 +24,7 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
 // speaks that language, of Russia's or the United States' otherwise.
 struct TimeTextFormats {
     explicit TimeTextFormats(bool english);
+    explicit TimeTextFormats(const QLocale& locale); // that locale's formats
     QLocale locale;
     QString date, time, minutes;
 };

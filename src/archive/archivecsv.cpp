@@ -37,9 +37,13 @@ void appendCell(std::string& out, const std::string& cell) {
         return;
     }
     out += '"';
-    for (const char c : cell) {
-        if (c == '"') out += '"';
-        out += c;
+    if (cell.find('"') == std::string::npos) {
+        out += cell;
+    } else {
+        for (const char c : cell) {
+            if (c == '"') out += '"';
+            out += c;
+        }
     }
     out += '"';
 }

@@ -11,11 +11,20 @@
 namespace json {
 
 // The shortest digits that read back as the value are the same whoever finds them; where Qt
-// writes them as a plain decimal (the point within the digits: 0.5, 12, 55.757812) they are
-// written here, and any other case (an exponent or padding zeros) is left to Qt itself.
+// writes them as a plain decimal (the point within the digits: 0.5, 55.757812) they are written
+// here, and any other fraction (with an exponent or padding zeros) is left to Qt itself.
 void appendNumber(std::string& out, double value) {
     if (!std::isfinite(value)) {
         out += "null";
+        return;
+    }
+    // A whole number JavaScript holds exactly is written as an integer (negative zero as 0).
+    constexpr double MaxSafeInteger = 9007199254740991.0; // 2^53 - 1
+    if (std::trunc(value) == value && std::fabs(value) <= MaxSafeInteger) {
+        char text[24];
+        if (value < 0) out += '-';
+        out.append(text,
+                   size_t(std::to_chars(text, text + sizeof text, uint64_t(std::fabs(value))).ptr - text));
         return;
     }
     char text[64];

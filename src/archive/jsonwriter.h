@@ -11,7 +11,8 @@
 
 namespace json {
 
-// A number as QJsonDocument writes a double: its shortest form, null when not finite.
+// A number as QJsonDocument writes a double: a whole number up to 2^53 as an integer, any other
+// in its shortest form, null when not finite.
 void appendNumber(std::string& out, double value);
 // A string in quotes, escaped as QJsonDocument escapes it.
 void appendString(std::string& out, QStringView text);

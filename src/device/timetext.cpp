@@ -22,7 +22,10 @@ void appendNumber(QString& out, int value, int width) {
 DeviceTimeText::DeviceTimeText(Language language) : DeviceTimeText(timeTextFormats(isEnglish(language))) {}
 
 DeviceTimeText::DeviceTimeText(const TimeTextFormats& formats) : formats_(formats) {
-    if (!readPattern(formats.time)) return;
+    if (!readPattern(formats.time)) {
+        parts_.clear();
+        return;
+    }
     // The pattern must write what QLocale writes; anything else leaves the time to QLocale.
     for (const int seconds : {0, 1, 9 * 3600 + 5 * 60 + 7, 11 * 3600 + 59 * 60 + 59, 12 * 3600,
                               12 * 3600 + 61, 13 * 3600 + 10 * 60 + 10, 23 * 3600 + 59 * 60 + 59}) {
@@ -90,7 +93,7 @@ bool DeviceTimeText::readPattern(const QString& format) {
             parts_.push_back({Part::AmPm, 0, {}});
             i += pair ? 2 : 1;
             continue;
-        } else if (c.isLetter()) {
+        } else if (c.unicode() < 0x80 && c.isLetter()) { // another ASCII letter is another field
             return false;
         } else {
             text(format.mid(i, run));

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
 
 namespace {
 
@@ -81,27 +80,32 @@ std::vector<size_t> reduceTrack(const std::vector<QPointF>& points, const std::v
 }
 
 std::vector<size_t> distinctSegments(const std::vector<QPointF>& points, const std::vector<size_t>& kept) {
+    std::vector<size_t> out;
+    if (kept.size() < 2) return out;
     const auto pixel = [](QPointF p) {
         return (uint64_t(uint32_t(int32_t(std::lround(p.x())))) << 32) |
                uint32_t(int32_t(std::lround(p.y())));
     };
+    // The pixel pairs seen, in one open-addressed table (no allocation per segment).
     struct Key {
-        uint64_t a, b;
-        bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+        uint64_t a = 0, b = 0;
+        bool used = false;
     };
-    struct Hash {
-        size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
-        }
+    size_t capacity = 16;
+    while (capacity < kept.size() * 2)
+        capacity *= 2;
+    std::vector<Key> seen(capacity);
+    const auto insert = [&](uint64_t a, uint64_t b) {
+        size_t at = size_t((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) & (capacity - 1);
+        for (; seen[at].used; at = (at + 1) & (capacity - 1))
+            if (seen[at].a == a && seen[at].b == b) return false;
+        seen[at] = {a, b, true};
+        return true;
     };
-    std::unordered_set<Key, Hash> seen;
-    std::vector<size_t> out;
-    if (kept.size() < 2) return out;
-    seen.reserve(kept.size());
     // From the last segment back, so that of two alike the later (drawn on top) is kept.
     for (size_t i = kept.size() - 1; i-- > 0;) {
         const uint64_t a = pixel(points[kept[i]]), b = pixel(points[kept[i + 1]]);
-        if (seen.insert({std::min(a, b), std::max(a, b)}).second) out.push_back(i);
+        if (insert(std::min(a, b), std::max(a, b))) out.push_back(i);
     }
     std::reverse(out.begin(), out.end());
     return out;

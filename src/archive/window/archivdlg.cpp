@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     : QDialog(owner,
@@ -213,6 +216,9 @@ void TArchive::tabShown(int index) {
         track->setRows(model_->table(), {});
         trackStale_ = true;
     }
+#ifdef __GLIBC__
+    malloc_trim(0); // what was let go goes back to the system, not only to the heap
+#endif
     if (archiveTabs->widget(index) == charts && chartsStale_) {
         charts->setSeries(archiveSeries(model_->table(), proxy_->shownRows()));
         chartsStale_ = false;

@@ -96,7 +96,12 @@ std::vector<size_t> distinctSegments(const std::vector<QPointF>& points, const s
         capacity *= 2;
     std::vector<Key> seen(capacity);
     const auto insert = [&](uint64_t a, uint64_t b) {
-        size_t at = size_t((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) & (capacity - 1);
+        // Mixed so that the low bits depend on every coordinate (a product's low bits would not).
+        uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+        h ^= h >> 32;
+        h *= 0xD6E8FEB86659FD93ull;
+        h ^= h >> 29;
+        size_t at = size_t(h) & (capacity - 1);
         for (; seen[at].used; at = (at + 1) & (capacity - 1))
             if (seen[at].a == a && seen[at].b == b) return false;
         seen[at] = {a, b, true};

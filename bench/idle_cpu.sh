@@ -7,10 +7,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j2 --target trovik >/dev/null
-bin=build-bench/src/trovik
+# TROVIK_BIN: a configurator already built (else a release build is made); BEFORE_BIN: an
+# older one, measured connected beside it.
+if [ -z "${TROVIK_BIN:-}" ]; then
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
+  cmake --build build-bench -j2 --target trovik >/dev/null
+fi
+bin=${TROVIK_BIN:-build-bench/src/trovik}
 export QT_QPA_PLATFORM=offscreen
+# As most desktops run it: TZ unset, the zone from /etc/localtime.
+unset TZ
 
 names=("searching, real HID bus, enumerate every tick (before)"
        "searching, simulated bus, enumerate every tick (before)"
@@ -22,6 +28,10 @@ runs=("$bin --no-hotplug"
       "$bin --simulate --sim-appear-after 1000000"
       "$bin --simulate --sim-appear-after 0 --no-hotplug"
       "$bin --simulate --sim-appear-after 0")
+if [ -n "${BEFORE_BIN:-}" ]; then
+  names+=("connected to the simulated tracker, the older build")
+  runs+=("$BEFORE_BIN --simulate --sim-appear-after 0")
+fi
 pids=()
 for run in "${runs[@]}"; do
   $run >/dev/null 2>&1 &

@@ -3,16 +3,20 @@
 # Builds the benchmarks (release) and prints a summary table. Usage: bench/run.sh [filter]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
-cmake --build build-bench -j2 --target trovik_bench >/dev/null
+# TROVIK_BENCH: a trovik_bench already built (else a release build is made).
+if [ -z "${TROVIK_BENCH:-}" ]; then
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
+  cmake --build build-bench -j2 --target trovik_bench >/dev/null
+fi
+bench=${TROVIK_BENCH:-build-bench/bench/trovik_bench}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Memory is measured in processes of its own, so that what earlier runs freed does not hide it.
-filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Firmware|Startup|Report|History)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_PacedArchiveDownload")
+filters=("BM_(Status|Format|Log|Idle|SearchTick|ArchiveTracker|ArchiveDownload|Csv|ArchiveSort|ArchiveFilter|ArchiveChart|TrackExport|Track(FirstPaint|Repaint|EveryPoint)|Export|CopyExport|Firmware|Startup|Report|History)" "BM_ArchiveTableMemory/" "BM_ArchiveTableMemoryNaive" "BM_ArchiveTabsMemory" "BM_PacedArchiveDownload")
 [ $# -gt 0 ] && filters=("$1")
 i=0
 for filter in "${filters[@]}"; do
-  QT_QPA_PLATFORM=offscreen build-bench/bench/trovik_bench --benchmark_filter="$filter" \
+  QT_QPA_PLATFORM=offscreen "$bench" --benchmark_filter="$filter" \
     --benchmark_out="$dir/$i.json" --benchmark_out_format=json >/dev/null 2>&1
   i=$((i + 1))
 done
@@ -54,6 +58,11 @@ rows = [
     ("GeoJSON export of a full archive's track", fmt("BM_TrackExport/format:2")),
     ("service report of a full archive: findings", fmt("BM_ReportFindings")),
     ("service report of a full archive: PDF / HTML (goal: under 2 s)", fmt("BM_ReportDocument/html:0") + " / " + fmt("BM_ReportDocument/html:1")),
+    ("track tab, full archive, 1200x700: first paint", fmt("BM_TrackFirstPaint")),
+    ("  repaint with another row ringed", fmt("BM_TrackRepaint")),
+    ("  before: every segment stroked", fmt("BM_TrackEveryPoint")),
+] + [(f"{n} export made and written / cp of it", f'{fmt(f"BM_Export/format:{i}")} / {fmt(f"BM_CopyExport/format:{i}")}')
+     for i, n in enumerate(["CSV", "GPX", "KML", "JSON", "GeoJSON"])] + [
     ("firmware upload, 256 blocks", fmt("BM_FirmwarePerBlock")),
     ("start-up to window shown", fmt("BM_StartupToWindowShown")),
     ("history: a full download merged again (SQLite)", fmt("BM_HistoryMergeFullAgain")),
@@ -64,6 +73,8 @@ naive = runs.get("BM_ArchiveTableMemoryNaive", {}).get("items_MB")
 rows.insert(11, ("  rows in the table", f'{runs.get("BM_ArchiveDownloadToWindow", {}).get("rows", 0):.0f}'))
 if mem is not None: rows.append(("full archive table memory (model/view)", f"{mem:.1f} MB"))
 if naive is not None: rows.append(("  naive: one item per cell", f"{naive:.1f} MB"))
+tabs = runs.get("BM_ArchiveTabsMemory", {}).get("B_per_row")
+if tabs is not None: rows.append(("archive window, every tab opened: memory a row", f"{tabs:.0f} B"))
 paced = runs.get("BM_PacedArchiveDownload/4")
 if paced is not None:
     rows.append(("full flash at 4 ms an exchange: longest event-loop stall", f'{paced["stall_ms"]:.1f} ms'))
@@ -75,8 +86,12 @@ for name, value in rows: print(f"| {name.ljust(w)} | {value} |")
 a, b = t("BM_LogAppend/1000"), t("BM_LogAppendNaive/1000")
 if a and b: print(f"\nnaive log / ours at 1e3 lines: {b[0] / a[0]:.0f}x")
 for ours, other, what in [("BM_ArchiveSort/column:2", "BM_ArchiveSortByText/column:2", "sort by text"),
-                         ("BM_ArchiveChartDraw", "BM_ArchiveChartDrawEveryPoint", "chart with every point")]:
+                         ("BM_ArchiveChartDraw", "BM_ArchiveChartDrawEveryPoint", "chart with every point"),
+                         ("BM_TrackFirstPaint", "BM_TrackEveryPoint", "track with every segment")]:
     a, b = t(ours), t(other)
     if a and b: print(f"naive {what} / ours: {b[0] / a[0]:.0f}x")
 if mem and naive: print(f"naive table / model memory: {naive / max(mem, 0.1):.0f}x")
+for i, n in enumerate(["CSV", "GPX", "KML", "JSON", "GeoJSON"]):
+    a, b = t(f"BM_Export/format:{i}"), t(f"BM_CopyExport/format:{i}")
+    if a and b: print(f"{n} export / cp of its output: {a[0] / b[0]:.1f}x")
 PY

@@ -2,6 +2,7 @@
 // Trovik: the configurator for the Norvel GSM/GNSS tracker.
 #include "app/window/mainunit.h"
 #include "app/window/trovikapp.h"
+#include "device/devicetime.h"
 #include "device/hidapitransport.h"
 #include "device/hotplugwatcher.h"
 #include "history/historystore.h"
@@ -122,6 +123,7 @@ std::optional<int> checkArguments(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    readTimeZoneOnce();
     if (const auto code = checkArguments(argc, argv)) return *code;
     TrovikApplication app(argc, argv);
     setNames();

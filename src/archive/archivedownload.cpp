@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivedownload.h"
 
-#include "device/cp1251.h"
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 
@@ -126,62 +125,3 @@ QStringList archiveTitles(bool english) {
 
 const int ArchiveColumnWidths[ArchiveColumns] = {70, 170, 70, 70, 70, 200, 200, 200, 70, 70, 70,
                                                  70, 70,  70, 70, 70, 70,  70,  70,  70, 70};
-
-namespace {
-
-bool needsQuotes(QStringView cell) {
-    return std::any_of(cell.begin(), cell.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u == ' ' || (u >= 1 && u <= 31) || u == '"' || u == ',';
-    });
-}
-
-} // namespace
-
-QString csvCell(const QString& cell) {
-    if (!needsQuotes(cell)) return cell;
-    QString quoted = cell;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-namespace {
-
-// csvCell's text encoded straight into the file: a full archive has some 1.5 million cells, and
-// most of the quoted ones hold no quote to double, so they need no copy of their own.
-void appendCsvCell(QByteArray& out, const QString& cell) {
-    if (!needsQuotes(cell)) {
-        appendCp1251(out, cell);
-    } else if (cell.contains(QLatin1Char('"'))) {
-        appendCp1251(out, csvCell(cell));
-    } else {
-        out.append('"');
-        appendCp1251(out, cell);
-        out.append('"');
-    }
-}
-
-} // namespace
-
-QByteArray archiveCsv(const ArchiveTable& table, Language language) {
-    std::vector<int> rows(size_t(table.rowCount()));
-    for (size_t row = 0; row < rows.size(); ++row)
-        rows[row] = int(row);
-    return archiveCsv(table, rows, language);
-}
-
-QByteArray archiveCsv(const ArchiveTable& table, const std::vector<int>& rows, Language language) {
-    QByteArray out;
-    out.reserve(qsizetype(rows.size() + 1) * 180);
-    const auto line = [&out](const QStringList& cells) {
-        for (int i = 0; i < cells.size(); ++i) {
-            if (i) out.append(',');
-            appendCsvCell(out, cells.at(i));
-        }
-        out.append("\r\n", 2);
-    };
-    line(archiveTitles(isEnglish(language)));
-    for (const int row : rows)
-        line(table.rowTexts(row, language));
-    return out;
-}

@@ -1,45 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/archivejson.h"
 
-#include "archive/archivefilter.h"
 #include "archive/archivevalues.h"
+#include "archive/isotime.h"
 #include "archive/trackexport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-QJsonObject archiveRecordJson(const uint8_t* r, bool sim2InUse) {
-    QJsonObject o = recordProperties(r, sim2InUse);
-    o.insert("time", shownIsoTime(recordTime(r)));
-    o.insert("valid_fix", hasValidFix(r));
+void archiveRecordJson(json::Object& o, const uint8_t* r, bool sim2InUse) {
+    recordProperties(o, r, sim2InUse);
+    std::string time = "\"";
+    appendShownIso(time, recordTime(r));
+    time += '"';
+    o.setRaw("time", std::move(time));
+    o.set("valid_fix", hasValidFix(r));
     if (hasPositionCells(r)) {
-        o.insert("latitude", roundedTo(latitude(r), 6));
-        o.insert("longitude", roundedTo(longitude(r), 6));
+        o.set("latitude", roundedTo(latitude(r), 6));
+        o.set("longitude", roundedTo(longitude(r), 6));
     } else {
         for (const char* key : {"altitude", "velocity", "course", "satellites"})
-            o.remove(QLatin1String(key));
+            o.remove(key);
     }
+    static const char* const Keys[2][4] = {{"mcc1", "mnc1", "lac1", "cid1"},
+                                           {"mcc2", "mnc2", "lac2", "cid2"}};
     for (int sim : {1, 2})
         if (const auto cell = networkCell(r, sim, sim2InUse)) {
-            const QString n = QString::number(sim);
-            o.insert("mcc" + n, cell->mcc);
-            o.insert("mnc" + n, cell->mnc);
-            o.insert("lac" + n, cell->lac);
-            o.insert("cid" + n, cell->cid);
+            const char* const* k = Keys[sim - 1];
+            o.set(k[0], cell->mcc);
+            o.set(k[1], cell->mnc);
+            o.set(k[2], cell->lac);
+            o.set(k[3], cell->cid);
         }
-    return o;
 }
 
 QByteArray archiveJson(const ArchiveTable& table, const std::vector<int>& rows) {
-    QByteArray out("[");
+    std::string out = "[";
+    out.reserve(rows.size() * 360);
     const char* separator = "\n";
+    json::Object o;
     for (const int row : rows) {
         if (row < 0 || size_t(row) >= table.records.size()) continue;
         out += separator;
-        out += QJsonDocument(archiveRecordJson(table.records[size_t(row)].data(), table.sim2InUse))
-                   .toJson(QJsonDocument::Compact);
+        o.clear();
+        archiveRecordJson(o, table.records[size_t(row)].data(), table.sim2InUse);
+        o.writeTo(out);
         separator = ",\n";
     }
     out += "\n]\n";
-    return out;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }

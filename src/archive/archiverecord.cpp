@@ -99,30 +99,64 @@ void simCells(QStringList& cells, const uint8_t* r, int sim, bool shown) {
 
 } // namespace
 
-QString archiveErrorText(const uint8_t* r) {
+namespace {
+
+// The words of the three text cells, for a QString or for bytes (the words are ASCII).
+template <class Text> void errorWords(Text& text, const uint8_t* r) {
     const uint8_t errors = errorBits(r);
-    QString text;
     for (int bit = 0; bit < 8; ++bit)
-        if ((errors & (1 << bit)) && ErrorWords[bit]) text += QLatin1String(ErrorWords[bit]);
-    return text;
+        if ((errors & (1 << bit)) && ErrorWords[bit]) text += ErrorWords[bit];
+}
+
+template <class Text> void flagWords(Text& text, const uint8_t* r) {
+    const uint8_t flags = flagBits(r);
+    text += usedSim2(r) ? "UseSIM2" : "UseSIM1";
+    for (int bit = 0; bit < 7; ++bit)
+        if (flags & (1 << bit)) text += FlagWords[bit];
+}
+
+template <class Text> void reasonWords(Text& text, const uint8_t* r) {
+    const uint16_t reasons = reasonBits(r);
+    for (const ReasonWord& w : ReasonWords)
+        if (reasons & (1 << w.bit)) text += w.word;
+    if (reasons & archivefield::ChargeEvent)
+        text += (reasons & archivefield::ChargeOn) ? " ChargeOn" : " ChargeOff";
+}
+
+// QString takes the words as Latin-1.
+struct Latin1Text {
+    QString text;
+    void operator+=(const char* word) { text += QLatin1String(word); }
+};
+
+} // namespace
+
+QString archiveErrorText(const uint8_t* r) {
+    Latin1Text t;
+    errorWords(t, r);
+    return t.text;
 }
 
 QString archiveFlagText(const uint8_t* r) {
-    const uint8_t flags = flagBits(r);
-    QString text = QLatin1String(usedSim2(r) ? "UseSIM2" : "UseSIM1");
-    for (int bit = 0; bit < 7; ++bit)
-        if (flags & (1 << bit)) text += QLatin1String(FlagWords[bit]);
-    return text;
+    Latin1Text t;
+    flagWords(t, r);
+    return t.text;
 }
 
 QString archiveReasonText(const uint8_t* r) {
-    const uint16_t reasons = reasonBits(r);
-    QString text;
-    for (const ReasonWord& w : ReasonWords)
-        if (reasons & (1 << w.bit)) text += QLatin1String(w.word);
-    if (reasons & archivefield::ChargeEvent)
-        text += QLatin1String((reasons & archivefield::ChargeOn) ? " ChargeOn" : " ChargeOff");
-    return text;
+    Latin1Text t;
+    reasonWords(t, r);
+    return t.text;
+}
+
+void appendArchiveErrorText(std::string& out, const uint8_t* r) {
+    errorWords(out, r);
+}
+void appendArchiveFlagText(std::string& out, const uint8_t* r) {
+    flagWords(out, r);
+}
+void appendArchiveReasonText(std::string& out, const uint8_t* r) {
+    reasonWords(out, r);
 }
 
 QStringList FormatArchiveRow(const uint8_t* r, bool sim2InUse, Language language) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <string>
 
 constexpr int ArchiveRecordSize = 57;
 constexpr int ArchiveBlockSize = 1024;
@@ -32,5 +33,9 @@ QString archiveErrorText(const uint8_t* record);
 // "Reason of record" cell (a word, each after a blank, for every reason).
 QString archiveFlagText(const uint8_t* record);
 QString archiveReasonText(const uint8_t* record);
+// The same three texts appended as bytes (their words are ASCII).
+void appendArchiveErrorText(std::string& out, const uint8_t* record);
+void appendArchiveFlagText(std::string& out, const uint8_t* record);
+void appendArchiveReasonText(std::string& out, const uint8_t* record);
 // The 21 cell texts of one table row. sim2InUse: the held settings' SIM2 mode is not "not used".
 QStringList FormatArchiveRow(const uint8_t* record, bool sim2InUse, Language language);

@@ -6,12 +6,12 @@
 #include "device/cformat.h"
 #include "language/uilanguage.h"
 
-#include <QDate>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "archive/isotime.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -21,23 +21,24 @@ const BiText NotSentName{"Запись %1: не передана", "Record %1: n
 const BiText SegmentName{"Записи %1–%2", "Records %1–%2"};
 
 // As the table writes its numbers (printf's rounding of ties), so a point reads the same everywhere.
-QString num(double v, int decimals) {
-    return cFixed(v, decimals);
+void num(std::string& out, double v, int decimals) {
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+    if (std::isfinite(v) && error == std::errc())
+        out.append(text, size_t(end - text));
+    else
+        out += cFixed(v, decimals).toStdString();
 }
-// The record's time in UTC as QDateTime writes it in ISO 8601 ("2024-05-01T08:30:00Z"), put
-// together here: the track files carry one for every point, and QDateTime's text costs several
-// times more. A 32-bit time stays within four-digit years.
-QString isoTime(const uint8_t* r) {
-    const uint32_t t = recordTime(r);
-    const QDate date = QDate(1970, 1, 1).addDays(t / 86400);
-    const uint32_t s = t % 86400;
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02u:%02u:%02uZ", date.year(), date.month(),
-                                date.day(), s / 3600, s / 60 % 60, s % 60);
-    return QString::fromLatin1(text, n);
+void integer(std::string& out, long long v) {
+    char text[24];
+    out.append(text, size_t(std::to_chars(text, text + sizeof text, v).ptr - text));
 }
-QString xmlText(const QString& s) {
-    return s.toHtmlEscaped();
+// XML text as QString::toHtmlEscaped writes it.
+void xmlText(std::string& out, const QString& s) {
+    out += s.toHtmlEscaped().toStdString();
+}
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
 }
 
 std::vector<Segment> segments(const ArchiveTable& table, const std::vector<int>& rows, TrackFile& file) {
@@ -62,125 +63,162 @@ std::vector<Segment> segments(const ArchiveTable& table, const std::vector<int>&
 }
 
 QByteArray gpx(const std::vector<Segment>& segs) {
-    QString s;
-    s += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<gpx version=\"1.1\" creator=\"Trovik\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
-                        "xmlns:trovik=\"urn:trovik:archive:1\">\n <trk>\n  <name>Trovik</name>\n");
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<gpx version=\"1.1\" creator=\"Trovik\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                    "xmlns:trovik=\"urn:trovik:archive:1\">\n <trk>\n  <name>Trovik</name>\n";
+    s.reserve(size_t(segs.size()) * 32 +
+              260 * std::accumulate(segs.begin(), segs.end(), size_t(0),
+                                    [](size_t n, const Segment& g) { return n + g.size(); }));
     for (const Segment& seg : segs) {
-        s += QStringLiteral("  <trkseg>\n");
+        s += "  <trkseg>\n";
         for (const uint8_t* r : seg) {
-            s += QStringLiteral("   <trkpt lat=\"%1\" lon=\"%2\"><ele>%3</ele><time>%4</time><sat>%5</sat>"
-                                "<extensions><trovik:speed>%6</trovik:speed><trovik:course>%7</trovik:course>"
-                                "<trovik:record>%8</trovik:record></extensions></trkpt>\n")
-                     .arg(num(latitude(r), 6), num(longitude(r), 6))
-                     .arg(altitude(r))
-                     .arg(isoTime(r))
-                     .arg(satellitesInView(r))
-                     .arg(num(velocity(r), 1), num(course(r), 1))
-                     .arg(recordNumber(r));
+            s += "   <trkpt lat=\"";
+            num(s, latitude(r), 6);
+            s += "\" lon=\"";
+            num(s, longitude(r), 6);
+            s += "\"><ele>";
+            integer(s, altitude(r));
+            s += "</ele><time>";
+            appendIsoUtc(s, recordTime(r));
+            s += "</time><sat>";
+            integer(s, satellitesInView(r));
+            s += "</sat><extensions><trovik:speed>";
+            num(s, velocity(r), 1);
+            s += "</trovik:speed><trovik:course>";
+            num(s, course(r), 1);
+            s += "</trovik:course><trovik:record>";
+            integer(s, recordNumber(r));
+            s += "</trovik:record></extensions></trkpt>\n";
         }
-        s += QStringLiteral("  </trkseg>\n");
+        s += "  </trkseg>\n";
     }
-    s += QStringLiteral(" </trk>\n</gpx>\n");
-    return s.toUtf8();
+    s += " </trk>\n</gpx>\n";
+    return bytes(s);
 }
 
-QString kmlCoordinates(const uint8_t* r) {
-    return num(longitude(r), 6) + QLatin1Char(',') + num(latitude(r), 6) + QLatin1Char(',') +
-           QString::number(altitude(r));
+void kmlCoordinates(std::string& s, const uint8_t* r) {
+    num(s, longitude(r), 6);
+    s += ',';
+    num(s, latitude(r), 6);
+    s += ',';
+    integer(s, altitude(r));
 }
 
 QByteArray kml(const std::vector<Segment>& segs, Language language) {
-    QString s =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Trovik</name>\n");
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Trovik</name>\n";
     for (const Segment& seg : segs) {
-        const QString name =
-            SegmentName.text(language).arg(recordNumber(seg.front())).arg(recordNumber(seg.back()));
-        s += QStringLiteral("<Placemark><name>%1</name><TimeSpan><begin>%2</begin><end>%3</end></TimeSpan>")
-                 .arg(xmlText(name), isoTime(seg.front()), isoTime(seg.back()));
+        s += "<Placemark><name>";
+        xmlText(s, SegmentName.text(language).arg(recordNumber(seg.front())).arg(recordNumber(seg.back())));
+        s += "</name><TimeSpan><begin>";
+        appendIsoUtc(s, recordTime(seg.front()));
+        s += "</begin><end>";
+        appendIsoUtc(s, recordTime(seg.back()));
+        s += "</end></TimeSpan>";
         if (seg.size() == 1) {
-            s += QStringLiteral("<Point><coordinates>%1</coordinates></Point>")
-                     .arg(kmlCoordinates(seg.front()));
+            s += "<Point><coordinates>";
+            kmlCoordinates(s, seg.front());
+            s += "</coordinates></Point>";
         } else {
-            s += QStringLiteral("<LineString><altitudeMode>absolute</altitudeMode><coordinates>");
-            for (const uint8_t* r : seg)
-                s += kmlCoordinates(r) + QLatin1Char(' ');
-            s.chop(1);
-            s += QStringLiteral("</coordinates></LineString>");
+            s += "<LineString><altitudeMode>absolute</altitudeMode><coordinates>";
+            for (size_t i = 0; i < seg.size(); ++i) {
+                if (i) s += ' ';
+                kmlCoordinates(s, seg[i]);
+            }
+            s += "</coordinates></LineString>";
         }
-        s += QStringLiteral("</Placemark>\n");
+        s += "</Placemark>\n";
     }
     for (const Segment& seg : segs)
         for (const uint8_t* r : seg)
-            if (!isSent(r))
-                s += QStringLiteral("<Placemark><name>%1</name><TimeStamp><when>%2</when></TimeStamp>"
-                                    "<Point><coordinates>%3</coordinates></Point></Placemark>\n")
-                         .arg(xmlText(NotSentName.text(language).arg(recordNumber(r))), isoTime(r),
-                              kmlCoordinates(r));
-    s += QStringLiteral("</Document>\n</kml>\n");
-    return s.toUtf8();
+            if (!isSent(r)) {
+                s += "<Placemark><name>";
+                xmlText(s, NotSentName.text(language).arg(recordNumber(r)));
+                s += "</name><TimeStamp><when>";
+                appendIsoUtc(s, recordTime(r));
+                s += "</when></TimeStamp><Point><coordinates>";
+                kmlCoordinates(s, r);
+                s += "</coordinates></Point></Placemark>\n";
+            }
+    s += "</Document>\n</kml>\n";
+    return bytes(s);
 }
 
-QJsonArray position(const uint8_t* r) {
-    return {longitude(r), latitude(r), altitude(r)};
+void position(std::string& s, const uint8_t* r) {
+    s += '[';
+    json::appendNumber(s, longitude(r));
+    s += ',';
+    json::appendNumber(s, latitude(r));
+    s += ',';
+    integer(s, altitude(r));
+    s += ']';
 }
 
-// The feature collection written a feature at a time: one document of a full archive's
-// features would be built whole and then grown by the megabyte as it is written out. The
-// collection's two keys are in the order QJsonDocument writes an object's keys (sorted).
+// The feature collection written a feature at a time, each as QJsonDocument would write it
+// (an object's keys sorted: "geometry", "properties", "type").
 QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
-    QByteArray out("{\"features\":[");
-    const char* separator = "";
-    for (const Segment& seg : segs) {
-        QJsonObject geometry;
-        QJsonArray records;
-        for (const uint8_t* r : seg)
-            records.append(recordProperties(r, sim2InUse));
+    std::string s = "{\"features\":[";
+    json::Object properties;
+    for (size_t k = 0; k < segs.size(); ++k) {
+        const Segment& seg = segs[k];
+        if (k) s += ',';
+        s += "{\"geometry\":{\"coordinates\":";
         if (seg.size() == 1) {
-            geometry.insert(QLatin1String("type"), QLatin1String("Point"));
-            geometry.insert(QLatin1String("coordinates"), position(seg.front()));
+            position(s, seg.front());
+            s += ",\"type\":\"Point\"}";
         } else {
-            QJsonArray line;
-            for (const uint8_t* r : seg)
-                line.append(position(r));
-            geometry.insert(QLatin1String("type"), QLatin1String("LineString"));
-            geometry.insert(QLatin1String("coordinates"), line);
+            s += '[';
+            for (size_t i = 0; i < seg.size(); ++i) {
+                if (i) s += ',';
+                position(s, seg[i]);
+            }
+            s += "],\"type\":\"LineString\"}";
         }
-        QJsonObject properties;
-        properties.insert(QLatin1String("from"), isoTime(seg.front()));
-        properties.insert(QLatin1String("to"), isoTime(seg.back()));
-        properties.insert(QLatin1String("records"), records);
-        out += separator;
-        out += QJsonDocument(QJsonObject{{"type", "Feature"}, {"geometry", geometry}, {"properties", properties}})
-                   .toJson(QJsonDocument::Compact);
-        separator = ",";
+        s += ",\"properties\":{\"from\":\"";
+        appendIsoUtc(s, recordTime(seg.front()));
+        s += "\",\"records\":[";
+        for (size_t i = 0; i < seg.size(); ++i) {
+            if (i) s += ',';
+            properties.clear();
+            recordProperties(properties, seg[i], sim2InUse);
+            properties.writeTo(s);
+        }
+        s += "],\"to\":\"";
+        appendIsoUtc(s, recordTime(seg.back()));
+        s += "\"},\"type\":\"Feature\"}";
     }
-    out += "],\"type\":\"FeatureCollection\"}";
-    return out;
+    s += "],\"type\":\"FeatureCollection\"}";
+    return bytes(s);
 }
 
 } // namespace
 
-QJsonObject recordProperties(const uint8_t* r, bool sim2InUse) {
-    QJsonObject p;
-    p.insert(QLatin1String("record"), qint64(recordNumber(r)));
-    p.insert(QLatin1String("time"), isoTime(r));
-    p.insert(QLatin1String("battery_v"), roundedTo(batteryVolts(r), 3));
-    p.insert(QLatin1String("temperature_c"), temperatureCelsius(r));
-    p.insert(QLatin1String("session_s"), sessionSeconds(r));
-    p.insert(QLatin1String("altitude"), altitude(r));
-    p.insert(QLatin1String("velocity"), roundedTo(velocity(r), 1));
-    p.insert(QLatin1String("course"), roundedTo(course(r), 1));
-    p.insert(QLatin1String("satellites"), satellitesInView(r));
+void recordProperties(json::Object& p, const uint8_t* r, bool sim2InUse) {
+    p.set("record", static_cast<long long>(recordNumber(r)));
+    std::string time = "\"";
+    appendIsoUtc(time, recordTime(r));
+    time += '"';
+    p.setRaw("time", std::move(time));
+    p.set("battery_v", roundedTo(batteryVolts(r), 3));
+    p.set("temperature_c", temperatureCelsius(r));
+    p.set("session_s", sessionSeconds(r));
+    p.set("altitude", altitude(r));
+    p.set("velocity", roundedTo(velocity(r), 1));
+    p.set("course", roundedTo(course(r), 1));
+    p.set("satellites", satellitesInView(r));
     for (int sim : {1, 2})
-        if (const auto csq = signalQuality(r, sim, sim2InUse))
-            p.insert(sim == 1 ? QLatin1String("csq1") : QLatin1String("csq2"), *csq);
-    p.insert(QLatin1String("flags"), archiveFlagText(r).trimmed());
-    p.insert(QLatin1String("reasons"), archiveReasonText(r).trimmed());
-    p.insert(QLatin1String("errors"), archiveErrorText(r).trimmed());
-    p.insert(QLatin1String("sent"), isSent(r));
-    return p;
+        if (const auto csq = signalQuality(r, sim, sim2InUse)) p.set(sim == 1 ? "csq1" : "csq2", *csq);
+    // The words are ASCII and their cells begin with a blank (flags do not), which goes.
+    std::string words;
+    appendArchiveFlagText(words, r);
+    p.setText("flags", words.c_str());
+    words.clear();
+    appendArchiveReasonText(words, r);
+    p.setText("reasons", words.empty() ? "" : words.c_str() + 1);
+    words.clear();
+    appendArchiveErrorText(words, r);
+    p.setText("errors", words.empty() ? "" : words.c_str() + 1);
+    p.set("sent", isSent(r));
 }
 
 TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows,

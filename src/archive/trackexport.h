@@ -5,8 +5,9 @@
 // more than two hours. Records without a valid fix are left out and counted.
 #include "archive/archivedownload.h"
 
+#include "archive/jsonwriter.h"
+
 #include <QByteArray>
-#include <QJsonObject>
 #include <vector>
 
 enum class TrackFormat { Gpx, Kml, GeoJson };
@@ -22,6 +23,6 @@ constexpr uint32_t TrackGapSeconds = 2 * 3600;
 TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows,
                     Language language);
 // A record's fields as the GeoJSON track names them (its "records" properties); the time in UTC.
-QJsonObject recordProperties(const uint8_t* record, bool sim2InUse);
+void recordProperties(json::Object& properties, const uint8_t* record, bool sim2InUse);
 // File suffix and dialog filter of a format.
 const char* trackSuffix(TrackFormat format);

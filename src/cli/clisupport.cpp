@@ -90,7 +90,7 @@ CliResult<std::unique_ptr<HidTransport>> makeDoor(const QCommandLineParser& p) {
     if (!replay) return fail(FileError, replay.reason());
     if (*replay) return std::move(*replay);
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
-    auto sim = makeSimulatorFromOptions(p);
+    auto sim = makeSimulatorFromOptions(p, CliSimAppearSeconds);
     if (!sim) return fail(FileError, sim.reason());
     return std::move(*sim);
 }

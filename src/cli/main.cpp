@@ -4,6 +4,7 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "device/devicetime.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "replay/replayoptions.h"
@@ -127,7 +128,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
 void addOptions(QCommandLineParser& p) {
     addCommonOptions(p);
     addCommandOptions(p);
-    addSimulatorOptions(p);
+    addSimulatorOptions(p, CliSimAppearSeconds);
     addReplayOptions(p);
 }
 
@@ -151,6 +152,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    readTimeZoneOnce();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
     installSignalHandlers();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/devicetime.h"
 
+#include "device/timetext.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
@@ -30,8 +32,10 @@ QLocale languageLocale(bool english) {
 
 } // namespace
 
-TimeTextFormats::TimeTextFormats(bool english)
-    : locale(languageLocale(english)), date(locale.dateFormat(QLocale::ShortFormat)),
+TimeTextFormats::TimeTextFormats(bool english) : TimeTextFormats(languageLocale(english)) {}
+
+TimeTextFormats::TimeTextFormats(const QLocale& locale)
+    : locale(locale), date(locale.dateFormat(QLocale::ShortFormat)),
       time(timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat))),
       minutes(timeFormatWithoutZone(locale.timeFormat(QLocale::ShortFormat))) {}
 
@@ -68,6 +72,11 @@ int32_t StandardTimeOffset() {
     return offset;
 }
 
+void readTimeZoneOnce() {
+    StandardTimeOffset();
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
 QString timeFormatWithoutZone(const QString& longTimeFormat) {
     static const QRegularExpression zone(QStringLiteral("\\s*(?<![A-Za-z'])t+(?![A-Za-z'])\\s*"));
     QString f = longTimeFormat;
@@ -76,10 +85,8 @@ QString timeFormatWithoutZone(const QString& longTimeFormat) {
 }
 
 QString FormatDeviceTime(uint32_t deviceTime, Language language) {
-    const TimeTextFormats& formats = timeTextFormats(isEnglish(language));
-    const uint32_t shifted = deviceTime - uint32_t(StandardTimeOffset());
-    const QDate date = QDate(1970, 1, 1).addDays(shifted / 86400);
-    const QTime time = QTime(0, 0).addSecs(int(shifted % 86400));
-    return formats.locale.toString(date, formats.date) + QLatin1Char(' ') +
-           formats.locale.toString(time, formats.time);
+    // One writer per language and thread: each keeps its own cache of dates.
+    thread_local DeviceTimeText texts[2] = {DeviceTimeText(Language::Russian),
+                                            DeviceTimeText(Language::English)};
+    return texts[isEnglish(language) ? 1 : 0].text(deviceTime);
 }

@@ -11,6 +11,10 @@
 
 // Seconds west of UTC of local standard time, fixed at the first call (TZ, else the system zone).
 int32_t StandardTimeOffset();
+// Fixes StandardTimeOffset, then, when TZ is unset, sets it to the system's zone file
+// (":/etc/localtime", the same zone) so that the C library reads that file once instead of
+// looking at it again for every local time it makes. Called first thing in main().
+void readTimeZoneOnce();
 // Computes the offset from a TZ value (null when TZ is unset) and the system zone's
 // standard offset in seconds east of UTC. Exposed for tests.
 int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast);
@@ -20,6 +24,7 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
 // speaks that language, of Russia's or the United States' otherwise.
 struct TimeTextFormats {
     explicit TimeTextFormats(bool english);
+    explicit TimeTextFormats(const QLocale& locale); // that locale's formats
     QLocale locale;
     QString date, time, minutes;
 };

@@ -14,7 +14,7 @@
 #include <optional>
 #include <tuple>
 
-void addSimulatorOptions(QCommandLineParser& parser) {
+void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds) {
     parser.addOptions({
         {"simulate", "Attach the built-in simulated tracker instead of a USB device."},
         {"sim-settings", "Simulated tracker: its settings record from a configuration file.", "file.tcfg"},
@@ -24,7 +24,10 @@ void addSimulatorOptions(QCommandLineParser& parser) {
         {"sim-blocks", "Simulated tracker: generate a flash archive of this many blocks (default 60).",
          "count"},
         {"sim-firmware", "Simulated tracker: firmware version (default 10.16).", "M.N"},
-        {"sim-appear-after", "Simulated tracker: plugged in after this many seconds (default 1).", "seconds"},
+        {"sim-appear-after",
+         QStringLiteral("Simulated tracker: plugged in after this many seconds (default %1).")
+             .arg(appearSeconds),
+         "seconds"},
         {"sim-unplug-after",
          "Simulated tracker: unplugged after this many seconds (with --sim-units: each unit, this long after "
          "it "
@@ -108,9 +111,10 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
                             .arg(p.value(QLatin1String(name))));
     }
     if (p.isSet(QStringLiteral("sim-latency")) && !latencyOption(p.value(QStringLiteral("sim-latency"))))
-        return fail(QStringLiteral("--sim-latency takes MS or MS,JITTER, milliseconds from 0 to %1 (got \"%2\")")
-                        .arg(MaxLatencyMs)
-                        .arg(p.value(QStringLiteral("sim-latency")).left(64)));
+        return fail(
+            QStringLiteral("--sim-latency takes MS or MS,JITTER, milliseconds from 0 to %1 (got \"%2\")")
+                .arg(MaxLatencyMs)
+                .arg(p.value(QStringLiteral("sim-latency")).left(64)));
     if (p.isSet(QStringLiteral("sim-units"))) {
         bool ok = false;
         const int units = p.value(QStringLiteral("sim-units")).toInt(&ok);
@@ -134,9 +138,9 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
     return {};
 }
 
-Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& p) {
+Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& p, int appearSeconds) {
     SimOptions o;
-    o.appearAfterMs = millis(p, "sim-appear-after", 1000);
+    o.appearAfterMs = millis(p, "sim-appear-after", appearSeconds * 1000);
     o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
     o.replugAfterMs = millis(p, "sim-replug-after", -1);
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));

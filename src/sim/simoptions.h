@@ -7,13 +7,18 @@
 #include <QCommandLineParser>
 #include <memory>
 
-void addSimulatorOptions(QCommandLineParser& parser);
+// The window shows the plug-in a second after start; trovik-cli attaches at once (scripts would
+// only wait). Either is the default of --sim-appear-after.
+constexpr int WindowSimAppearSeconds = 1, CliSimAppearSeconds = 0;
+
+void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds = WindowSimAppearSeconds);
 // Fails, saying why, when a value given to a simulator option is unusable (not a number, out of
 // range).
 Result<> checkSimulatorOptions(const QCommandLineParser& parser);
 // The tracker the options describe, or why there is none: a value is unusable or a file cannot
 // be read.
-Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& parser);
+Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& parser,
+                                                             int appearSeconds = WindowSimAppearSeconds);
 
 // File names reach Qt decoded the way the file system's names are (QFile::decodeName). A name
 // holding bytes that do not survive that decoding would open or create a file of another

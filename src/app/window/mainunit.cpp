@@ -413,6 +413,10 @@ void TMainForm::applyDesignState() {
 }
 
 void TMainForm::setNavigationColour(const QColor& colour) {
+    // Set on a change only: a new palette repaints the whole group, every status report.
+    if (GroupBox1->autoFillBackground() == colour.isValid() &&
+        (!colour.isValid() || GroupBox1->palette().color(QPalette::Window) == colour))
+        return;
     GroupBox1->setAutoFillBackground(colour.isValid());
     QPalette p = GroupBox1->palette();
     p.setColor(QPalette::Window, colour.isValid() ? colour : palette().color(QPalette::Window));

@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     : QDialog(owner,
@@ -220,6 +223,20 @@ void TArchive::viewsFollowRows() {
 }
 
 void TArchive::tabShown(int index) {
+    // A view's arrays (the sort keys, a full archive's series, its track) are kept only while
+    // it is shown: they are read again from the records when needed next.
+    if (archiveTabs->widget(index) != StringGrid1) proxy_->releaseSortKeys();
+    if (archiveTabs->widget(index) != charts && !chartsStale_) {
+        charts->setSeries(ArchiveSeries());
+        chartsStale_ = true;
+    }
+    if (archiveTabs->widget(index) != track && !trackStale_) {
+        track->setRows(model_->table(), {});
+        trackStale_ = true;
+    }
+#ifdef __GLIBC__
+    malloc_trim(0); // what was let go goes back to the system, not only to the heap
+#endif
     if (archiveTabs->widget(index) == charts && chartsStale_) {
         charts->setSeries(archiveSeries(model_->table(), proxy_->shownRows()));
         chartsStale_ = false;

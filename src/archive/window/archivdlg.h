@@ -71,7 +71,8 @@ class TArchive : public QDialog {
 
   private:
     void updateStatus();
-    // The charts and the track follow the rows shown; they are redrawn when next looked at.
+    // The charts and the track follow the rows shown; they are redrawn when next looked at, and
+    // let go of their arrays when another tab is shown.
     void viewsFollowRows();
     void tabShown(int index);
     void showRecordSet(int index); // 0 this download, 1 the whole history

@@ -25,6 +25,9 @@ bool ArchiveProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
 const ArchiveProxyModel::ColumnKeys& ArchiveProxyModel::keys(int column) const {
     ColumnKeys& k = keys_[size_t(column)];
     if (!k.numbers.empty() || !k.texts.isEmpty()) return k;
+    // Only the column sorted by keeps its keys: a full archive's are a megabyte or more each.
+    if (keyedColumn_ >= 0 && keyedColumn_ != column) keys_[size_t(keyedColumn_)] = ColumnKeys();
+    keyedColumn_ = column;
     const int rows = archive_->rowCount();
     const QVariant first = rows ? archive_->index(0, column).data(ArchiveSortRole) : QVariant();
     const bool numeric = first.typeId() == QMetaType::Double;
@@ -36,6 +39,11 @@ const ArchiveProxyModel::ColumnKeys& ArchiveProxyModel::keys(int column) const {
             k.texts.push_back(key.toString());
     }
     return k;
+}
+
+void ArchiveProxyModel::releaseSortKeys() {
+    if (keyedColumn_ >= 0) keys_[size_t(keyedColumn_)] = ColumnKeys();
+    keyedColumn_ = -1;
 }
 
 bool ArchiveProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -21,6 +21,8 @@ class ArchiveProxyModel : public QSortFilterProxyModel {
     std::vector<int> shownRows() const;
     // The rows shown that hold a record (not the empty rows left by a block).
     int shownRecords() const;
+    // Lets go of the sort keys (while the table is not shown); a sort reads them again.
+    void releaseSortKeys();
 
   signals:
     void filterApplied();
@@ -41,4 +43,5 @@ class ArchiveProxyModel : public QSortFilterProxyModel {
     // Keys are read once per column: a sort makes about n log n comparisons, and the texts
     // of a row are costly to make.
     mutable std::vector<ColumnKeys> keys_;
+    mutable int keyedColumn_ = -1; // the column whose keys are held
 };

@@ -2,11 +2,14 @@
 #include "archive/window/trackview.h"
 
 #include "archive/archivevalues.h"
+#include "archive/trackexport.h"
+#include "archive/trackreduce.h"
 #include "device/cformat.h"
 #include "device/devicetime.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -40,7 +43,7 @@ TrackView::TrackView(Language language, QWidget* parent) : QWidget(parent), lang
 }
 
 void TrackView::setRows(const ArchiveTable& table, const std::vector<int>& rows) {
-    points_.clear();
+    std::vector<Point>().swap(points_); // a smaller view gives back the memory of a larger
     for (int row : rows) {
         if (row < 0 || size_t(row) >= table.records.size()) continue;
         const uint8_t* r = table.records[size_t(row)].data();
@@ -48,6 +51,8 @@ void TrackView::setRows(const ArchiveTable& table, const std::vector<int>& rows)
     }
     std::stable_sort(points_.begin(), points_.end(),
                      [](const Point& a, const Point& b) { return a.time < b.time; });
+    points_.shrink_to_fit();
+    drawn_ = QPixmap();
     if (!points_.empty()) {
         const auto [lo1, hi1] = std::minmax_element(
             points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.lon < b.lon; });
@@ -91,6 +96,17 @@ void TrackView::mousePressEvent(QMouseEvent* event) {
     if (row >= 0) emit rowClicked(row);
 }
 
+void TrackView::resizeEvent(QResizeEvent* event) {
+    drawn_ = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+// A new font, palette or language changes the picture's texts and colours.
+void TrackView::changeEvent(QEvent* event) {
+    drawn_ = QPixmap();
+    QWidget::changeEvent(event);
+}
+
 void TrackView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -98,33 +114,86 @@ void TrackView::paintEvent(QPaintEvent*) {
         p.drawText(rect(), Qt::AlignCenter, tr("Нет записей с координатами"));
         return;
     }
+    // Only a raster screen keeps the picture; a PDF or a recorded picture gets the lines.
+    if (p.paintEngine()->type() == QPaintEngine::Raster) {
+        const qreal ratio = devicePixelRatioF();
+        if (drawn_.isNull() || drawn_.devicePixelRatio() != ratio) {
+            drawn_ = QPixmap(size() * ratio);
+            drawn_.setDevicePixelRatio(ratio);
+            drawn_.fill(palette().color(QPalette::Window));
+            QPainter picture(&drawn_);
+            picture.setRenderHint(QPainter::Antialiasing);
+            picture.setFont(font());
+            drawTrack(picture);
+        }
+        p.drawPixmap(0, 0, drawn_);
+    } else {
+        drawTrack(p);
+    }
+    drawSelection(p);
+}
+
+void TrackView::drawTrack(QPainter& p) const {
     drawGrid(p);
-    // The line in short runs, each in the colour of its time.
-    const size_t run = std::max<size_t>(2, points_.size() / 400);
-    const double span = std::max<double>(1, points_.back().time - points_.front().time);
-    for (size_t start = 0; start + 1 < points_.size(); start += run) {
-        const size_t end = std::min(points_.size(), start + run + 1);
-        QPolygonF line;
-        for (size_t i = start; i < end; ++i)
-            line << toScreen(points_[i].lon, points_[i].lat);
-        p.setPen(QPen(timeColour((points_[start].time - points_.front().time) / span), 1.6));
-        p.drawPolyline(line);
-    }
-    if (points_.size() < 2000) {
-        for (const Point& pt : points_) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(timeColour((pt.time - points_.front().time) / span));
-            p.drawEllipse(toScreen(pt.lon, pt.lat), 2.5, 2.5);
-        }
-    }
-    for (const Point& pt : points_)
-        if (pt.row == selectedRow_) {
-            p.setPen(QPen(Qt::black, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(toScreen(pt.lon, pt.lat), 7, 7);
-        }
+    drawLine(p);
     drawScaleBar(p);
     drawLegend(p);
+}
+
+namespace {
+constexpr int ColourSteps = 256; // of the time colour along the track
+}
+
+// The line reduced to what the pixels show, each segment in the colour of its time; and the
+// points themselves while there are few enough to tell apart.
+void TrackView::drawLine(QPainter& p) const {
+    const uint32_t first = points_.front().time;
+    const double span = std::max<double>(1, points_.back().time - first);
+    const auto step = [&](const Point& pt) {
+        return std::min(ColourSteps - 1, int((pt.time - first) / span * ColourSteps));
+    };
+    std::vector<QPointF> screen;
+    screen.reserve(points_.size());
+    std::vector<size_t> runStarts{0};
+    for (size_t i = 0; i < points_.size(); ++i) {
+        screen.push_back(toScreen(points_[i].lon, points_[i].lat));
+        if (i > 0 && (points_[i].time - points_[i - 1].time > TrackGapSeconds ||
+                      step(points_[i]) != step(points_[i - 1])))
+            runStarts.push_back(i);
+    }
+    const std::vector<size_t> kept = reduceTrack(screen, runStarts);
+    // Segments in time order, so one colour's lines are drawn together and later ones on top.
+    std::vector<QLineF> lines;
+    int colour = -1;
+    const auto flush = [&] {
+        if (lines.empty()) return;
+        p.setPen(QPen(timeColour(double(colour) / (ColourSteps - 1)), 1.6));
+        p.drawLines(lines.data(), int(lines.size()));
+        lines.clear();
+    };
+    for (const size_t i : distinctSegments(screen, kept)) {
+        const int c = step(points_[kept[i]]);
+        if (c != colour) {
+            flush();
+            colour = c;
+        }
+        lines.emplace_back(screen[kept[i]], screen[kept[i + 1]]);
+    }
+    flush();
+    if (points_.size() < 2000) {
+        p.setPen(Qt::NoPen);
+        for (size_t i = 0; i < points_.size(); ++i) {
+            p.setBrush(timeColour((points_[i].time - first) / span));
+            p.drawEllipse(screen[i], 2.5, 2.5);
+        }
+    }
+}
+
+void TrackView::drawSelection(QPainter& p) const {
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::NoBrush);
+    for (const Point& pt : points_)
+        if (pt.row == selectedRow_) p.drawEllipse(toScreen(pt.lon, pt.lat), 7, 7);
 }
 
 QStringList TrackView::legendTimes() const {
@@ -179,8 +248,7 @@ void TrackView::drawGrid(QPainter& p) const {
         p.setPen(QColor(0xdd, 0xdd, 0xd8));
         p.drawLine(QPointF(x, 0), QPointF(x, height()));
         p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawText(QPointF(x + 3, height() - 4),
-                   cFixed(lon, lonDecimals) + QStringLiteral("°"));
+        p.drawText(QPointF(x + 3, height() - 4), cFixed(lon, lonDecimals) + QStringLiteral("°"));
     }
     for (double lat = std::ceil(latBottom / step) * step; lat <= latTop; lat += step) {
         const double y = toScreen(minLon_, lat).y();

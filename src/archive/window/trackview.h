@@ -3,9 +3,12 @@
 // The track: positions with a valid fix drawn as a line on a plain longitude/latitude plane
 // (no map tiles: the program works offline), with a grid, a scale bar, colour from the first
 // record (blue) to the last (red) with its legend, the selected table row ringed, and a click
-// choosing a row.
+// choosing a row. The track is drawn reduced to what the pixels show (archive/trackreduce.h);
+// on the screen it is kept as a picture between repaints that change only the ring, and on any
+// other device (a PDF, a picture) drawn as lines each time.
 #include "archive/archivedownload.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <vector>
 
@@ -37,9 +40,15 @@ class TrackView : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     const Language language_;
+    // Everything but the ring: grid, line, points, scale bar and legend.
+    void drawTrack(QPainter& p) const;
+    void drawLine(QPainter& p) const;
+    void drawSelection(QPainter& p) const;
     void drawGrid(QPainter& p) const;
     void drawScaleBar(QPainter& p) const;
     void drawLegend(QPainter& p) const;
@@ -47,4 +56,5 @@ class TrackView : public QWidget {
     std::vector<Point> points_;
     double minLon_ = 0, maxLon_ = 0, minLat_ = 0, maxLat_ = 0;
     int selectedRow_ = -1;
+    QPixmap drawn_; // drawTrack's picture for the screen; null when it must be drawn again
 };

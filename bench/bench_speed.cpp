@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Track tab, the exports and the memory of the archive window, each beside its baseline:
+// the track drawn with every point, the exports beside `cp` of their own output, and the
+// memory a row costs with every tab opened.
+#include "archive/archivejson.h"
+#include "archive/trackexport.h"
+#include "archive/window/archivdlg.h"
+#include "archive/window/archiveproxy.h"
+#include "archive/window/trackview.h"
+#include "fullarchive.h"
+#include "io/filewrite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The Track tab at a usual size, shown (not on a screen), painted as the window paints it.
+struct TrackTab {
+    TrackView view{Language::Russian};
+    TrackTab() {
+        view.resize(1200, 700);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.show();
+        view.setRows(fullTable(), fullTableRows());
+        QCoreApplication::processEvents();
+    }
+    void paint() {
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The first paint of the full archive's track: the points read, reduced and drawn.
+void BM_TrackFirstPaint(benchmark::State& state) {
+    TrackTab tab;
+    for (auto _ : state) {
+        tab.view.setRows(fullTable(), fullTableRows());
+        tab.paint();
+    }
+    state.counters["points"] = double(tab.view.points().size());
+}
+BENCHMARK(BM_TrackFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A repaint that changes only the ring (a click, a row chosen in the table).
+void BM_TrackRepaint(benchmark::State& state) {
+    TrackTab tab;
+    tab.paint();
+    int i = 0;
+    for (auto _ : state) {
+        tab.view.setSelectedRow(tab.view.points()[size_t(i++ * 7919) % tab.view.points().size()].row);
+        tab.paint();
+    }
+}
+BENCHMARK(BM_TrackRepaint)->Unit(benchmark::kMillisecond);
+
+// The baseline: every segment of the track stroked, as the tab drew it before.
+void BM_TrackEveryPoint(benchmark::State& state) {
+    TrackTab tab;
+    QImage image(tab.view.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto& points = tab.view.points();
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        const size_t run = std::max<size_t>(2, points.size() / 400);
+        for (size_t start = 0; start + 1 < points.size(); start += run) {
+            QPolygonF line;
+            for (size_t i = start; i < std::min(points.size(), start + run + 1); ++i)
+                line << tab.view.toScreen(points[i].lon, points[i].lat);
+            p.setPen(QPen(QColor::fromHsvF(0.66 * (1 - double(start) / points.size()), 0.85, 0.85), 1.6));
+            p.drawPolyline(line);
+        }
+    }
+}
+BENCHMARK(BM_TrackEveryPoint)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each export of the full archive made and written to its file, beside `cp` of that file.
+enum Export { Csv, Gpx, Kml, Json, GeoJson };
+QByteArray exportBytes(int format) {
+    switch (format) {
+    case Csv:
+        return archiveCsv(fullTable(), Language::Russian);
+    case Json:
+        return archiveJson(fullTable(), fullTableRows());
+    default:
+        const TrackFormat track = format == Gpx   ? TrackFormat::Gpx
+                                  : format == Kml ? TrackFormat::Kml
+                                                  : TrackFormat::GeoJson;
+        return trackFile(track, fullTable(), fullTableRows(), Language::Russian).bytes;
+    }
+}
+
+void BM_Export(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out"));
+    for (auto _ : state) {
+        const QByteArray bytes = exportBytes(int(state.range(0)));
+        if (!writeWholeFile(path, bytes, Language::Russian))
+            state.SkipWithError("the export was not written");
+        state.counters["MB"] = bytes.size() / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_Export)->ArgName("format")->DenseRange(Csv, GeoJson)->Unit(benchmark::kMillisecond);
+
+void BM_CopyExport(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out")), copy = dir.filePath(QStringLiteral("copy"));
+    if (!writeWholeFile(path, exportBytes(int(state.range(0))), Language::Russian))
+        state.SkipWithError("the export was not written");
+    for (auto _ : state)
+        QProcess::execute(QStringLiteral("cp"), {path, copy});
+}
+BENCHMARK(BM_CopyExport)->ArgName("format")->DenseRange(Csv, GeoJson)->Unit(benchmark::kMillisecond);
+
+// The archive window's memory a row once the table has been sorted by a number and by a text,
+// and the charts and the track have been shown, the track last.
+void BM_ArchiveTabsMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const double before = residentMb();
+        ArchiveTable table = fullTable();
+        auto* window = new TArchive(nullptr, std::move(table), Language::Russian);
+        window->show();
+        QCoreApplication::processEvents();
+        for (int column : {2, 5, 1})
+            window->shown()->sort(column, Qt::AscendingOrder);
+        for (int tab : {1, 2, 0, 1, 2}) {
+            window->archiveTabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+        }
+        state.counters["B_per_row"] = (residentMb() - before) * 1024 * 1024 / window->model()->rowCount();
+        delete window;
+    }
+}
+BENCHMARK(BM_ArchiveTabsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

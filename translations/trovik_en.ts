@@ -5,7 +5,7 @@
     <message>
         <source>Не удалось записать или прочитать файл «%1».
 %2</source>
-        <translation>Cannot write or read the file "%1".
+        <translation>Cannot write or read the file &quot;%1&quot;.
 %2</translation>
     </message>
 </context>
@@ -130,6 +130,30 @@
         <source>Трек записан: точек %1, записей без координат пропущено: %2</source>
         <translation>Track saved: %1 points; %2 records without a position were left out</translation>
     </message>
+    <message>
+        <source>&amp;Таблица</source>
+        <translation>T&amp;able</translation>
+    </message>
+    <message>
+        <source>&amp;Графики</source>
+        <translation>&amp;Charts</translation>
+    </message>
+    <message>
+        <source>Тр&amp;ек</source>
+        <translation>Trac&amp;k</translation>
+    </message>
+    <message>
+        <source>&amp;Записать</source>
+        <translation>E&amp;xport</translation>
+    </message>
+    <message>
+        <source>Таблица записей</source>
+        <translation>Table of records</translation>
+    </message>
+    <message>
+        <source>Заголовки столбцов</source>
+        <translation>Column titles</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -147,7 +171,7 @@
     </message>
     <message>
         <source>Состояние кнопки на устройстве</source>
-        <translation>State of the device's button</translation>
+        <translation>State of the device&apos;s button</translation>
     </message>
     <message>
         <source>Событие - интервал</source>
@@ -303,7 +327,6 @@
     </message>
     <message>
         <source>ru</source>
-        <extracomment>The language of this set of texts: "ru" or "en".</extracomment>
         <translation>en</translation>
     </message>
     <message>
@@ -317,8 +340,6 @@
     <message>
         <source>Идёт запись нового ПО в устройство. Прервать её безопасно нельзя: закрыть программу можно, когда запись закончится.</source>
         <translation>New firmware is being written to the device. It cannot be stopped safely: the program can be closed once the writing has ended.</translation>
-        <source>неизвестна</source>
-        <translation>unknown</translation>
     </message>
     <message>
         <source>неизвестен</source>
@@ -369,6 +390,130 @@ Current firmware version: %6</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Change &amp;language</source>
+        <translation>Change &amp;language</translation>
+    </message>
+    <message>
+        <source>&amp;IMEI (BLE) </source>
+        <translation>&amp;IMEI (BLE) </translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>Sa&amp;ve</translation>
+    </message>
+    <message>
+        <source>О&amp;чистить</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>Обновить &amp;ПО</source>
+        <translation>&amp;Update firmware</translation>
+    </message>
+    <message>
+        <source>&amp;Архив</source>
+        <translation>&amp;Archive</translation>
+    </message>
+    <message>
+        <source>IMEI скопирован</source>
+        <translation>IMEI copied</translation>
+    </message>
+    <message>
+        <source>IMEI не скопирован: буфер обмена занят</source>
+        <translation>IMEI not copied: the clipboard is busy</translation>
+    </message>
+    <message>
+        <source>● в работе</source>
+        <translation>● in use</translation>
+    </message>
+    <message>
+        <source>Позиция на карте</source>
+        <translation>Position on the map</translation>
+    </message>
+    <message>
+        <source>USB: %1</source>
+        <translation>USB: %1</translation>
+    </message>
+    <message>
+        <source>нет данных</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>Кнопка</source>
+        <translation>Button</translation>
+    </message>
+    <message>
+        <source>Будильник</source>
+        <translation>Alarm clock</translation>
+    </message>
+    <message>
+        <source>Датчик движения</source>
+        <translation>Motion sensor</translation>
+    </message>
+    <message>
+        <source>GSM модем</source>
+        <translation>GSM modem</translation>
+    </message>
+    <message>
+        <source>Отправка на сервер</source>
+        <translation>Sending to the server</translation>
+    </message>
+    <message>
+        <source>нет карты</source>
+        <translation>no card</translation>
+    </message>
+    <message>
+        <source>в работе</source>
+        <translation>in use</translation>
+    </message>
+    <message>
+        <source>не используется</source>
+        <translation>not in use</translation>
+    </message>
+    <message>
+        <source>%1 из 5</source>
+        <translation>%1 of 5</translation>
+    </message>
+    <message>
+        <source>, роуминг</source>
+        <translation>, roaming</translation>
+    </message>
+    <message>
+        <source>Сигнал SIM1</source>
+        <translation>SIM1 signal</translation>
+    </message>
+    <message>
+        <source>Сигнал SIM2</source>
+        <translation>SIM2 signal</translation>
+    </message>
+    <message>
+        <source>Навигация</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Подключение</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Индикаторы</source>
+        <translation>Indicators</translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Устройство</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Сохранить пакет поддержки…</source>
+        <translation>Save support bundle…</translation>
     </message>
 </context>
 <context>
@@ -817,7 +962,7 @@ Current firmware version: %6</translation>
     </message>
     <message>
         <source>APN оператора</source>
-        <translation>Operator's APN</translation>
+        <translation>Operator&apos;s APN</translation>
     </message>
     <message>
         <source>APN логин</source>
@@ -955,6 +1100,10 @@ Current firmware version: %6</translation>
         <source>Правки остались в окне: запишите их снова или сохраните в файл.</source>
         <translation>The edits stay in the window: write them again or save them to a file.</translation>
     </message>
+    <message>
+        <source>минуты</source>
+        <translation>minutes</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveFilterBar</name>
@@ -1000,11 +1149,35 @@ Current firmware version: %6</translation>
     </message>
     <message>
         <source>Часть слова в столбцах «Причина записи» и «Ошибки», например Move или GSM</source>
-        <translation>Part of a word in the "Reason of record" and "Errors" columns, e.g. Move or GSM</translation>
+        <translation>Part of a word in the &quot;Reason of record&quot; and &quot;Errors&quot; columns, e.g. Move or GSM</translation>
     </message>
     <message>
         <source>Сбросить</source>
         <translation>Reset</translation>
+    </message>
+    <message>
+        <source>&amp;Время с</source>
+        <translation>&amp;Time from</translation>
+    </message>
+    <message>
+        <source>Время по</source>
+        <translation>Time to</translation>
+    </message>
+    <message>
+        <source>Передача</source>
+        <translation>Delivery</translation>
+    </message>
+    <message>
+        <source>&amp;Сеансы</source>
+        <translation>&amp;Sessions</translation>
+    </message>
+    <message>
+        <source>С&amp;лово</source>
+        <translation>&amp;Word</translation>
+    </message>
+    <message>
+        <source>Сб&amp;росить</source>
+        <translation>&amp;Reset</translation>
     </message>
 </context>
 <context>
@@ -1036,6 +1209,10 @@ Current firmware version: %6</translation>
     <message>
         <source>Весь период</source>
         <translation>Whole period</translation>
+    </message>
+    <message>
+        <source>Весь &amp;период</source>
+        <translation>Whole &amp;period</translation>
     </message>
 </context>
 <context>
@@ -1097,133 +1274,6 @@ Current firmware version: %6</translation>
     </message>
 </context>
 <context>
-    <name>TMainForm</name>
-    <message>
-        <source>Сохранить пакет поддержки…</source>
-        <translation>Save support bundle…</translation>
-    </message>
-    <message>
-        <source>Change &amp;language</source>
-        <translation>Change &amp;language</translation>
-    </message>
-    <message>
-        <source>&amp;IMEI (BLE) </source>
-        <translation>&amp;IMEI (BLE) </translation>
-    </message>
-    <message>
-        <source>&amp;Сохранить</source>
-        <translation>Sa&amp;ve</translation>
-    </message>
-    <message>
-        <source>О&amp;чистить</source>
-        <translation>&amp;Clear</translation>
-    </message>
-    <message>
-        <source>&amp;Настройки</source>
-        <translation>&amp;Settings</translation>
-    </message>
-    <message>
-        <source>Обновить &amp;ПО</source>
-        <translation>&amp;Update firmware</translation>
-    </message>
-    <message>
-        <source>&amp;Архив</source>
-        <translation>&amp;Archive</translation>
-    </message>
-    <message>
-        <source>IMEI скопирован</source>
-        <translation>IMEI copied</translation>
-    </message>
-    <message>
-        <source>IMEI не скопирован: буфер обмена занят</source>
-        <translation>IMEI not copied: the clipboard is busy</translation>
-    </message>
-    <message>
-        <source>● в работе</source>
-        <translation>● in use</translation>
-    </message>
-    <message>
-        <source>Позиция на карте</source>
-        <translation>Position on the map</translation>
-    </message>
-    <message>
-        <source>USB: %1</source>
-        <translation>USB: %1</translation>
-    </message>
-    <message>
-        <source>нет данных</source>
-        <translation>no data</translation>
-    </message>
-    <message>
-        <source>Кнопка</source>
-        <translation>Button</translation>
-    </message>
-    <message>
-        <source>Будильник</source>
-        <translation>Alarm clock</translation>
-    </message>
-    <message>
-        <source>Датчик движения</source>
-        <translation>Motion sensor</translation>
-    </message>
-    <message>
-        <source>GSM модем</source>
-        <translation>GSM modem</translation>
-    </message>
-    <message>
-        <source>Отправка на сервер</source>
-        <translation>Sending to the server</translation>
-    </message>
-    <message>
-        <source>нет карты</source>
-        <translation>no card</translation>
-    </message>
-    <message>
-        <source>в работе</source>
-        <translation>in use</translation>
-    </message>
-    <message>
-        <source>не используется</source>
-        <translation>not in use</translation>
-    </message>
-    <message>
-        <source>%1 из 5</source>
-        <translation>%1 of 5</translation>
-    </message>
-    <message>
-        <source>, роуминг</source>
-        <translation>, roaming</translation>
-    </message>
-    <message>
-        <source>Сигнал SIM1</source>
-        <translation>SIM1 signal</translation>
-    </message>
-    <message>
-        <source>Сигнал SIM2</source>
-        <translation>SIM2 signal</translation>
-    </message>
-    <message>
-        <source>Навигация</source>
-        <translation>Navigation</translation>
-    </message>
-    <message>
-        <source>Подключение</source>
-        <translation>Connection</translation>
-    </message>
-    <message>
-        <source>Индикаторы</source>
-        <translation>Indicators</translation>
-    </message>
-    <message>
-        <source>Язык</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>Устройство</source>
-        <translation>Device</translation>
-    </message>
-</context>
-<context>
     <name>FileDialogs</name>
     <message>
         <source>Файл «%1» уже существует. Заменить его?</source>
@@ -1250,74 +1300,6 @@ Current firmware version: %6</translation>
     </message>
 </context>
 <context>
-    <name>ArchiveFilterBar</name>
-    <message>
-        <source>&amp;Время с</source>
-        <translation>&amp;Time from</translation>
-    </message>
-    <message>
-        <source>Время по</source>
-        <translation>Time to</translation>
-    </message>
-    <message>
-        <source>Передача</source>
-        <translation>Delivery</translation>
-    </message>
-    <message>
-        <source>&amp;Сеансы</source>
-        <translation>&amp;Sessions</translation>
-    </message>
-    <message>
-        <source>С&amp;лово</source>
-        <translation>&amp;Word</translation>
-    </message>
-    <message>
-        <source>Сб&amp;росить</source>
-        <translation>&amp;Reset</translation>
-    </message>
-</context>
-<context>
-    <name>TArchive</name>
-    <message>
-        <source>&amp;Таблица</source>
-        <translation>T&amp;able</translation>
-    </message>
-    <message>
-        <source>&amp;Графики</source>
-        <translation>&amp;Charts</translation>
-    </message>
-    <message>
-        <source>Тр&amp;ек</source>
-        <translation>Trac&amp;k</translation>
-    </message>
-    <message>
-        <source>&amp;Записать</source>
-        <translation>E&amp;xport</translation>
-    </message>
-    <message>
-        <source>Таблица записей</source>
-        <translation>Table of records</translation>
-    </message>
-    <message>
-        <source>Заголовки столбцов</source>
-        <translation>Column titles</translation>
-    </message>
-</context>
-<context>
-    <name>ArchiveCharts</name>
-    <message>
-        <source>Весь &amp;период</source>
-        <translation>Whole &amp;period</translation>
-    </message>
-</context>
-<context>
-    <name>TSettingsForm</name>
-    <message>
-        <source>минуты</source>
-        <translation>minutes</translation>
-    </message>
-</context>
-<context>
     <name>ReportFlow</name>
     <message>
         <source>Отчёт PDF (*.pdf);;Страница HTML (*.html)</source>
@@ -1330,6 +1312,9 @@ Current firmware version: %6</translation>
     <message>
         <source>Архив не загружен: отчёт не записан.</source>
         <translation>The archive was not downloaded: no report written.</translation>
+    </message>
+</context>
+<context>
     <name>BundleFlow</name>
     <message>
         <source>Пакет поддержки</source>

@@ -286,11 +286,13 @@ class TestReplay : public QObject {
             QApplication::sendEvent(w.sLabel3, &right);
             return entries;
         };
-        QCOMPARE(menuEntries(), QStringList{QStringLiteral("О программе")}); // nothing to gather from yet
+        // The report is there (greyed until connected); the bundle not while there is nothing to gather from.
+        QCOMPARE(menuEntries(), (QStringList{QStringLiteral("Отчёт…"), QStringLiteral("О программе")}));
         w.useSupportTap(&tap);
         w.setBundleSeconds(0.3);
         QCOMPARE(menuEntries(),
-                 (QStringList{QStringLiteral("Сохранить пакет поддержки…"), QStringLiteral("О программе")}));
+                 (QStringList{QStringLiteral("Отчёт…"), QStringLiteral("Сохранить пакет поддержки…"),
+                              QStringLiteral("О программе")}));
         QString said;
         ModalScript script;
         script.file(path).message(&said);

@@ -74,7 +74,7 @@ class TestAbout : public QObject {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu) return;
             for (QAction* a : menu->actions())
-                entries << a->text();
+                if (!a->isSeparator()) entries << a->text();
             menu->setActiveAction(menu->actions().constLast());
             QTest::keyClick(menu, Qt::Key_Return);
         });

@@ -5,9 +5,12 @@
 
 namespace {
 
-bool isSecret(const QString& control) {
+// The control password, and the SIMs' APN passwords: the editor shows those, but a report is
+// handed to others.
+bool isSecret(const ShownSetting& s) {
+    if (s.key.endsWith(QLatin1String("password"))) return true;
     for (const ControlSpec& c : editor::Controls)
-        if (control == QLatin1String(c.name)) return c.kind == ControlKind::Masked;
+        if (s.control == QLatin1String(c.name)) return c.kind == ControlKind::Masked;
     return false;
 }
 
@@ -46,8 +49,8 @@ std::vector<ReportSetting> settingLines(const SettingsRecord& record, uint16_t f
                                ? s.caption
                                : s.group + QStringLiteral(" / ") + s.caption,
                            s.value};
-        // A secret is told only as whether it is set: the view masks it, the report names it.
-        if (isSecret(s.control))
+        // A secret is told only as whether it is set.
+        if (isSecret(s))
             line.value =
                 s.value.isEmpty() ? BiText{"не задан", "not set"}.text(l) : BiText{"задан", "set"}.text(l);
         lines.push_back(line);

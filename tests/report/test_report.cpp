@@ -55,6 +55,7 @@ ReportFacts simFacts() {
     SettingsRecord record;
     const auto bytes = defaultSimSettings("4321");
     std::copy(bytes.begin(), bytes.end(), record.data());
+    record.setText(field::Sim1ApnPassword, field::ShortTextWidth, QStringLiteral("apnQ7"));
     f.settings = record;
     f.madeAt = QDateTime(QDate(2026, 1, 15), QTime(10, 30));
     f.configuratorVersion = QStringLiteral("1.2.3");
@@ -110,13 +111,18 @@ class TestReport : public QObject {
             QVERIFY2(holds(s), qPrintable(s));
         for (const ReportLine& line : t.status)
             QVERIFY2(holds(line.second), qPrintable(line.second));
-        // The control password: only that it is set.
+        // The control password and the APN passwords: only whether they are set.
         QVERIFY(!text.contains(QStringLiteral("4321")));
-        const auto password = std::find_if(t.settings.begin(), t.settings.end(), [](const ReportSetting& s) {
-            return s.key == "service.password";
-        });
-        QVERIFY(password != t.settings.end());
-        QCOMPARE(password->value, isEnglish(language) ? QStringLiteral("set") : QStringLiteral("задан"));
+        QVERIFY(!text.contains(QStringLiteral("apnQ7")));
+        const auto valueOf = [&t](const char* key) {
+            for (const ReportSetting& s : t.settings)
+                if (s.key == QLatin1String(key)) return s.value;
+            return QStringLiteral("(missing)");
+        };
+        const QString set = isEnglish(language) ? QStringLiteral("set") : QStringLiteral("задан");
+        QCOMPARE(valueOf("service.password"), set);
+        QCOMPARE(valueOf("sim1.apn_password"), set);
+        QCOMPARE(valueOf("sim2.apn_password"), set);
     }
 
     // The command on the simulated tracker: its figures are those of `archive --summary`.

@@ -36,9 +36,11 @@ ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFiel
     facts.identity = link.connection().identity;
     facts.firmware = link.connection().DeviceVersion;
     facts.status = status;
-    // All zeros until read or loaded: then the report says the settings were not read.
+    // Only a record read from this tracker and opened with its password (or holding none) during
+    // this connection: a read whose password was cancelled, or another tracker's record kept from
+    // before, must not be shown. All zeros until read: then the report says they were not read.
     const SettingsRecord& held = link.connection().SettingsBlock;
-    if (held.data()[0] != 0) facts.settings = held;
+    if (link.passwordAccepted() && held.data()[0] != 0) facts.settings = held;
     facts.madeAt = QDateTime::currentDateTime();
     facts.configuratorVersion = QCoreApplication::applicationVersion();
     return facts;

@@ -11,8 +11,9 @@
 class QWidget;
 struct ArchiveTable;
 
-// What the link knows of the tracker now: identity, version, the settings held (when read) and
-// the given status; the date and the configurator's version.
+// What the link knows of the tracker now: identity, version, the settings held (when read and
+// opened with the control password during this connection) and the given status; the date and
+// the configurator's version.
 ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFields>& status);
 
 // Asks for a .pdf or .html name, makes the report of those rows and writes it whole or not at

@@ -6,10 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # CI builds everything from scratch: there one translation unit per batch of source files
-# (CMake's unity build) takes a third of the time. Day to day, each file is compiled alone.
+# (CMake's unity build) takes a third of the time, and the test build carries no debug
+# information (a quarter of each file's compile time; the sanitizer build keeps it for its
+# reports). Day to day, each file is compiled alone, with debug information.
 unity=()
 [ "${1:-}" = "--all" ] && unity=(-DCMAKE_UNITY_BUILD=ON)
-scripts/setup.sh -DTROVIK_BUILD_TESTS=ON "${unity[@]}"
+ci_flags=()
+[ "${1:-}" = "--all" ] && ci_flags=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+scripts/setup.sh -DTROVIK_BUILD_TESTS=ON "${unity[@]}" "${ci_flags[@]}"
 ctest --test-dir build --output-on-failure -j2
 
 if [ "${1:-}" = "--all" ]; then

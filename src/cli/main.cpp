@@ -149,6 +149,16 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     return std::make_unique<QApplication>(argc, argv);
 }
 
+// The command's exit code, unless what it wrote to standard output was lost (a full device).
+int finished(const QCommandLineParser& p, int code) {
+    const QString error = outputError();
+    if (error.isEmpty()) return code;
+    message(BiText{"Стандартный вывод не записан: %1", "Standard output could not be written: %1"}
+                .text(cliLanguage(p))
+                .arg(error));
+    return code > Usage ? code : FileError;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -167,15 +177,15 @@ int main(int argc, char* argv[]) {
     }
     if (p.isSet("version")) {
         out() << "trovik-cli " << TROVIK_VERSION << '\n';
-        return Ok;
+        return finished(p, Ok);
     }
     const QStringList args = p.positionalArguments();
     if (p.isSet("help")) {
         if (args.isEmpty()) {
             out() << helpText(p);
-            return Ok;
+            return finished(p, Ok);
         }
-        return commandHelp(p, args);
+        return finished(p, commandHelp(p, args));
     }
     const QString lang = p.value("lang");
     if (!lang.isEmpty() && lang != "ru" && lang != "en") {
@@ -194,8 +204,7 @@ int main(int argc, char* argv[]) {
         return FileError;
     }
 
-    const int code = dispatch(p, args);
-    out().flush();
+    const int code = finished(p, dispatch(p, args));
     if (interrupted) return 128 + interrupted;
     if (code == Usage) {
         // A known command shows its own synopsis; otherwise the list of commands.

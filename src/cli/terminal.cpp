@@ -2,8 +2,10 @@
 #include "cli/terminal.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,6 +61,14 @@ StopBySignal::~StopBySignal() {
 QTextStream& out() {
     static QTextStream stream(stdout);
     return stream;
+}
+
+QString outputError() {
+    out().flush();
+    if (out().status() != QTextStream::Ok) return out().device()->errorString();
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
+    return QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
 }
 
 void message(const QString& text) {

@@ -31,6 +31,9 @@ extern const char* const ExitCodes;
 
 // Standard output, for what a command produces.
 QTextStream& out();
+// Writes out what standard output still holds; why it could not all be written (a full disk), or
+// an empty text. A script must not take lost output for success.
+QString outputError();
 // One line on standard error, for everything else.
 void message(const QString& text);
 

@@ -585,6 +585,27 @@ class TestCli : public QObject {
         }
     }
 
+    // What goes to standard output and cannot be written there (a full device) is an error, not
+    // a success with the output lost.
+    void standardOutputToAFullDevice_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("status") << sim({"--lang", "en", "status"});
+        QTest::newRow("history") << QStringList{"--lang", "en", "--database", dir.filePath("out.sqlite"),
+                                                "history"};
+        QTest::newRow("help") << QStringList{"--lang", "en", "status", "--help"};
+    }
+    void standardOutputToAFullDevice() {
+        QFETCH(QStringList, args);
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(TROVIK_CLI), args);
+        QVERIFY(p.waitForFinished(30000));
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 6);
+        QVERIFY2(err.contains("Standard output could not be written: No space left on device"),
+                 err.constData());
+    }
+
     void newConfigurationFilesArePrivate() {
         const QString path = dir.filePath("private.tcfg");
         QCOMPARE(cli(sim({"settings", "read", "-o", path})).code, 0);

@@ -2,6 +2,7 @@
 #include "cli/clihistory.h"
 
 #include "cli/clisupport.h"
+#include "history/historyarchive.h"
 #include "history/historyread.h"
 #include "history/historyrecord.h"
 #include "history/historytext.h"
@@ -73,6 +74,18 @@ void CliHistory::keep(const HistoryTracker& tracker, const Entry& entry) {
     if (!history) return;
     if (const Result<> kept = entry(*history, tracker); !kept)
         message(notKeptText(kept.reason(), cliLanguage(parser_)));
+}
+
+void CliHistory::keepDownload(CliDevice& device, const ArchiveTable& table, ArchiveOutcome outcome) {
+    if ((outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) || table.records.empty())
+        return;
+    keep(device, [&](HistoryStore& history, const HistoryTracker& tracker) -> Result<> {
+        const auto merged =
+            mergeDownload(history, tracker, HistorySource::Cli, table,
+                          outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("failed"));
+        if (!merged) return merged.failure();
+        return {};
+    });
 }
 
 CliResult<TrackerSummary> trackerInHistory(HistoryStore& store, const QString& id, Language language) {

@@ -4,6 +4,7 @@
 // else the SQLite file of this bench), whether it is kept at all (--no-history, the setting
 // history/enabled), and the entries the device commands leave in it. An entry that cannot be
 // kept is told ("history: ...; this entry was not kept") and the command ends as it would have.
+#include "archive/archivedownload.h"
 #include "cli/clidevice.h"
 #include "cli/terminal.h"
 #include "history/historyread.h"
@@ -30,6 +31,8 @@ class CliHistory {
     void keep(CliDevice& device, const Entry& entry);
     // The same for a tracker already named (a provisioned unit).
     void keep(const HistoryTracker& tracker, const Entry& entry);
+    // A download merged as far as it got (a stopped one marked failed); nothing when it read nothing.
+    void keepDownload(CliDevice& device, const ArchiveTable& table, ArchiveOutcome outcome);
 
   private:
     HistoryStore* store();

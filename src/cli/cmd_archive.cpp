@@ -96,14 +96,7 @@ int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTab
     BarProgress progress(language);
     const ArchiveOutcome outcome =
         downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language);
-    if ((outcome == ArchiveOutcome::Done || outcome == ArchiveOutcome::BlockFailed) && !table.records.empty())
-        CliHistory(p).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) -> Result<> {
-            const auto merged = mergeDownload(store, tracker, HistorySource::Cli, table,
-                                              outcome == ArchiveOutcome::Done ? QStringLiteral("ok")
-                                                                              : QStringLiteral("failed"));
-            if (!merged) return merged.failure();
-            return {};
-        });
+    CliHistory(p).keepDownload(*device, table, outcome);
     switch (outcome) {
     case ArchiveOutcome::NotConnected:
         return NoDevice;

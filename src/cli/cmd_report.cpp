@@ -2,9 +2,11 @@
 // report: the tracker, its live status, its settings and what its archive says, as a PDF or
 // an HTML page. The one command that draws: main() gives it a QApplication.
 #include "archive/archivedownload.h"
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "history/historyrecord.h"
 #include "report/window/reportdocument.h"
 
 #include "trovik_version.h"
@@ -39,11 +41,17 @@ int runReport(const CliRun& run) {
     const PasswordCheck password = checkControlPassword(link, record, prompts);
     if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
     facts.settings = record;
+    CliHistory history(p);
+    history.keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
+        return recordSettings(store, tracker, HistorySource::Cli, false, record);
+    });
 
     BarProgress progress(language);
     ArchiveTable table;
     const ArchiveOutcome outcome = downloadArchive(link, sim2InUse(record.data()), progress, table, language);
     if (outcome == ArchiveOutcome::NotConnected) return NoDevice;
+    // What was read is kept, as `archive` keeps it, whether or not the report is written.
+    history.keepDownload(*device, table, outcome);
     // A tracker without records still gets its report; a partial archive must not pass for the whole.
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
         message(BiText{"Загрузка архива не удалась: отчёт не записан.",

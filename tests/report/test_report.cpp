@@ -144,8 +144,15 @@ class TestReport : public QObject {
                               "4321",       "--sim-appear-after",
                               "0"};
         const QString pdf = dir.filePath(QStringLiteral("unit.pdf"));
-        const CliOutput made = cli(sim + QStringList{"report", "-o", pdf}, env);
+        const CliOutput made =
+            cli(sim + QStringList{"--database", dir.filePath("history.sqlite"), "report", "-o", pdf}, env);
         QVERIFY2(made.code == 0, made.err.constData());
+        // What the report read is kept in the workshop history, as `settings read` and `archive` keep it.
+        const CliOutput kept =
+            cli({"--lang", "en", "--database", dir.filePath("history.sqlite"), "history", "356938035643809"},
+                env);
+        QVERIFY2(kept.out.contains("settings read") && kept.out.contains("archive downloaded (ok)"),
+                 kept.out.constData());
         const CliOutput summary = cli(sim + QStringList{"archive", "--summary"}, env);
         QCOMPARE(summary.code, 0);
         const QString text = pdfText(pdf);

@@ -132,17 +132,3 @@ std::optional<QString> promptHidden(const char* prompt) {
     if (line.endsWith('\r')) line.chop(1);
     return QString::fromLocal8Bit(line);
 }
-
-QString escapeControls(const QString& text, QStringView kept) {
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
-        if (control && !kept.contains(c))
-            safe += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
-        else
-            safe += c;
-    }
-    return safe;
-}

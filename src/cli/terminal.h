@@ -4,6 +4,7 @@
 // error, the progress bar and the password prompt.
 #include "device/runprogress.h"
 #include "io/result.h"
+#include "language/uilanguage.h" // escapeControls
 
 #include <QString>
 #include <QTextStream>
@@ -80,7 +81,3 @@ class BarProgress : public RunProgress {
 
 // Reads one line from the terminal with echo off. Nothing when the input ended.
 std::optional<QString> promptHidden(const char* prompt);
-
-// Texts from a file or the device, made safe for a terminal: control characters (C0, DEL, C1)
-// become \xNN, except those in `kept` (the log keeps its line ends and tabs).
-QString escapeControls(const QString& text, QStringView kept = {});

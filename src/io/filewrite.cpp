@@ -66,6 +66,21 @@ class SigpipeBlocked {
     bool raised_ = false;
 };
 
+// Writes all of `bytes`, again after a signal; 0, or the errno of the write that failed (a write
+// that takes nothing counts as a full disk).
+int writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        data += n;
+        left -= n;
+    }
+    return 0;
+}
+
 Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language language) {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -77,19 +92,10 @@ Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language la
     // Opened without waiting for a reader; the writes may wait for it to take the bytes.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     SigpipeBlocked guard;
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            if (error == EPIPE) guard.raised();
-            ::close(fd);
-            return fail(qt_error_string(error));
-        }
-        data += n;
-        left -= n;
+    if (const int error = writeAll(fd, bytes)) {
+        if (error == EPIPE) guard.raised();
+        ::close(fd);
+        return fail(qt_error_string(error));
     }
     if (::close(fd) != 0 && errno != EINTR) return fail(qt_error_string(errno));
     return {};
@@ -136,19 +142,7 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
             bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
         bytes += line;
     }
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    int error = 0;
-    while (left > 0 && !error) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            error = n < 0 ? errno : ENOSPC;
-        else {
-            data += n;
-            left -= n;
-        }
-    }
+    int error = writeAll(fd, bytes);
     if (!error && ::fsync(fd) != 0) error = errno;
     // A line cut short (a full disk) would be glued to the next one: cut the file back to
     // where it ended, so the line is whole or absent.
@@ -184,28 +178,6 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
 #endif
 
 #ifdef Q_OS_UNIX
-namespace {
-
-// Writes all of `bytes` at the end; on failure the file is cut back to `size`.
-int writeAllAt(int fd, qint64 size, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, size_t(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            if (::ftruncate(fd, off_t(size)) == 0) ::lseek(fd, 0, SEEK_END);
-            return error;
-        }
-        data += n;
-        left -= n;
-    }
-    return 0;
-}
-
-} // namespace
-
 Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language) {
     close();
     const QByteArray name = QFile::encodeName(path);
@@ -231,7 +203,11 @@ Result<> AppendingFile::open(const QString& path, const QByteArray& start, Langu
 
 Result<> AppendingFile::append(const QByteArray& piece) {
     if (fd_ < 0) return fail(qt_error_string(EBADF));
-    if (const int error = writeAllAt(fd_, size_, piece)) return fail(qt_error_string(error));
+    if (const int error = writeAll(fd_, piece)) {
+        // Cut back to the last whole piece, so that what follows starts on a clean line.
+        if (::ftruncate(fd_, off_t(size_)) == 0) ::lseek(fd_, 0, SEEK_END);
+        return fail(qt_error_string(error));
+    }
     size_ += piece.size();
     return {};
 }

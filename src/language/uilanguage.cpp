@@ -40,3 +40,17 @@ const BiText Precision[8] = {{"Навигация", "Navigation"},
                              {"Плохая точность", "Poor precision"}};
 
 } // namespace words
+
+QString escapeControls(const QString& text, QStringView kept) {
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (control && !kept.contains(c))
+            safe += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            safe += c;
+    }
+    return safe;
+}

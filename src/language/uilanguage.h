@@ -17,6 +17,10 @@ constexpr Language languageOf(bool english) {
 // Russian for a Russian locale, English for any other.
 Language localeLanguage(const QLocale& locale);
 
+// Texts from a file or the device, made safe for a message or a terminal: control characters
+// (C0, DEL, C1) become \xNN, except those in `kept` (the log keeps its line ends and tabs).
+QString escapeControls(const QString& text, QStringView kept = {});
+
 struct BiText {
     const char* ru;
     const char* en;

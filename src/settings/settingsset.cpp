@@ -11,19 +11,6 @@
 
 namespace {
 
-// Control characters of a refused value shown as \xNN, so a message cannot move the terminal.
-QString escapedForMessage(const QString& text) {
-    QString safe;
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            safe += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
-        else
-            safe += ch;
-    }
-    return safe;
-}
-
 std::optional<int> wholeNumber(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]{1,9}$"));
     if (!form.match(text).hasMatch()) return std::nullopt;
@@ -50,7 +37,7 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
     if (!c)
         return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
                         "unknown key \"%1\" (see trovik-cli settings keys)")
-                        .arg(escapedForMessage(key.left(80))));
+                        .arg(escapeControls(key.left(80))));
     switch (keyAccess(*c, version_, featureClass_)) {
     case KeyAccess::Editable:
         break;
@@ -105,7 +92,7 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         const QString shown = value.size() > 64 ? value.left(64) + QStringLiteral("…") : value;
         QString refusal =
             say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
-                .arg(key, escapedForMessage(shown), acceptedValues(*c, featureClass_, english_));
+                .arg(key, escapeControls(shown), acceptedValues(*c, featureClass_, english_));
         if (!reason.isEmpty()) refusal += QStringLiteral(" (%1)").arg(reason);
         return fail(refusal);
     }

@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
-cli=$build/src/cli/trovik-cli
+cli=$build/src/trovik-cli
 [ -x "$cli" ] || { echo "no trovik-cli in $build (build it first)" >&2; exit 2; }
 
 url=$("$here/scripts/pg-test-cluster.sh" start)
@@ -78,7 +78,7 @@ TROVIK_HISTORY_BENCH=bench1 TROVIK_HISTORY_NOW=$(at 0 09:00 0) \
 line=$!
 # The line waits for a fourth tracker: stopped as a technician would, once three are reported.
 for _ in $(seq 200); do
-  [ "$(wc -l <line.csv 2>/dev/null || echo 0)" -ge 4 ] && break
+  [ -f line.csv ] && [ "$(wc -l <line.csv)" -ge 4 ] && break
   sleep 0.1
 done
 kill -INT "$line"

@@ -18,10 +18,10 @@ struct UnitOutcome {
     QString deviceId, imei, firmware;
     bool ok = false;
     QStringList changedKeys;
-    std::optional<SettingsRecord> written; // the record written and read back alike (ok only)
-    QString message;                       // why it failed
+    QString message; // why it failed
     // The line was asked to stop before anything was written to the unit: no line is reported.
     bool stopped = false;
+    std::optional<SettingsRecord> written; // the record written and read back alike (ok only)
 };
 
 // The person at the line and the report.

@@ -5,6 +5,7 @@
 #include "device/devicetime.h"
 #include "device/hidapitransport.h"
 #include "device/hotplugwatcher.h"
+#include "history/historyenv.h"
 #include "history/historystore.h"
 #include "history/historytext.h"
 #include "language/language.h"
@@ -69,6 +70,8 @@ std::unique_ptr<HistoryStore> openWindowHistory(const QCommandLineParser& parser
         std::fprintf(stderr, "%s\n", qPrintable(notKeptText(store.reason(), language)));
         return nullptr;
     }
+    // checkArguments has refused a value that cannot be used.
+    if (const auto environment = historyEnvironment(language)) applyHistoryEnvironment(**store, *environment);
     return std::move(*store);
 }
 
@@ -114,6 +117,10 @@ std::optional<int> checkArguments(int argc, char* argv[]) {
     if (parser.isSet(QStringLiteral("version"))) {
         std::printf("Trovik %s\n", TROVIK_VERSION);
         return 0;
+    }
+    if (const auto environment = historyEnvironment(Language::English); !environment) {
+        std::fprintf(stderr, "%s\n", qPrintable(environment.reason()));
+        return 2;
     }
     // --help-all lists the window's Qt options, which only its application object knows.
     if (parser.isSet(QStringLiteral("help-all"))) qputenv("QT_QPA_PLATFORM", "minimal");

@@ -3,6 +3,7 @@
 
 #include "cli/clisupport.h"
 #include "history/historyarchive.h"
+#include "history/historyenv.h"
 #include "history/historyread.h"
 #include "history/historyrecord.h"
 #include "history/historytext.h"
@@ -25,7 +26,11 @@ Result<std::unique_ptr<HistoryStore>> openStore(const QCommandLineParser& p, Lan
     if (url.isEmpty()) url = defaultHistoryPath();
     const Result<HistoryPlace> place = historyPlace(url, language);
     if (!place) return place.failure();
-    return HistoryStore::open(*place, language);
+    auto store = HistoryStore::open(*place, language);
+    // Checked before the command began; a script's clock and bench name.
+    if (const auto environment = historyEnvironment(language); store && environment)
+        applyHistoryEnvironment(**store, *environment);
+    return store;
 }
 
 } // namespace

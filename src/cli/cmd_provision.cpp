@@ -43,14 +43,16 @@ class CliLine : public ProvisionIo {
         return reported;
     }
     bool keepGoing() override { return !interrupted; }
-    // The unit's outcome in the workshop history too (its report line is what counts).
+    // The unit's outcome and the record written in the workshop history too (its report line is
+    // what counts).
     void keepInHistory(const UnitOutcome& outcome) {
         const HistoryTracker tracker{outcome.imei.toLongLong(), outcome.deviceId.toLongLong(),
                                      outcome.firmware.section('.', 0, 0).toInt() * 100 +
                                          outcome.firmware.section('.', 1, 1).toInt()};
         if (tracker.imei == 0) return; // a unit that never told who it is
         history_.keep(tracker, [&](HistoryStore& store, const HistoryTracker& unit) {
-            return recordProvision(store, unit, outcome.ok, outcome.changedKeys, outcome.message);
+            return recordProvision(store, unit, outcome.ok, outcome.changedKeys, outcome.message,
+                                   outcome.written);
         });
     }
     void pause() override { QThread::msleep(10); }

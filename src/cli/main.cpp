@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "device/devicetime.h"
+#include "history/historyenv.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "replay/replayoptions.h"
@@ -119,6 +120,10 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     }
     if (const Result<> usable = checkReplayOptions(p, cliLanguage(p)); !usable) {
         message(usable.reason());
+        return Usage;
+    }
+    if (const auto environment = historyEnvironment(cliLanguage(p)); !environment) {
+        message(environment.reason());
         return Usage;
     }
     if (!secondsOption(p, "wait", 5)) return Usage;

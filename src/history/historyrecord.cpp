@@ -23,17 +23,12 @@ QByteArray passwordBytes(const SettingsRecord& record) {
     return QByteArray(start, qstrnlen(start, field::PasswordWidth));
 }
 
-Result<> recordConnection(HistoryStore& store, const HistoryTracker& tracker, HistorySource source) {
-    return store.write([&]() -> Result<> {
-        auto added = store.addEvent(
-            tracker, HistoryEvent::of(QStringLiteral("connect"), source, QStringLiteral("ok")));
-        if (!added) return added.failure();
-        return {};
-    });
-}
+namespace {
 
-Result<> recordSettings(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
-                        bool written, const SettingsRecord& record) {
+// The event with the record beside it: the control password blanked, a salted hash of it kept
+// and whether it differs from the one of the tracker's previous record.
+Result<> recordWithSettings(HistoryStore& store, const HistoryTracker& tracker, const HistoryEvent& event,
+                            const SettingsRecord& record) {
     const QByteArray password = passwordBytes(record);
     // The slow hashes are made before the write lock is taken, not while other benches wait.
     auto previous = store.exec(QStringLiteral("SELECT s.password_salt, s.password_hash, s.password_rounds "
@@ -49,9 +44,7 @@ Result<> recordSettings(HistoryStore& store, const HistoryTracker& tracker, Hist
     const PasswordHash hash = hashPassword(password);
     const SettingsRecord kept = withoutPassword(record);
     return store.write([&]() -> Result<> {
-        auto id = store.addEvent(tracker, HistoryEvent::of(written ? QStringLiteral("settings_write")
-                                                                   : QStringLiteral("settings_read"),
-                                                           source, QStringLiteral("ok")));
+        auto id = store.addEvent(tracker, event);
         if (!id) return id.failure();
         auto row = store.exec(QStringLiteral("INSERT INTO settings_records (event_id, record, password_salt, "
                                              "password_hash, password_rounds, password_changed) "
@@ -64,13 +57,7 @@ Result<> recordSettings(HistoryStore& store, const HistoryTracker& tracker, Hist
     });
 }
 
-Result<> recordFirmware(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
-                        const QString& fileName, const QByteArray& image, const QString& outcome,
-                        const QString& note) {
-    HistoryEvent event = HistoryEvent::of(QStringLiteral("firmware"), source, outcome, note);
-    event.fileName = QFileInfo(fileName).fileName();
-    event.fileSize = image.size();
-    event.sha256 = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+Result<> recordEvent(HistoryStore& store, const HistoryTracker& tracker, const HistoryEvent& event) {
     return store.write([&]() -> Result<> {
         auto added = store.addEvent(tracker, event);
         if (!added) return added.failure();
@@ -78,16 +65,39 @@ Result<> recordFirmware(HistoryStore& store, const HistoryTracker& tracker, Hist
     });
 }
 
+} // namespace
+
+Result<> recordConnection(HistoryStore& store, const HistoryTracker& tracker, HistorySource source) {
+    return recordEvent(store, tracker,
+                       HistoryEvent::of(QStringLiteral("connect"), source, QStringLiteral("ok")));
+}
+
+Result<> recordSettings(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
+                        bool written, const SettingsRecord& record) {
+    return recordWithSettings(
+        store, tracker,
+        HistoryEvent::of(written ? QStringLiteral("settings_write") : QStringLiteral("settings_read"), source,
+                         QStringLiteral("ok")),
+        record);
+}
+
+Result<> recordFirmware(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
+                        const QString& fileName, const QByteArray& image, const QString& outcome,
+                        const QString& note) {
+    HistoryEvent event = HistoryEvent::of(QStringLiteral("firmware"), source, outcome, note);
+    event.fileName = QFileInfo(fileName).fileName();
+    event.fileSize = image.size();
+    event.sha256 = QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+    return recordEvent(store, tracker, event);
+}
+
 Result<> recordProvision(HistoryStore& store, const HistoryTracker& tracker, bool ok,
-                         const QStringList& changedKeys, const QString& message) {
-    HistoryEvent event = HistoryEvent::of(QStringLiteral("provision"), HistorySource::Provision,
-                                          ok ? QStringLiteral("ok") : QStringLiteral("failed"),
-                                          ok ? changedKeys.join(QLatin1Char(' ')) : message);
-    return store.write([&]() -> Result<> {
-        auto added = store.addEvent(tracker, event);
-        if (!added) return added.failure();
-        return {};
-    });
+                         const QStringList& changedKeys, const QString& message,
+                         const std::optional<SettingsRecord>& written) {
+    const HistoryEvent event = HistoryEvent::of(QStringLiteral("provision"), HistorySource::Provision,
+                                                ok ? QStringLiteral("ok") : QStringLiteral("failed"),
+                                                ok ? changedKeys.join(QLatin1Char(' ')) : message);
+    return written ? recordWithSettings(store, tracker, event, *written) : recordEvent(store, tracker, event);
 }
 
 QString keepEntry(HistoryStore* store, const TrackerConnection& connection, const HistoryEntry& entry) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The tracker of a connection, as the history names it.
 HistoryTracker historyTracker(const TrackerConnection& connection);
@@ -25,8 +26,10 @@ Result<> recordFirmware(HistoryStore& store, const HistoryTracker& tracker, Hist
                         const QString& fileName, const QByteArray& image, const QString& outcome,
                         const QString& note);
 
+// A unit's outcome; the record written, when there is one, is kept as a settings write keeps its.
 Result<> recordProvision(HistoryStore& store, const HistoryTracker& tracker, bool ok,
-                         const QStringList& changedKeys, const QString& message);
+                         const QStringList& changedKeys, const QString& message,
+                         const std::optional<SettingsRecord>& written = std::nullopt);
 
 // For the windows: keeps an entry when there is a history (`store` may be null: switched off or
 // not opened) and the tracker has told who it is. The text to tell when it was not kept, else empty.

@@ -76,26 +76,30 @@ QString outcomeText(const QString& outcome, Language language) {
     return outcome;
 }
 
+// A settings record's entry: against the tracker's record before it, its differences by key.
+QString settingsText(QString text, const TimelineEntry& e, const SettingsRecord* before, Language language) {
+    if (!e.settings) return text;
+    if (!before) return text + BiText{" (первая запись)", " (first record)"}.text(language);
+    const QStringList lines =
+        settingsChangeLines(*before, *e.settings, e.passwordChanged, e.firmware, language);
+    if (lines.isEmpty()) return text + BiText{", без изменений", ", unchanged"}.text(language);
+    text += BiText{", изменено: %1", ", changed: %1"}.text(language).arg(lines.size());
+    for (const QString& line : lines)
+        text += QStringLiteral("\n    ") + line;
+    return text;
+}
+
 // What one entry says after its time and source, and the lines below it.
 QString entryText(const TimelineEntry& e, const SettingsRecord* before, Language language) {
     const QString& kind = e.event.kind;
     if (kind == QLatin1String("connect"))
         return BiText{"подключён, ПО %1", "connected, firmware %1"}.text(language).arg(
             firmwareText(e.firmware));
-    if (kind == QLatin1String("settings_read") || kind == QLatin1String("settings_write")) {
-        QString text = kind == QLatin1String("settings_read")
-                           ? BiText{"настройки прочитаны", "settings read"}.text(language)
-                           : BiText{"настройки записаны", "settings written"}.text(language);
-        if (!e.settings) return text;
-        if (!before) return text + BiText{" (первая запись)", " (first record)"}.text(language);
-        const QStringList lines =
-            settingsChangeLines(*before, *e.settings, e.passwordChanged, e.firmware, language);
-        if (lines.isEmpty()) return text + BiText{", без изменений", ", unchanged"}.text(language);
-        text += BiText{", изменено: %1", ", changed: %1"}.text(language).arg(lines.size());
-        for (const QString& line : lines)
-            text += QStringLiteral("\n    ") + line;
-        return text;
-    }
+    if (kind == QLatin1String("settings_read") || kind == QLatin1String("settings_write"))
+        return settingsText(kind == QLatin1String("settings_read")
+                                ? BiText{"настройки прочитаны", "settings read"}.text(language)
+                                : BiText{"настройки записаны", "settings written"}.text(language),
+                            e, before, language);
     if (kind == QLatin1String("download"))
         return BiText{"архив загружен (%1): записей %2, новых %3",
                       "archive downloaded (%1): %2 records, %3 new"}
@@ -112,10 +116,15 @@ QString entryText(const TimelineEntry& e, const SettingsRecord* before, Language
         if (!e.event.note.isEmpty()) text += QStringLiteral(", ") + e.event.note;
         return text;
     }
-    if (kind == QLatin1String("provision"))
-        return BiText{"линия настройки: %1%2", "provisioning: %1%2"}.text(language).arg(
-            outcomeText(e.event.outcome, language),
-            e.event.note.isEmpty() ? QString() : QStringLiteral(", ") + e.event.note);
+    if (kind == QLatin1String("provision")) {
+        const QString text = BiText{"линия настройки: %1", "provisioning: %1"}.text(language).arg(
+            outcomeText(e.event.outcome, language));
+        // The record written tells its differences as a settings write does; the keys the line
+        // changed on the tracker stand for them when no earlier record is held.
+        if (e.settings && before) return settingsText(text, e, before, language);
+        return settingsText(text, e, before, language) +
+               (e.event.note.isEmpty() ? QString() : QStringLiteral(", ") + e.event.note);
+    }
     return kind;
 }
 

@@ -134,6 +134,7 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
                             .arg(i));
     unit.ok = true;
     unit.changedKeys = changedKeys(before, wanted, version);
+    unit.written = back;
     return unit;
 }
 

@@ -21,6 +21,7 @@ struct UnitOutcome {
     QString message; // why it failed
     // The line was asked to stop before anything was written to the unit: no line is reported.
     bool stopped = false;
+    std::optional<SettingsRecord> written; // the record written and read back alike (ok only)
 };
 
 // The person at the line and the report.
@@ -44,9 +45,9 @@ class ProvisionIo {
 
 struct ProvisionPlan {
     SettingsRecord templateRecord;
-    const UnitsFile* units = nullptr; // none: every unit gets the template alone
-    bool unitsRequired = false;       // a unit without a row in the units file fails
-    bool once = false;                // stop after one unit
+    const UnitsFile* units = nullptr;      // none: every unit gets the template alone
+    bool unitsRequired = false;            // a unit without a row in the units file fails
+    bool once = false;                     // stop after one unit
     Language language = Language::Russian; // of what the line says and reports
 };
 

@@ -10,6 +10,7 @@
 #include "io/fileread.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <tuple>
@@ -41,6 +42,13 @@ void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds) {
          "Simulated tracker: a line of N units, each with its own device ID, IMEI and settings record; "
          "each is unplugged 2 s after its last settings exchange and the next is plugged in 1 s later.",
          "N"},
+        {"sim-unit",
+         "Simulated tracker: be unit K of the line --sim-units makes (from 1): its device ID, IMEI and "
+         "settings record.",
+         "K"},
+        {"sim-state",
+         "Simulated tracker: keep each tracker's settings record in this folder (IMEI.tcfg) from run to run.",
+         "folder"},
         {"sim-latency",
          "Simulated tracker: each feature report takes MS milliseconds for a full 1 KB block (a shorter one "
          "a quarter of that plus the rest by its length), plus up to JITTER more (default 0: at once).",
@@ -123,6 +131,21 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
                             .arg(MaxSimUnits)
                             .arg(p.value(QStringLiteral("sim-units")).left(64)));
     }
+    if (p.isSet(QStringLiteral("sim-unit"))) {
+        bool ok = false;
+        const int unit = p.value(QStringLiteral("sim-unit")).toInt(&ok);
+        if (!ok || unit < 1 || unit > MaxSimUnits)
+            return fail(QStringLiteral("--sim-unit takes a unit from 1 to %1 (got \"%2\")")
+                            .arg(MaxSimUnits)
+                            .arg(p.value(QStringLiteral("sim-unit")).left(64)));
+        if (p.isSet(QStringLiteral("sim-units")))
+            return fail(
+                QStringLiteral("--sim-unit is one tracker of a line, --sim-units the whole line: give "
+                               "one of them"));
+    }
+    if (p.isSet(QStringLiteral("sim-state")) && !QFileInfo(p.value(QStringLiteral("sim-state"))).isDir())
+        return fail(QStringLiteral("--sim-state takes an existing folder (got \"%1\")")
+                        .arg(p.value(QStringLiteral("sim-state")).left(256)));
     for (const char* name : {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
         if (!p.isSet(QLatin1String(name))) continue;
         bool ok = false;
@@ -195,7 +218,14 @@ Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineP
     bool ok = false;
     if (p.isSet(QStringLiteral("sim-units"))) {
         sim->setLine(makeSimLine(p.value(QStringLiteral("sim-units")).toInt(), sim->settings()));
+    } else if (p.isSet(QStringLiteral("sim-unit"))) {
+        // The unit's own record unless a settings file stands for it.
+        const int k = p.value(QStringLiteral("sim-unit")).toInt();
+        const SimUnit unit = makeSimLine(k, sim->settings()).back();
+        sim->setIdentity(unit.deviceId, unit.imei);
+        if (!p.isSet(QStringLiteral("sim-settings"))) sim->settings() = unit.settings;
     }
+    if (p.isSet(QStringLiteral("sim-state"))) sim->keepSettingsIn(p.value(QStringLiteral("sim-state")));
     if (const int k = p.value(QStringLiteral("sim-fail-record")).toInt(&ok); ok) sim->failRecentRecordAt(k);
     if (const int k = p.value(QStringLiteral("sim-fail-block")).toInt(&ok); ok) sim->failFlashBlockAt(k);
     if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok)

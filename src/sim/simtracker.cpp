@@ -2,13 +2,17 @@
 #include "sim/simtracker.h"
 
 #include "device/bytes.h"
+#include "io/fileread.h"
+#include "io/filewrite.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <unistd.h>
 #ifdef __linux__
@@ -73,6 +77,43 @@ void SimTracker::setAccessDenied(bool denied) {
     if (granted && plugged()) announce(HotplugEvent::Action::Change);
 }
 
+void SimTracker::setIdentity(int32_t deviceId, int64_t imei) {
+    deviceId_ = deviceId;
+    imei_ = imei;
+}
+
+void SimTracker::keepSettingsIn(const QString& folder) {
+    settingsFolder_ = folder;
+    if (line_.empty()) loadKeptSettings(); // a line's units are looked up as they come
+}
+
+QString SimTracker::settingsFile() const {
+    return settingsFolder_ + QStringLiteral("/%1.tcfg").arg(imei_);
+}
+
+void SimTracker::loadKeptSettings() {
+    if (settingsFolder_.isEmpty() || !QFileInfo::exists(settingsFile())) return;
+    const FileReadResult read = readRegularFile(settingsFile(), reports::SettingsLength, Language::English);
+    if (!read || read->size != reports::SettingsLength) {
+        std::fprintf(stderr, "simulated tracker: cannot read \"%s\": %s\n", qPrintable(settingsFile()),
+                     read ? "not a settings record" : qPrintable(read.reason()));
+        return;
+    }
+    std::copy_n(read->bytes.begin(), reports::SettingsLength, settings_.begin());
+    settings_[0] = reports::Settings;
+}
+
+void SimTracker::saveKeptSettings() {
+    if (settingsFolder_.isEmpty()) return;
+    // It holds the control password in clear, as a configuration file does.
+    const Result<> saved = writeWholeFile(
+        settingsFile(), QByteArray(reinterpret_cast<const char*>(settings_.data()), int(settings_.size())),
+        Language::English, FileAccess::OwnerOnly);
+    if (!saved)
+        std::fprintf(stderr, "simulated tracker: cannot write \"%s\": %s\n", qPrintable(settingsFile()),
+                     qPrintable(saved.reason()));
+}
+
 void SimTracker::setLine(std::vector<SimUnit> units, int idleUnplugMs, int nextAfterMs) {
     line_ = std::move(units);
     lineNext_ = 0;
@@ -123,6 +164,7 @@ void SimTracker::updateLine() {
         settings_ = unit.settings;
         deviceId_ = unit.deviceId;
         imei_ = unit.imei;
+        loadKeptSettings();
         vanishAt_ = unit.vanishAtExchange;
         linePlugged_ = true;
         linePluggedAt_ = t;
@@ -302,6 +344,7 @@ int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
         std::copy_n(buffer, std::min<size_t>(length, settings_.size()), settings_.begin());
         lastSettingsWriteLength_ = int(length);
         ++settingsWrites_;
+        saveKeptSettings();
         break;
     case reports::Firmware:
         if (length > 1 && firmwareComplete_ && buffer[1] == 0) { // a new image starts

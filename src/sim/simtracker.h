@@ -90,6 +90,13 @@ class SimTracker : public HidTransport {
     void setAccessDenied(bool denied);
     void setAutoReports(bool on) { options_.autoReports = on; }
     void setFirmwareVersion(uint8_t major, uint8_t minor);
+    // Which tracker it is: the device ID and IMEI its status reports carry.
+    void setIdentity(int32_t deviceId, int64_t imei);
+    // Each tracker keeps its settings record in `folder` as IMEI.tcfg from run to run: taken from
+    // there when it is plugged in (now, or as a unit of a line comes), written back after every
+    // settings write. Empty: kept only while the program runs. A file that cannot be read or
+    // written is told on stderr and the tracker goes on with the record it has.
+    void keepSettingsIn(const QString& folder);
     const SimOptions& options() const { return options_; }
 
     // A line of units in place of the one tracker: the first is plugged in when the tracker
@@ -159,6 +166,9 @@ class SimTracker : public HidTransport {
     void announce(HotplugEvent::Action action);
     void updateLine();
     void touchSettings();
+    QString settingsFile() const;
+    void loadKeptSettings();
+    void saveKeptSettings();
 
     SimOptions options_;
     QElapsedTimer clock_;
@@ -200,6 +210,7 @@ class SimTracker : public HidTransport {
     int idleUnplugMs_ = 2000, nextAfterMs_ = 1000;
     int32_t deviceId_ = 10234;
     int64_t imei_ = 0;
+    QString settingsFolder_;
 
     std::array<uint8_t, reports::SettingsLength> settings_{};
     int settingsReplyLength_ = -1;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli's workshop history on SQLite and PostgreSQL: a simulated tracker's scripted life as
 // its timeline tells it, the archive written from the history alone, two benches downloading the
-// same tracker at once, and a history that cannot be written failing the entry, not the work.
+// same tracker at once, a history that cannot be written failing the entry, not the work, and a
+// few days of a shop as scripts/shop-month.sh plays a month (the script's clock and bench names).
 #include "cli/clirun.h"
 #include "history/historyread.h"
 #include "historydb.h"
@@ -15,9 +16,13 @@ namespace {
 const QStringList Sim{"--simulate", "--sim-appear-after", "0", "--wait", "2", "--lang", "en"};
 const QString Imei = QStringLiteral("356938035643809");
 
-CliOutput run(const QString& database, const QStringList& args, const QString& folder) {
+// `set` holds NAME=value pairs for the environment.
+CliOutput run(const QString& database, const QStringList& args, const QString& folder,
+              const QStringList& set = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TROVIK_PASSWORD"));
+    for (const QString& pair : set)
+        env.insert(pair.section('=', 0, 0), pair.section('=', 1));
     QProcess p;
     p.setWorkingDirectory(folder);
     p.setProcessEnvironment(env);
@@ -136,6 +141,131 @@ class TestCliHistory : public QObject {
         QCOMPARE(historyTrackers(**store)->front().records, added);
         QCOMPARE(timeline->at(0).event.records, timeline->at(1).event.records);
         QVERIFY(added > 0 && added <= timeline->at(0).event.records);
+    }
+
+    // One tracker's first three days at a shop with two benches: provisioned, looked at, its
+    // settings changed, its archive downloaded as it grows, each step at the time and bench the
+    // script names.
+    void threeDaysAtTwoBenches() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("scripts/shop-month.sh plays a whole month on PostgreSQL");
+        TestDatabase db(false);
+        const QString dir = db.folder(), url = db.url();
+        QVERIFY(QDir(dir).mkdir(QStringLiteral("drawer")));
+        const QStringList unit = Sim + QStringList{"--sim-unit", "2", "--sim-state", "drawer"};
+        const auto at = [](const char* time, const char* bench) {
+            return QStringList{QStringLiteral("TROVIK_HISTORY_NOW=2026-11-0%1Z").arg(QLatin1String(time)),
+                               QStringLiteral("TROVIK_HISTORY_BENCH=%1").arg(QLatin1String(bench)),
+                               QStringLiteral("TROVIK_PASSWORD=2741"), QStringLiteral("TZ=UTC")};
+        };
+        const auto step = [&](const QStringList& args, const QStringList& env, int code = 0) {
+            const CliOutput r = run(url, args, dir, env);
+            QVERIFY2(r.code == code && !r.err.contains("history"),
+                     qPrintable(args.join(' ') + ": " + QString::fromUtf8(r.err)));
+        };
+        QFile units(dir + QStringLiteral("/units.csv"));
+        QVERIFY(units.open(QIODevice::WriteOnly));
+        units.write("device_id,server2.port\n10302,9002\n");
+        units.close();
+        step(Sim + QStringList{"--no-history", "settings", "read", "-o", "base.tcfg"}, {});
+        step({"settings", "set", "base.tcfg", "service.password=2741", "-o", "template.tcfg"}, {});
+
+        step(unit + QStringList{"provision", "template.tcfg", "--units", "units.csv", "--once"},
+             at("2T09:00:00", "bench1"));
+        step(unit + QStringList{"--sim-blocks", "20", "archive", "-o", "a.csv"}, at("2T09:05:00", "bench1"));
+        step(unit + QStringList{"settings", "read", "-o", "read.tcfg"}, at("3T14:00:00", "bench2"));
+        step({"settings", "set", "read.tcfg", "server1.port=8001", "-o", "new.tcfg"}, {});
+        step(unit + QStringList{"settings", "write", "new.tcfg"}, at("3T14:03:00", "bench2"));
+        step(unit + QStringList{"--sim-blocks", "23", "archive", "-o", "b.csv"}, at("4T10:00:00", "bench1"));
+
+        const CliOutput timeline = run(url, {"--lang", "en", "history", "10302"}, dir, {"TZ=UTC"});
+        QCOMPARE(timeline.code, 0);
+        const QString text = QString::fromUtf8(timeline.out);
+        const QStringList expected{
+            "2026-11-02 09:00:0",
+            "bench1  provisioning  provisioning: ok (first record), ",
+            "server2.port",
+            "2026-11-02 09:05:0",
+            "bench1  cli  archive downloaded (ok): ",
+            "2026-11-03 14:00:0",
+            "bench2  cli  settings read, unchanged",
+            "2026-11-03 14:03:0",
+            "bench2  cli  settings written, changed: 1\n    server1.port: 20332 -> 8001",
+            "2026-11-04 10:00:0",
+            "bench1  cli  archive downloaded (ok): "};
+        qsizetype from = 0;
+        for (const QString& part : expected) {
+            const qsizetype found = text.indexOf(part, from);
+            QVERIFY2(found >= 0,
+                     qPrintable(QStringLiteral("%1 not after %2 in:\n%3").arg(part).arg(from).arg(text)));
+            from = found + part.size();
+        }
+        // The flash grew by three blocks between the downloads: the second brought new records.
+        const QRegularExpression download(
+            QStringLiteral("archive downloaded \\(ok\\): (\\d+) records, (\\d+) new"));
+        std::vector<int> records, added;
+        for (auto m = download.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            records.push_back(one.captured(1).toInt());
+            added.push_back(one.captured(2).toInt());
+        }
+        QCOMPARE(records.size(), size_t(2));
+        QVERIFY2(records[1] > records[0] && added[0] > 0 && added[1] > 0, qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("2741")));
+        // The provisioned record is kept as a written one is: the control password blanked.
+        auto store = HistoryStore::open(db.place(), Language::English);
+        QVERIFY2(store, qPrintable(store.reason()));
+        auto kept = (*store)->exec(QStringLiteral("SELECT e.kind, s.record FROM settings_records s "
+                                                  "JOIN events e ON e.id = s.event_id ORDER BY e.id"));
+        QVERIFY(kept && kept->next());
+        QCOMPARE(kept->value(0).toString(), QStringLiteral("provision"));
+        do
+            QVERIFY(!kept->value(1).toByteArray().contains("2741"));
+        while (kept->next());
+
+        // The drawer kept the tracker's record between the runs, for its owner alone: what was
+        // written is there.
+        const QFileInfoList drawer = QDir(dir + QStringLiteral("/drawer")).entryInfoList(QDir::Files);
+        QCOMPARE(drawer.size(), 1);
+        QCOMPARE(drawer[0].permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QCOMPARE(run(url, {"settings", "get", drawer[0].filePath(), "server1.port"}, dir).out.trimmed(),
+                 QByteArray("8001"));
+    }
+
+    // What a script sets must be usable: a bad value is a usage error that says why.
+    void scriptSettingsChecked_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("env");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("time without zone")
+            << QStringList{"status"} << "TROVIK_HISTORY_NOW=2026-11-02T09:30:00"
+            << "TROVIK_HISTORY_NOW takes an ISO 8601 time with Z or an offset";
+        QTest::newRow("not a time") << QStringList{"history"} << "TROVIK_HISTORY_NOW=tuesday"
+                                    << "(got \"tuesday\")";
+        QTest::newRow("empty bench") << QStringList{"status"} << "TROVIK_HISTORY_BENCH= "
+                                     << "TROVIK_HISTORY_BENCH takes a bench name of 1 to 64 printable";
+        QTest::newRow("bench with a line end") << QStringList{"status"} << "TROVIK_HISTORY_BENCH=a\nb"
+                                               << "TROVIK_HISTORY_BENCH takes";
+        QTest::newRow("unit 0") << QStringList{"--sim-unit", "0", "status"} << QString()
+                                << "--sim-unit takes a unit from 1 to 10000";
+        QTest::newRow("unit of a line") << QStringList{"--sim-unit", "2", "--sim-units", "3", "status"}
+                                        << QString() << "give one of them";
+        QTest::newRow("no drawer") << QStringList{"--sim-state", "missing", "status"} << QString()
+                                   << "--sim-state takes an existing folder";
+    }
+    void scriptSettingsChecked() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("checked before any history is opened");
+        QFETCH(QStringList, args);
+        QFETCH(QString, env);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("h.sqlite"));
+        const CliOutput r =
+            run(file, Sim + args, dir.path(), env.isEmpty() ? QStringList{} : QStringList{env});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(said.toUtf8()), r.err.constData());
+        QVERIFY(!QFile::exists(file));
     }
 
     // A corrupt file or a full disk: the device work ends as it would, the entry is told lost.

@@ -237,7 +237,8 @@ class TestProvisioning : public QObject {
                          true,
                          {"server1.port"},
                          QString(),
-                         false};
+                         false,
+                         std::nullopt};
         // Longer than what a full disk has left, so a write would be cut short.
         unit.message = QString(8192, 'm');
         const Result<> appended = appendProvisionReport(path, unit, Language::English);

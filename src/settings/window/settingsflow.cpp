@@ -56,6 +56,10 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
                                            .arg(historyTimeText(e.at), e.bench,
                                                 e.event.kind == QLatin1String("settings_write")
                                                     ? BiText{"записаны", "written"}.text(language)
+                                                : e.event.kind == QLatin1String("provision")
+                                                    ? BiText{"записаны линией настройки",
+                                                             "written by the provisioning line"}
+                                                          .text(language)
                                                     : BiText{"прочитаны", "read"}.text(language)),
                                        *e.settings});
             return earlier;

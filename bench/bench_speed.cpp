@@ -146,7 +146,7 @@ template <typename Step> void openEveryTab(ArchiveTable table, Step&& bytes) {
 // The heap the archive window adds a row: the table alone (its records), the window with the
 // table tab, and with every tab opened, the track last (B_per_row). Qt's one-off allocations
 // (fonts, styles, the chart theme) are made first by a window over half the rows. A row's
-// share is the difference between the full archive's window and that of half of it, so that
+// share is the difference between the full archive's window and that of half its rows, so that
 // what a window costs whatever its rows (its picture on the screen, the track's picture, the
 // charts' lines, reduced to their width in pixels) is told apart (fixed_MB) and not spread
 // over the rows; all_in_B_per_row is everything the full window holds, divided by its rows.
@@ -163,8 +163,12 @@ void BM_ArchiveTabsMemory(benchmark::State& state) {
         });
         return last;
     };
+    // Every other record: the same time span and flash, so the charts' and the track's pixels
+    // are as many as in the full archive's.
     ArchiveTable half = fullTable();
-    half.records.resize(half.records.size() / 2);
+    half.records.clear();
+    for (size_t i = 0; i < fullTable().records.size(); i += 2)
+        half.records.push_back(fullTable().records[i]);
     half.records.shrink_to_fit();
     half.emptyRows /= 2;
     heapOfWindow(half, [](const char*, double) {});

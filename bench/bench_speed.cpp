@@ -8,6 +8,7 @@
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
 #include "fullarchive.h"
+#include "heapuse.h"
 #include "io/filewrite.h"
 
 #include <QCoreApplication>
@@ -19,17 +20,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <unistd.h>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
-
-double residentMb() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // The Track tab at a usual size, shown (not on a screen), painted as the window paints it.
 struct TrackTab {
@@ -129,23 +124,65 @@ void BM_CopyExport(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyExport)->ArgName("format")->DenseRange(Csv, GeoJson)->Unit(benchmark::kMillisecond);
 
-// The archive window's memory a row once the table has been sorted by a number and by a text,
-// and the charts and the track have been shown, the track last.
-void BM_ArchiveTabsMemory(benchmark::State& state) {
-    for (auto _ : state) {
-        const double before = residentMb();
-        ArchiveTable table = fullTable();
-        auto* window = new TArchive(nullptr, std::move(table), Language::Russian);
-        window->show();
+// The archive window opened as the user opens it: the table sorted by a number and by a text,
+// then the charts and the track shown, the track last. `bytes` is told the heap in use after
+// each step.
+template <typename Step> void openEveryTab(ArchiveTable table, Step&& bytes) {
+    auto* window = new TArchive(nullptr, std::move(table), Language::Russian);
+    window->show();
+    QCoreApplication::processEvents();
+    bytes("table_tab");
+    for (int column : {2, 5, 1})
+        window->shown()->sort(column, Qt::AscendingOrder);
+    bytes("sorted");
+    for (int tab : {1, 2, 0, 1, 2}) {
+        window->archiveTabs->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        for (int column : {2, 5, 1})
-            window->shown()->sort(column, Qt::AscendingOrder);
-        for (int tab : {1, 2, 0, 1, 2}) {
-            window->archiveTabs->setCurrentIndex(tab);
-            QCoreApplication::processEvents();
-        }
-        state.counters["B_per_row"] = (residentMb() - before) * 1024 * 1024 / window->model()->rowCount();
-        delete window;
+        bytes(tab == 1 ? "charts" : tab == 2 ? "track" : "table_again");
+    }
+    delete window;
+}
+
+// The heap the archive window adds a row: the table alone (its records), the window with the
+// table tab, and with every tab opened, the track last (B_per_row). Qt's one-off allocations
+// (fonts, styles, the chart theme) are made first by a window over half the rows. A row's
+// share is the difference between the full archive's window and that of half its rows, so that
+// what a window costs whatever its rows (its picture on the screen, the track's picture, the
+// charts' lines, reduced to their width in pixels) is told apart (fixed_MB) and not spread
+// over the rows; all_in_B_per_row is everything the full window holds, divided by its rows.
+void BM_ArchiveTabsMemory(benchmark::State& state) {
+    const auto heapOfWindow = [](const ArchiveTable& table,
+                                 const std::function<void(const char*, double)>& told) {
+        const size_t before = heapInUse();
+        ArchiveTable copy = table;
+        told("table", double(heapInUse() - before));
+        double last = 0;
+        openEveryTab(std::move(copy), [&](const char* step) {
+            last = double(heapInUse()) - double(before);
+            told(step, last);
+        });
+        return last;
+    };
+    // Every other record: the same time span and flash, so the charts' and the track's pixels
+    // are as many as in the full archive's.
+    ArchiveTable half = fullTable();
+    half.records.clear();
+    for (size_t i = 0; i < fullTable().records.size(); i += 2)
+        half.records.push_back(fullTable().records[i]);
+    half.records.shrink_to_fit();
+    half.emptyRows /= 2;
+    heapOfWindow(half, [](const char*, double) {});
+    const double halfRows = half.rowCount();
+    for (auto _ : state) {
+        std::map<std::string, double> halfBytes;
+        heapOfWindow(half, [&](const char* step, double bytes) { halfBytes[step] = bytes; });
+        const double rows = fullTable().rowCount(), extra = rows - halfRows;
+        const double all = heapOfWindow(fullTable(), [&](const char* step, double bytes) {
+            state.counters[std::string(step) + "_B_per_row"] = (bytes - halfBytes[step]) / extra;
+        });
+        state.counters["B_per_row"] = (all - halfBytes["track"]) / extra;
+        state.counters["all_in_B_per_row"] = all / rows;
+        state.counters["fixed_MB"] = (halfBytes["track"] - halfRows * state.counters["B_per_row"]) / 1048576;
     }
 }
 BENCHMARK(BM_ArchiveTabsMemory)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -73,8 +73,13 @@ naive = runs.get("BM_ArchiveTableMemoryNaive", {}).get("items_MB")
 rows.insert(11, ("  rows in the table", f'{runs.get("BM_ArchiveDownloadToWindow", {}).get("rows", 0):.0f}'))
 if mem is not None: rows.append(("full archive table memory (model/view)", f"{mem:.1f} MB"))
 if naive is not None: rows.append(("  naive: one item per cell", f"{naive:.1f} MB"))
-tabs = runs.get("BM_ArchiveTabsMemory", {}).get("B_per_row")
-if tabs is not None: rows.append(("archive window, every tab opened: memory a row", f"{tabs:.0f} B"))
+tabs = runs.get("BM_ArchiveTabsMemory", {})
+if "B_per_row" in tabs:
+    rows.append(("archive window, every tab opened, the track last: heap a row", f'{tabs["B_per_row"]:.0f} B'))
+    rows.append(("  the table alone / the window with the table tab / charts shown",
+                 f'{tabs["table_B_per_row"]:.0f} B / {tabs["table_tab_B_per_row"]:.0f} B / {tabs["charts_B_per_row"]:.0f} B'))
+    rows.append(("  the window whatever its rows / everything over the rows",
+                 f'{tabs["fixed_MB"]:.1f} MB / {tabs["all_in_B_per_row"]:.0f} B'))
 paced = runs.get("BM_PacedArchiveDownload/4")
 if paced is not None:
     rows.append(("full flash at 4 ms an exchange: longest event-loop stall", f'{paced["stall_ms"]:.1f} ms'))

@@ -138,6 +138,41 @@ class TestArchiveViews : public QObject {
         QCOMPARE(shown, QStringList({"3.70 V", "9.99 V", "10.00 V"}));
     }
 
+    // A column of words sorts as its texts do, equal texts in download order, the empty rows
+    // left by a block last.
+    void sortsByText_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::newRow("flags") << 5 << int(Qt::AscendingOrder);
+        QTest::newRow("SIM1 LAC,CID, descending") << 16 << int(Qt::DescendingOrder);
+        QTest::newRow("sent") << 20 << int(Qt::AscendingOrder);
+    }
+    void sortsByText() {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        const ArchiveTable& t = fullArchive();
+        TArchive w(nullptr, t, Language::Russian);
+        w.StringGrid1->sortByColumn(column, Qt::SortOrder(order));
+        const std::vector<int> rows = w.shown()->shownRows();
+        QCOMPARE(int(rows.size()), t.rowCount());
+        const auto text = [&](size_t i) {
+            return FormatArchiveRow(t.records[size_t(rows[i])].data(), t.sim2InUse,
+                                    Language::Russian)[column];
+        };
+        QString previous = text(0);
+        int distinct = 1;
+        for (size_t i = 1; i < t.records.size(); ++i) {
+            QVERIFY(size_t(rows[i]) < t.records.size());
+            const QString next = text(i);
+            const bool inOrder =
+                next == previous ? rows[i] > rows[i - 1] : (previous < next) == (order == Qt::AscendingOrder);
+            QVERIFY2(inOrder, qPrintable(QString("\"%1\" after \"%2\"").arg(next, previous)));
+            distinct += next != previous;
+            previous = next;
+        }
+        QVERIFY(distinct > 1);
+    }
+
     void filters_data() {
         QTest::addColumn<ArchiveFilter>("filter");
         QTest::addColumn<Predicate>("expected");

@@ -59,6 +59,10 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
 
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    // Row heights are set before the rows come: set after, every row's resize would be queued
+    // (a list of a full archive's rows that the view keeps for good).
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     StringGrid1->setModel(proxy_);
     QFont cells(QStringLiteral("Times New Roman"));
     cells.setPixelSize(13);
@@ -69,8 +73,6 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     StringGrid1->setShowGrid(true);
     StringGrid1->setWordWrap(false);
     StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
     QHeaderView* titles = StringGrid1->horizontalHeader();
     titles->setSectionResizeMode(QHeaderView::Interactive);
     titles->setDefaultSectionSize(70);

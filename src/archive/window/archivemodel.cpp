@@ -5,11 +5,14 @@
 
 ArchiveTableModel::ArchiveTableModel(ArchiveTable table, Language language, QObject* parent)
     : QAbstractTableModel(parent), language_(language), table_(std::move(table)),
-      titles_(archiveTitles(isEnglish(language))) {}
+      titles_(archiveTitles(isEnglish(language))) {
+    table_.records.shrink_to_fit(); // a download grows its vector by doubling
+}
 
 ArchiveTable ArchiveTableModel::replaceTable(ArchiveTable table) {
     beginResetModel();
     std::swap(table_, table);
+    table_.records.shrink_to_fit();
     cachedRow_ = -1;
     endResetModel();
     return table;

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/window/archiveproxy.h"
 
+#include "archive/archivevalues.h"
+
+#include <QHash>
+#include <algorithm>
 #include <cmath>
 
 ArchiveProxyModel::ArchiveProxyModel(ArchiveTableModel* archive, QObject* parent)
-    : QSortFilterProxyModel(parent), archive_(archive), keys_(ArchiveColumns) {
+    : QSortFilterProxyModel(parent), archive_(archive) {
     setSortRole(ArchiveSortRole);
     setSourceModel(archive);
     // Another table: its keys are read anew.
-    connect(archive, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { keys_.assign(ArchiveColumns, ColumnKeys()); });
+    connect(archive, &QAbstractItemModel::modelAboutToBeReset, this, [this] { releaseSortKeys(); });
 }
 
 void ArchiveProxyModel::setFilter(const ArchiveFilter& filter) {
@@ -22,27 +25,40 @@ bool ArchiveProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
     return filter_.showsRow(archive_->table(), sourceRow);
 }
 
-const ArchiveProxyModel::ColumnKeys& ArchiveProxyModel::keys(int column) const {
-    ColumnKeys& k = keys_[size_t(column)];
-    if (!k.numbers.empty() || !k.texts.isEmpty()) return k;
-    // Only the column sorted by keeps its keys: a full archive's are a megabyte or more each.
-    if (keyedColumn_ >= 0 && keyedColumn_ != column) keys_[size_t(keyedColumn_)] = ColumnKeys();
-    keyedColumn_ = column;
-    const int rows = archive_->rowCount();
-    const QVariant first = rows ? archive_->index(0, column).data(ArchiveSortRole) : QVariant();
-    const bool numeric = first.typeId() == QMetaType::Double;
-    for (int row = 0; row < rows; ++row) {
-        const QVariant key = archive_->index(row, column).data(ArchiveSortRole);
-        if (numeric)
-            k.numbers.push_back(key.typeId() == QMetaType::Double ? key.toDouble() : std::nan(""));
-        else
-            k.texts.push_back(key.toString());
+const std::vector<double>& ArchiveProxyModel::keys(int column) const {
+    if (column == keyedColumn_) return keys_;
+    keys_.clear(); // another column's keys: the same size, in the same memory
+    const ArchiveTable& table = archive_->table();
+    const size_t records = table.records.size();
+    keys_.reserve(records);
+    if (records && numericSortKey(table.records[0].data(), column, table.sim2InUse)) {
+        for (const ArchiveRecord& r : table.records)
+            keys_.push_back(numericSortKey(r.data(), column, table.sim2InUse).value_or(std::nan("")));
+    } else {
+        // Each row's text numbered by first appearance, then the numbers turned into the
+        // texts' order: the same order as the texts', in a number a row.
+        QHash<QString, int> numbers;
+        for (size_t row = 0; row < records; ++row) {
+            const QString text = archive_->index(int(row), column).data(ArchiveSortRole).toString();
+            auto number = numbers.constFind(text);
+            if (number == numbers.cend()) number = numbers.insert(text, int(numbers.size()));
+            keys_.push_back(*number);
+        }
+        std::vector<std::pair<QString, int>> texts(numbers.keyValueBegin(), numbers.keyValueEnd());
+        numbers = {};
+        std::sort(texts.begin(), texts.end());
+        std::vector<int> place(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            place[size_t(texts[i].second)] = int(i);
+        for (double& key : keys_)
+            key = place[size_t(key)];
     }
-    return k;
+    keyedColumn_ = column;
+    return keys_;
 }
 
 void ArchiveProxyModel::releaseSortKeys() {
-    if (keyedColumn_ >= 0) keys_[size_t(keyedColumn_)] = ColumnKeys();
+    std::vector<double>().swap(keys_); // clear() would keep the memory
     keyedColumn_ = -1;
 }
 
@@ -56,13 +72,10 @@ bool ArchiveProxyModel::lessThan(const QModelIndex& left, const QModelIndex& rig
         if (emptyA == emptyB) return false;
         return emptyA == (sortOrder() == Qt::DescendingOrder);
     }
-    const ColumnKeys& k = keys(left.column());
-    if (!k.numbers.empty()) {
-        const double x = k.numbers[a], y = k.numbers[b];
-        if (std::isnan(x)) return !std::isnan(y);
-        return !std::isnan(y) && x < y;
-    }
-    return k.texts.at(qsizetype(a)) < k.texts.at(qsizetype(b));
+    const std::vector<double>& k = keys(left.column());
+    const double x = k[a], y = k[b];
+    if (std::isnan(x)) return !std::isnan(y);
+    return !std::isnan(y) && x < y;
 }
 
 int ArchiveProxyModel::shownRecords() const {

@@ -32,16 +32,13 @@ class ArchiveProxyModel : public QSortFilterProxyModel {
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
-    struct ColumnKeys {
-        std::vector<double> numbers; // numeric columns; NaN (an empty cell) sorts first
-        QStringList texts;           // the other columns
-    };
-    const ColumnKeys& keys(int column) const;
+    const std::vector<double>& keys(int column) const;
 
     const ArchiveTableModel* archive_;
     ArchiveFilter filter_;
-    // Keys are read once per column: a sort makes about n log n comparisons, and the texts
-    // of a row are costly to make.
-    mutable std::vector<ColumnKeys> keys_;
-    mutable int keyedColumn_ = -1; // the column whose keys are held
+    // One number a row for the column sorted by, read once: a sort makes about n log n
+    // comparisons, and the texts of a row are costly to make. A column that sorts by its text
+    // holds each row's place among the column's distinct texts, not the texts.
+    mutable std::vector<double> keys_; // NaN (an empty cell) sorts first
+    mutable int keyedColumn_ = -1;     // the column whose keys are held
 };

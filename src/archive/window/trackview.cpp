@@ -47,7 +47,7 @@ void TrackView::setRows(const ArchiveTable& table, const std::vector<int>& rows)
     for (int row : rows) {
         if (row < 0 || size_t(row) >= table.records.size()) continue;
         const uint8_t* r = table.records[size_t(row)].data();
-        if (hasValidFix(r)) points_.push_back({longitude(r), latitude(r), recordTime(r), row});
+        if (hasValidFix(r)) points_.push_back({float(longitude(r)), float(latitude(r)), recordTime(r), row});
     }
     std::stable_sort(points_.begin(), points_.end(),
                      [](const Point& a, const Point& b) { return a.time < b.time; });

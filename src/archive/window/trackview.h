@@ -15,8 +15,9 @@
 class TrackView : public QWidget {
     Q_OBJECT
   public:
+    // A record stores its position in single precision, so a float holds it whole.
     struct Point {
-        double lon, lat;
+        float lon, lat;
         uint32_t time;
         int row; // the archive table row
     };

@@ -74,12 +74,13 @@ class SqliteWriteLock {
     bool locked_ = false;
 };
 
-// The main window on a simulated tracker with one flash block, its history `store`; the first
+// The main window on a simulated tracker with a recent record and a flash block, its history `store`; the first
 // status report names the tracker (its connection is kept then).
 struct Bench {
     SimTracker sim{quiet()};
     TMainForm w{sim};
     explicit Bench(HistoryStore* store) {
+        sim.setRecentRecords({makeSimRecord(2, 1699990000, 2)});
         sim.setFlashBlocks(makeFlashArchive(1));
         w.setHistory(store);
         w.Timer1->stop();
@@ -328,7 +329,7 @@ class TestHistory : public QObject {
         Bench bench(store->get());
         int rows = 0;
         bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
-        QCOMPARE(rows, 17);
+        QCOMPARE(rows, 1 + 17);
         const QStringList lines = bench.notKept(); // the connection and the download
         QCOMPARE(lines.size(), 2);
         for (const QString& line : lines)
@@ -367,7 +368,7 @@ class TestHistory : public QObject {
         Bench bench(store->get());
         int rows = 0;
         bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
-        QCOMPARE(rows, 17);
+        QCOMPARE(rows, 1 + 17);
         const QStringList lines = bench.notKept();
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines.back().contains(QStringLiteral("readonly")), qPrintable(lines.back()));
@@ -394,7 +395,7 @@ class TestHistory : public QObject {
         });
         QVERIFY2(status.startsWith(QStringLiteral("Вся история не прочитана: ")), qPrintable(status));
         QVERIFY2(status.contains(QStringLiteral("archive_records")), qPrintable(status));
-        QCOMPARE(rows, 17);
+        QCOMPARE(rows, 1 + 17);
         QVERIFY(bench.notKept().isEmpty());
     }
 

@@ -74,8 +74,8 @@ class SqliteWriteLock {
     bool locked_ = false;
 };
 
-// The main window on a simulated tracker with a recent record and a flash block, its history `store`; the first
-// status report names the tracker (its connection is kept then).
+// The main window on a simulated tracker with a recent record and a flash block, its history
+// `store`; the first status report names the tracker (its connection is kept then).
 struct Bench {
     SimTracker sim{quiet()};
     TMainForm w{sim};

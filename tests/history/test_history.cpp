@@ -374,29 +374,46 @@ class TestHistory : public QObject {
         QVERIFY2(lines.back().contains(QStringLiteral("readonly")), qPrintable(lines.back()));
     }
 
-    // The whole history cannot be read: the archive window says why and keeps this download.
-    void wholeHistoryUnreadable() {
+    // The archive window's whole history of the tracker, read through a connection of its own:
+    // the records of earlier downloads with this one; when it cannot be read, the status line
+    // says why and this download stays shown.
+    void wholeHistoryInArchiveWindow() {
         QFETCH_GLOBAL(bool, postgres);
-        if (postgres) QSKIP("the window's part does not depend on the engine");
-        TestDatabase db(false);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
         auto store = openStore(db);
         QVERIFY(store);
         Bench bench(store.get());
-        QString status;
-        int rows = 0;
-        bench.download([&](TArchive* a) {
-            QVERIFY(store->exec(QStringLiteral("DROP TABLE archive_records")));
-            a->recordSet->setCurrentIndex(1);
-            emit a->recordSet->activated(1);
-            QTRY_VERIFY(!a->historyLoading());
-            status = a->statusText();
-            rows = a->model()->rowCount();
-            QCOMPARE(a->recordSet->currentIndex(), 0);
-        });
-        QVERIFY2(status.startsWith(QStringLiteral("Вся история не прочитана: ")), qPrintable(status));
-        QVERIFY2(status.contains(QStringLiteral("archive_records")), qPrintable(status));
-        QCOMPARE(rows, 1 + 17);
-        QVERIFY(bench.notKept().isEmpty());
+        const HistoryTracker tracker = historyTracker(bench.w.link().connection());
+        QVERIFY(mergeDownload(*store, tracker, HistorySource::Cli, records(1000, 5))); // gone from the flash
+        struct Shown {
+            QString status;
+            int rows = 0;
+            int set = -1;
+        };
+        const auto chooseWhole = [](Shown& shown) {
+            return [&shown](TArchive* a) {
+                a->recordSet->setCurrentIndex(1);
+                emit a->recordSet->activated(1);
+                QTRY_VERIFY(!a->historyLoading());
+                shown = {a->statusText(), a->model()->rowCount(), a->recordSet->currentIndex()};
+            };
+        };
+        Shown whole;
+        bench.download(chooseWhole(whole));
+        QCOMPARE(whole.rows, 1 + 17 + 5);
+        QCOMPARE(whole.set, 1);
+        QVERIFY2(whole.status.isEmpty(), qPrintable(whole.status));
+
+        QVERIFY(store->exec(QStringLiteral("DROP TABLE archive_records")));
+        Shown unread;
+        bench.download(chooseWhole(unread));
+        QVERIFY2(unread.status.startsWith(QStringLiteral("Вся история не прочитана: ")),
+                 qPrintable(unread.status));
+        QVERIFY2(unread.status.contains(QStringLiteral("archive_records")), qPrintable(unread.status));
+        QCOMPARE(unread.rows, 1 + 17);
+        QCOMPARE(unread.set, 0);
+        QCOMPARE(bench.notKept().size(), 1); // the second download's merge
     }
 
     // The settings window compares the record on the tracker with an earlier one of the history.

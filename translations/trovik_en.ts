@@ -75,6 +75,14 @@
         <translation>The tracker&apos;s whole history</translation>
     </message>
     <message>
+        <source>Читается вся история…</source>
+        <translation>Reading the whole history…</translation>
+    </message>
+    <message>
+        <source>Вся история не прочитана: %1</source>
+        <translation>The whole history could not be read: %1</translation>
+    </message>
+    <message>
         <source>Записи</source>
         <translation>Records</translation>
     </message>
@@ -424,6 +432,14 @@ Current firmware version: %6</translation>
         <translation>IMEI copied</translation>
     </message>
     <message>
+        <source>История: запись не сохранена: %1</source>
+        <translation>History: this entry was not kept: %1</translation>
+    </message>
+    <message>
+        <source>История не ведётся: %1</source>
+        <translation>History is not kept: %1</translation>
+    </message>
+    <message>
         <source>IMEI не скопирован: буфер обмена занят</source>
         <translation>IMEI not copied: the clipboard is busy</translation>
     </message>
@@ -555,6 +571,10 @@ Current firmware version: %6</translation>
     <message>
         <source>Сравнить с прежней записью</source>
         <translation>Compare with an earlier record</translation>
+    </message>
+    <message>
+        <source>История не прочитана: %1</source>
+        <translation>The history could not be read: %1</translation>
     </message>
     <message>
         <source>В истории нет прежних записей настроек этого трекера.</source>

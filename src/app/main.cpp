@@ -56,8 +56,10 @@ void addOptions(QCommandLineParser& parser) {
 
 // The history --database or the settings file names (the SQLite file of this bench by default);
 // none when it is switched off, when the tracker is a replayed one (it is not at this bench), or
-// when it cannot be opened, which is told and costs the window nothing else.
-std::unique_ptr<HistoryStore> openWindowHistory(const QCommandLineParser& parser, Language language) {
+// when it cannot be opened, which is told (also in the window's event log) and costs the window
+// nothing else.
+std::unique_ptr<HistoryStore> openWindowHistory(const QCommandLineParser& parser, TMainForm& window) {
+    const Language language = window.language();
     if (parser.isSet(QStringLiteral("no-history")) || parser.isSet(QStringLiteral("replay"))) return nullptr;
     const HistoryChoice choice = historyChoiceFromSettings();
     QString url = parser.value(QStringLiteral("database"));
@@ -67,7 +69,9 @@ std::unique_ptr<HistoryStore> openWindowHistory(const QCommandLineParser& parser
     auto store =
         place ? HistoryStore::open(*place, language) : Result<std::unique_ptr<HistoryStore>>(place.failure());
     if (!store) {
-        std::fprintf(stderr, "%s\n", qPrintable(notKeptText(store.reason(), language)));
+        const QString reason = place ? place->withoutPassword(store.reason()) : store.reason();
+        std::fprintf(stderr, "%s\n", qPrintable(notKeptText(reason, language)));
+        window.historyUnavailable(reason);
         return nullptr;
     }
     // checkArguments has refused a value that cannot be used.
@@ -192,7 +196,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<HistoryStore> history;
     TMainForm window(tap);
     window.useSupportTap(&tap);
-    history = openWindowHistory(parser, window.language());
+    history = openWindowHistory(parser, window);
     window.setHistory(history.get());
     window.setLanguageLoader(&loadAndRememberLanguage);
     if (watcher) window.useHotplugWatcher(watcher);

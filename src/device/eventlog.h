@@ -26,6 +26,9 @@ class EventLog {
     // Handles one text report of `length` bytes (byte 0 the report ID). Returns true and sets
     // `eventHint` when a completed line contains "Event:".
     bool appendTextReport(const uint8_t* report, int length, QString* eventHint = nullptr);
+    // A line of the program's own (a history entry not kept); a half-received line of the
+    // tracker's stays pending and follows it.
+    void appendNote(const QString& line) { addLine(line); }
     // Empties the log; a half-received line is kept and completed later.
     void clear();
 

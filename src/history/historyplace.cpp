@@ -19,6 +19,12 @@ QString HistoryPlace::shownName() const {
     return url.toString(QUrl::RemovePassword);
 }
 
+QString HistoryPlace::withoutPassword(const QString& text) const {
+    if (password.isEmpty()) return text;
+    QString blotted = text;
+    return blotted.replace(password, QStringLiteral("***"));
+}
+
 Result<HistoryPlace> historyPlace(const QString& url, Language language) {
     HistoryPlace place;
     if (url.startsWith(QLatin1String("postgresql:")) || url.startsWith(QLatin1String("postgres:"))) {

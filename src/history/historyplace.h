@@ -15,9 +15,15 @@ struct HistoryPlace {
     // PostgreSQL: what libpq is given; a host beginning with '/' is a unix socket's folder.
     QString host, user, password, database;
     int port = -1;
+    // SQLite: how long a write waits for another bench's before its entry is given up.
+    int busyTimeoutMs = 10000;
+    // SQLite: opened only to read (the whole history read beside the window's own connection).
+    bool readOnly = false;
 
     // For messages: the file, or the URL without its password.
     QString shownName() const;
+    // `text` with the password, should a driver's reason ever carry it, blotted out.
+    QString withoutPassword(const QString& text) const;
 };
 
 // `postgresql://user[:password]@host[:port]/database` (also `postgres://`; `?host=/socket/dir`,

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Another bench writing the same SQLite file is waited for this long before the entry is given up.
-constexpr int BusyTimeoutMs = 10000;
-
 QString nextConnectionName() {
     static std::atomic<int> counter{0};
     return QStringLiteral("trovik-history-%1").arg(++counter);
@@ -67,6 +64,7 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
     const bool postgres = place.engine == HistoryPlace::Engine::Postgres;
     std::unique_ptr<HistoryStore> store(new HistoryStore(nextConnectionName(), postgres, language));
     store->shownName_ = place.shownName();
+    store->place_ = place;
     const char* driver = postgres ? "QPSQL" : "QSQLITE";
     if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver)))
         return fail(
@@ -84,10 +82,12 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
     } else {
         QDir().mkpath(QFileInfo(place.path).absolutePath());
         db.setDatabaseName(place.path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(place.busyTimeoutMs);
+        if (place.readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
     }
     if (!db.open()) return fail(errorText(db.lastError()));
-    if (!postgres) {
+    if (!postgres && !place.readOnly) {
         // WAL lets benches read while one writes; each commit is still on the disk when it returns
         // as far as the power goes with WAL's NORMAL level.
         if (auto wal = store->exec(QStringLiteral("PRAGMA journal_mode=WAL")); !wal) return wal.failure();

@@ -62,6 +62,9 @@ class HistoryStore {
     int schemaVersion() const { return version_; }
     Language language() const { return language_; }
     const QString& shownName() const { return shownName_; }
+    // Where it was opened from: a reader on another thread opens its own connection there
+    // (a Qt SQL connection serves only the thread that opened it).
+    const HistoryPlace& place() const { return place_; }
 
     // Who keeps the entries: user@host by default.
     const QString& bench() const { return bench_; }
@@ -93,6 +96,7 @@ class HistoryStore {
     Language language_;
     int version_ = 0;
     QString bench_, shownName_;
+    HistoryPlace place_;
     std::function<int64_t()> clock_;
 };
 

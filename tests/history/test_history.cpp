@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The workshop history's store on SQLite and on PostgreSQL: merging downloads record by record,
 // migrating a database of the first schema, keeping settings without the control password,
-// and failing an entry, not the work, on a corrupt file or a full disk.
+// and failing an entry, not the work, on a corrupt file, a full disk, a locked or read-only
+// database; the windows say so in the main window's event log and the archive window's status.
+#include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
 #include "archive/window/archivdlg.h"
 #include "history/historyarchive.h"
@@ -11,14 +13,20 @@
 #include "history/historytext.h"
 #include "history/passwordhash.h"
 #include "historydb.h"
+#include "modal.h"
 #include "settings/window/settings.h"
+#include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "smalldisk.h"
+#include "testsupport.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -42,6 +50,61 @@ std::unique_ptr<HistoryStore> openStore(const TestDatabase& db, int upTo = histo
     if (!store) qWarning() << store.reason();
     return store ? std::move(*store) : nullptr;
 }
+
+// Another bench's connection to an SQLite file that holds its write lock until it goes.
+class SqliteWriteLock {
+  public:
+    explicit SqliteWriteLock(const QString& path) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
+        db.setDatabaseName(path);
+        locked_ = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~SqliteWriteLock() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(Name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(Name);
+    }
+    bool locked() const { return locked_; }
+
+  private:
+    const QString Name = QStringLiteral("other-bench");
+    bool locked_ = false;
+};
+
+// The main window on a simulated tracker with a recent record and a flash block, its history
+// `store`; the first status report names the tracker (its connection is kept then).
+struct Bench {
+    SimTracker sim{quiet()};
+    TMainForm w{sim};
+    explicit Bench(HistoryStore* store) {
+        sim.setRecentRecords({makeSimRecord(2, 1699990000, 2)});
+        sim.setFlashBlocks(makeFlashArchive(1));
+        w.setHistory(store);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        sim.queueStatus(sim.makeStatusReport());
+        w.Timer1Timer();
+    }
+    // "Архив": the download, then `inWindow` on the archive window before it is closed.
+    void download(const std::function<void(TArchive*)>& inWindow = {}) {
+        ModalScript script;
+        script.then("TArchive", [inWindow](QWidget* d) {
+            if (inWindow) inWindow(static_cast<TArchive*>(d));
+            static_cast<QDialog*>(d)->accept();
+        });
+        w.Button6Click();
+        QVERIFY(script.done());
+    }
+    // The event log's lines saying an entry was not kept.
+    QStringList notKept() const {
+        return w.logText()
+            .split(QStringLiteral("\r\n"))
+            .filter(QStringLiteral("История: запись не сохранена: "));
+    }
+};
 
 } // namespace
 
@@ -198,26 +261,159 @@ class TestHistory : public QObject {
         QVERIFY2(reason.contains(QStringLiteral("full")), qPrintable(reason));
     }
 
-    // The archive window shows this download or the tracker's whole history, read when chosen.
+    // The archive window shows this download or the tracker's whole history, read off the window's
+    // thread when first chosen; choosing again while it is read, or closing the window, is safe.
     void archiveWindowRecordSets() {
         QFETCH_GLOBAL(bool, postgres);
         if (postgres) QSKIP("the window's part does not depend on the engine");
         TArchive window(nullptr, records(10, 3), Language::English);
         QVERIFY(window.recordSet->isHidden());
-        int reads = 0;
+        std::atomic<int> reads = 0;
+        QSemaphore go;
         window.offerHistory([&] {
             ++reads;
+            go.acquire();
             return records(1, 12);
         });
         QVERIFY(!window.recordSet->isHidden());
         QCOMPARE(window.model()->rowCount(), 3);
-        for (const int set : {1, 0, 1}) {
+        const auto choose = [&](int set) {
             window.recordSet->setCurrentIndex(set);
             emit window.recordSet->activated(set);
+        };
+        choose(1);
+        QVERIFY(window.historyLoading());
+        QCOMPARE(window.model()->rowCount(), 3); // shown when it arrives
+        choose(0);
+        choose(1); // the read under way goes on
+        go.release();
+        QTRY_COMPARE(window.model()->rowCount(), 12);
+        QVERIFY(!window.historyLoading());
+        for (const int set : {0, 1}) {
+            choose(set);
             QCOMPARE(window.model()->rowCount(), set ? 12 : 3);
         }
-        QCOMPARE(reads, 1);
+        QCOMPARE(reads.load(), 1);
         QVERIFY(window.rowCountText().contains(QStringLiteral("12")));
+
+        // Closed while reading: the answer goes nowhere.
+        auto* closing = new TArchive(nullptr, records(10, 3), Language::English);
+        closing->offerHistory([&] {
+            go.acquire();
+            return records(1, 12);
+        });
+        closing->recordSet->setCurrentIndex(1);
+        emit closing->recordSet->activated(1);
+        delete closing;
+        go.release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
+        QCoreApplication::processEvents();
+    }
+
+    // Another bench holds the SQLite file's write lock longer than this one waits: each entry
+    // fails with its reason, told in the event log, and the device work completes.
+    void lockedDatabase() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("an SQLite file's lock");
+        TestDatabase db(false);
+        HistoryPlace place = db.place();
+        place.busyTimeoutMs = 20;
+        auto store = HistoryStore::open(place, Language::English);
+        QVERIFY(store);
+        SqliteWriteLock other(place.path);
+        QVERIFY(other.locked());
+        const Result<> direct = recordConnection(**store, Unit, HistorySource::Window);
+        QVERIFY(!direct);
+        QVERIFY2(direct.reason().contains(QStringLiteral("locked")), qPrintable(direct.reason()));
+
+        Bench bench(store->get());
+        int rows = 0;
+        bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
+        QCOMPARE(rows, 1 + 17);
+        const QStringList lines = bench.notKept(); // the connection and the download
+        QCOMPARE(lines.size(), 2);
+        for (const QString& line : lines)
+            QVERIFY2(line.contains(QStringLiteral("database is locked")), qPrintable(line));
+    }
+
+    // A database this bench may only read: the download completes in the window, and the event
+    // log says that it was not kept.
+    void readOnlyDatabase() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("an SQLite file's modes");
+        TestDatabase db(false);
+        // Another bench has it open, so its WAL files are there to read beside.
+        auto writer = openStore(db);
+        QVERIFY(writer);
+        QVERIFY(recordConnection(*writer, Unit, HistorySource::Cli));
+        HistoryPlace place = db.place();
+        const QString folder = QFileInfo(place.path).absolutePath();
+        const auto modes = QFile::permissions(folder);
+        if (geteuid() == 0) {
+            // Root writes whatever the modes say: the file is opened only to read instead.
+            place.readOnly = true;
+        } else {
+            QVERIFY(
+                QFile::setPermissions(place.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        }
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, modes);
+            QFile::setPermissions(place.path, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        auto store = HistoryStore::open(place, Language::English);
+        QVERIFY2(store, qPrintable(store.reason()));
+
+        Bench bench(store->get());
+        int rows = 0;
+        bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
+        QCOMPARE(rows, 1 + 17);
+        const QStringList lines = bench.notKept();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.back().contains(QStringLiteral("readonly")), qPrintable(lines.back()));
+    }
+
+    // The archive window's whole history of the tracker, read through a connection of its own:
+    // the records of earlier downloads with this one; when it cannot be read, the status line
+    // says why and this download stays shown.
+    void wholeHistoryInArchiveWindow() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        Bench bench(store.get());
+        const HistoryTracker tracker = historyTracker(bench.w.link().connection());
+        QVERIFY(mergeDownload(*store, tracker, HistorySource::Cli, records(1000, 5))); // gone from the flash
+        struct Shown {
+            QString status;
+            int rows = 0;
+            int set = -1;
+        };
+        const auto chooseWhole = [](Shown& shown) {
+            return [&shown](TArchive* a) {
+                a->recordSet->setCurrentIndex(1);
+                emit a->recordSet->activated(1);
+                QTRY_VERIFY(!a->historyLoading());
+                shown = {a->statusText(), a->model()->rowCount(), a->recordSet->currentIndex()};
+            };
+        };
+        Shown whole;
+        bench.download(chooseWhole(whole));
+        QCOMPARE(whole.rows, 1 + 17 + 5);
+        QCOMPARE(whole.set, 1);
+        QVERIFY2(whole.status.isEmpty(), qPrintable(whole.status));
+
+        QVERIFY(store->exec(QStringLiteral("DROP TABLE archive_records")));
+        Shown unread;
+        bench.download(chooseWhole(unread));
+        QVERIFY2(unread.status.startsWith(QStringLiteral("Вся история не прочитана: ")),
+                 qPrintable(unread.status));
+        QVERIFY2(unread.status.contains(QStringLiteral("archive_records")), qPrintable(unread.status));
+        QCOMPARE(unread.rows, 1 + 17);
+        QCOMPARE(unread.set, 0);
+        QCOMPARE(bench.notKept().size(), 1); // the second download's merge
     }
 
     // The settings window compares the record on the tracker with an earlier one of the history.
@@ -242,6 +438,16 @@ class TestHistory : public QObject {
         QVERIFY(!form.compareButton->isHidden());
         const QStringList lines = form.differencesFrom(earlier);
         QCOMPARE(lines, QStringList{QStringLiteral("server2.port: 20333 -> 8080")});
+
+        // A history that cannot be read is told in the window.
+        form.offerEarlierRecords(
+            []() -> TSettingsForm::EarlierRecords { return fail(QStringLiteral("disk I/O error")); });
+        QString told;
+        ModalScript script;
+        script.message(&told);
+        form.compareClick();
+        QVERIFY(script.done());
+        QCOMPARE(told, QStringLiteral("История не прочитана: disk I/O error"));
     }
 };
 

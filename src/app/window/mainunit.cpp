@@ -481,11 +481,28 @@ void TMainForm::Timer1Timer() {
 void TMainForm::keepConnection() {
     if (connectionKept_ || !link_.connection().identity.known) return;
     connectionKept_ = true;
-    const QString lost =
-        keepEntry(history_, link_.connection(), [](HistoryStore& store, const HistoryTracker& t) {
-            return recordConnection(store, t, HistorySource::Window);
-        });
-    if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+    history_.keep(link_.connection(), [](HistoryStore& store, const HistoryTracker& t) {
+        return recordConnection(store, t, HistorySource::Window);
+    });
+}
+
+void TMainForm::setHistory(HistoryStore* history) {
+    history_.store = history;
+    history_.notKept = [this](const QString& reason) {
+        const QString line = tr("История: запись не сохранена: %1").arg(reason);
+        qWarning("%s", qPrintable(line));
+        appendLogNote(line);
+    };
+}
+
+void TMainForm::historyUnavailable(const QString& reason) {
+    appendLogNote(tr("История не ведётся: %1").arg(reason));
+}
+
+void TMainForm::appendLogNote(const QString& line) {
+    memoSink_->beginReport();
+    eventLog_->appendNote(line);
+    memoSink_->endReport();
 }
 
 void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
@@ -600,7 +617,8 @@ void TMainForm::reportClick() {
 }
 
 void TMainForm::Button6Click() {
-    runArchiveDownload(this, link_, UiLanguage, [this] { return lastStatus_; }, history_);
+    runArchiveDownload(
+        this, link_, UiLanguage, [this] { return lastStatus_; }, history_);
     // Closing the window stopped the download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
 }

@@ -5,6 +5,7 @@
 #include "device/eventlog.h"
 #include "device/statusreport.h"
 #include "language/uilanguage.h"
+#include "window/windowhistory.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class ClickLabel;
-class HistoryStore;
 class QAction;
 class TapTransport;
 class ImageView;
@@ -61,7 +61,12 @@ class TMainForm : public QWidget {
     void useHotplugWatcher(HotplugWatcher* watcher);
     EventLog& eventLog() { return *eventLog_; }
     // The workshop history the window's work is kept in (none: not kept); it outlives the window.
-    void setHistory(HistoryStore* history) { history_ = history; }
+    // An entry that is not kept is told in the event log.
+    void setHistory(HistoryStore* history);
+    // The history could not be opened: said once in the event log.
+    void historyUnavailable(const QString& reason);
+    // A line of the program's own in the event log, between the tracker's lines.
+    void appendLogNote(const QString& line);
     // The door the link talks through, seen by "Save support bundle…" (not offered without it),
     // and how long that gathers reports.
     void useSupportTap(TapTransport* tap);
@@ -188,7 +193,7 @@ class TMainForm : public QWidget {
     void keepConnection();
 
     DeviceLink link_;
-    HistoryStore* history_ = nullptr;
+    WindowHistory history_;
     bool connectionKept_ = false; // this connection is in the history
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;

@@ -15,14 +15,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPromise>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -263,22 +266,67 @@ void TArchive::updateStatus() {
         parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
     if (model_->table().stoppedBlock >= 0)
         parts << tr("Отменено на блоке %1").arg(model_->table().stoppedBlock);
+    if (loading_) parts << tr("Читается вся история…");
+    if (!historyNote_.isEmpty()) parts << historyNote_;
     if (!trackNote_.isEmpty()) parts << trackNote_;
     archiveStatus->setText(parts.join(QStringLiteral(". ")));
     rowCounts->setText(
         tr("Показано записей: %1 из %2").arg(proxy_->shownRecords()).arg(model_->table().records.size()));
 }
 
-void TArchive::offerHistory(std::function<ArchiveTable()> wholeHistory) {
+void TArchive::offerHistory(std::function<Result<ArchiveTable>()> wholeHistory) {
     wholeHistory_ = std::move(wholeHistory);
     recordSet->setVisible(bool(wholeHistory_));
 }
 
 void TArchive::showRecordSet(int index) {
-    if (index == shownSet_ || !wholeHistory_) return;
-    ArchiveTable next = otherTable_ ? std::move(*otherTable_) : wholeHistory_();
-    otherTable_ = model_->replaceTable(std::move(next));
-    shownSet_ = index;
+    if (!wholeHistory_) return;
+    historyNote_.clear();
+    if (index != shownSet_ && otherTable_) {
+        otherTable_ = model_->replaceTable(std::move(*otherTable_));
+        shownSet_ = index;
+        applyFilter();
+        return;
+    }
+    // Chosen again while it is read: the one reading goes on.
+    if (index != shownSet_ && !loading_) readWholeHistory();
+    updateStatus();
+}
+
+void TArchive::readWholeHistory() {
+    // The worker keeps what it shares with the window alive by itself: the window may close
+    // while it reads, and its answer then goes nowhere.
+    auto promise = std::make_shared<QPromise<void>>();
+    auto read = std::make_shared<std::optional<Result<ArchiveTable>>>();
+    loading_ = new QFutureWatcher<void>(this);
+    connect(loading_, &QFutureWatcherBase::finished, this, [this, read] {
+        loading_->deleteLater();
+        loading_ = nullptr;
+        wholeHistoryRead(std::move(**read));
+    });
+    loading_->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, read, work = wholeHistory_] {
+        read->emplace(work());
+        promise->finish();
+    });
+}
+
+void TArchive::wholeHistoryRead(Result<ArchiveTable> read) {
+    if (!read) {
+        // This download stays: nothing of it is lost.
+        historyNote_ = tr("Вся история не прочитана: %1").arg(read.reason());
+        recordSet->setCurrentIndex(shownSet_);
+        updateStatus();
+        return;
+    }
+    if (recordSet->currentIndex() == shownSet_) {
+        otherTable_ = std::move(*read); // chosen back meanwhile: kept for the next choice
+        updateStatus();
+        return;
+    }
+    otherTable_ = model_->replaceTable(std::move(*read));
+    shownSet_ = recordSet->currentIndex();
     applyFilter();
 }
 

@@ -3,6 +3,7 @@
 // The archive window: the downloaded records in a table that sorts and filters, exported as
 // CSV from its pop-up menu.
 #include "archive/window/archivemodel.h"
+#include "io/result.h"
 #include "report/reportcontent.h"
 
 #include <functional>
@@ -17,6 +18,7 @@ class ArchiveFilterBar;
 class ArchiveProxyModel;
 class QAction;
 class QComboBox;
+template <typename T> class QFutureWatcher;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -37,7 +39,11 @@ class TArchive : public QDialog {
     QString statusText() const;
     QString rowCountText() const;
     // Lets recordSet switch the views to the tracker's whole history, read when first chosen.
-    void offerHistory(std::function<ArchiveTable()> wholeHistory);
+    // `wholeHistory` runs off the window's thread (a million records take seconds), so it opens
+    // its own database connection; the table is filled when it is done. When it fails, the status
+    // line says why and this download stays shown.
+    void offerHistory(std::function<Result<ArchiveTable>()> wholeHistory);
+    bool historyLoading() const { return loading_ != nullptr; }
 
     // From top to bottom.
     ArchiveFilterBar* filterBar; // time range, sessions, delivery and a word; applied after a pause
@@ -76,6 +82,8 @@ class TArchive : public QDialog {
     void viewsFollowRows();
     void tabShown(int index);
     void showRecordSet(int index); // 0 this download, 1 the whole history
+    void readWholeHistory();
+    void wholeHistoryRead(Result<ArchiveTable> read);
     bool chartsStale_ = true;
     bool trackStale_ = true;
     QString trackNote_; // what the last track export wrote and left out
@@ -84,7 +92,9 @@ class TArchive : public QDialog {
     ArchiveTableModel* model_;
     ArchiveProxyModel* proxy_;
     QTimer* filterPause_;
-    std::function<ArchiveTable()> wholeHistory_;
+    std::function<Result<ArchiveTable>()> wholeHistory_;
     std::optional<ArchiveTable> otherTable_; // the record set not shown
     int shownSet_ = 0;
+    QFutureWatcher<void>* loading_ = nullptr; // the whole history being read
+    QString historyNote_;                     // why the whole history is not shown
 };

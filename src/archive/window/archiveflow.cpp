@@ -10,7 +10,7 @@
 
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
                                   std::function<std::optional<StatusFields>()> status,
-                                  HistoryStore* history) {
+                                  const WindowHistory& history) {
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     ArchiveTable table;
     ArchiveOutcome outcome;
@@ -28,12 +28,10 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (!table.records.empty()) {
         const QString outcomeWord =
             outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("stopped");
-        const QString lost =
-            keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-                const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcomeWord);
-                return merged ? Result<>() : Result<>(merged.failure());
-            });
-        if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+        history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+            const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcomeWord);
+            return merged ? Result<>() : Result<>(merged.failure());
+        });
     }
     if (closing) return ArchiveOutcome::Stopped;
     // A download that failed or was cancelled at a flash block still shows what it read, saying
@@ -48,10 +46,15 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (history && link.connection().identity.known) {
         const int64_t imei = link.connection().identity.imei;
         const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
-        archive.offerHistory([history, imei, sim2] {
-            auto whole = historyArchive(*history, imei, sim2);
-            if (!whole) qWarning("%s", qPrintable(whole.reason()));
-            return whole ? std::move(*whole) : ArchiveTable();
+        // Read on another thread, through a connection of its own that only reads.
+        HistoryPlace place = history.store->place();
+        place.readOnly = true;
+        archive.offerHistory([place, language, imei, sim2]() -> Result<ArchiveTable> {
+            auto reader = HistoryStore::open(place, language);
+            if (!reader) return fail(place.withoutPassword(reader.reason()));
+            auto whole = historyArchive(**reader, imei, sim2);
+            if (!whole) return fail(place.withoutPassword(whole.reason()));
+            return whole;
         });
     }
     archive.exec();

@@ -3,12 +3,12 @@
 // The archive download behind the main window's "Архив" button.
 #include "archive/archivedownload.h"
 #include "device/statusreport.h"
+#include "window/windowhistory.h"
 
 #include <functional>
 #include <optional>
 
 class QWidget;
-class HistoryStore;
 
 // The progress window (TReprogramm) shows the download; then the archive window (TArchive)
 // shows the records, also after a download that failed or was cancelled at a flash block,
@@ -17,4 +17,4 @@ class HistoryStore;
 // What was read is merged into the workshop history, when there is one.
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
                                   std::function<std::optional<StatusFields>()> status = {},
-                                  HistoryStore* history = nullptr);
+                                  const WindowHistory& history = {});

@@ -67,7 +67,8 @@ QString firmwareOutcomeText(const FirmwareResult& result, qint64 size) {
     return {};
 }
 
-FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language, HistoryStore* history) {
+FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language language,
+                                 const WindowHistory& history) {
     if (!link.connected()) return {};
     const QString path = askOpenFile(owner, QCoreApplication::translate("TMainForm", "Прошивка (*.rom)"),
                                      QStringLiteral("rom"), QStringLiteral("*.rom"));
@@ -102,12 +103,10 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
     }
     const QString outcome =
         result.outcome == FirmwareOutcome::Written ? QStringLiteral("ok") : QStringLiteral("failed");
-    const QString lost =
-        keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-            return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
-                                  QString::number(result.blocks));
-        });
-    if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+    history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+        return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
+                              QString::number(result.blocks));
+    });
     // Told once the progress window has gone.
     const QString text = firmwareOutcomeText(result, image->bytes.size());
     if (result.outcome == FirmwareOutcome::Written)

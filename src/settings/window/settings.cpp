@@ -644,7 +644,7 @@ void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsR
     QMessageBox::warning(this, title, text);
 }
 
-void TSettingsForm::offerEarlierRecords(std::function<std::vector<EarlierRecord>()> earlier) {
+void TSettingsForm::offerEarlierRecords(std::function<EarlierRecords()> earlier) {
     earlier_ = std::move(earlier);
     compareButton->setVisible(bool(earlier_));
 }
@@ -656,8 +656,13 @@ QStringList TSettingsForm::differencesFrom(const SettingsRecord& earlier) const 
 }
 
 void TSettingsForm::compareClick() {
-    const std::vector<EarlierRecord> records = earlier_ ? earlier_() : std::vector<EarlierRecord>();
+    const EarlierRecords read = earlier_ ? earlier_() : EarlierRecords(std::vector<EarlierRecord>());
     const QString title = tr("Сравнить с прежней записью");
+    if (!read) {
+        QMessageBox::warning(this, title, tr("История не прочитана: %1").arg(read.reason()));
+        return;
+    }
+    const std::vector<EarlierRecord>& records = *read;
     if (records.empty()) {
         QMessageBox::information(this, title, tr("В истории нет прежних записей настроек этого трекера."));
         return;

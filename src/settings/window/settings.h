@@ -97,7 +97,9 @@ class TSettingsForm : public QDialog {
         QString label;
         SettingsRecord record;
     };
-    void offerEarlierRecords(std::function<std::vector<EarlierRecord>()> earlier);
+    // `earlier` reads them when asked; a history that cannot be read is told in the window.
+    using EarlierRecords = Result<std::vector<EarlierRecord>>;
+    void offerEarlierRecords(std::function<EarlierRecords()> earlier);
     void compareClick();
     // The keys whose values differ from `earlier` to the record on the tracker.
     QStringList differencesFrom(const SettingsRecord& earlier) const;
@@ -149,7 +151,7 @@ class TSettingsForm : public QDialog {
     DeviceLink::TickListener previousListener_;
     std::function<void()> afterWrite_;
     SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
-    std::function<std::vector<EarlierRecord>()> earlier_;
+    std::function<EarlierRecords()> earlier_;
     TrackerIdentity identity_; // the tracker's, from its status reports
     Tracker tracker_ = Tracker::Here;
     SettingsOutcome outcome_ = SettingsOutcome::Cancelled;

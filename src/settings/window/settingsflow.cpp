@@ -27,15 +27,13 @@ void WindowPasswordPrompts::passwordRejected() {
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
                                    uint16_t deviceVersion, Language language,
-                                   std::function<void()> refreshState, HistoryStore* history) {
+                                   std::function<void()> refreshState, const WindowHistory& history) {
     WindowPasswordPrompts prompts(owner, language);
     if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
     const auto keep = [&](bool written) {
-        const QString lost =
-            keepEntry(history, link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-                return recordSettings(store, t, HistorySource::Window, written, record);
-            });
-        if (!lost.isEmpty()) qWarning("%s", qPrintable(lost));
+        history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+            return recordSettings(store, t, HistorySource::Window, written, record);
+        });
     };
     keep(false);
     TSettingsForm dialog(owner, record, deviceVersion, language);
@@ -44,11 +42,12 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
     dialog.attachTracker(link, std::move(refreshState));
     if (history && link.connection().identity.known) {
         const int64_t imei = link.connection().identity.imei;
-        dialog.offerEarlierRecords([history, imei, language] {
+        HistoryStore* store = history.store;
+        dialog.offerEarlierRecords([store, imei, language]() -> TSettingsForm::EarlierRecords {
             std::vector<TSettingsForm::EarlierRecord> earlier;
-            const auto timeline = historyTimeline(*history, imei);
-            if (!timeline) qWarning("%s", qPrintable(timeline.reason()));
-            for (const TimelineEntry& e : timeline.value_or({}))
+            const auto timeline = historyTimeline(*store, imei);
+            if (!timeline) return fail(store->place().withoutPassword(timeline.reason()));
+            for (const TimelineEntry& e : *timeline)
                 if (e.settings)
                     earlier.insert(earlier.begin(),
                                    TSettingsForm::EarlierRecord{
@@ -71,7 +70,7 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, Language language,
-                                   std::function<void()> refreshState, HistoryStore* history) {
+                                   std::function<void()> refreshState, const WindowHistory& history) {
     TrackerConnection& held = link.connection();
     return runSettingsCommand(owner, link, held.SettingsBlock, held.DeviceVersion, language,
                               std::move(refreshState), history);

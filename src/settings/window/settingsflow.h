@@ -3,11 +3,11 @@
 // The settings command behind the main window's "Настройки" button.
 #include "language/uilanguage.h"
 #include "settings/settingscommand.h"
+#include "window/windowhistory.h"
 
 #include <functional>
 
 class QWidget;
-class HistoryStore;
 
 // The password dialog (TPasswordDlg) as the settings command's password step: a wrong password
 // is told and asked again until it is right or the person cancels.
@@ -28,8 +28,8 @@ class WindowPasswordPrompts : public PasswordPrompts {
 // last write ended (Cancelled when nothing was sent). `refreshState` runs after every write.
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,
                                    uint16_t deviceVersion, Language language,
-                                   std::function<void()> refreshState, HistoryStore* history = nullptr);
+                                   std::function<void()> refreshState, const WindowHistory& history = {});
 // The same on the connection's held record and the version of its last status report.
 // The record read, and the last one written, are kept in the workshop history when there is one.
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, Language language,
-                                   std::function<void()> refreshState, HistoryStore* history = nullptr);
+                                   std::function<void()> refreshState, const WindowHistory& history = {});

@@ -3,9 +3,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSysInfo>
+#include <QThread>
 #include <atomic>
 #include <pwd.h>
 #include <unistd.h>
@@ -90,12 +92,34 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
     if (!postgres && !place.readOnly) {
         // WAL lets benches read while one writes; each commit is still on the disk when it returns
         // as far as the power goes with WAL's NORMAL level.
-        if (auto wal = store->exec(QStringLiteral("PRAGMA journal_mode=WAL")); !wal) return wal.failure();
+        if (auto wal = store->useWal(place.busyTimeoutMs); !wal) return wal.failure();
         if (auto sync = store->exec(QStringLiteral("PRAGMA synchronous=NORMAL")); !sync)
             return sync.failure();
     }
     if (auto migrated = store->migrate(upTo); !migrated) return migrated.failure();
     return store;
+}
+
+Result<> HistoryStore::useWal(int timeoutMs) {
+    // A file already in WAL (every open but the first) is only read. Switching a new file takes
+    // it whole for a moment, and SQLite then gives up at once instead of waiting its busy timeout:
+    // two benches opening a new file together would lose the second one's entry. A busy switch is
+    // tried again for as long as any other lock is waited for.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        {
+            QSqlQuery mode(db_); // ended before the switch: an open read is a transaction
+            if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
+                mode.value(0).toString() == "wal")
+                return {};
+        }
+        QSqlQuery wal(db_);
+        if (wal.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return {};
+        const QString code = wal.lastError().nativeErrorCode(); // SQLITE_BUSY, SQLITE_LOCKED
+        if ((code != "5" && code != "6") || waited.elapsed() >= timeoutMs) return fail(reasonOf(wal));
+        QThread::msleep(20);
+    }
 }
 
 Result<QSqlQuery> HistoryStore::prepare(const QString& sql) {

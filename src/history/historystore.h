@@ -89,6 +89,8 @@ class HistoryStore {
   private:
     HistoryStore(QString connection, bool postgres, Language language);
     Result<> migrate(int upTo);
+    // SQLite's write-ahead log, so that benches read while one writes.
+    Result<> useWal(int timeoutMs);
 
     QString connection_;
     QSqlDatabase db_;

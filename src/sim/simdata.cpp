@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -518,8 +519,8 @@ std::vector<SimRecord> makeRecentRecords(int count, uint32_t newest) {
 std::vector<SimBlock> makeFlashArchive(int blocks, int recordsInLastBlock) {
     blocks = std::max(blocks, 0);
     std::vector<SimBlock> out(static_cast<size_t>(blocks));
-    // Each block is made from its own numbers alone, so a full flash (some 70,000 records, most
-    // of a CLI run's time) is made on every core, each from its own run of blocks.
+    // Each block is made from its own numbers alone, so a full flash (some 70,000 records, nearly
+    // half of a CLI run's time) is made on every core, each from its own run of blocks.
     const auto make = [&out, blocks, recordsInLastBlock](int from, int to) {
         DayPlans plans;
         for (int b = from; b < to; ++b) {
@@ -536,9 +537,15 @@ std::vector<SimBlock> makeFlashArchive(int blocks, int recordsInLastBlock) {
     const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const int parts = blocks >= 256 ? cores : 1;
     std::vector<std::thread> others;
-    for (int k = 1; k < parts; ++k)
-        others.emplace_back(make, blocks * k / parts, blocks * (k + 1) / parts);
+    int started = 1;
+    try {
+        for (; started < parts; ++started)
+            others.emplace_back(make, blocks * started / parts, blocks * (started + 1) / parts);
+    } catch (const std::system_error&) { // no thread to be had: the rest is made here
+    }
     make(0, blocks / parts);
+    for (int k = started; k < parts; ++k)
+        make(blocks * k / parts, blocks * (k + 1) / parts);
     for (std::thread& t : others)
         t.join();
     return out;

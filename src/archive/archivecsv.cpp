@@ -4,6 +4,7 @@
 // The cells are those texts exactly, in Windows-1251; the tests hold the two side by side.
 #include "archive/archivedownload.h"
 
+#include "archive/exportbuffer.h"
 #include "device/cformat.h"
 #include "device/cp1251.h"
 #include "device/timetext.h"
@@ -243,14 +244,16 @@ QByteArray archiveCsv(const ArchiveTable& table, const std::vector<int>& rows, L
         appendCsvCell(titles, texts.at(i));
     }
     titles.append("\r\n", 2);
-    std::string out(titles.constData(), size_t(titles.size()));
-    out.reserve(rows.size() * 170 + out.size());
-    RowWriter writer(out, language);
+    // A row with both SIMs shown is some 180 bytes.
+    ExportBuffer out(size_t(titles.size()) + rows.size() * 190);
+    out.text().append(titles.constData(), size_t(titles.size()));
+    RowWriter writer(out.text(), language);
     for (const int row : rows) {
         if (row >= 0 && size_t(row) < table.records.size())
             writer.row(table.records[size_t(row)].data(), table.sim2InUse);
         else
             writer.emptyRow();
+        out.piece();
     }
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return out.take();
 }

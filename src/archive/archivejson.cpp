@@ -2,6 +2,7 @@
 #include "archive/archivejson.h"
 
 #include "archive/archivevalues.h"
+#include "archive/exportbuffer.h"
 #include "archive/isotime.h"
 #include "archive/trackexport.h"
 
@@ -32,8 +33,10 @@ void archiveRecordJson(json::Object& o, const uint8_t* r, bool sim2InUse) {
 }
 
 QByteArray archiveJson(const ArchiveTable& table, const std::vector<int>& rows) {
-    std::string out = "[";
-    out.reserve(rows.size() * 360);
+    // A record with both SIMs' cells is some 390 bytes.
+    ExportBuffer buffer(rows.size() * 400 + 4);
+    std::string& out = buffer.text();
+    out += '[';
     const char* separator = "\n";
     json::Object o;
     for (const int row : rows) {
@@ -43,7 +46,8 @@ QByteArray archiveJson(const ArchiveTable& table, const std::vector<int>& rows) 
         archiveRecordJson(o, table.records[size_t(row)].data(), table.sim2InUse);
         o.writeTo(out);
         separator = ",\n";
+        buffer.piece();
     }
     out += "\n]\n";
-    return QByteArray(out.data(), qsizetype(out.size()));
+    return buffer.take();
 }

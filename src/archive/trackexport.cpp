@@ -3,6 +3,7 @@
 
 #include "archive/archiverecord.h"
 #include "archive/archivevalues.h"
+#include "archive/exportbuffer.h"
 #include "device/cformat.h"
 #include "language/uilanguage.h"
 
@@ -37,8 +38,9 @@ void integer(std::string& out, long long v) {
 void xmlText(std::string& out, const QString& s) {
     out += s.toHtmlEscaped().toStdString();
 }
-QByteArray bytes(const std::string& s) {
-    return QByteArray(s.data(), qsizetype(s.size()));
+size_t pointCount(const std::vector<Segment>& segs) {
+    return std::accumulate(segs.begin(), segs.end(), size_t(0),
+                           [](size_t n, const Segment& g) { return n + g.size(); });
 }
 
 std::vector<Segment> segments(const ArchiveTable& table, const std::vector<int>& rows, TrackFile& file) {
@@ -63,12 +65,11 @@ std::vector<Segment> segments(const ArchiveTable& table, const std::vector<int>&
 }
 
 QByteArray gpx(const std::vector<Segment>& segs) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<gpx version=\"1.1\" creator=\"Trovik\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
-                    "xmlns:trovik=\"urn:trovik:archive:1\">\n <trk>\n  <name>Trovik</name>\n";
-    s.reserve(size_t(segs.size()) * 32 +
-              260 * std::accumulate(segs.begin(), segs.end(), size_t(0),
-                                    [](size_t n, const Segment& g) { return n + g.size(); }));
+    ExportBuffer buffer(segs.size() * 32 + pointCount(segs) * 260 + 256);
+    std::string& s = buffer.text();
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<gpx version=\"1.1\" creator=\"Trovik\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+         "xmlns:trovik=\"urn:trovik:archive:1\">\n <trk>\n  <name>Trovik</name>\n";
     for (const Segment& seg : segs) {
         s += "  <trkseg>\n";
         for (const uint8_t* r : seg) {
@@ -89,11 +90,12 @@ QByteArray gpx(const std::vector<Segment>& segs) {
             s += "</trovik:course><trovik:record>";
             integer(s, recordNumber(r));
             s += "</trovik:record></extensions></trkpt>\n";
+            buffer.piece();
         }
         s += "  </trkseg>\n";
     }
     s += " </trk>\n</gpx>\n";
-    return bytes(s);
+    return buffer.take();
 }
 
 void kmlCoordinates(std::string& s, const uint8_t* r) {
@@ -105,8 +107,10 @@ void kmlCoordinates(std::string& s, const uint8_t* r) {
 }
 
 QByteArray kml(const std::vector<Segment>& segs, Language language) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Trovik</name>\n";
+    ExportBuffer buffer(segs.size() * 200 + pointCount(segs) * 40 + 256);
+    std::string& s = buffer.text();
+    s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Trovik</name>\n";
     for (const Segment& seg : segs) {
         s += "<Placemark><name>";
         xmlText(s, SegmentName.text(language).arg(recordNumber(seg.front())).arg(recordNumber(seg.back())));
@@ -124,6 +128,7 @@ QByteArray kml(const std::vector<Segment>& segs, Language language) {
             for (size_t i = 0; i < seg.size(); ++i) {
                 if (i) s += ' ';
                 kmlCoordinates(s, seg[i]);
+                buffer.piece();
             }
             s += "</coordinates></LineString>";
         }
@@ -139,9 +144,10 @@ QByteArray kml(const std::vector<Segment>& segs, Language language) {
                 s += "</when></TimeStamp><Point><coordinates>";
                 kmlCoordinates(s, r);
                 s += "</coordinates></Point></Placemark>\n";
+                buffer.piece();
             }
     s += "</Document>\n</kml>\n";
-    return bytes(s);
+    return buffer.take();
 }
 
 void position(std::string& s, const uint8_t* r) {
@@ -157,7 +163,9 @@ void position(std::string& s, const uint8_t* r) {
 // The feature collection written a feature at a time, each as QJsonDocument would write it
 // (an object's keys sorted: "geometry", "properties", "type").
 QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
-    std::string s = "{\"features\":[";
+    ExportBuffer buffer(segs.size() * 200 + pointCount(segs) * 300 + 64);
+    std::string& s = buffer.text();
+    s += "{\"features\":[";
     json::Object properties;
     for (size_t k = 0; k < segs.size(); ++k) {
         const Segment& seg = segs[k];
@@ -171,6 +179,7 @@ QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
             for (size_t i = 0; i < seg.size(); ++i) {
                 if (i) s += ',';
                 position(s, seg[i]);
+                buffer.piece();
             }
             s += "],\"type\":\"LineString\"}";
         }
@@ -182,13 +191,14 @@ QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
             properties.clear();
             recordProperties(properties, seg[i], sim2InUse);
             properties.writeTo(s);
+            buffer.piece();
         }
         s += "],\"to\":\"";
         appendIsoUtc(s, recordTime(seg.back()));
         s += "\"},\"type\":\"Feature\"}";
     }
     s += "],\"type\":\"FeatureCollection\"}";
-    return bytes(s);
+    return buffer.take();
 }
 
 } // namespace

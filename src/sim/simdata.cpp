@@ -10,6 +10,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -515,28 +517,48 @@ std::vector<SimRecord> makeRecentRecords(int count, uint32_t newest) {
 }
 
 std::vector<SimBlock> makeFlashArchive(int blocks, int recordsInLastBlock) {
-    std::vector<SimBlock> out;
-    uint32_t number = 1;
-    DayPlans plans;
-    for (int b = 0; b < blocks; ++b) {
-        SimBlock block;
-        block.fill(0xFF);
-        const int filled = (b == blocks - 1) ? recordsInLastBlock : ArchiveSlotsPerBlock;
-        for (int slot = 0; slot < filled; ++slot, ++number) {
-            const SimRecord r = makeRecord(number, ArchiveEpoch + number * 1800, number, plans);
-            std::copy(r.begin(), r.end(), block.begin() + slot * ArchiveRecordSize);
+    blocks = std::max(blocks, 0);
+    std::vector<SimBlock> out(static_cast<size_t>(blocks));
+    // Each block is made from its own numbers alone, so a full flash (some 70,000 records, nearly
+    // half of a CLI run's time) is made on every core, each from its own run of blocks.
+    const auto make = [&out, blocks, recordsInLastBlock](int from, int to) {
+        DayPlans plans;
+        for (int b = from; b < to; ++b) {
+            SimBlock& block = out[size_t(b)];
+            block.fill(0xFF);
+            const int filled = (b == blocks - 1) ? recordsInLastBlock : ArchiveSlotsPerBlock;
+            uint32_t number = uint32_t(b) * ArchiveSlotsPerBlock + 1;
+            for (int slot = 0; slot < filled; ++slot, ++number) {
+                const SimRecord r = makeRecord(number, ArchiveEpoch + number * 1800, number, plans);
+                std::copy(r.begin(), r.end(), block.begin() + slot * ArchiveRecordSize);
+            }
         }
-        out.push_back(block);
+    };
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int parts = blocks >= 256 ? cores : 1;
+    std::vector<std::thread> others;
+    int started = 1;
+    try {
+        for (; started < parts; ++started)
+            others.emplace_back(make, blocks * started / parts, blocks * (started + 1) / parts);
+    } catch (const std::system_error&) { // no thread to be had: the rest is made here
     }
+    make(0, blocks / parts);
+    for (int k = started; k < parts; ++k)
+        make(blocks * k / parts, blocks * (k + 1) / parts);
+    for (std::thread& t : others)
+        t.join();
     return out;
 }
 
 uint32_t lastRecordNumber(const std::vector<SimBlock>& blocks) {
+    // From the end, where a flash written in order keeps its highest number, and a record's
+    // checksum only looked at when its number would be the highest yet.
     uint32_t last = 0;
-    for (const SimBlock& block : blocks)
-        for (int slot = 0; slot < ArchiveSlotsPerBlock; ++slot) {
-            const uint8_t* record = block.data() + slot * ArchiveRecordSize;
-            if (CheckArchiveRecord(record)) last = std::max(last, recordNumber(record));
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block)
+        for (int slot = ArchiveSlotsPerBlock - 1; slot >= 0; --slot) {
+            const uint8_t* record = block->data() + slot * ArchiveRecordSize;
+            if (recordNumber(record) > last && CheckArchiveRecord(record)) last = recordNumber(record);
         }
     return last;
 }

@@ -80,6 +80,28 @@ class TestSimArchive : public QObject {
         QCOMPARE(recordNumber(r.back().data()), uint32_t(FlashRecords + Recent));
     }
 
+    // A flash made on several cores holds every record as one made on its own, its last block
+    // part-filled, and the last record number is found in it.
+    void flashFromEveryCoreIsTheSame() {
+        const int blocks = 300, inLast = 5;
+        const std::vector<SimBlock> flash = makeFlashArchive(blocks, inLast);
+        QCOMPARE(int(flash.size()), blocks);
+        const uint32_t start = recordTime(flash[0].data()) - 1800; // record N is made at start + N half-hours
+        uint32_t number = 1;
+        for (int b = 0; b < blocks; ++b)
+            for (int slot = 0; slot < ArchiveSlotsPerBlock; ++slot) {
+                const uint8_t* got = flash[size_t(b)].data() + slot * ArchiveRecordSize;
+                if (b == blocks - 1 && slot >= inLast) {
+                    QVERIFY(std::all_of(got, got + ArchiveRecordSize, [](uint8_t v) { return v == 0xFF; }));
+                    continue;
+                }
+                const SimRecord one = makeSimRecord(number, start + number * 1800, number);
+                QVERIFY2(std::equal(one.begin(), one.end(), got), qPrintable(QString::number(number)));
+                ++number;
+            }
+        QCOMPARE(lastRecordNumber(flash), number - 1);
+    }
+
     // At a set pace every feature report takes its time, a full block the whole of it and a short
     // report a quarter plus its share by length; the jitter is the same in every run.
     void exchangesTakeTheirPace() {

@@ -12,7 +12,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-tools-
           qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql libhidapi-dev libgl1-mesa-dev xvfb xauth
           clang libclang-rt-14-dev libbenchmark-dev python3
           libudev-dev qt6-charts-dev libqt6charts6 libqt6opengl6-dev qt6-translations-l10n fonts-liberation2 fonts-dejavu-core libxml2-utils
-          help2man appstream desktop-file-utils)
+          help2man appstream desktop-file-utils poppler-utils)
 # lintian alone pulls in over a hundred Perl packages: only where the package is made.
 packaging=(lintian dpkg-dev file man-db)
 packages_only=0

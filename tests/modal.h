@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -33,6 +34,9 @@ class ModalScript : public QObject {
             auto* d = static_cast<QFileDialog*>(w);
             if (path.isEmpty()) return d->reject();
             d->selectFile(path);
+            // A shown dialog whose name field has the focus keeps the field's text (such as the
+            // "*.rom" it opened with) whatever is selected, so the path is typed in as well.
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
             QMetaObject::invokeMethod(d, "accept");
         });
     }

@@ -16,10 +16,13 @@
 #include "window/password.h"
 #include "window/progress.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -27,6 +30,23 @@ void shoot(const QString& prefix, const char* window, bool english) {
     QTest::qWait(400);
     const QString path = QStringLiteral("%1-%2-%3.png").arg(prefix, window, english ? "en" : "ru");
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+}
+
+// A menu or a dialog that runs its own loop: `open` shows it, each name in `names` is a screen
+// taken of what is open on top, which is then answered (Enter; a menu is closed).
+void shootModal(const std::function<void()>& open, const QString& prefix, const QStringList& names,
+                bool english) {
+    for (int i = 0; i < names.size(); ++i)
+        QTimer::singleShot(500 * (i + 1), [=] {
+            const QString path = QStringLiteral("%1-%2-%3.png").arg(prefix, names[i], english ? "en" : "ru");
+            QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            else if (QWidget* modal = QApplication::activeModalWidget())
+                QTest::keyClick(modal, Qt::Key_Return);
+        });
+    open();
+    QTest::qWait(300);
 }
 
 // A full flash of the simulated tracker, downloaded as the archive window gets it.
@@ -53,6 +73,8 @@ const ArchiveTable& fullArchive() {
 
 void shootAll(TMainForm& main, const QString& prefix, bool english) {
     shoot(prefix, "main", english);
+    shootModal([&] { emit main.customContextMenuRequested(QPoint(300, 200)); }, prefix, {"main-menu"},
+               english);
     {
         TrackerConnection& held = main.link().connection();
         TSettingsForm settings(&main, held.SettingsBlock, held.DeviceVersion, languageOf(english));
@@ -60,10 +82,20 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         settings.FillEditor();
         settings.show();
         settings.FormActivate();
+        // Two earlier records in the history, one with another server port.
+        settings.offerEarlierRecords([&held] {
+            SettingsRecord older = held.SettingsBlock;
+            older.data()[60] ^= 1;
+            return TSettingsForm::EarlierRecords(std::vector<TSettingsForm::EarlierRecord>{
+                {QStringLiteral("2026-11-24 09:39, bench2"), older},
+                {QStringLiteral("2026-11-02 09:30, bench1"), held.SettingsBlock}});
+        });
         for (int page = 0; page < settings.sPageControl1->count(); ++page) {
             settings.sPageControl1->setCurrentIndex(page);
             shoot(prefix, qPrintable(QStringLiteral("settings%1").arg(page + 1)), english);
         }
+        shootModal([&] { settings.compareClick(); }, prefix, {"settings-compare", "settings-compared"},
+                   english);
     }
     {
         TArchive archive(&main, fullArchive(), Language::Russian);
@@ -78,6 +110,25 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         const double last = archive.charts->series().lastX;
         archive.charts->zoomTo(last - 86400e3, last);
         shoot(prefix, "archive-charts-day", english);
+        // The tracker's whole history.
+        archive.archiveTabs->setCurrentIndex(0);
+        archive.offerHistory([]() -> Result<ArchiveTable> { return fullArchive(); });
+        archive.recordSet->setCurrentIndex(1);
+        emit archive.recordSet->activated(1); // as a person's choice
+        (void)QTest::qWaitFor([&] { return !archive.historyLoading(); }, 5000);
+        shoot(prefix, "archive-history", english);
+    }
+    {
+        // A history that cannot be read: this download stays.
+        TArchive archive(&main, fullArchive(), Language::Russian);
+        archive.show();
+        archive.offerHistory([]() -> Result<ArchiveTable> {
+            return fail(QStringLiteral("database disk image is malformed"));
+        });
+        archive.recordSet->setCurrentIndex(1);
+        emit archive.recordSet->activated(1); // as a person's choice
+        (void)QTest::qWaitFor([&] { return !archive.historyLoading(); }, 5000);
+        shoot(prefix, "archive-history-failed", english);
     }
     {
         TPasswordDlg password(&main);

@@ -24,6 +24,7 @@ DeviceLink::DeviceLink(HidTransport& transport) : transport_(transport) {}
 
 DeviceLink::~DeviceLink() {
     if (watcher_) watcher_->setListener({});
+    if (inputWatched_) transport_.watchInput({});
 }
 
 void DeviceLink::setWatcher(HotplugWatcher* watcher) {
@@ -36,7 +37,9 @@ void DeviceLink::setWatcher(HotplugWatcher* watcher) {
 
 void DeviceLink::onHotplug(const HotplugEvent& event) {
     if (event.action == HotplugEvent::Action::Remove) {
-        // A lost connection shows in the next read; a node we could not use going away is news.
+        // A lost connection shows in the next read (soon, even while input is only read when it
+        // comes); a node we could not use going away is news.
+        if (connected_) return onInput();
         if (connected_ || event.path != problem_.path) return;
     } else if (event.idsKnown &&
                (event.vendorId != reports::VendorId || event.productId != reports::ProductId)) {
@@ -48,7 +51,19 @@ void DeviceLink::onHotplug(const HotplugEvent& event) {
     if (wake_) wake_();
 }
 
+// The door calls back when input comes (a tracker's reports, or its going away).
+void DeviceLink::watchInput() {
+    inputMayWait_ = true;
+    inputWatched_ = wake_ && transport_.watchInput([this] { onInput(); });
+}
+
+void DeviceLink::onInput() {
+    inputMayWait_ = true;
+    if (wake_) wake_();
+}
+
 int DeviceLink::wantedTickInterval() const {
+    if (connected_ && inputWatched_ && !inputMayWait_ && holds_ == 0) return WatchedInputTickMs;
     if (connected_ || transport_.isOpen() || !watching()) return TickMs;
     if (searchPending_) return searchPauseMs_;
     switch (problem_.kind) {
@@ -121,7 +136,9 @@ DeviceLink::Handshake DeviceLink::handshake() {
 void DeviceLink::lose() {
     connected_ = false;
     passwordAccepted_ = false;
-    transport_.close();
+    transport_.close(); // and with it the watch of its input
+    inputWatched_ = false;
+    inputMayWait_ = true;
     problem_ = pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
     searchPending_ = true; // another tracker may be there already
     searchPauseMs_ = TickMs;
@@ -156,6 +173,8 @@ DeviceLink::TickEvent DeviceLink::step() {
             lose();
             return TickEvent::Lost;
         }
+        // After a report another may wait; after none, a watched door says when one comes.
+        inputMayWait_ = n > 0 || !inputWatched_;
         if (n == 0) return TickEvent::None;
         switch (reportBuffer_[0]) {
         case reports::Text:
@@ -193,6 +212,7 @@ DeviceLink::TickEvent DeviceLink::step() {
     }
     connected_ = true;
     problem_ = pendingProblem_ = {};
+    watchInput();
     return TickEvent::Connected;
 }
 

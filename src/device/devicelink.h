@@ -23,6 +23,9 @@ class DeviceLink {
 
     static constexpr int TickMs = 10;
     static constexpr int NoTicks = -1;
+    // While the door tells when input comes and none is waiting, a read this often all the same,
+    // in case a report's notice went astray.
+    static constexpr int WatchedInputTickMs = 500;
 
     explicit DeviceLink(HidTransport& transport);
     ~DeviceLink();
@@ -31,7 +34,9 @@ class DeviceLink {
     // ours (or of unknown owner) is added or changed; without one, on every tick.
     void setWatcher(HotplugWatcher* watcher);
     bool hasWatcher() const { return watcher_ != nullptr; }
-    // Called when a hotplug event makes ticks needed again.
+    // Called when a hotplug event, or input from a connected tracker, makes ticks needed again.
+    // With a wake handler, a connected door that tells when input comes is read when it does
+    // (and then on every tick until nothing more waits), not on every tick.
     void setWakeHandler(std::function<void()> wake) { wake_ = std::move(wake); }
     // How often the cycle needs a tick now, in ms, or NoTicks while only an event can bring news.
     int wantedTickInterval() const;
@@ -81,6 +86,8 @@ class DeviceLink {
     void lose();
     TickEvent noteProblem(LinkProblem problem);
     void onHotplug(const HotplugEvent& event);
+    void watchInput();
+    void onInput();
     bool watching() const { return watcher_ && watcher_->works(); }
     bool openRetryWaits() const;
 
@@ -95,6 +102,8 @@ class DeviceLink {
     std::function<void()> wake_;
     TickListener tickListener_;
     TrackerConnection connection_;
+    bool inputWatched_ = false;  // the connected door tells when input comes
+    bool inputMayWait_ = true;   // a read may find a report (always, unless inputWatched_)
     bool searchPending_ = true;  // enumerate at the next tick
     int searchPauseMs_ = TickMs; // the tick interval while a search is pending
     int searchRetriesLeft_ = 0;  // searches still owed to the last event while none found a tracker

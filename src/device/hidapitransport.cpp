@@ -40,6 +40,7 @@ std::vector<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_
 bool HidapiTransport::open(const std::string& path) {
     close();
     device_ = hid_open_path(path.c_str());
+    path_ = path;
     // hidapi does not say why an open failed: the node itself tells.
     problem_ = device_ ? LinkProblem{} : problemFromNode(inspectNode(path));
     return device_ != nullptr;
@@ -62,8 +63,15 @@ int HidapiTransport::getFeatureReport(uint8_t* buffer, size_t length) {
 }
 
 void HidapiTransport::close() {
+    inputWatch_.reset();
     if (device_) hid_close(device_);
     device_ = nullptr;
+}
+
+bool HidapiTransport::watchInput(std::function<void()> listener) {
+    inputWatch_.reset();
+    if (device_ && listener) inputWatch_ = NodeInputWatch::open(path_, std::move(listener));
+    return inputWatch_ != nullptr;
 }
 
 std::string HidapiTransport::backendName() const {

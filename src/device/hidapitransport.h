@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "device/hidtransport.h"
+#include "device/nodeinputwatch.h"
+
+#include <memory>
 
 struct hid_device_;
 
@@ -19,8 +22,12 @@ class HidapiTransport : public HidTransport {
     int sendFeatureReport(const uint8_t* buffer, size_t length) override;
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
+    // Through a second reader of the device's hidraw node.
+    bool watchInput(std::function<void()> listener) override;
 
   private:
     hid_device_* device_ = nullptr;
+    std::string path_;
+    std::unique_ptr<NodeInputWatch> inputWatch_;
     LinkProblem problem_;
 };

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,4 +44,12 @@ class HidTransport {
     virtual int sendFeatureReport(const uint8_t* buffer, size_t length) = 0;
     virtual int getFeatureReport(uint8_t* buffer, size_t length) = 0;
     virtual void close() = 0;
+
+    // A door that can tell when input arrives calls `listener` (from the event loop) once a
+    // report may be waiting or the device has gone, and returns true; the cycle then need not
+    // read on every tick. An empty listener, or close(), ends the watch.
+    virtual bool watchInput(std::function<void()> listener) {
+        (void)listener;
+        return false;
+    }
 };

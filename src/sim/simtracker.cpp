@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 #include <unistd.h>
 #ifdef __linux__
@@ -204,6 +205,7 @@ void SimTracker::unplug() {
     manualPlug_ = true;
     manualPlugged_ = false;
     if (was) announce(HotplugEvent::Action::Remove);
+    noticeInput();
 }
 
 void SimTracker::setFirmwareVersion(uint8_t major, uint8_t minor) {
@@ -263,6 +265,36 @@ bool SimTracker::open(const std::string& path) {
 
 void SimTracker::close() {
     open_ = false;
+    watchInput({});
+}
+
+bool SimTracker::watchInput(std::function<void()> listener) {
+    inputListener_ = std::move(listener);
+    if (!inputListener_) {
+        if (inputTimer_) inputTimer_->stop();
+        return false;
+    }
+    if (!inputTimer_) {
+        inputTimer_ = new QTimer(&watcher_);
+        inputTimer_->setSingleShot(true);
+        inputTimer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(inputTimer_, &QTimer::timeout, &watcher_, [this] {
+            if (inputListener_) inputListener_();
+        });
+    }
+    noticeInput();
+    return true;
+}
+
+void SimTracker::noticeInput() {
+    if (inputListener_) inputTimer_->start(0);
+}
+
+void SimTracker::armInputWatch() {
+    if (!inputListener_) return;
+    if (!options_.autoReports) return inputTimer_->stop(); // only what is queued, told as it is
+    const qint64 due = std::min(nextStatusAt_, nextTextAt_) - elapsed();
+    inputTimer_->start(int(std::clamp<qint64>(due, 0, std::numeric_limits<int>::max())));
 }
 
 int SimTracker::setNonblocking(bool) {
@@ -275,6 +307,7 @@ bool SimTracker::exchange() {
     if (vanishAt_ == 0) {
         vanished_ = true;
         vanishAt_ = -1;
+        noticeInput(); // a read would now fail
         return false;
     }
     if (vanishAt_ > 0) --vanishAt_;
@@ -306,17 +339,22 @@ int SimTracker::countSent(uint8_t id) const {
 
 void SimTracker::queueInput(std::vector<uint8_t> report) {
     input_.push_back(std::move(report));
+    noticeInput();
 }
 
 void SimTracker::queueStatus(const std::array<uint8_t, 64>& report) {
     input_.emplace_back(report.begin(), report.end());
+    noticeInput();
 }
 
 int SimTracker::read(uint8_t* buffer, size_t length) {
     updateLine();
     if (!open_ || !plugged()) return -1;
     if (options_.autoReports) generateReports();
-    if (input_.empty()) return 0;
+    if (input_.empty()) {
+        armInputWatch();
+        return 0;
+    }
     const std::vector<uint8_t> report = std::move(input_.front());
     input_.pop_front();
     const size_t n = std::min(length, report.size());

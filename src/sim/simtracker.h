@@ -69,6 +69,8 @@ class SimTracker : public HidTransport {
     int sendFeatureReport(const uint8_t* buffer, size_t length) override;
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
+    // Tells when its next report is due, when one is queued, and when it goes away.
+    bool watchInput(std::function<void()> listener) override;
 
     // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher,
     // unless `announced` is false: udev's event may come after the node can be opened, or
@@ -161,6 +163,8 @@ class SimTracker : public HidTransport {
     bool exchange();          // counts an exchange; false when the tracker is gone
     void pace(size_t length); // waits as long as the exchange of a real tracker takes
     void generateReports();
+    void noticeInput();   // the input watch is told now
+    void armInputWatch(); // after a read found nothing: told when the next report is due
     void receiveFirmware(const uint8_t* buffer, size_t length);
     qint64 elapsed() const { return clock_.elapsed(); }
     void announce(HotplugEvent::Action action);
@@ -173,7 +177,9 @@ class SimTracker : public HidTransport {
     SimOptions options_;
     QElapsedTimer clock_;
     SimHotplugWatcher watcher_;
-    QTimer* lineTimer_ = nullptr; // owned by watcher_
+    QTimer* lineTimer_ = nullptr;  // owned by watcher_
+    QTimer* inputTimer_ = nullptr; // owned by watcher_
+    std::function<void()> inputListener_;
     QRandomGenerator random_{20260921};
     QRandomGenerator paceRandom_;
     qint64 pacedUs_ = 0;

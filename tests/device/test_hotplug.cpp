@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/mainunit.h"
 #include "device/devicelink.h"
+#include "device/nodeinputwatch.h"
 #include "device/udevwatcher.h"
 #include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <fcntl.h>
 #include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Searching by hotplug events instead of enumerating on every tick, against the simulated
 // tracker's bus, which drives the same watcher seam as udev.
@@ -145,6 +150,67 @@ class TestHotplug : public QObject {
         QCOMPARE(link.tick(), withWatcher ? DeviceLink::TickEvent::Connected : DeviceLink::TickEvent::None);
     }
 
+    // Connected, the link reads when the tracker has something for it, not on every tick: after
+    // a read that finds nothing it sleeps until the door says input came, or udev that the
+    // tracker went.
+    void connectedLinkSleepsUntilInputComes() {
+        Rig r(true);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs); // the first read, next tick
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::WatchedInputTickMs);
+
+        const int wakes = r.wakes;
+        r.sim.queueStatus(r.sim.makeStatusReport());
+        r.sim.queueInput(r.sim.makeTextReports("Event: button\r\n").front());
+        QTRY_VERIFY(r.wakes > wakes);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::StatusReport);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs); // one more may wait: it does
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::TextReport);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::WatchedInputTickMs);
+
+        r.sim.unplug(); // udev's "removed"
+        QCOMPARE(r.link.wantedTickInterval(), DeviceLink::TickMs);
+        QCOMPARE(r.link.tick(), DeviceLink::TickEvent::Lost);
+    }
+
+    // Without a wake handler nobody could be told, so the link reads on every tick as before.
+    void withoutWakeHandlerEveryTickReads() {
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        link.setWatcher(&sim.watcher());
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
+        QCOMPARE(link.wantedTickInterval(), DeviceLink::TickMs);
+    }
+
+    // The window's timer, on a tracker whose status comes every 200 ms: a few ticks a report,
+    // where reading on every tick would take twenty; no report is missed, and the unplug shows.
+    void windowTicksWhenReportsCome() {
+        SimOptions o = quiet();
+        o.autoReports = true;
+        o.statusIntervalMs = 200;
+        o.textIntervalMs = 1000000;
+        SimTracker sim(o);
+        TMainForm w(sim);
+        w.useHotplugWatcher(&sim.watcher());
+        QTRY_VERIFY(w.link().connected());
+        int ticks = 0, statuses = 0;
+        connect(w.Timer1, &QTimer::timeout, this, [&] { ++ticks; });
+        w.link().setTickListener(
+            [&](DeviceLink::TickEvent e) { statuses += e == DeviceLink::TickEvent::StatusReport; });
+        QTRY_VERIFY(statuses >= 5);
+        QVERIFY2(ticks < 8 * statuses,
+                 qPrintable(QStringLiteral("%1 ticks, %2 reports").arg(ticks).arg(statuses)));
+        QCOMPARE(w.StaticText1->text(), QStringLiteral("10.16"));
+
+        sim.unplug();
+        QTRY_COMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+        w.link().setTickListener({});
+    }
+
     void lineOfUnitsAnnouncesEachUnit() {
         SimOptions o = quiet();
         o.appearAfterMs = 100;
@@ -174,7 +240,7 @@ class TestHotplug : public QObject {
         QCOMPARE(w.Timer1->interval(), 10);
         QTRY_VERIFY(w.link().connected());
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
-        QVERIFY(w.Timer1->isActive()); // reads every tick while connected
+        QVERIFY(w.Timer1->isActive()); // reads, now and then at least, while connected
 
         sim.unplug();
         QTRY_COMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
@@ -186,7 +252,6 @@ class TestHotplug : public QObject {
         QCOMPARE(w.Timer1->interval(), 1000); // tried again at most once a second
         sim.setAccessDenied(false);
         QTRY_VERIFY(w.link().connected());
-        QCOMPARE(w.Timer1->interval(), 10);
     }
 
     // udev's "added" may come before the node can be opened, with it, or after it; a tracker
@@ -277,6 +342,32 @@ class TestHotplug : public QObject {
         QTRY_COMPARE(sim.opens(), 2); // lost at the unplug, opened again at the replug
         QTRY_VERIFY(w.link().connected());
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство подключено"));
+    }
+
+    // The second reader of a tracker's node (a FIFO stands in for it): told when bytes come, which
+    // it drops, and once when the other side goes; a node that is not there gives no watch.
+    void nodeInputWatchTellsOfInputAndOfTheEnd() {
+        QTemporaryDir dir;
+        const QByteArray node = QFile::encodeName(dir.filePath("hidraw3"));
+        QVERIFY(!NodeInputWatch::open(node.toStdString(), [] {}));
+        QCOMPARE(mkfifo(node.constData(), 0600), 0);
+        int told = 0;
+        auto watch = NodeInputWatch::open(node.toStdString(), [&] { ++told; });
+        QVERIFY(watch);
+        const int tracker = ::open(node.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(tracker >= 0);
+        const char report[64] = {2};
+        for (int expected = 1; expected <= 2; ++expected) {
+            QCOMPARE(::write(tracker, report, sizeof report), qint64(sizeof report));
+            QCOMPARE(::write(tracker, report, sizeof report), qint64(sizeof report));
+            QTRY_COMPARE(told, expected);
+            QTest::qWait(30);
+            QCOMPARE(told, expected); // both reports were read at the first notice
+        }
+        ::close(tracker);
+        QTRY_COMPARE(told, 3);
+        QTest::qWait(30);
+        QCOMPARE(told, 3);
     }
 
     void udevWatcherWithoutUdevDoesNotWork() {

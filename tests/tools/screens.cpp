@@ -10,6 +10,7 @@
 #include "archive/window/archivecharts.h"
 #include "device/devicelink.h"
 #include "language/language.h"
+#include "settings/settingsset.h"
 #include "settings/window/settings.h"
 #include "sim/simdata.h"
 #include "sim/simtracker.h"
@@ -84,8 +85,9 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         settings.FormActivate();
         // Two earlier records in the history, one with another server port.
         settings.offerEarlierRecords([&held] {
-            SettingsRecord older = held.SettingsBlock;
-            older.data()[60] ^= 1;
+            SettingsEdit edit(held.SettingsBlock, held.DeviceVersion, Language::English);
+            (void)edit.set(QStringLiteral("server1.port"), QStringLiteral("8080"));
+            const SettingsRecord older = edit.confirmed();
             return TSettingsForm::EarlierRecords(std::vector<TSettingsForm::EarlierRecord>{
                 {QStringLiteral("2026-11-24 09:39, bench2"), older},
                 {QStringLiteral("2026-11-02 09:30, bench1"), held.SettingsBlock}});
@@ -98,7 +100,7 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
                    english);
     }
     {
-        TArchive archive(&main, fullArchive(), Language::Russian);
+        TArchive archive(&main, fullArchive(), languageOf(english));
         archive.show();
         const char* tabs[] = {"archive-table", "archive-charts", "archive-track"};
         for (int tab = 0; tab < 3; ++tab) {
@@ -120,7 +122,7 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
     }
     {
         // A history that cannot be read: this download stays.
-        TArchive archive(&main, fullArchive(), Language::Russian);
+        TArchive archive(&main, fullArchive(), languageOf(english));
         archive.show();
         archive.offerHistory([]() -> Result<ArchiveTable> {
             return fail(QStringLiteral("database disk image is malformed"));

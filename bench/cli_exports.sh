@@ -24,16 +24,18 @@ for _ in range(5):
     t = time.perf_counter()
     subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     times.append((time.perf_counter() - t) * 1000)
-print(f"{min(times):.0f}")
+print(f"{min(times):.1f}")
 PY
 }
-base=$(best "$cli" --simulate --sim-appear-after 0 --sim-blocks 4096 --lang en archive --summary)
-printf '| trovik-cli, full archive | output | export | cp of the output | export / cp |\n|---|---|---|---|---|\n'
-printf '| summary (no file: start, simulated flash, download) | - | %s ms | - | - |\n' "$base"
+# Without the workshop history: merging the download into it is not part of an export.
+run=("$cli" --no-history --simulate --sim-appear-after 0 --sim-blocks 4096 --lang en archive)
+base=$(best "${run[@]}" --summary)
+printf '| trovik-cli, full archive | output | export | less the summary | cp of the output | export / cp | less the summary / cp |\n|---|---|---|---|---|---|---|\n'
+printf '| summary (no file: start, simulated flash, download) | - | %s ms | - | - | - | - |\n' "$base"
 for format in csv gpx kml json geojson; do
-  ms=$(best "$cli" --simulate --sim-appear-after 0 --sim-blocks 4096 --lang en archive --format "$format" -o "out.$format")
+  ms=$(best "${run[@]}" --format "$format" -o "out.$format")
   cp_ms=$(best cp "out.$format" "copy.$format")
   size=$(stat -c %s "out.$format")
-  awk -v f="$format" -v s="$size" -v a="$ms" -v b="$cp_ms" \
-    'BEGIN { printf "| %s | %.1f MB | %d ms | %d ms | %.0f× |\n", f, s / 1048576, a, b, a / (b > 0 ? b : 1) }'
+  awk -v f="$format" -v s="$size" -v a="$ms" -v z="$base" -v b="$cp_ms" \
+    'BEGIN { c = b > 0 ? b : 1; printf "| %s | %.1f MB | %.0f ms | %.0f ms | %.1f ms | %.0f× | %.1f× |\n", f, s / 1048576, a, a - z, b, a / c, (a - z) / c }'
 done

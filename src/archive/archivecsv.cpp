@@ -23,22 +23,22 @@ bool needsQuotes(QStringView cell) {
     });
 }
 
-// The same test on a cell's Windows-1251 bytes: the code page keeps ASCII as it is and writes
-// no other character as an ASCII byte, so the answer is the text's.
-bool needsQuotes(const std::string& cell) {
-    return std::any_of(cell.begin(), cell.end(), [](char c) {
-        const auto u = uint8_t(c);
-        return u == ' ' || (u >= 1 && u <= 31) || u == '"' || u == ',';
-    });
-}
-
+// The same test on a cell's Windows-1251 bytes, in one pass with whether it holds a quote: the
+// code page keeps ASCII as it is and writes no other character as an ASCII byte, so the answer
+// is the text's.
 void appendCell(std::string& out, const std::string& cell) {
-    if (!needsQuotes(cell)) {
+    bool quoted = false, quote = false;
+    for (const char c : cell) {
+        const auto u = uint8_t(c);
+        quote |= u == '"';
+        quoted |= (u >= 1 && u <= ' ') || u == '"' || u == ',';
+    }
+    if (!quoted) {
         out += cell;
         return;
     }
     out += '"';
-    if (cell.find('"') == std::string::npos) {
+    if (!quote) {
         out += cell;
     } else {
         for (const char c : cell) {

@@ -7,11 +7,7 @@
 #include "archive/trackexport.h"
 
 void archiveRecordJson(json::Object& o, const uint8_t* r, bool sim2InUse) {
-    recordProperties(o, r, sim2InUse);
-    std::string time = "\"";
-    appendShownIso(time, recordTime(r));
-    time += '"';
-    o.setRaw("time", std::move(time));
+    recordProperties(o, r, sim2InUse, true);
     o.set("valid_fix", hasValidFix(r));
     if (hasPositionCells(r)) {
         o.set("latitude", roundedTo(latitude(r), 6));

@@ -90,14 +90,26 @@ bool sameKey(const char* a, const char* b) {
 }
 } // namespace
 
+// Keys are mostly set in the order of the last object: then a key is known to be new without
+// comparing it with every key set before it (a key set again leaves that order as it was).
 std::string& Object::slot(const char* key) {
-    for (Member& m : members_)
-        if (sameKey(m.key, key)) {
-            m.value.clear();
-            return m.value;
+    const size_t next = count_;
+    if (asLast_ && next < lastKeys_.size() && lastKeys_[next] == key) return add(key);
+    for (size_t i = 0; i < count_; ++i)
+        if (sameKey(members_[i].key, key)) {
+            members_[i].value.clear();
+            return members_[i].value;
         }
-    members_.push_back({key, {}});
-    return members_.back().value;
+    asLast_ = false;
+    return add(key);
+}
+
+std::string& Object::add(const char* key) {
+    if (count_ == members_.size()) members_.push_back({key, {}});
+    Member& m = members_[count_++];
+    m.key = key;
+    m.value.clear();
+    return m.value;
 }
 
 void Object::set(const char* key, long long value) {
@@ -135,35 +147,41 @@ void Object::setRaw(const char* key, std::string json) {
 }
 
 void Object::remove(const char* key) {
-    members_.erase(std::remove_if(members_.begin(), members_.end(),
-                                  [key](const Member& m) { return sameKey(m.key, key); }),
-                   members_.end());
+    asLast_ = false;
+    for (size_t i = 0; i < count_; ++i)
+        if (sameKey(members_[i].key, key)) {
+            // Moved to the end of the object and left out of it, its room kept.
+            std::rotate(members_.begin() + std::ptrdiff_t(i), members_.begin() + std::ptrdiff_t(i) + 1,
+                        members_.begin() + std::ptrdiff_t(count_));
+            --count_;
+            return;
+        }
 }
 
 // QJsonObject keeps its keys sorted; the keys here are ASCII, where that order is strcmp's. One
 // writer's objects mostly have the same keys set in the same order, so the last order is reused.
 void Object::writeTo(std::string& out) {
-    const bool sameAsLast = members_.size() == lastKeys_.size() &&
-                            std::equal(members_.begin(), members_.end(), lastKeys_.begin(),
+    const auto end = members_.begin() + std::ptrdiff_t(count_);
+    const bool sameAsLast = count_ == lastKeys_.size() &&
+                            std::equal(members_.begin(), end, lastKeys_.begin(),
                                        [](const Member& m, const char* key) { return m.key == key; });
     if (!sameAsLast) {
         lastKeys_.clear();
-        for (const Member& m : members_)
-            lastKeys_.push_back(m.key);
-        order_.resize(members_.size());
-        for (size_t i = 0; i < order_.size(); ++i)
-            order_[i] = i;
-        std::sort(order_.begin(), order_.end(),
+        for (auto m = members_.begin(); m != end; ++m)
+            lastKeys_.push_back(m->key);
+        std::vector<size_t> sorted(count_);
+        for (size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = i;
+        std::sort(sorted.begin(), sorted.end(),
                   [this](size_t a, size_t b) { return std::strcmp(members_[a].key, members_[b].key) < 0; });
+        order_.clear();
+        for (const size_t i : sorted)
+            order_.push_back({i, (order_.empty() ? "\"" : ",\"") + std::string(members_[i].key) + "\":"});
     }
     out += '{';
-    for (size_t i = 0; i < order_.size(); ++i) {
-        const Member& m = members_[order_[i]];
-        if (i) out += ',';
-        out += '"';
-        out += m.key;
-        out += "\":";
-        out += m.value;
+    for (const Written& w : order_) {
+        out += w.prefix;
+        out += members_[w.member].value;
     }
     out += '}';
 }

@@ -30,19 +30,33 @@ class Object {
     void setText(const char* key, const char* latin1);
     // A value already written as JSON (an array, an object).
     void setRaw(const char* key, std::string json);
+    // Where a value written as JSON goes, empty.
+    std::string& slotOf(const char* key) { return slot(key); }
     void remove(const char* key);
-    void clear() { members_.clear(); }
+    // Empties the object; its members' texts keep their room for the next object's values.
+    void clear() {
+        count_ = 0;
+        asLast_ = true;
+    }
     void writeTo(std::string& out);
 
   private:
     std::string& slot(const char* key);
+    std::string& add(const char* key);
     struct Member {
         const char* key;
         std::string value;
     };
-    std::vector<Member> members_;
+    struct Written {
+        size_t member;
+        std::string prefix; // `"key":`, and the comma before it after the first
+    };
+    std::vector<Member> members_; // the first count_ are the object's
+    size_t count_ = 0;
     std::vector<const char*> lastKeys_; // the keys of the last object written, as set
-    std::vector<size_t> order_;         // and their written order
+    std::vector<Written> order_;        // and their written order
+    // Every key set since clear() is the last object's key at its place: a key found there is new.
+    bool asLast_ = true;
 };
 
 } // namespace json

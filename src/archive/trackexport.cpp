@@ -203,12 +203,12 @@ QByteArray geoJson(const std::vector<Segment>& segs, bool sim2InUse) {
 
 } // namespace
 
-void recordProperties(json::Object& p, const uint8_t* r, bool sim2InUse) {
+void recordProperties(json::Object& p, const uint8_t* r, bool sim2InUse, bool shownTime) {
     p.set("record", static_cast<long long>(recordNumber(r)));
-    std::string time = "\"";
-    appendIsoUtc(time, recordTime(r));
+    std::string& time = p.slotOf("time");
     time += '"';
-    p.setRaw("time", std::move(time));
+    (shownTime ? appendShownIso : appendIsoUtc)(time, recordTime(r));
+    time += '"';
     p.set("battery_v", roundedTo(batteryVolts(r), 3));
     p.set("temperature_c", temperatureCelsius(r));
     p.set("session_s", sessionSeconds(r));

@@ -22,7 +22,9 @@ constexpr uint32_t TrackGapSeconds = 2 * 3600;
 
 TrackFile trackFile(TrackFormat format, const ArchiveTable& table, const std::vector<int>& rows,
                     Language language);
-// A record's fields as the GeoJSON track names them (its "records" properties); the time in UTC.
-void recordProperties(json::Object& properties, const uint8_t* record, bool sim2InUse);
+// A record's fields as the GeoJSON track names them (its "records" properties); the time in UTC,
+// or with `shownTime` as the table shows it.
+void recordProperties(json::Object& properties, const uint8_t* record, bool sim2InUse,
+                      bool shownTime = false);
 // File suffix and dialog filter of a format.
 const char* trackSuffix(TrackFormat format);

@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
@@ -186,6 +187,43 @@ class TestExportTexts : public QObject {
         compareWithQtJson(archiveJson(noSim2, rows));
         const QByteArray geo = trackFile(TrackFormat::GeoJson, t, rows, Language::Russian).bytes;
         QCOMPARE(QJsonDocument::fromJson(geo).toJson(QJsonDocument::Compact), geo);
+    }
+
+    // One object used for record after record, as the exports use it: keys set in the last
+    // record's order, set twice, removed, in another order, or a shorter text after a longer
+    // one, each written as QJsonObject writes that record alone.
+    void reusedObjectWritesEachRecordAlone() {
+        struct Step {
+            const char* key;
+            const char* text; // null: remove the key
+        };
+        const std::vector<std::vector<Step>> records = {
+            {{"b", "a long text of more than fifteen letters"}, {"a", "2"}, {"c", "3"}},
+            {{"b", "4"}, {"a", "5"}, {"c", "6"}},
+            {{"b", "7"}, {"b", "8"}, {"a", "9"}, {"c", "10"}},
+            {{"b", "11"}, {"a", "12"}, {"c", "13"}, {"a", nullptr}},
+            {{"c", "14"}, {"a", "15"}},
+            {{"b", "16"}, {"a", "17"}, {"c", "18"}, {"d", "19"}},
+            {{"b", "20"}, {"a", "21"}, {"c", "22"}, {"d", "23"}},
+        };
+        json::Object o;
+        for (const auto& record : records) {
+            o.clear();
+            QJsonObject expected;
+            for (const Step& step : record) {
+                if (step.text) {
+                    o.setText(step.key, step.text);
+                    expected.insert(QLatin1String(step.key), QLatin1String(step.text));
+                } else {
+                    o.remove(step.key);
+                    expected.remove(QLatin1String(step.key));
+                }
+            }
+            std::string written;
+            o.writeTo(written);
+            QCOMPARE(QByteArray::fromStdString(written),
+                     QJsonDocument(expected).toJson(QJsonDocument::Compact));
+        }
     }
 };
 

@@ -71,6 +71,10 @@
         <translation>This download</translation>
     </message>
     <message>
+        <source>Записи в таблице: эта загрузка или всё, что история хранит об этом трекере</source>
+        <translation>Records in the table: this download, or all that the history holds of this tracker</translation>
+    </message>
+    <message>
         <source>Вся история трекера</source>
         <translation>The tracker&apos;s whole history</translation>
     </message>
@@ -1150,6 +1154,10 @@ Current firmware version: %6</translation>
     <message>
         <source>Переданные и нет</source>
         <translation>Sent or not</translation>
+    </message>
+    <message>
+        <source>Передача: все записи, только переданные или только не переданные</source>
+        <translation>Delivery: every record, only those sent, or only those not sent</translation>
     </message>
     <message>
         <source>Переданные</source>

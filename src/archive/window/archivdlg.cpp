@@ -207,6 +207,8 @@ void TArchive::retranslateUi() {
     recordSet->setItemText(0, tr("Эта загрузка"));
     recordSet->setItemText(1, tr("Вся история трекера"));
     recordSet->setAccessibleName(tr("Записи"));
+    // A screen reader here reads a list by its current entry: the hint says what it chooses.
+    recordSet->setToolTip(tr("Записи в таблице: эта загрузка или всё, что история хранит об этом трекере"));
     StringGrid1->setAccessibleName(tr("Таблица записей"));
     StringGrid1->horizontalHeader()->setAccessibleName(tr("Заголовки столбцов"));
     track->setAccessibleName(tr("Трек"));

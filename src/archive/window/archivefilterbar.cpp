@@ -96,6 +96,7 @@ void ArchiveFilterBar::retranslateUi() {
     fromEdit->setAccessibleName(tr("Время с"));
     toEdit->setAccessibleName(tr("Время по"));
     deliveryCombo->setAccessibleName(tr("Передача"));
+    deliveryCombo->setToolTip(tr("Передача: все записи, только переданные или только не переданные"));
     toLabel->setText(tr("по"));
     sessionLabel->setText(tr("&Сеансы"));
     sessionEdit->setPlaceholderText(tr("напр. 100-250"));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Idle CPU of the whole configurator process, searching and connected, with hotplug events
-# (today) and with an enumeration on every 10 ms tick (before; `--no-hotplug`), side by side:
-# all runs start together and are measured over the same window.
+# Idle CPU of the whole configurator process, searching and connected, with hotplug events and
+# input notices (today) and with an enumeration and a read on every 10 ms tick (before;
+# `--no-hotplug`), beside a shown Qt window that does nothing: all runs start together and are
+# measured over the same seconds.
 # Usage: bench/idle_cpu.sh [seconds, default 30]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,19 +12,23 @@ seconds=${1:-30}
 # older one, measured connected beside it.
 if [ -z "${TROVIK_BIN:-}" ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
-  cmake --build build-bench -j2 --target trovik >/dev/null
+  cmake --build build-bench -j2 --target trovik trovik_idle_window >/dev/null
 fi
 bin=${TROVIK_BIN:-build-bench/src/trovik}
+# The baseline: a shown Qt window that does nothing.
+idle_window=${IDLE_WINDOW_BIN:-build-bench/bench/trovik_idle_window}
 export QT_QPA_PLATFORM=offscreen
 # As most desktops run it: TZ unset, the zone from /etc/localtime.
 unset TZ
 
-names=("searching, real HID bus, enumerate every tick (before)"
+names=("a Qt window doing nothing (the baseline)"
+       "searching, real HID bus, enumerate every tick (before)"
        "searching, simulated bus, enumerate every tick (before)"
        "searching, simulated bus, hotplug events (now)"
-       "connected to the simulated tracker, before"
-       "connected to the simulated tracker, now")
-runs=("$bin --no-hotplug"
+       "connected to the simulated tracker, reading on every tick (--no-hotplug)"
+       "connected to the simulated tracker, reading when a report comes (now)")
+runs=("$idle_window"
+      "$bin --no-hotplug"
       "$bin --simulate --sim-appear-after 1000000 --no-hotplug"
       "$bin --simulate --sim-appear-after 1000000"
       "$bin --simulate --sim-appear-after 0 --no-hotplug"

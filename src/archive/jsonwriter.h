@@ -19,7 +19,8 @@ void appendString(std::string& out, QStringView text);
 void appendString(std::string& out, const char* latin1);
 
 // An object's members, set in any order (a key set again replaces its value, as
-// QJsonObject::insert does) and written with the keys in QJsonObject's order.
+// QJsonObject::insert does) and written with the keys in QJsonObject's order. Keys are string
+// literals: they are told apart by address first, and a key's text is kept for the next object.
 class Object {
   public:
     void set(const char* key, long long value);
@@ -30,7 +31,7 @@ class Object {
     void setText(const char* key, const char* latin1);
     // A value already written as JSON (an array, an object).
     void setRaw(const char* key, std::string json);
-    // Where a value written as JSON goes, empty.
+    // Where a value written as JSON goes, empty; good until the next set or remove.
     std::string& slotOf(const char* key) { return slot(key); }
     void remove(const char* key);
     // Empties the object; its members' texts keep their room for the next object's values.

@@ -40,7 +40,7 @@ void DeviceLink::onHotplug(const HotplugEvent& event) {
         // A lost connection shows in the next read (soon, even while input is only read when it
         // comes); a node we could not use going away is news.
         if (connected_) return onInput();
-        if (connected_ || event.path != problem_.path) return;
+        if (event.path != problem_.path) return;
     } else if (event.idsKnown &&
                (event.vendorId != reports::VendorId || event.productId != reports::ProductId)) {
         return; // somebody else's device
@@ -54,12 +54,22 @@ void DeviceLink::onHotplug(const HotplugEvent& event) {
 // The door calls back when input comes (a tracker's reports, or its going away).
 void DeviceLink::watchInput() {
     inputMayWait_ = true;
-    inputWatched_ = wake_ && transport_.watchInput([this] { onInput(); });
+    inputWatched_ = wake_ && transport_.watchInput([this](bool watching) { onInput(watching); });
 }
 
-void DeviceLink::onInput() {
+void DeviceLink::onInput(bool watching) {
     inputMayWait_ = true;
+    inputWatched_ = inputWatched_ && watching;
     if (wake_) wake_();
+}
+
+void DeviceLink::setWakeHandler(std::function<void()> wake) {
+    wake_ = std::move(wake);
+    if (!wake_ && inputWatched_) { // nobody could be woken: read on every tick
+        transport_.watchInput({});
+        inputWatched_ = false;
+        inputMayWait_ = true;
+    }
 }
 
 int DeviceLink::wantedTickInterval() const {

@@ -36,8 +36,9 @@ class DeviceLink {
     bool hasWatcher() const { return watcher_ != nullptr; }
     // Called when a hotplug event, or input from a connected tracker, makes ticks needed again.
     // With a wake handler, a connected door that tells when input comes is read when it does
-    // (and then on every tick until nothing more waits), not on every tick.
-    void setWakeHandler(std::function<void()> wake) { wake_ = std::move(wake); }
+    // (and then on every tick until nothing more waits), not on every tick. The handler only
+    // schedules ticks: it is called from within the door's notice, which a tick could end.
+    void setWakeHandler(std::function<void()> wake);
     // How often the cycle needs a tick now, in ms, or NoTicks while only an event can bring news.
     int wantedTickInterval() const;
     // A node that cannot be opened is tried again no sooner than this, unless udev reports a change.
@@ -87,7 +88,7 @@ class DeviceLink {
     TickEvent noteProblem(LinkProblem problem);
     void onHotplug(const HotplugEvent& event);
     void watchInput();
-    void onInput();
+    void onInput(bool watching = true);
     bool watching() const { return watcher_ && watcher_->works(); }
     bool openRetryWaits() const;
 

@@ -68,7 +68,7 @@ void HidapiTransport::close() {
     device_ = nullptr;
 }
 
-bool HidapiTransport::watchInput(std::function<void()> listener) {
+bool HidapiTransport::watchInput(InputListener listener) {
     inputWatch_.reset();
     if (device_ && listener) inputWatch_ = NodeInputWatch::open(path_, std::move(listener));
     return inputWatch_ != nullptr;

@@ -23,7 +23,7 @@ class HidapiTransport : public HidTransport {
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
     // Through a second reader of the device's hidraw node.
-    bool watchInput(std::function<void()> listener) override;
+    bool watchInput(InputListener listener) override;
 
   private:
     hid_device_* device_ = nullptr;

@@ -45,10 +45,12 @@ class HidTransport {
     virtual int getFeatureReport(uint8_t* buffer, size_t length) = 0;
     virtual void close() = 0;
 
-    // A door that can tell when input arrives calls `listener` (from the event loop) once a
+    // A door that can tell when input arrives calls the listener (from the event loop) once a
     // report may be waiting or the device has gone, and returns true; the cycle then need not
-    // read on every tick. An empty listener, or close(), ends the watch.
-    virtual bool watchInput(std::function<void()> listener) {
+    // read on every tick. The listener is told `watching` false when the door can tell no more.
+    // An empty listener, or close(), ends the watch.
+    using InputListener = std::function<void(bool watching)>;
+    virtual bool watchInput(InputListener listener) {
         (void)listener;
         return false;
     }

@@ -8,7 +8,7 @@
 #endif
 
 std::unique_ptr<NodeInputWatch> NodeInputWatch::open(const std::string& path,
-                                                     std::function<void()> listener) {
+                                                     std::function<void(bool watching)> listener) {
 #ifdef Q_OS_LINUX
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -20,7 +20,7 @@ std::unique_ptr<NodeInputWatch> NodeInputWatch::open(const std::string& path,
 #endif
 }
 
-NodeInputWatch::NodeInputWatch(int fd, std::function<void()> listener)
+NodeInputWatch::NodeInputWatch(int fd, std::function<void(bool watching)> listener)
     : fd_(fd), listener_(std::move(listener)), notifier_(fd, QSocketNotifier::Read) {
     QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] { readable(); });
 }
@@ -42,10 +42,11 @@ void NodeInputWatch::readable() {
         if (n > 0) continue;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        // The node is gone (or at its end): the cycle's next read finds out, and says so.
+        // The node is gone (or at its end): the cycle's next read finds out, and says so; until
+        // then it reads on every tick, as it would without a watch.
         notifier_.setEnabled(false);
         break;
     }
 #endif
-    listener_();
+    listener_(notifier_.isEnabled());
 }

@@ -12,16 +12,18 @@
 class NodeInputWatch {
   public:
     // Null when the node cannot be opened for reading (or the system has no such nodes).
-    static std::unique_ptr<NodeInputWatch> open(const std::string& path, std::function<void()> listener);
+    // `listener` is told `watching` false once the node fails (gone, or an error): it is not watched then.
+    static std::unique_ptr<NodeInputWatch> open(const std::string& path,
+                                                std::function<void(bool watching)> listener);
     ~NodeInputWatch();
     NodeInputWatch(const NodeInputWatch&) = delete;
     NodeInputWatch& operator=(const NodeInputWatch&) = delete;
 
   private:
-    NodeInputWatch(int fd, std::function<void()> listener);
+    NodeInputWatch(int fd, std::function<void(bool watching)> listener);
     void readable();
 
     int fd_;
-    std::function<void()> listener_;
+    std::function<void(bool watching)> listener_;
     QSocketNotifier notifier_;
 };

@@ -35,10 +35,12 @@ Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, Fil
         return fail(file.errorString());
     // The flush is checked on its own: commit() would drop an error of the final buffered write
     // (a full disk) and rename an empty temporary file over the old one.
+    // A piece written in part is followed by the rest, whose write then says why (a full disk).
     bool written = true;
-    for (qsizetype at = 0; written && at < bytes.size(); at += WritePiece) {
-        const qsizetype piece = std::min(WritePiece, bytes.size() - at);
-        written = file.write(bytes.constData() + at, piece) == piece;
+    for (qsizetype at = 0; written && at < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + at, std::min(WritePiece, bytes.size() - at));
+        written = n > 0;
+        if (written) at += qsizetype(n);
     }
     if (!written || !file.flush() || !file.commit()) {
         const QString reason = file.errorString();

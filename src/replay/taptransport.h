@@ -34,9 +34,7 @@ class TapTransport : public HidTransport {
     int sendFeatureReport(const uint8_t* buffer, size_t length) override;
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override { inner_->close(); }
-    bool watchInput(std::function<void()> listener) override {
-        return inner_->watchInput(std::move(listener));
-    }
+    bool watchInput(InputListener listener) override { return inner_->watchInput(std::move(listener)); }
 
   private:
     void tell(Exchange::Kind kind, uint8_t id, int result, const uint8_t* bytes, qsizetype count);

@@ -268,7 +268,7 @@ void SimTracker::close() {
     watchInput({});
 }
 
-bool SimTracker::watchInput(std::function<void()> listener) {
+bool SimTracker::watchInput(InputListener listener) {
     inputListener_ = std::move(listener);
     if (!inputListener_) {
         if (inputTimer_) inputTimer_->stop();
@@ -279,7 +279,7 @@ bool SimTracker::watchInput(std::function<void()> listener) {
         inputTimer_->setSingleShot(true);
         inputTimer_->setTimerType(Qt::PreciseTimer);
         QObject::connect(inputTimer_, &QTimer::timeout, &watcher_, [this] {
-            if (inputListener_) inputListener_();
+            if (inputListener_) inputListener_(true);
         });
     }
     noticeInput();

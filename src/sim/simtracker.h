@@ -70,7 +70,7 @@ class SimTracker : public HidTransport {
     int getFeatureReport(uint8_t* buffer, size_t length) override;
     void close() override;
     // Tells when its next report is due, when one is queued, and when it goes away.
-    bool watchInput(std::function<void()> listener) override;
+    bool watchInput(InputListener listener) override;
 
     // Presence and the bus. Plugging and unplugging are announced to the hotplug watcher,
     // unless `announced` is false: udev's event may come after the node can be opened, or
@@ -179,7 +179,7 @@ class SimTracker : public HidTransport {
     SimHotplugWatcher watcher_;
     QTimer* lineTimer_ = nullptr;  // owned by watcher_
     QTimer* inputTimer_ = nullptr; // owned by watcher_
-    std::function<void()> inputListener_;
+    InputListener inputListener_;
     QRandomGenerator random_{20260921};
     QRandomGenerator paceRandom_;
     qint64 pacedUs_ = 0;

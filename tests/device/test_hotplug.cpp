@@ -334,7 +334,7 @@ class TestHotplug : public QObject {
         SimOptions o = quiet();
         o.appearAfterMs = 100;
         o.unplugAfterMs = 500;
-        o.replugAfterMs = 700;
+        o.replugAfterMs = 1500; // a loaded machine's loop has a second to see the loss
         SimTracker sim(o);
         TMainForm w(sim);
         w.useHotplugWatcher(&sim.watcher());
@@ -347,12 +347,19 @@ class TestHotplug : public QObject {
     // The second reader of a tracker's node (a FIFO stands in for it): told when bytes come, which
     // it drops, and once when the other side goes; a node that is not there gives no watch.
     void nodeInputWatchTellsOfInputAndOfTheEnd() {
+#ifndef Q_OS_LINUX
+        QSKIP("hidraw nodes are Linux's");
+#endif
         QTemporaryDir dir;
         const QByteArray node = QFile::encodeName(dir.filePath("hidraw3"));
-        QVERIFY(!NodeInputWatch::open(node.toStdString(), [] {}));
+        QVERIFY(!NodeInputWatch::open(node.toStdString(), [](bool) {}));
         QCOMPARE(mkfifo(node.constData(), 0600), 0);
         int told = 0;
-        auto watch = NodeInputWatch::open(node.toStdString(), [&] { ++told; });
+        bool watching = true;
+        auto watch = NodeInputWatch::open(node.toStdString(), [&](bool still) {
+            ++told;
+            watching = still;
+        });
         QVERIFY(watch);
         const int tracker = ::open(node.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         QVERIFY(tracker >= 0);
@@ -363,9 +370,11 @@ class TestHotplug : public QObject {
             QTRY_COMPARE(told, expected);
             QTest::qWait(30);
             QCOMPARE(told, expected); // both reports were read at the first notice
+            QVERIFY(watching);
         }
         ::close(tracker);
         QTRY_COMPARE(told, 3);
+        QVERIFY(!watching);
         QTest::qWait(30);
         QCOMPARE(told, 3);
     }

@@ -3,7 +3,6 @@
 
 #include "archive/archivevalues.h"
 #include "archive/exportbuffer.h"
-#include "archive/isotime.h"
 #include "archive/trackexport.h"
 
 void archiveRecordJson(json::Object& o, const uint8_t* r, bool sim2InUse) {

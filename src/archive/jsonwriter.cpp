@@ -142,10 +142,6 @@ void Object::setText(const char* key, const char* latin1) {
     }
 }
 
-void Object::setRaw(const char* key, std::string json) {
-    slot(key) = std::move(json);
-}
-
 void Object::remove(const char* key) {
     asLast_ = false;
     for (size_t i = 0; i < count_; ++i)

@@ -29,9 +29,8 @@ class Object {
     void set(const char* key, bool value);
     void set(const char* key, QStringView text);
     void setText(const char* key, const char* latin1);
-    // A value already written as JSON (an array, an object).
-    void setRaw(const char* key, std::string json);
-    // Where a value written as JSON goes, empty; good until the next set or remove.
+    // Where a value written as JSON (a time, an array) goes, empty; good until the next set or
+    // remove.
     std::string& slotOf(const char* key) { return slot(key); }
     void remove(const char* key);
     // Empties the object; its members' texts keep their room for the next object's values.

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 cli=${1:-}
 if [ -z "$cli" ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
-  cmake --build build-bench -j2 --target trovik-cli >/dev/null
+  cmake --build build-bench -j"$(scripts/jobs.sh)" --target trovik-cli >/dev/null
   cli=build-bench/src/trovik-cli
 fi
 cli=$(realpath "$cli")

@@ -12,7 +12,7 @@ seconds=${1:-30}
 # older one, measured connected beside it.
 if [ -z "${TROVIK_BIN:-}" ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
-  cmake --build build-bench -j2 --target trovik trovik_idle_window >/dev/null
+  cmake --build build-bench -j"$(scripts/jobs.sh)" --target trovik trovik_idle_window >/dev/null
 fi
 bin=${TROVIK_BIN:-build-bench/src/trovik}
 # The baseline: a shown Qt window that does nothing.

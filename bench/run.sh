@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 # TROVIK_BENCH: a trovik_bench already built (else a release build is made).
 if [ -z "${TROVIK_BENCH:-}" ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTROVIK_BUILD_TESTS=OFF -DTROVIK_BUILD_BENCH=ON >/dev/null
-  cmake --build build-bench -j2 --target trovik_bench >/dev/null
+  cmake --build build-bench -j"$(scripts/jobs.sh)" --target trovik_bench >/dev/null
 fi
 bench=${TROVIK_BENCH:-build-bench/bench/trovik_bench}
 dir=$(mktemp -d)

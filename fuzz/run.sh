@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTROVIK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
-cmake --build build-fuzz -j2
+cmake --build build-fuzz -j"$(scripts/jobs.sh)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -17,6 +17,11 @@ fail() {
 }
 
 apt=($sudo apt-get -o DPkg::Lock::Timeout=600 -q -y)
+# The check ends by purging the package: one the person installed is not taken away unasked.
+if dpkg-query -W -f='${Status}' trovik 2>/dev/null | grep -q 'install ok installed' &&
+    [ "${TROVIK_PACKAGE_CHECK_REPLACE:-}" != 1 ]; then
+    fail "trovik is installed on this machine and the check would remove it; remove it first or set TROVIK_PACKAGE_CHECK_REPLACE=1"
+fi
 # The package's own build folder, from clean (no tests in it).
 rm -rf build-deb
 deb=$(scripts/package.sh | tail -n 1)
@@ -53,7 +58,7 @@ echo "== using the installed package"
 [ "$(command -v trovik-cli)" = /usr/bin/trovik-cli ] || fail "trovik-cli is not /usr/bin/trovik-cli"
 trovik-cli --version | grep -qE '^trovik-cli [0-9]+\.[0-9]+\.[0-9]+' || fail "trovik-cli --version"
 env -u DISPLAY trovik --version | grep -qE '^Trovik [0-9]+\.[0-9]+\.[0-9]+' || fail "trovik --version"
-trovik-cli --simulate --sim-appear-after 0 --lang en status | grep -q '^Firmware: ' ||
+trovik-cli --simulate --no-history --sim-appear-after 0 --lang en status | grep -q '^Firmware: ' ||
     fail "trovik-cli --simulate status"
 [ "$(man -w trovik-cli)" = /usr/share/man/man1/trovik-cli.1.gz ] || fail "man -w trovik-cli"
 man -w trovik >/dev/null || fail "man -w trovik"
@@ -90,6 +95,8 @@ done
 # One application ID: the desktop file, the metainfo's launchable and the window's desktop name.
 id=io.github.trovik.Trovik
 desktop-file-validate "/usr/share/applications/$id.desktop"
+# The window's WM_CLASS is (trovik, Trovik): launchers match its class to the entry.
+grep -qx 'StartupWMClass=Trovik' "/usr/share/applications/$id.desktop" || fail "the desktop file has no StartupWMClass"
 [ ! -e /usr/share/applications/trovik.desktop ] || fail "the old desktop file is installed"
 metainfo=/usr/share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" >/dev/null

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package trovik_VERSION_ARCH.deb into the build folder and prints its path.
-# Usage: scripts/package.sh [BUILD_DIR]   (default build-deb; any build folder may be reused,
-# it is configured for the /usr prefix)
-# The compiler and linker flags are Debian's (dpkg-buildflags, all hardening), with the source
-# folder's path mapped to "." and SOURCE_DATE_EPOCH the last commit's time unless it is set, so
-# the same commit gives the same package byte for byte, wherever it is checked out.
+# Builds the Debian package trovik_VERSION_ARCH.deb and prints its path as the last line.
+# Usage: scripts/package.sh [BUILD_DIR]
+#   BUILD_DIR defaults to build-deb, configured without the tests; a folder given is configured
+#   for the /usr prefix and keeps its other settings. The packaging tools are installed first
+#   when missing.
+# The build is a unity build with Debian's compiler and linker flags (dpkg-buildflags, all
+# hardening), the source folder's path mapped to ".", SOURCE_DATE_EPOCH the last commit's time
+# unless it is set, and umask 022, so the same commit gives the same package byte for byte,
+# wherever and by whomever it is checked out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Files made under a group-writable umask would carry other modes into the package.
+umask 022
 dir=${1:-build-deb}
 options=()
 [ $# -eq 0 ] && options+=(-DTROVIK_BUILD_TESTS=OFF)
@@ -25,7 +30,7 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 # A unity build: one translation unit per batch of files, a third of the time from scratch.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_INSTALL_PREFIX=/usr -DTROVIK_UDEV_RULES_DIR= -DCMAKE_UNITY_BUILD=ON \
     "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" "${options[@]}" >/dev/null
-cmake --build "$dir" -j2
+cmake --build "$dir" -j"$(scripts/jobs.sh)"
 rm -f "$dir"/trovik_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 ls "$dir"/trovik_*.deb

@@ -4,7 +4,7 @@
 # Builds only the configurator, not the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --packages-only >/dev/null
+scripts/setup.sh --packages-only --build-only >/dev/null
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j2 --target trovik
+cmake --build build -j"$(scripts/jobs.sh)" --target trovik
 exec build/src/trovik "$@"

@@ -19,7 +19,7 @@ ctest --test-dir build --output-on-failure -j2
 if [ "${1:-}" = "--all" ]; then
   echo "== sanitizer build"
   cmake -S . -B build-asan -G Ninja -DTROVIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug "${unity[@]}" >/dev/null
-  cmake --build build-asan -j2
+  cmake --build build-asan -j"$(scripts/jobs.sh)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j2
   echo "== fuzzers"

@@ -19,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -131,15 +132,31 @@ std::optional<int> checkArguments(int argc, char* argv[]) {
     return std::nullopt;
 }
 
+// While the application object is made, Qt's messages are held: without a display it ends the
+// program with an abort and a page of advice, where one line and exit code 1 say it all.
+QStringList heldStartMessages;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::fputs("trovik: no display could be opened for the window (DISPLAY or WAYLAND_DISPLAY); "
+                   "trovik-cli works without one.\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type != QtDebugMsg && type != QtInfoMsg) heldStartMessages << text;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     readTimeZoneOnce();
     if (const auto code = checkArguments(argc, argv)) return *code;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartMessage);
     TrovikApplication app(argc, argv);
+    qInstallMessageHandler(previousHandler);
+    for (const QString& message : std::as_const(heldStartMessages)) qWarning("%s", qPrintable(message));
     setNames();
-    // The desktop entry's name, so the task bar and software centres tie the window to it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.trovik.Trovik"));
 
     QCommandLineParser parser;
     addOptions(parser);

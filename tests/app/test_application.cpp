@@ -38,6 +38,17 @@ class TestApplication : public QObject {
         later.singleShot(0, [&] { fired = true; });
         QTRY_VERIFY(fired);
     }
+
+    // The task bar and Alt+Tab show the program's own picture, and the desktop entry is found
+    // from the window.
+    void windowsCarryTheIconAndDesktopEntry() {
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(!icon.pixmap(48, 48).isNull());
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("io.github.trovik.Trovik"));
+        QWidget window;
+        QVERIFY(!window.windowIcon().isNull());
+    }
 };
 
 int main(int argc, char** argv) {

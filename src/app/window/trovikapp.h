@@ -2,10 +2,11 @@
 #pragma once
 #include <QApplication>
 
-// The application object: an exception escaping an event handler is shown in a message box
-// titled "Trovik" and the program goes on.
+// The application object: every window carries the program's icon and is tied to its desktop
+// entry (task bar, Alt+Tab, software centres); an exception escaping an event handler is shown
+// in a message box titled "Trovik" and the program goes on.
 class TrovikApplication : public QApplication {
   public:
-    using QApplication::QApplication;
+    TrovikApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

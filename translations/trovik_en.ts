@@ -562,6 +562,22 @@ Current firmware version: %6</translation>
         <translation>Firmware</translation>
     </message>
     <message>
+        <source>Чтение архива</source>
+        <translation>Archive download</translation>
+    </message>
+    <message>
+        <source>Пакет для поддержки</source>
+        <translation>Support bundle</translation>
+    </message>
+    <message>
+        <source>Сервисный отчёт</source>
+        <translation>Service report</translation>
+    </message>
+    <message>
+        <source>Выполнено</source>
+        <translation>Done</translation>
+    </message>
+    <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>

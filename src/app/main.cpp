@@ -155,7 +155,8 @@ int main(int argc, char* argv[]) {
     const QtMessageHandler previousHandler = qInstallMessageHandler(holdStartMessage);
     TrovikApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
-    for (const QString& message : std::as_const(heldStartMessages)) qWarning("%s", qPrintable(message));
+    for (const QString& message : std::as_const(heldStartMessages))
+        qWarning("%s", qPrintable(message));
     setNames();
 
     QCommandLineParser parser;

@@ -24,12 +24,14 @@ void Gauge::setProgress(int percent) {
 
 void Gauge::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    // The empty part and its text in the palette's field colours (white and black on a light
+    // desktop), the bar blue with white text on any.
+    p.fillRect(rect(), palette().color(QPalette::Base));
     const int filled = width() * progress_ / 100;
     p.fillRect(QRect(0, 0, filled, height()), QColor(0, 0, 255));
     // The text is drawn twice, clipped, so it reads on both the bar and the background.
     p.setClipRect(QRect(filled, 0, width() - filled, height()));
-    p.setPen(Qt::black);
+    p.setPen(palette().color(QPalette::Text));
     p.drawText(rect(), Qt::AlignCenter, text());
     p.setClipRect(QRect(0, 0, filled, height()));
     p.setPen(Qt::white);

@@ -2,6 +2,7 @@
 #pragma once
 // Where windows open: dialogs centred on their owner, the main window centred on the screen,
 // always kept inside the screen's available area.
+#include <QApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
@@ -35,4 +36,21 @@ inline QRect fitOnScreen(QSize wanted, QSize minimum, const QRect& available, co
     outer.moveLeft(qMax(outer.left(), available.left()));
     outer.moveTop(qMax(outer.top(), available.top()));
     return outer.marginsRemoved(frame);
+}
+
+// Moves `box` below the progress window that is up (above it when there is no room below), so
+// the run's gauge stays in sight.
+inline void keepClearOfProgress(QWidget* box) {
+    const QWidget* progress = nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("TReprogramm")) progress = w;
+    if (!progress || !box->screen()) return;
+    const QRect area = box->screen()->availableGeometry();
+    const QRect gauge = progress->frameGeometry();
+    const QSize size = box->frameGeometry().size();
+    int top = gauge.bottom() + 12;
+    if (top + size.height() > area.bottom()) top = qMax(area.top(), gauge.top() - 12 - size.height());
+    const int left = qBound(area.left(), gauge.center().x() - size.width() / 2,
+                            qMax(area.left(), area.right() - size.width() + 1));
+    box->move(left, top);
 }

@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-TReprogramm::TReprogramm(QWidget* owner, bool cancellable)
-    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), cancellable_(cancellable) {
+TReprogramm::TReprogramm(QWidget* owner, bool cancellable, ProgressRun run)
+    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), cancellable_(cancellable), run_(run) {
     setObjectName(QStringLiteral("TReprogramm"));
     setModal(false);
     setFixedSize(327 + 4, 76 + 32 + 4);
-    setStyleSheet(QStringLiteral("TReprogramm { border: 2px solid #505050; background: #f0f0f0; }"));
+    // The palette's own colours, so the texts read on a dark desktop too.
+    setStyleSheet(
+        QStringLiteral("TReprogramm { border: 2px solid palette(dark); background: palette(window); }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
@@ -54,7 +56,22 @@ void TReprogramm::changeEvent(QEvent* e) {
 }
 
 void TReprogramm::retranslateUi() {
-    setWindowTitle(tr("Прошивка"));
+    switch (run_) {
+    case ProgressRun::Firmware:
+        setWindowTitle(tr("Прошивка"));
+        break;
+    case ProgressRun::Archive:
+        setWindowTitle(tr("Чтение архива"));
+        break;
+    case ProgressRun::Bundle:
+        setWindowTitle(tr("Пакет для поддержки"));
+        break;
+    case ProgressRun::Report:
+        setWindowTitle(tr("Сервисный отчёт"));
+        break;
+    }
+    setAccessibleName(windowTitle());
+    CGauge1->setAccessibleName(tr("Выполнено"));
     cancelButton->setText(tr("Отмена"));
 }
 
@@ -115,7 +132,7 @@ void WindowProgress::holdInput() {
 
 void WindowProgress::begin() {
     holdInput();
-    window_ = std::make_unique<TReprogramm>(owner_, stop_ == RunHold::Stop::AtNextStep);
+    window_ = std::make_unique<TReprogramm>(owner_, stop_ == RunHold::Stop::AtNextStep, run_);
     hold_->openTo(window_.get());
     window_->show();
     rate_.start();

@@ -15,11 +15,14 @@ class Gauge;
 class QLabel;
 class QPushButton;
 
+// The run a progress window shows, which names it (its title and what a screen reader says).
+enum class ProgressRun { Firmware, Archive, Bundle, Report };
+
 class TReprogramm : public QDialog {
     Q_OBJECT
   public:
     // With `cancellable`, Cancel (and Escape) ask the run to end at its next step.
-    explicit TReprogramm(QWidget* owner, bool cancellable = false);
+    explicit TReprogramm(QWidget* owner, bool cancellable = false, ProgressRun run = ProgressRun::Firmware);
     void retranslateUi(); // run whenever the translation changes
 
     void setProgress(int percent);
@@ -48,6 +51,7 @@ class TReprogramm : public QDialog {
 
   private:
     bool cancellable_;
+    ProgressRun run_;
     bool cancelled_ = false;
     QPoint dragFrom_; // where the window was grabbed, in its own coordinates
 };
@@ -57,8 +61,9 @@ class TReprogramm : public QDialog {
 class WindowProgress : public RunProgress {
   public:
     // The rate and the time left are told in `language`.
-    WindowProgress(QWidget* owner, Language language, RunHold::Stop stop = RunHold::Stop::Never)
-        : owner_(owner), language_(language), stop_(stop) {}
+    WindowProgress(QWidget* owner, Language language, ProgressRun run,
+                   RunHold::Stop stop = RunHold::Stop::Never)
+        : owner_(owner), language_(language), run_(run), stop_(stop) {}
     ~WindowProgress() override { end(); }
     void begin() override;
     void step(int percent, const QString& status) override;
@@ -75,6 +80,7 @@ class WindowProgress : public RunProgress {
 
     QWidget* owner_;
     Language language_;
+    ProgressRun run_;
     RunHold::Stop stop_;
     std::unique_ptr<RunHold> hold_;
     bool stopAsked_ = false; // the main window asked the run to end; kept after it has ended

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 #include "window/imageview.h"
 #include "window/placement.h"
+#include "window/progress.h"
 #include "window/runhold.h"
 
 #include <QFile>
@@ -231,13 +232,19 @@ class TestMainWindow : public QObject {
         file.write(QByteArray(5 * 1024, 'F'));
         file.close();
 
-        bool closedDuringRun = false, stayedDuringRun = false;
+        bool closedDuringRun = false, stayedDuringRun = false, refusedInSight = false;
         QTimer windowManager;
         windowManager.setInterval(0);
         connect(&windowManager, &QTimer::timeout, &w, [&] {
             if (closedDuringRun || !RunHold::active()) return;
             closedDuringRun = true;
             stayedDuringRun = !w.close() && w.isVisible();
+            // The refusal says why, beside the gauge rather than over it.
+            auto* refusal = w.findChild<QMessageBox*>(QStringLiteral("closeRefusal"));
+            auto* progress = w.findChild<TReprogramm*>();
+            refusedInSight = refusal && refusal->isVisible() &&
+                             refusal->text().contains(QStringLiteral("нельзя")) && progress &&
+                             !refusal->frameGeometry().intersects(progress->frameGeometry());
         });
         windowManager.start();
         ModalScript script;
@@ -251,9 +258,9 @@ class TestMainWindow : public QObject {
         QVERIFY(sim.firmwareComplete());
         QVERIFY(!told.isEmpty());
         QCOMPARE(sim.countSent(reports::Control), 0);
-        auto* refusal = w.findChild<QMessageBox*>(QStringLiteral("closeRefusal"));
-        QVERIFY(refusal && refusal->isVisible());
-        QVERIFY(refusal->text().contains(QStringLiteral("нельзя")));
+        QVERIFY(refusedInSight);
+        // Once the upload has ended the refusal has gone, and the window closes.
+        QTRY_VERIFY(!w.findChild<QMessageBox*>(QStringLiteral("closeRefusal")));
 
         QVERIFY(w.close());
         QCOMPARE(sim.countSent(reports::Control), 1);

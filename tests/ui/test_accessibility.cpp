@@ -162,6 +162,12 @@ class TestAccessibility : public QObject {
         QCOMPARE(gauge->role(), QAccessible::ProgressBar);
         QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 42);
         QCOMPARE(gauge->text(QAccessible::Value), QStringLiteral("42%"));
+        QVERIFY(!gauge->text(QAccessible::Name).isEmpty());
+        // A progress window is named by its run.
+        TReprogramm download(&c.w, true, ProgressRun::Archive);
+        QVERIFY(!download.windowTitle().isEmpty());
+        QVERIFY(download.windowTitle() != progress.windowTitle());
+        QCOMPARE(download.accessibleName(), download.windowTitle());
         TAboutDlg about(&c.w);
         about.show();
         missing += nameless(&about);

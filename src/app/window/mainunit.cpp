@@ -15,6 +15,7 @@
 #include "window/clicklabel.h"
 #include "window/filedialogs.h"
 #include "window/imageview.h"
+#include "window/placement.h"
 #include "window/runhold.h"
 
 #include <QAction>
@@ -655,6 +656,8 @@ void TMainForm::FormActivate() {
 
 bool TMainForm::event(QEvent* e) {
     if (e->type() != RunHold::stateChanged()) return QWidget::event(e);
+    // The upload has ended: its refusal to close has nothing more to say.
+    if (!RunHold::active() && closeRefusal_) closeRefusal_->close();
     RefreshState();
     return true;
 }
@@ -697,6 +700,7 @@ void TMainForm::refuseCloseDuringRun() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
+    keepClearOfProgress(box);
     closeRefusal_ = box;
 }
 

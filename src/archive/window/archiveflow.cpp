@@ -18,7 +18,7 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     {
         // Reading the archive only reads: it may stop at any block, as Cancel and closing the
         // window ask.
-        WindowProgress progress(owner, language, RunHold::Stop::AtNextStep);
+        WindowProgress progress(owner, language, ProgressRun::Archive, RunHold::Stop::AtNextStep);
         const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
         outcome = downloadArchive(link, sim2, progress, table, language);
         closing = progress.closeAsked();

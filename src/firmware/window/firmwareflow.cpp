@@ -98,7 +98,7 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
     buffer.open(QIODevice::ReadOnly);
     FirmwareResult result;
     {
-        WindowProgress progress(owner, language);
+        WindowProgress progress(owner, language, ProgressRun::Firmware);
         result = uploadFirmware(link, buffer, image->bytes.size(), progress, language);
     }
     const QString outcome =

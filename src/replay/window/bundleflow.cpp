@@ -29,7 +29,7 @@ void saveSupportBundle(QWidget* owner, DeviceLink& link, TapTransport& tap, Lang
     if (path.isEmpty()) return;
     Result<Bundle> bundle = fail(QString());
     {
-        WindowProgress progress(owner, language, RunHold::Stop::AtNextStep);
+        WindowProgress progress(owner, language, ProgressRun::Bundle, RunHold::Stop::AtNextStep);
         BundleRequest request;
         request.seconds = seconds;
         // The window's own timer drives the link meanwhile, so the reports keep showing.

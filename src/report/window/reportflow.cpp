@@ -68,7 +68,7 @@ void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<Stat
     ArchiveTable table;
     ArchiveOutcome outcome;
     {
-        WindowProgress progress(owner, language, RunHold::Stop::AtNextStep);
+        WindowProgress progress(owner, language, ProgressRun::Report, RunHold::Stop::AtNextStep);
         outcome = downloadArchive(link, sim2InUse(record.data()), progress, table, language);
     }
     // A partial archive must not pass for the whole one.

@@ -5,11 +5,15 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextDocumentFragment>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 bool retryAnswering(const std::function<bool()>& attempt, int attempts) {
@@ -56,9 +60,46 @@ QString webMapAddress(const QString& service, const QString& latitude, const QSt
     return service + QStringLiteral("/maps?f=q&hl=en&q=") + latitude + QLatin1Char(',') + longitude;
 }
 
+namespace {
+
+// Qt hands the address to xdg-open and calls it a success once the program has started, so a
+// desktop without a browser ("no method available") shows nothing. Here xdg-open's own answer
+// counts: a failure within a few seconds is a failure; one still running then has started a
+// browser that it waits for, and is left to it.
+bool openOnDesktop(const QUrl& url) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    auto* process = new QProcess(qApp);
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop wait;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    giveUp.start(3000);
+    if (process->state() != QProcess::NotRunning) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process->state() != QProcess::NotRunning) return true; // a browser is open and xdg-open waits for it
+    const bool opened = process->error() == QProcess::UnknownError &&
+                        process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    process->deleteLater();
+    return opened;
+#else
+    return QDesktopServices::openUrl(url);
+#endif
+}
+
+} // namespace
+
 bool openWebMap(QWidget* parent, const QString& latitude, const QString& longitude) {
     const QString address = webMapAddress(mapService(), latitude, longitude);
-    if (QDesktopServices::openUrl(QUrl(address))) return true;
+    if (openOnDesktop(QUrl(address))) return true;
     // No browser: the address shown, selectable, so it can be opened by hand.
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Trovik"),
                     QCoreApplication::translate("Actions", "Не удалось открыть браузер. Адрес карты:") +

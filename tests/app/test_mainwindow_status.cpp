@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -269,6 +270,43 @@ class TestMainWindowStatus : public QObject {
         setMapService("https://osm.example/");
         QCOMPARE(mapService(), QStringLiteral("https://osm.example"));
         QSettings().remove("map/service");
+    }
+
+    // The desktop's opener decides: one that fails ("no method available") gets the address shown
+    // to copy; one that opens a browser gets the address and no box.
+    void mapOpensOrShowsTheAddress_data() {
+        QTest::addColumn<int>("openerExit");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("browser opened") << 0 << true;
+        QTest::newRow("no method available") << 3 << false;
+    }
+    void mapOpensOrShowsTheAddress() {
+        QFETCH(int, openerExit);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString asked = dir.filePath("asked");
+        QFile opener(dir.filePath("xdg-open"));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(
+            QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(asked).arg(openerExit).toUtf8());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+        QSettings().remove("map/service");
+        QString told;
+        ModalScript script;
+        if (!opened) script.message(&told);
+        QCOMPARE(openWebMap(nullptr, "55.5", "37.5"), opened);
+        qputenv("PATH", path);
+        const QString address = QStringLiteral("https://maps.google.com/maps?f=q&hl=en&q=55.5,37.5");
+        QFile written(asked);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()).trimmed(), address);
+        if (!opened) {
+            QVERIFY(script.done());
+            QVERIFY2(told.contains(address), qPrintable(told));
+        }
     }
 
     void copyImei() {

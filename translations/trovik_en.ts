@@ -170,6 +170,10 @@
 <context>
     <name>TMainForm</name>
     <message>
+        <source>Последние данные: %1</source>
+        <translation>Last seen: %1</translation>
+    </message>
+    <message>
         <source>Отчёт…</source>
         <translation>Report…</translation>
     </message>

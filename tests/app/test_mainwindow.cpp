@@ -6,6 +6,7 @@
 #include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
+#include "window/clicklabel.h"
 #include "window/imageview.h"
 #include "window/placement.h"
 #include "window/progress.h"
@@ -57,6 +58,43 @@ class TestMainWindow : public QObject {
         w.Timer1Timer();
         checkState(w, false);
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
+    // After an unplug the position is the last one seen: greyed, without the fix colour, and
+    // saying when it came; the next tracker's report brings it back.
+    void lastPositionIsShownAsPast() {
+        SimTracker sim;
+        TMainForm w(sim);
+        QTRY_VERIFY(w.GroupBox1->autoFillBackground());
+        QVERIFY(w.GroupBox1->isEnabled());
+        const QString latitude = w.StaticText8->text();
+        sim.unplug();
+        QTRY_VERIFY(!w.link().connected());
+        QVERIFY(!w.GroupBox1->isEnabled());
+        QVERIFY(!w.GroupBox1->autoFillBackground());
+        QVERIFY2(w.StaticText15->text().startsWith(QStringLiteral("Последние данные: ")),
+                 qPrintable(w.StaticText15->text()));
+        QCOMPARE(w.StaticText8->text(), latitude);
+        sim.plug();
+        QTRY_VERIFY(w.GroupBox1->isEnabled() && w.GroupBox1->autoFillBackground());
+        QVERIFY(!w.StaticText15->text().startsWith(QStringLiteral("Последние данные")));
+    }
+
+    // The log's dark grey on a light field; on a dark palette the palette's own light text.
+    void logTextReadsOnTheApplicationsPalette() {
+        SimTracker sim(quiet());
+        TMainForm w(sim);
+        w.show(); // a palette change reaches the windows on screen
+        QCOMPARE(w.Memo->palette().color(QPalette::Text), QColor(65, 65, 65));
+        const QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Window, QColor(40, 40, 40));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        QTRY_COMPARE(w.Memo->palette().color(QPalette::Text), QColor(230, 230, 230));
+        QApplication::setPalette(light);
+        QTRY_COMPARE(w.Memo->palette().color(QPalette::Text), QColor(65, 65, 65));
     }
 
     // With hotplug events nothing is news while no tracker is there: the caption must not wait

@@ -291,9 +291,7 @@ void TMainForm::buildWindow() {
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(16);
     Memo->setFont(mono);
-    QPalette memoPalette = Memo->palette();
-    memoPalette.setColor(QPalette::Text, QColor(65, 65, 65));
-    Memo->setPalette(memoPalette);
+    applyMemoColours();
     static const ImageList saveIcon = imagelists::single("save", 40),
                            clearIcon = imagelists::single("clear", 40);
     sImage19 = image(sGroupBox3, "sImage19", saveIcon, {0, 0});
@@ -413,14 +411,29 @@ void TMainForm::applyDesignState() {
     describeStates();
 }
 
+// The log's dark grey text on a light field; on a dark palette its own light text, which stays
+// readable there.
+void TMainForm::applyMemoColours() {
+    const QPalette application = QApplication::palette(Memo);
+    QPalette memoPalette = application;
+    if (application.color(QPalette::Base).lightness() >= 128)
+        memoPalette.setColor(QPalette::Text, QColor(65, 65, 65));
+    Memo->setPalette(memoPalette);
+}
+
 void TMainForm::setNavigationColour(const QColor& colour) {
     // Set on a change only: a new palette repaints the whole group, every status report.
     if (GroupBox1->autoFillBackground() == colour.isValid() &&
         (!colour.isValid() || GroupBox1->palette().color(QPalette::Window) == colour))
         return;
     GroupBox1->setAutoFillBackground(colour.isValid());
-    QPalette p = GroupBox1->palette();
-    p.setColor(QPalette::Window, colour.isValid() ? colour : palette().color(QPalette::Window));
+    QPalette p = palette();
+    if (colour.isValid()) {
+        // Bright green or red behind the values: black text reads on both, whatever the palette.
+        p.setColor(QPalette::Window, colour);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+            p.setColor(QPalette::Active, role, Qt::black), p.setColor(QPalette::Inactive, role, Qt::black);
+    }
     GroupBox1->setPalette(p);
 }
 
@@ -441,7 +454,18 @@ void TMainForm::RefreshState() {
     caption.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
     sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text(UiLanguage) : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
+    showNavigationAge();
     describeStates();
+}
+
+// After an unplug the position and fix are the last ones seen, not the tracker's now: greyed,
+// without the fix colour, and the precision line says when they came.
+void TMainForm::showNavigationAge() {
+    const bool stale = !link_.connected() && lastStatus_ && lastStatusAt_.isValid();
+    GroupBox1->setEnabled(!stale);
+    if (!stale) return;
+    setNavigationColour(QColor());
+    StaticText15->setText(tr("Последние данные: %1").arg(lastStatusAt_.toString(QStringLiteral("HH:mm:ss"))));
 }
 
 void TMainForm::useSupportTap(TapTransport* tap) {
@@ -515,6 +539,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
 void TMainForm::ShowStatusReport(const uint8_t* report) {
     const StatusFields fields = parseStatusReport(report);
     lastStatus_ = fields;
+    lastStatusAt_ = QTime::currentTime();
     const StatusView v = decodeStatus(fields, isEnglish(UiLanguage));
 
     StaticText1->setText(v.firmware);
@@ -648,6 +673,7 @@ void TMainForm::rewriteStatusWords() {
     StaticText13->setText(v.gsmWord);
     StaticText14->setText(v.sendingWord);
     StaticText15->setText(v.precisionWord);
+    showNavigationAge();
 }
 
 void TMainForm::FormActivate() {
@@ -665,6 +691,8 @@ bool TMainForm::event(QEvent* e) {
 void TMainForm::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     if (e->type() == QEvent::LanguageChange) retranslateUi();
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+        applyMemoColours();
     QWidget::changeEvent(e);
 }
 

@@ -8,6 +8,7 @@
 #include "window/windowhistory.h"
 
 #include <QPointer>
+#include <QTime>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -201,6 +202,9 @@ class TMainForm : public QWidget {
     // The language of the texts the code makes; follows the flag at every activation.
     Language UiLanguage = Language::Russian;
     std::optional<StatusFields> lastStatus_; // the last status report shown
+    QTime lastStatusAt_;                     // when it came, on this computer's clock
+    void showNavigationAge();                // greys the last position of a tracker that has gone
+    void applyMemoColours();                 // the log's text colour on the palette in use
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download
     QPointer<QMessageBox> closeRefusal_; // closed during the firmware upload

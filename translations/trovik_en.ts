@@ -170,6 +170,22 @@
 <context>
     <name>TMainForm</name>
     <message>
+        <source>ID устройства скопирован</source>
+        <translation>Device ID copied</translation>
+    </message>
+    <message>
+        <source>ID устройства не скопирован: буфер обмена занят</source>
+        <translation>Device ID not copied: the clipboard is busy</translation>
+    </message>
+    <message>
+        <source>км/ч</source>
+        <translation>km/h</translation>
+    </message>
+    <message>
+        <source>м</source>
+        <translation>m</translation>
+    </message>
+    <message>
         <source>Последние данные: %1</source>
         <translation>Last seen: %1</translation>
     </message>

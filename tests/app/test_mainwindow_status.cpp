@@ -314,6 +314,9 @@ class TestMainWindowStatus : public QObject {
         c.w.IMEI->setText("356938035643809");
         c.w.IMEIDblClick();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("356938035643809"));
+        c.w.StaticText16->setText("10234");
+        emit c.w.StaticText16->doubleClicked();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("10234"));
     }
 
     // A clipboard that never takes the text: the copy gives up after its tries instead of

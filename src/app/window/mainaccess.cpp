@@ -57,12 +57,13 @@ void TMainForm::buildAccessibility() {
         caption->setBuddy(field);
     sImage1->setActivatable(true);
     // Value fields take no focus; these two act, so the keyboard reaches them.
+    StaticText16->setFocusPolicy(Qt::StrongFocus);
     IMEI->setFocusPolicy(Qt::StrongFocus);
     StaticText15->setFocusPolicy(Qt::StrongFocus);
 
     // Down each column, then the log and the commands.
-    const QList<QWidget*> order{IMEI,     sImage1, StaticText15, Memo,   SaveButton,
-                                sButton2, Button2, sButton1,     Button6};
+    const QList<QWidget*> order{StaticText16, IMEI,     sImage1, StaticText15, Memo,
+                                SaveButton,   sButton2, Button2, sButton1,     Button6};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -75,12 +76,13 @@ void TMainForm::retranslateAccessibility() {
     sim1InUse->setText(tr("● в работе"));
     sim2InUse->setText(tr("● в работе"));
     IMEI->setAccessibleName(withoutMnemonic(sLabel9->text()));
+    StaticText16->setAccessibleName(withoutMnemonic(sLabel4->text()));
     StaticText15->setAccessibleName(tr("Позиция на карте"));
     Memo->setAccessibleName(tr("Журнал событий"));
     // The groups have no captions on screen; a reader names them, so one can move group by group.
     const std::pair<QGroupBox*, QString> groups[] = {
-        {sGroupBox9, tr("Подключение")}, {sGroupBox4, tr("Индикаторы")},   {sGroupBox1, tr("Язык")},
-        {sGroupBox6, tr("Устройство")},  {sGroupBox2, QStringLiteral("GSM")}, {GroupBox1, tr("Навигация")},
+        {sGroupBox9, tr("Подключение")},   {sGroupBox4, tr("Индикаторы")},      {sGroupBox1, tr("Язык")},
+        {sGroupBox6, tr("Устройство")},    {sGroupBox2, QStringLiteral("GSM")}, {GroupBox1, tr("Навигация")},
         {sGroupBox3, tr("Журнал событий")}};
     for (const auto& [group, name] : groups)
         group->setAccessibleName(name);

@@ -111,12 +111,17 @@ void TMainForm::arrangeColumns() {
     const int navLabelWidth = qMax(
         116,
         widest(sLabel11->font(), textsOf({sLabel11, sLabel12, sLabel1, sLabel13, sLabel14, sLabel15})) + 6);
-    const int navFieldWidth = qMax(166, widest(StaticText8->font(), NavigationSamples) + ValueFieldExtra);
+    const int unitWidth =
+        widest(speedUnit->font(), {tr("км/ч"), tr("м"), QStringLiteral("°"), QStringLiteral("km/h")}) + 6;
+    const int navFieldWidth =
+        qMax(166, widest(StaticText8->font(), NavigationSamples) + ValueFieldExtra + unitWidth);
     for (int i = 0; i < navLabels.size(); ++i) {
         const int y = navRowTop(i);
         navLabels[i]->setGeometry(4, y, navLabelWidth, 32);
         navFields[i]->setGeometry(4 + navLabelWidth + 6, y + 1, navFieldWidth, 30);
     }
+    for (QLabel* unit : {speedUnit, altitudeUnit, courseUnit})
+        unit->setGeometry(navFieldWidth - unitWidth - 4, 2, unitWidth, 26);
     const int precisionWords = widest(StaticText15->font(), bothLanguages(words::Precision));
     columnWidth_[2] = std::max({DesignColumn, StaticText8->geometry().right() + 9, 76 + precisionWords + 8,
                                 80 + widest(sLabel2->font(), {sLabel2->text()}) + 8});

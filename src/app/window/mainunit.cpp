@@ -206,6 +206,8 @@ void TMainForm::buildWindow() {
     // The IMEI field reports double-clicks; the others are plain value fields.
     IMEI = valueField<ClickLabel>(sGroupBox6, "IMEI", {});
     IMEI->setCursor(Qt::PointingHandCursor);
+    StaticText16 = valueField<ClickLabel>(sGroupBox6, "StaticText16", {});
+    StaticText16->setCursor(Qt::PointingHandCursor);
     struct Row {
         QLabel** label;
         const char* labelName;
@@ -219,9 +221,10 @@ void TMainForm::buildWindow() {
                                       imagelists::single("clock", 34),    imagelists::single("wakeup", 34),
                                       imagelists::single("thermo", 34)};
     QLabel* imeiField = IMEI;
+    QLabel* deviceIdField = StaticText16;
     const Row rows[] = {
         {&sLabel3, "sLabel3", &StaticText1, "StaticText1", &sImage13, "sImage13"},
-        {&sLabel4, "sLabel4", &StaticText16, "StaticText16", &sImage14, "sImage14"},
+        {&sLabel4, "sLabel4", &deviceIdField, nullptr, &sImage14, "sImage14"},
         {&sLabel9, "sLabel9", &imeiField, nullptr, &sImage15, "sImage15"},
         {&sLabel5, "sLabel5", &StaticText2, "StaticText2", &sImage16, "sImage16"},
         {&sLabel6, "sLabel6", &StaticText5, "StaticText5", &sImage18, "sImage18"},
@@ -277,6 +280,14 @@ void TMainForm::buildWindow() {
         (*navLabels[i])->setFont(small);
         (*navFields[i])->setFont(small);
     }
+    QLabel** units[] = {&speedUnit, &altitudeUnit, &courseUnit};
+    const char* unitNames[] = {"speedUnit", "altitudeUnit", "courseUnit"};
+    QLabel* unitFields[] = {StaticText11, StaticText10, StaticText12};
+    for (int i = 0; i < 3; ++i) {
+        *units[i] = label(unitFields[i], unitNames[i], {}, Qt::AlignRight | Qt::AlignVCenter);
+        (*units[i])->setFont(small);
+        (*units[i])->setForegroundRole(QPalette::PlaceholderText);
+    }
 
     // Event log.
     sGroupBox3 = group(this, "sGroupBox3", {0, 431, 911, 322});
@@ -319,6 +330,7 @@ void TMainForm::buildWindow() {
     connect(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
     connect(sButton2, &QPushButton::clicked, this, &TMainForm::sButton2Click);
     connect(IMEI, &ClickLabel::doubleClicked, this, &TMainForm::IMEIDblClick);
+    connect(StaticText16, &ClickLabel::doubleClicked, this, &TMainForm::deviceIdDblClick);
     connect(StaticText15, &ClickLabel::doubleClicked, this, &TMainForm::StaticText15DblClick);
     connect(sImage1, &ImageView::clicked, this, &TMainForm::sImage8Click);
     // The flag's hover and press effect.
@@ -366,6 +378,9 @@ void TMainForm::retranslateUi() {
     sLabel13->setText(tr("Скорость:"));
     sLabel14->setText(tr("Высота:"));
     sLabel15->setText(tr("Курс:"));
+    speedUnit->setText(tr("км/ч"));
+    altitudeUnit->setText(tr("м"));
+    courseUnit->setText(QStringLiteral("°"));
 
     Memo->setToolTip(tr("Журнал событий"));
     SaveButton->setText(tr("&Сохранить"));
@@ -613,12 +628,21 @@ void TMainForm::SaveButtonClick() {
 }
 
 void TMainForm::IMEIDblClick() {
+    copyField(IMEI, tr("IMEI скопирован"), tr("IMEI не скопирован: буфер обмена занят"));
+}
+
+void TMainForm::deviceIdDblClick() {
+    copyField(StaticText16, tr("ID устройства скопирован"),
+              tr("ID устройства не скопирован: буфер обмена занят"));
+}
+
+void TMainForm::copyField(ClickLabel* field, const QString& copied, const QString& notCopied) {
+    if (field->text().isEmpty()) return;
     // A short outcome where the eyes are; screen readers hear it as the field's description.
-    const QString done =
-        copyToClipboard(IMEI->text()) ? tr("IMEI скопирован") : tr("IMEI не скопирован: буфер обмена занят");
-    QToolTip::showText(IMEI->mapToGlobal(QPoint(0, IMEI->height())), done, IMEI, {}, 2000);
-    IMEI->setAccessibleDescription(done);
-    QTimer::singleShot(2000, IMEI, [this] { IMEI->setAccessibleDescription(QString()); });
+    const QString done = copyToClipboard(field->text()) ? copied : notCopied;
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), done, field, {}, 2000);
+    field->setAccessibleDescription(done);
+    QTimer::singleShot(2000, field, [field] { field->setAccessibleDescription(QString()); });
 }
 
 void TMainForm::StaticText15DblClick() {

@@ -82,6 +82,7 @@ class TMainForm : public QWidget {
     void SaveButtonClick();      // "Сохранить": save the event log (Windows-1251) to a .log file
     void sButton2Click();        // "Очистить": clear the event log
     void IMEIDblClick();         // double-click on IMEI: copy the identifier to the clipboard
+    void deviceIdDblClick();     // the same for the device ID
     void StaticText15DblClick(); // double-click on the position words: open the position on a web map
     void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
     void FormActivate();         // window activated: UiLanguage follows the flag's picture
@@ -112,14 +113,15 @@ class TMainForm : public QWidget {
 
     // Device data: a caption, a value field and an icon per row.
     QGroupBox* sGroupBox6;
-    QLabel *sLabel3, *StaticText1;  // firmware version ("Версия ПО")
-    QLabel *sLabel4, *StaticText16; // device ID on the server
-    QLabel* sLabel9;                // "IMEI (BLE)"
-    ClickLabel* IMEI;               //   the IMEI value; double-click copies it
-    QLabel *sLabel5, *StaticText2;  // battery voltage
-    QLabel *sLabel6, *StaticText5;  // device time and date
-    QLabel *sLabel7, *StaticText6;  // wake-up (session) time
-    QLabel *sLabel8, *StaticText3;  // temperature
+    QLabel *sLabel3, *StaticText1; // firmware version ("Версия ПО")
+    QLabel* sLabel4;
+    ClickLabel* StaticText16;      //   the device ID on the server; double-click copies it
+    QLabel* sLabel9;               // "IMEI (BLE)"
+    ClickLabel* IMEI;              //   the IMEI value; double-click copies it
+    QLabel *sLabel5, *StaticText2; // battery voltage
+    QLabel *sLabel6, *StaticText5; // device time and date
+    QLabel *sLabel7, *StaticText6; // wake-up (session) time
+    QLabel *sLabel8, *StaticText3; // temperature
     // The rows' icons, in row order (sImage18 is the time row, above sImage17).
     ImageView *sImage13, *sImage14, *sImage15, *sImage16, *sImage18, *sImage17, *sImage20;
 
@@ -144,6 +146,8 @@ class TMainForm : public QWidget {
     QLabel *sLabel13, *StaticText11; // speed
     QLabel *sLabel14, *StaticText10; // altitude
     QLabel *sLabel15, *StaticText12; // course
+    // The units of speed, altitude and course, at the right end of their fields.
+    QLabel *speedUnit, *altitudeUnit, *courseUnit;
 
     // Event log.
     QGroupBox* sGroupBox3;
@@ -201,6 +205,7 @@ class TMainForm : public QWidget {
     LanguageLoader languageLoader_;
     // The language of the texts the code makes; follows the flag at every activation.
     Language UiLanguage = Language::Russian;
+    void copyField(ClickLabel* field, const QString& copied, const QString& notCopied);
     std::optional<StatusFields> lastStatus_; // the last status report shown
     QTime lastStatusAt_;                     // when it came, on this computer's clock
     void showNavigationAge();                // greys the last position of a tracker that has gone

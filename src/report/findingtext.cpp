@@ -177,12 +177,11 @@ QString durationText(int64_t seconds, Language language) {
 FindingTexts findingTexts(const ArchiveFindings& f, Language l) {
     FindingTexts t;
     const ArchiveSummary& s = f.summary;
-    const QString leftOut =
-        s.leftOut == 0 ? QString()
-                       : BiText{"Записей не учтено в выводах и на рисунках: %1.",
-                                "Records left out of the findings and the pictures: %1."}
-                             .text(l)
-                             .arg(summaryLeftOut(s, l));
+    const QString leftOut = s.leftOut == 0 ? QString()
+                                           : BiText{"Записей не учтено в выводах и на рисунках: %1.",
+                                                    "Records left out of the findings and the pictures: %1."}
+                                                 .text(l)
+                                                 .arg(summaryLeftOut(s, l));
     if (s.records == 0) {
         t.overview << (s.leftOut == 0 ? BiText{"В архиве нет ни одной записи: выводов нет.",
                                                "The archive holds no record: no findings."}

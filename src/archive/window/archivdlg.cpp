@@ -33,21 +33,6 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-// The time fields offer the span of the record set shown.
-void offerTimeSpan(ArchiveFilterBar& bar, const ArchiveTable& table) {
-    const std::vector<ArchiveRecord>& records = table.records;
-    if (records.empty()) return;
-    const auto [first, last] =
-        std::minmax_element(records.begin(), records.end(), [](const ArchiveRecord& a, const ArchiveRecord& b) {
-            return recordTime(a.data()) < recordTime(b.data());
-        });
-    bar.setTimeSpan(recordTime(first->data()), recordTime(last->data()));
-}
-
-} // namespace
-
 TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     : QDialog(owner,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
@@ -60,7 +45,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     proxy_ = new ArchiveProxyModel(model_, this);
 
     filterBar = new ArchiveFilterBar(language, this);
-    offerTimeSpan(*filterBar, model_->table());
+    filterBar->setTimeSpan(model_->table());
     filterPause_ = new QTimer(this);
     filterPause_->setSingleShot(true);
     filterPause_->setInterval(250);
@@ -295,7 +280,7 @@ void TArchive::showRecordSet(int index) {
     if (index != shownSet_ && otherTable_) {
         otherTable_ = model_->replaceTable(std::move(*otherTable_));
         shownSet_ = index;
-        offerTimeSpan(*filterBar, model_->table());
+        filterBar->setTimeSpan(model_->table());
         applyFilter();
         return;
     }
@@ -338,7 +323,7 @@ void TArchive::wholeHistoryRead(Result<ArchiveTable> read) {
     }
     otherTable_ = model_->replaceTable(std::move(*read));
     shownSet_ = recordSet->currentIndex();
-    offerTimeSpan(*filterBar, model_->table());
+    filterBar->setTimeSpan(model_->table());
     applyFilter();
 }
 

@@ -211,7 +211,8 @@ std::optional<QPointF> ArchiveCharts::nearestRecord(const QXYSeries* series, dou
 QString ArchiveCharts::pointText(const QXYSeries* series, QPointF point) const {
     const std::optional<QPointF> record = nearestRecord(series, point.x());
     if (!record) return series->name();
-    const QString time = FormatDeviceTime(uint32_t(std::clamp(record->x() / 1000, 0.0, 4294967295.0)), language_);
+    const QString time =
+        FormatDeviceTime(uint32_t(std::clamp(record->x() / 1000, 0.0, 4294967295.0)), language_);
     // As the record holds it: millivolts, whole degrees, the modem's CSQ.
     QString value;
     if (series == voltsLine)

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +132,16 @@ void ArchiveFilterBar::setTimeSpan(uint32_t first, uint32_t last) {
     // A span the program offered would hide the records of another set without a word; one the
     // person chose is theirs to keep (the row count says how many it hides).
     if (!timeSetByHand_) showTimeSpan();
+}
+
+void ArchiveFilterBar::setTimeSpan(const ArchiveTable& table) {
+    const std::vector<ArchiveRecord>& records = table.records;
+    if (records.empty()) return;
+    const auto [first, last] = std::minmax_element(records.begin(), records.end(),
+                                                   [](const ArchiveRecord& a, const ArchiveRecord& b) {
+                                                       return recordTime(a.data()) < recordTime(b.data());
+                                                   });
+    setTimeSpan(recordTime(first->data()), recordTime(last->data()));
 }
 
 void ArchiveFilterBar::showTimeSpan() {

@@ -2,6 +2,7 @@
 #pragma once
 // The filter bar above the archive table: time range, session numbers, delivered or not,
 // and a word of the cause or failure columns.
+#include "archive/archivedownload.h"
 #include "archive/archivefilter.h"
 #include "language/uilanguage.h"
 
@@ -23,6 +24,7 @@ class ArchiveFilterBar : public QWidget {
     // Offers the span of the records shown (device times) in the time fields, each time the
     // record set changes; a range the person typed or picked stays until Reset.
     void setTimeSpan(uint32_t first, uint32_t last);
+    void setTimeSpan(const ArchiveTable& table); // its records' span; none without records
     bool timeRangeSetByHand() const { return timeSetByHand_; }
     ArchiveFilter filter() const;
 

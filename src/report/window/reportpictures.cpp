@@ -52,7 +52,8 @@ ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>
     std::vector<int> rows;
     rows.reserve(shown.size());
     for (const int row : shown)
-        if (row >= 0 && size_t(row) < table.records.size() && CheckArchiveRecord(table.records[size_t(row)].data()))
+        if (row >= 0 && size_t(row) < table.records.size() &&
+            CheckArchiveRecord(table.records[size_t(row)].data()))
             rows.push_back(row);
     prepare(*charts_, ChartsSize);
     charts_->wholeSpanButton->hide(); // a button means nothing on paper

@@ -14,6 +14,10 @@ ArchiveSummary summarizeArchive(const ArchiveTable& table, const std::vector<int
     for (const int row : rows) {
         if (row < 0 || size_t(row) >= table.records.size()) continue;
         const uint8_t* r = table.records[size_t(row)].data();
+        if (!CheckArchiveRecord(r)) {
+            ++s.leftOut;
+            continue;
+        }
         const uint32_t time = recordTime(r);
         const double volts = batteryVolts(r);
         const int celsius = temperatureCelsius(r);
@@ -68,4 +72,12 @@ QString summaryErrors(const ArchiveSummary& s, size_t most, Language language) {
     for (size_t i = 0; i < s.errors.size() && i < most; ++i)
         top << s.errors[i].first + QLatin1Char(' ') + QString::number(s.errors[i].second);
     return top.isEmpty() ? BiText{"нет", "none"}.text(language) : top.join(QStringLiteral(", "));
+}
+
+QString summaryLeftOut(const ArchiveSummary& s, Language language) {
+    if (s.leftOut == 0) return {};
+    // A table holds no erased slot: what fails is the checksum, or a time of 0.
+    return BiText{"%1 (неверна контрольная сумма или нет времени)", "%1 (checksum wrong or time missing)"}
+        .text(language)
+        .arg(s.leftOut);
 }

@@ -73,6 +73,7 @@ QString summaryText(const ArchiveSummary& s, Language language) {
         return BiText{ru, en}.text(language) + QStringLiteral(": ") + value + QLatin1Char('\n');
     };
     QString text = line("Записей", "Records", QString::number(s.records));
+    if (s.leftOut > 0) text += line("Оставлено в стороне", "Left out", summaryLeftOut(s, language));
     if (s.records == 0) return text;
     text += line("Первая", "First", shownIsoTime(s.firstTime));
     text += line("Последняя", "Last", shownIsoTime(s.lastTime));

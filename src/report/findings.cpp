@@ -101,7 +101,8 @@ ArchiveFindings findInArchive(const ArchiveTable& table, const std::vector<int>&
     for (const int row : rows) {
         if (row < 0 || size_t(row) >= table.records.size()) continue;
         const uint8_t* r = table.records[size_t(row)].data();
-        sessions.push_back({recordTime(r), recordNumber(r), r});
+        // As in the summary, which counts them: a damaged record is no session.
+        if (CheckArchiveRecord(r)) sessions.push_back({recordTime(r), recordNumber(r), r});
     }
     std::sort(sessions.begin(), sessions.end(), [](const Session& a, const Session& b) {
         return a.time != b.time ? a.time < b.time : a.number < b.number;

@@ -59,7 +59,8 @@ struct ArchiveFindings {
     int64_t secondsBelow = 0, secondsAbove = 0; // time outside the range
 };
 
-// Over the records of the given table rows (any order; empty rows passed over). `settings`:
+// Over the records of the given table rows (any order; empty rows passed over, and records that
+// fail CheckArchiveRecord, which the summary counts as left out). `settings`:
 // the tracker's settings record, when it has been read (the schedule and the temperature range).
 ArchiveFindings findInArchive(const ArchiveTable& table, const std::vector<int>& rows,
                               const SettingsRecord* settings);

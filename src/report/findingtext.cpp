@@ -177,15 +177,24 @@ QString durationText(int64_t seconds, Language language) {
 FindingTexts findingTexts(const ArchiveFindings& f, Language l) {
     FindingTexts t;
     const ArchiveSummary& s = f.summary;
+    const QString leftOut = s.leftOut == 0 ? QString()
+                                           : BiText{"Записей не учтено в выводах и на рисунках: %1.",
+                                                    "Records left out of the findings and the pictures: %1."}
+                                                 .text(l)
+                                                 .arg(summaryLeftOut(s, l));
     if (s.records == 0) {
-        t.overview << BiText{"В архиве нет ни одной записи: выводов нет.",
-                             "The archive holds no record: no findings."}
+        t.overview << (s.leftOut == 0 ? BiText{"В архиве нет ни одной записи: выводов нет.",
+                                               "The archive holds no record: no findings."}
+                                      : BiText{"В архиве нет ни одной целой записи: выводов нет.",
+                                               "The archive holds no sound record: no findings."})
                           .text(l);
+        if (!leftOut.isEmpty()) t.overview << leftOut;
         return t;
     }
     t.overview
         << BiText{"Записей: %1, с %2 по %3.", "Records: %1, from %2 to %3."}.text(l).arg(s.records).arg(
                when(s.firstTime, l), when(s.lastTime, l));
+    if (!leftOut.isEmpty()) t.overview << leftOut;
     t.overview << BiText{"Батарея: мин. %1, макс. %2, последняя %3.", "Battery: min %1, max %2, last %3."}
                       .text(l)
                       .arg(summaryVolts(s.batteryMin), summaryVolts(s.batteryMax),

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct FindingTexts {
-    QStringList overview;  // records, time span, delivery, fix, silences, temperature, failures
+    QStringList overview;  // records and those left out, delivery, fix, silences, temperature, failures
     QStringList batteries; // the batteries at a glance, then one sentence per battery
 };
 

@@ -9,6 +9,7 @@
 #include "archive/window/archivefilterbar.h"
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
+#include "device/bytes.h"
 #include "device/devicetime.h"
 #include "fullarchive.h"
 #include "language/language.h"
@@ -16,9 +17,9 @@
 #include "modal.h"
 
 #include <QAction>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QComboBox>
-#include <QCategoryAxis>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <cmath>
@@ -48,6 +50,36 @@ Points wave(int n, double step, double spikeEvery) {
         p.emplace_back(i * step, y);
     }
     return p;
+}
+
+// Four sessions half an hour apart, with the values the hover must name; 2 and 4 not sent.
+struct HoverRecord {
+    double volts;
+    int celsius, csq1, csq2;
+};
+const HoverRecord HoverRecords[4] = {
+    {3.719, 12, 17, 9}, {3.706, -7, 20, 11}, {3.693, -8, 22, 12}, {3.690, -9, 23, 14}};
+constexpr uint32_t HoverStart = 1765032400;
+
+ArchiveTable hoverArchive() {
+    ArchiveTable t;
+    t.sim2InUse = true;
+    for (uint32_t n = 4; n >= 1; --n) { // download order: the latest first
+        const HoverRecord& v = HoverRecords[n - 1];
+        const SimRecord s = makeSimRecord(n, HoverStart + (n - 1) * 1800, n);
+        ArchiveRecord r;
+        std::copy(s.begin(), s.end(), r.begin());
+        uint8_t* p = r.data();
+        le::put16(p, archivefield::Battery, uint16_t(std::lround(v.volts * 1000)));
+        p[archivefield::Temperature] = uint8_t(int8_t(v.celsius));
+        p[archivefield::Errors] = 0;
+        p[archivefield::Sim1 + archivefield::SimCsq] = uint8_t(v.csq1);
+        p[archivefield::Sim2 + archivefield::SimCsq] = uint8_t(v.csq2);
+        sealArchiveRecord(p);
+        p[archivefield::Sent] = n % 2 ? archivefield::SentToBoth : 0xFF;
+        t.records.push_back(r);
+    }
+    return t;
 }
 
 } // namespace
@@ -167,6 +199,60 @@ class TestArchiveCharts : public QObject {
         QCOMPARE(w.charts->voltsLine->at(0), s.volts.front());
         QCOMPARE(w.charts->voltsLine->points().back(), s.volts.back());
         QVERIFY(w.charts->voltsLine->count() < 4 * 1200 + 2);
+    }
+
+    // A hover names the record of that line nearest in time among those shown, with its value in
+    // its unit and its time as the table writes it, not a point of the line drawn between two.
+    void hoverNamesTheNearestRecord_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("near");         // the hover's time: this record's ...
+        QTest::addColumn<int>("seconds");      // ... and this many seconds later
+        QTest::addColumn<QString>("sessions"); // the filter's session range
+        QTest::addColumn<int>("named");        // the record the hover names
+        QTest::addColumn<QString>("value");
+        QTest::newRow("battery, nearer the earlier")
+            << "voltsLine" << 2 << 310 << "" << 2 << "Батарея: 3.706 V";
+        QTest::newRow("battery, nearer the later")
+            << "voltsLine" << 3 << -400 << "" << 3 << "Батарея: 3.693 V";
+        QTest::newRow("before the first") << "voltsLine" << 1 << -86400 << "" << 1 << "Батарея: 3.719 V";
+        QTest::newRow("after the last") << "voltsLine" << 4 << 86400 << "" << 4 << "Батарея: 3.690 V";
+        QTest::newRow("temperature") << "temperatureLine" << 2 << 1000 << "" << 3 << "Температура: -8 °C";
+        QTest::newRow("SIM1") << "signal1Line" << 1 << 100 << "" << 1 << "SIM1: CSQ 17";
+        QTest::newRow("SIM2") << "signal2Line" << 4 << -10 << "" << 4 << "SIM2: CSQ 14";
+        QTest::newRow("not sent") << "failedMarks" << 3 << 100 << "" << 4 << "Не передано";
+        QTest::newRow("the nearest filtered out")
+            << "voltsLine" << 2 << 310 << "3-4" << 3 << "Батарея: 3.693 V";
+        QTest::newRow("filtered, before the shown")
+            << "voltsLine" << 3 << -400 << "1-2" << 2 << "Батарея: 3.706 V";
+    }
+    void hoverNamesTheNearestRecord() {
+        QFETCH(QString, line);
+        QFETCH(int, near);
+        QFETCH(int, seconds);
+        QFETCH(QString, sessions);
+        QFETCH(int, named);
+        QFETCH(QString, value);
+        TArchive w(nullptr, hoverArchive(), Language::Russian);
+        w.show();
+        w.filterBar->sessionEdit->setText(sessions);
+        w.applyFilter();
+        w.archiveTabs->setCurrentWidget(w.charts);
+        QXYSeries* series = nullptr;
+        for (QXYSeries* s : std::initializer_list<QXYSeries*>{w.charts->voltsLine, w.charts->temperatureLine,
+                                                              w.charts->signal1Line, w.charts->signal2Line,
+                                                              w.charts->failedMarks})
+            if (s->objectName() == line) series = s;
+        QVERIFY(series);
+        const double x = (double(HoverStart) + (near - 1) * 1800.0 + seconds) * 1000;
+        // Where the line runs at that time, or a mark's place: the value the cursor is at.
+        const QPointF at(x, series->count() ? series->at(0).y() : 0);
+        const int row = 4 - named; // the table's row of that record
+        const QString time = w.model()->index(row, 1).data().toString();
+        QCOMPARE(time, FormatDeviceTime(HoverStart + uint32_t(named - 1) * 1800, Language::Russian));
+        const QString text = w.charts->pointText(series, at);
+        QCOMPARE(text, value + ", " + time);
+        emit series->hovered(at, true);
+        QCOMPARE(QToolTip::text(), text);
     }
 
     void windowOpensWithRoomForItsViews() {

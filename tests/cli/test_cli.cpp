@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -47,21 +48,22 @@ QStringList sim(const QStringList& more = {}) {
 
 // The archive a small simulated tracker holds, downloaded here as the tool downloads it, so
 // that what the tool writes is checked against the records themselves.
+ArchiveTable downloaded(const QStringList& simulator) {
+    QCommandLineParser parser;
+    addSimulatorOptions(parser);
+    parser.parse(QStringList{"trovik", "--simulate", "--sim-appear-after", "0"} + simulator);
+    auto tracker = *makeSimulatorFromOptions(parser);
+    tracker->setAutoReports(false);
+    DeviceLink link(*tracker);
+    link.tick();
+    RecordingProgress progress;
+    ArchiveTable t;
+    downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t, Language::Russian);
+    return t;
+}
 const QStringList SmallArchive{"--sim-blocks", "6"};
 const ArchiveTable& smallArchive() {
-    static const ArchiveTable table = [] {
-        QCommandLineParser parser;
-        addSimulatorOptions(parser);
-        parser.parse(QStringList{"trovik", "--simulate", "--sim-appear-after", "0"} + SmallArchive);
-        auto tracker = *makeSimulatorFromOptions(parser);
-        tracker->setAutoReports(false);
-        DeviceLink link(*tracker);
-        link.tick();
-        RecordingProgress progress;
-        ArchiveTable t;
-        downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t, Language::Russian);
-        return t;
-    }();
+    static const ArchiveTable table = downloaded(SmallArchive);
     return table;
 }
 
@@ -1044,6 +1046,67 @@ class TestCli : public QObject {
         const QByteArray russian = cli(sim(SmallArchive + QStringList{"archive", "--summary"})).out;
         QVERIFY2(russian.contains(QStringLiteral("Записей: %1\n").arg(t.records.size()).toUtf8()),
                  russian.constData());
+    }
+
+    // A flash of random bytes: the table keeps its records, the summary leaves them out and says
+    // how many, and its figures are those of the sound records.
+    void archiveSummaryOfADamagedFlash() {
+        QFile flash(dir.filePath("random-flash.bin"));
+        QVERIFY(flash.open(QIODevice::WriteOnly));
+        QRandomGenerator random(8192);
+        QByteArray bytes(8 * ArchiveBlockSize, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = char(random.bounded(256));
+        flash.write(bytes);
+        flash.close();
+        const QStringList simulator{"--sim-flash", flash.fileName()};
+        const ArchiveTable t = downloaded(simulator);
+        std::vector<ArchiveRecord> sound;
+        std::copy_if(t.records.begin(), t.records.end(), std::back_inserter(sound),
+                     [](const ArchiveRecord& r) { return CheckArchiveRecord(r.data()); });
+        const int leftOut = int(t.records.size() - sound.size());
+        QVERIFY(leftOut > 100 && !sound.empty());
+
+        const QString csv = dir.filePath("damaged.csv");
+        CliOutput r = cli(sim(simulator + QStringList{"archive", "-o", csv}));
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readAll(csv).count("\r\n"), qsizetype(t.rowCount()) + 1); // the table keeps them
+
+        r = cli(sim(simulator + QStringList{"--lang", "en", "archive", "--summary"}));
+        QCOMPARE(r.code, 0);
+        const QMap<QString, QString> s = keyValues(r.out);
+        QCOMPARE(s.value("Records"), QString::number(sound.size()));
+        QCOMPARE(s.value("Left out"), QStringLiteral("%1 (checksum wrong or time missing)").arg(leftOut));
+        const auto by = [](auto value) {
+            return [value](const ArchiveRecord& a, const ArchiveRecord& b) {
+                return value(a.data()) < value(b.data());
+            };
+        };
+        const auto cell = [&](const ArchiveRecord& record, int column) {
+            return FormatArchiveRow(record.data(), t.sim2InUse, Language::English).at(column);
+        };
+        const auto [oldest, newest] = std::minmax_element(sound.begin(), sound.end(), by(recordTime));
+        const auto [flattest, fullest] = std::minmax_element(sound.begin(), sound.end(), by(batteryVolts));
+        const auto [coldest, warmest] =
+            std::minmax_element(sound.begin(), sound.end(), by(temperatureCelsius));
+        QCOMPARE(s.value("First"), shownIsoTime(recordTime(oldest->data())));
+        QCOMPARE(s.value("Last"), shownIsoTime(recordTime(newest->data())));
+        QCOMPARE(s.value("Battery min"), cell(*flattest, 2));
+        QCOMPARE(s.value("Battery max"), cell(*fullest, 2));
+        QCOMPARE(s.value("Temperature min"), cell(*coldest, 3));
+        QCOMPARE(s.value("Temperature max"), cell(*warmest, 3));
+        QVERIFY2(s.value("Sent").endsWith(QStringLiteral(" of %1)").arg(sound.size())),
+                 qPrintable(s.value("Sent")));
+
+        const QByteArray russian = cli(sim(simulator + QStringList{"archive", "--summary"})).out;
+        QVERIFY2(russian.contains(
+                     QStringLiteral("Оставлено в стороне: %1 (неверна контрольная сумма или нет времени)\n")
+                         .arg(leftOut)
+                         .toUtf8()),
+                 russian.constData());
+        // A sound archive says nothing of it.
+        QVERIFY(!cli(sim(SmallArchive + QStringList{"--lang", "en", "archive", "--summary"}))
+                     .out.contains("Left out"));
     }
 
     // Nothing of the line starts while any input is unusable: no unit is touched.

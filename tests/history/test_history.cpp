@@ -6,6 +6,8 @@
 #include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
 #include "archive/window/archivdlg.h"
+#include "archive/window/archivefilterbar.h"
+#include "archive/window/archiveproxy.h"
 #include "history/historyarchive.h"
 #include "history/historyread.h"
 #include "history/historyrecord.h"
@@ -20,7 +22,9 @@
 #include "smalldisk.h"
 #include "testsupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
@@ -414,6 +418,75 @@ class TestHistory : public QObject {
         QCOMPARE(unread.rows, 1 + 17);
         QCOMPARE(unread.set, 0);
         QCOMPARE(bench.notKept().size(), 1); // the second download's merge
+    }
+
+    // The time fields follow the record set shown: a time filter turned on over this download
+    // does not hide the older records of the whole history, and back again. A range the person
+    // typed stays over either set, as the row count says, until Reset.
+    void wholeHistoryTimeRangeFollowsTheSet() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("the window's part does not depend on the engine");
+        TestDatabase db(false);
+        auto store = openStore(db);
+        QVERIFY(store);
+        Bench bench(store.get());
+        const HistoryTracker tracker = historyTracker(bench.w.link().connection());
+        QVERIFY(mergeDownload(*store, tracker, HistorySource::Cli, records(1000, 5))); // gone from the flash
+        const auto choose = [](TArchive* a, int set) {
+            a->recordSet->setCurrentIndex(set);
+            emit a->recordSet->activated(set);
+            QTRY_VERIFY(!a->historyLoading());
+            QCOMPARE(a->recordSet->currentIndex(), set);
+        };
+        // The first minute of the records shown, as the "from" field offers it.
+        const auto firstMinute = [](const TArchive* a) {
+            const std::vector<ArchiveRecord>& r = a->model()->table().records;
+            uint32_t first = UINT32_MAX;
+            for (const ArchiveRecord& record : r)
+                first = std::min(first, recordTime(record.data()));
+            QDateTime shown = shownOfDeviceTime(first);
+            shown.setTime(QTime(shown.time().hour(), shown.time().minute()));
+            return shown;
+        };
+        const auto all = [](const TArchive* a) { return int(a->model()->table().records.size()); };
+
+        bench.download([&](TArchive* a) {
+            ArchiveFilterBar* bar = a->filterBar;
+            const int download = all(a);
+            bar->timeCheck->setChecked(true); // the range it offers left as it is
+            a->applyFilter();
+            QCOMPARE(a->shown()->shownRecords(), download);
+            choose(a, 1);
+            QCOMPARE(all(a), download + 5);
+            QCOMPARE(bar->fromEdit->dateTime(), firstMinute(a));
+            QCOMPARE(a->shown()->shownRecords(), download + 5);
+            choose(a, 0);
+            QCOMPARE(bar->fromEdit->dateTime(), firstMinute(a));
+            QCOMPARE(a->shown()->shownRecords(), download);
+            QVERIFY(!bar->timeRangeSetByHand());
+        });
+
+        bench.download([&](TArchive* a) {
+            ArchiveFilterBar* bar = a->filterBar;
+            const int download = all(a);
+            bar->timeCheck->setChecked(true);
+            bar->fromEdit->setDateTime(bar->fromEdit->dateTime().addSecs(-3600)); // typed
+            a->applyFilter();
+            QVERIFY(bar->timeRangeSetByHand());
+            const QDateTime typed = bar->fromEdit->dateTime();
+            choose(a, 1);
+            QCOMPARE(bar->fromEdit->dateTime(), typed);
+            QCOMPARE(a->shown()->shownRecords(), download); // the older records lie before it
+            QCOMPARE(a->rowCountText(),
+                     QStringLiteral("Показано записей: %1 из %2").arg(download).arg(download + 5));
+            bar->resetButton->click();
+            a->applyFilter();
+            QCOMPARE(bar->fromEdit->dateTime(), firstMinute(a));
+            QCOMPARE(a->shown()->shownRecords(), download + 5);
+            bar->timeCheck->setChecked(true);
+            a->applyFilter();
+            QCOMPARE(a->shown()->shownRecords(), download + 5);
+        });
     }
 
     // The settings window compares the record on the tracker with an earlier one of the history.

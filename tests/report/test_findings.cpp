@@ -6,6 +6,7 @@
 #include "sim/simdata.h"
 #include "testsupport.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,26 @@ ArchiveRecord session(uint32_t number, uint32_t time, double volts) {
     p[archivefield::Sim1 + archivefield::SimCsq] = 22;
     sealArchiveRecord(p);
     p[archivefield::Sent] = archivefield::SentToBoth;
+    return r;
+}
+
+// A record as a flash may hold it damaged: a byte changed after its CRC was made (a battery of
+// 65.47 V, -128 °C, a time in 2102), bytes of no record at all, or a right CRC over a time of 0.
+ArchiveRecord damaged(const QString& kind, const ArchiveRecord& sound, QRandomGenerator& random) {
+    ArchiveRecord r = sound;
+    uint8_t* p = r.data();
+    if (kind == "battery") le::put16(p, archivefield::Battery, 65470);
+    if (kind == "temperature") p[archivefield::Temperature] = 0x80;
+    if (kind == "time") le::put32(p, archivefield::Time, 4180000000u);
+    if (kind == "random") {
+        for (uint8_t& byte : r)
+            byte = uint8_t(random.bounded(256));
+        le::put32(p, archivefield::RecordNo, random.bounded(1u << 30)); // not an erased slot
+    }
+    if (kind == "no time") {
+        le::put32(p, archivefield::Time, 0);
+        sealArchiveRecord(p);
+    }
     return r;
 }
 
@@ -116,6 +137,84 @@ class TestFindings : public QObject {
             const FindingTexts texts = findingTexts(f, l);
             QCOMPARE(texts.batteries.size(), qsizetype(f.batteries.size() + 1));
             QVERIFY(texts.overview.join(' ').contains(summaryShare(f.summary.sent, f.summary.records, l)));
+        }
+    }
+
+    // Records that fail their check stay in the table but are no data: the summary and every
+    // finding are those of the sound records alone, and say how many were left out.
+    void damagedRecordsLeftOut_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("every"); // one damaged record after every this many sound ones
+        QTest::newRow("battery byte changed") << "battery" << 5;
+        QTest::newRow("temperature byte changed") << "temperature" << 7;
+        QTest::newRow("time byte changed") << "time" << 3;
+        QTest::newRow("random bytes") << "random" << 1;
+        QTest::newRow("a right checksum over no time") << "no time" << 11;
+        QTest::newRow("nothing sound") << "random" << 0;
+    }
+    void damagedRecordsLeftOut() {
+        QFETCH(QString, kind);
+        QFETCH(int, every);
+        QRandomGenerator random(40);
+        ArchiveTable sound, mixed;
+        uint32_t time = Start;
+        for (uint32_t n = 1; n <= 96; ++n, time += 3600) {
+            const ArchiveRecord r = session(n, time, n <= 48 ? 3.80 - n * 0.002 : 4.15 - (n - 49) * 0.004);
+            if (every > 0) {
+                sound.records.push_back(r);
+                mixed.records.push_back(r);
+            }
+            if (every == 0 || n % uint32_t(every) == 0) mixed.records.push_back(damaged(kind, r, random));
+        }
+        mixed.emptyRows = 17;
+        const int leftOut = int(mixed.records.size() - sound.records.size());
+        QVERIFY(leftOut >= 8);
+        for (const ArchiveRecord& r : mixed.records)
+            if (std::find(sound.records.begin(), sound.records.end(), r) == sound.records.end())
+                QVERIFY(!CheckArchiveRecord(r.data()));
+
+        std::vector<int> rows(size_t(mixed.rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        const SettingsRecord settings = hourlySettings();
+        const ArchiveFindings f = findInArchive(mixed, rows, &settings);
+        const ArchiveFindings expected = findInArchive(sound, everyRow(sound), &settings);
+        QCOMPARE(f.summary.leftOut, leftOut);
+        QCOMPARE(expected.summary.leftOut, 0);
+        QCOMPARE(summarizeArchive(mixed, rows).leftOut, leftOut);
+        const ArchiveSummary &a = f.summary, &b = expected.summary;
+        QCOMPARE(a.records, b.records);
+        QCOMPARE(a.sent, b.sent);
+        QCOMPARE(a.firstTime, b.firstTime);
+        QCOMPARE(a.lastTime, b.lastTime);
+        QCOMPARE(a.batteryMax, b.batteryMax);
+        QCOMPARE(a.batteryMin, b.batteryMin);
+        QCOMPARE(a.batteryLast, b.batteryLast);
+        QCOMPARE(a.temperatureMin, b.temperatureMin);
+        QCOMPARE(a.temperatureMax, b.temperatureMax);
+        QCOMPARE(a.errors, b.errors);
+        QCOMPARE(f.batteries.size(), expected.batteries.size());
+        QCOMPARE(f.withFix, expected.withFix);
+        QCOMPARE(f.bySim[0].sessions + f.bySim[1].sessions, b.records);
+
+        // The same sentences, and one more that says how many were left out and why.
+        const QString said[2] = {
+            QStringLiteral("Записей не учтено в выводах и на рисунках: %1 (неверна контрольная сумма или нет "
+                           "времени).")
+                .arg(leftOut),
+            QStringLiteral("Records left out of the findings and the pictures: %1 (checksum wrong or time "
+                           "missing).")
+                .arg(leftOut)};
+        for (const Language l : {Language::Russian, Language::English}) {
+            const FindingTexts texts = findingTexts(f, l), sure = findingTexts(expected, l);
+            QStringList overview = sure.overview;
+            if (every == 0) {
+                overview = QStringList{isEnglish(l) ? "The archive holds no sound record: no findings."
+                                                    : "В архиве нет ни одной целой записи: выводов нет."};
+                QVERIFY(texts.batteries.isEmpty());
+            }
+            overview.insert(1, said[isEnglish(l)]);
+            QCOMPARE(texts.overview, overview);
+            QCOMPARE(texts.batteries, sure.batteries);
         }
     }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader and a keyboard user get of every window, and that every action answers.
 #include "app/window/mainunit.h"
+#include "archive/archivevalues.h"
 #include "archive/window/archivdlg.h"
 #include "archive/window/archivecharts.h"
 #include "archive/window/archivefilterbar.h"
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
 #include "device/bytes.h"
+#include "device/cformat.h"
 #include "device/devicetime.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
@@ -345,10 +347,14 @@ class TestAccessibility : public QObject {
         TArchive w(nullptr, smallArchive(), Language::Russian);
         w.show();
         w.archiveTabs->setCurrentWidget(w.charts);
+        // Before the first record (number 5, 50 minutes later): that record's value and time.
         const QPointF point(1765000000.0 * 1000, 3.71);
         const QString text = w.charts->pointText(w.charts->voltsLine, point);
-        QVERIFY2(text.contains(QStringLiteral("3.71")), qPrintable(text));
-        QVERIFY2(text.contains(FormatDeviceTime(1765000000, Language::Russian)), qPrintable(text));
+        const ArchiveRecord& first = w.model()->table().records[0];
+        QCOMPARE(recordNumber(first.data()), 5u);
+        QCOMPARE(text, QStringLiteral("Батарея: %1 V, %2")
+                           .arg(cFixed(batteryVolts(first.data()), 3),
+                                FormatDeviceTime(1765000000 + 5 * 600, Language::Russian)));
         emit w.charts->voltsLine->hovered(point, true);
         QCOMPARE(QToolTip::text(), text);
 

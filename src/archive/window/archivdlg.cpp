@@ -45,14 +45,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     proxy_ = new ArchiveProxyModel(model_, this);
 
     filterBar = new ArchiveFilterBar(language, this);
-    const std::vector<ArchiveRecord>& records = model_->table().records;
-    if (!records.empty()) {
-        const auto [first, last] = std::minmax_element(records.begin(), records.end(),
-                                                       [](const ArchiveRecord& a, const ArchiveRecord& b) {
-                                                           return recordTime(a.data()) < recordTime(b.data());
-                                                       });
-        filterBar->setTimeSpan(recordTime(first->data()), recordTime(last->data()));
-    }
+    filterBar->setTimeSpan(model_->table());
     filterPause_ = new QTimer(this);
     filterPause_->setSingleShot(true);
     filterPause_->setInterval(250);
@@ -287,6 +280,7 @@ void TArchive::showRecordSet(int index) {
     if (index != shownSet_ && otherTable_) {
         otherTable_ = model_->replaceTable(std::move(*otherTable_));
         shownSet_ = index;
+        filterBar->setTimeSpan(model_->table());
         applyFilter();
         return;
     }
@@ -329,6 +323,7 @@ void TArchive::wholeHistoryRead(Result<ArchiveTable> read) {
     }
     otherTable_ = model_->replaceTable(std::move(*read));
     shownSet_ = recordSet->currentIndex();
+    filterBar->setTimeSpan(model_->table());
     applyFilter();
 }
 

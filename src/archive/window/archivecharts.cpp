@@ -3,6 +3,7 @@
 
 #include "archive/archivefilter.h"
 #include "archive/chartreduce.h"
+#include "device/cformat.h"
 #include "device/devicetime.h"
 
 #include <QCategoryAxis>
@@ -186,10 +187,43 @@ void ArchiveCharts::zoomOut() {
     zoomTo(series_.firstX, std::max(series_.lastX, series_.firstX + 60000));
 }
 
+const std::vector<QPointF>* ArchiveCharts::recordsOf(const QXYSeries* series) const {
+    if (series == voltsLine) return &series_.volts;
+    if (series == temperatureLine) return &series_.temperature;
+    if (series == signal1Line) return &series_.signal1;
+    if (series == signal2Line) return &series_.signal2;
+    if (series == failedMarks) return &series_.failedSends;
+    return nullptr;
+}
+
+std::optional<QPointF> ArchiveCharts::nearestRecord(const QXYSeries* series, double x) const {
+    const std::vector<QPointF>* records = recordsOf(series);
+    if (!records || records->empty()) return std::nullopt;
+    // The line is drawn between records, and reduced: the hover names a record of the data.
+    const auto after = std::lower_bound(records->begin(), records->end(), x,
+                                        [](const QPointF& p, double at) { return p.x() < at; });
+    if (after == records->begin()) return *after;
+    if (after == records->end()) return records->back();
+    const auto before = std::prev(after);
+    return x - before->x() <= after->x() - x ? *before : *after;
+}
+
 QString ArchiveCharts::pointText(const QXYSeries* series, QPointF point) const {
-    const uint32_t time = uint32_t(std::clamp(point.x() / 1000, 0.0, 4294967295.0));
-    return series->name() + QStringLiteral(": ") + QString::number(point.y(), 'g', 4) + QStringLiteral(", ") +
-           FormatDeviceTime(time, language_);
+    const std::optional<QPointF> record = nearestRecord(series, point.x());
+    if (!record) return series->name();
+    const QString time =
+        FormatDeviceTime(uint32_t(std::clamp(record->x() / 1000, 0.0, 4294967295.0)), language_);
+    // As the record holds it: millivolts, whole degrees, the modem's CSQ.
+    QString value;
+    if (series == voltsLine)
+        value = cFixed(record->y(), 3) + QStringLiteral(" V");
+    else if (series == temperatureLine)
+        value = QString::number(std::lround(record->y())) + QStringLiteral(" °C");
+    else if (series == signal1Line || series == signal2Line)
+        value = QStringLiteral("CSQ ") + QString::number(std::lround(record->y()));
+    // A mark says only that the session was not sent; its height is the SIM1 line's.
+    if (value.isEmpty()) return series->name() + QStringLiteral(", ") + time;
+    return series->name() + QStringLiteral(": ") + value + QStringLiteral(", ") + time;
 }
 
 int ArchiveCharts::shownPoints() const {

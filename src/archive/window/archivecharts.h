@@ -7,6 +7,7 @@
 #include "language/uilanguage.h"
 
 #include <QWidget>
+#include <optional>
 
 class QChart;
 class QChartView;
@@ -30,7 +31,8 @@ class ArchiveCharts : public QWidget {
     void zoomOut();
     // The points each line holds now.
     int shownPoints() const;
-    // What a hover on a point of a line shows: the line, the value and the time.
+    // What a hover at `point` of a line shows: the line, then the value with its unit and the
+    // time, as the table writes it, of the record of that line nearest in time among those shown.
     QString pointText(const QXYSeries* series, QPointF point) const;
 
     QChartView* voltsView;
@@ -54,6 +56,8 @@ class ArchiveCharts : public QWidget {
         QValueAxis* values;
     };
     Chart makeChart(const char* name);
+    const std::vector<QPointF>* recordsOf(const QXYSeries* series) const;
+    std::optional<QPointF> nearestRecord(const QXYSeries* series, double x) const;
     void reduce();
     void timeRangeChanged(Chart& source);
 

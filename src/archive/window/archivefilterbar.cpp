@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -74,8 +75,13 @@ ArchiveFilterBar::ArchiveFilterBar(Language language, QWidget* parent) : QWidget
         toEdit->setEnabled(on);
         emit changed();
     });
-    connect(fromEdit, &QDateTimeEdit::dateTimeChanged, this, &ArchiveFilterBar::changed);
-    connect(toEdit, &QDateTimeEdit::dateTimeChanged, this, &ArchiveFilterBar::changed);
+    // The fields change by themselves only under a signal blocker: a change that comes through
+    // is the person's.
+    for (QDateTimeEdit* edit : {fromEdit, toEdit})
+        connect(edit, &QDateTimeEdit::dateTimeChanged, this, [this] {
+            timeSetByHand_ = true;
+            emit changed();
+        });
     connect(sessionEdit, &QLineEdit::textChanged, this, [this] {
         ArchiveFilter probe;
         QPalette p = sessionEdit->palette();
@@ -120,6 +126,27 @@ void ArchiveFilterBar::keyPressEvent(QKeyEvent* e) {
 }
 
 void ArchiveFilterBar::setTimeSpan(uint32_t first, uint32_t last) {
+    spanFirst_ = first;
+    spanLast_ = last;
+    spanKnown_ = true;
+    // A span the program offered would hide the records of another set without a word; one the
+    // person chose is theirs to keep (the row count says how many it hides).
+    if (!timeSetByHand_) showTimeSpan();
+}
+
+void ArchiveFilterBar::setTimeSpan(const ArchiveTable& table) {
+    const std::vector<ArchiveRecord>& records = table.records;
+    if (records.empty()) return;
+    const auto [first, last] = std::minmax_element(records.begin(), records.end(),
+                                                   [](const ArchiveRecord& a, const ArchiveRecord& b) {
+                                                       return recordTime(a.data()) < recordTime(b.data());
+                                                   });
+    setTimeSpan(recordTime(first->data()), recordTime(last->data()));
+}
+
+void ArchiveFilterBar::showTimeSpan() {
+    if (!spanKnown_) return;
+    const uint32_t first = spanFirst_, last = spanLast_;
     const QSignalBlocker a(fromEdit), b(toEdit);
     // Whole minutes; the "to" minute counts whole, so the last record stays inside.
     QDateTime from = shownOfDeviceTime(first), to = shownOfDeviceTime(last);
@@ -160,6 +187,8 @@ void ArchiveFilterBar::reset() {
         sessionEdit->setPalette(palette());
         deliveryCombo->setCurrentIndex(0);
         wordEdit->clear();
+        timeSetByHand_ = false;
+        showTimeSpan();
     }
     emit changed();
 }

@@ -45,8 +45,16 @@ template <typename Paint> QByteArray svgOf(QSize size, Paint paint) {
 
 } // namespace
 
-ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>& rows, Language language)
+ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>& shown, Language language)
     : charts_(std::make_unique<ArchiveCharts>(language)), track_(std::make_unique<TrackView>(language)) {
+    // The records the findings are drawn from: a damaged record would draw a 65 V spike the
+    // findings beside it leave out.
+    std::vector<int> rows;
+    rows.reserve(shown.size());
+    for (const int row : shown)
+        if (row >= 0 && size_t(row) < table.records.size() &&
+            CheckArchiveRecord(table.records[size_t(row)].data()))
+            rows.push_back(row);
     prepare(*charts_, ChartsSize);
     charts_->wholeSpanButton->hide(); // a button means nothing on paper
     charts_->setSeries(archiveSeries(table, rows));

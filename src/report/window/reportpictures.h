@@ -18,6 +18,7 @@ class ReportPictures {
     // The widgets' sizes in pixels; a page draws them scaled to its rectangle.
     static constexpr QSize ChartsSize{680, 780}, TrackSize{680, 560};
 
+    // Of the records of `rows` that pass CheckArchiveRecord, as the findings are.
     ReportPictures(const ArchiveTable& table, const std::vector<int>& rows, Language language);
     ~ReportPictures();
     void paintCharts(QPainter& painter, const QRectF& target);

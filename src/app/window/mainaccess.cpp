@@ -79,8 +79,8 @@ void TMainForm::retranslateAccessibility() {
     Memo->setAccessibleName(tr("Журнал событий"));
     // The groups have no captions on screen; a reader names them, so one can move group by group.
     const std::pair<QGroupBox*, QString> groups[] = {
-        {sGroupBox9, tr("Подключение")}, {sGroupBox4, tr("Индикаторы")},   {sGroupBox1, tr("Язык")},
-        {sGroupBox6, tr("Устройство")},  {sGroupBox2, QStringLiteral("GSM")}, {GroupBox1, tr("Навигация")},
+        {sGroupBox9, tr("Подключение")},   {sGroupBox4, tr("Индикаторы")},      {sGroupBox1, tr("Язык")},
+        {sGroupBox6, tr("Устройство")},    {sGroupBox2, QStringLiteral("GSM")}, {GroupBox1, tr("Навигация")},
         {sGroupBox3, tr("Журнал событий")}};
     for (const auto& [group, name] : groups)
         group->setAccessibleName(name);
@@ -106,7 +106,7 @@ void TMainForm::describeStates() {
     sim2InUse->setVisible(c && SIM2->pictureIndex() == 2);
 
     rename(sImage1, sImage1->toolTip());
-    rename(sImage3, tr("USB: %1").arg(words::Connection[c ? 1 : 0].text(UiLanguage)));
+    rename(sImage3, tr("USB: %1").arg(connectionWords()));
     // Until the tracker is connected the pictures show no state of it.
     const auto state = [c](ImageView* picture, const QString& subject, const QString& word) {
         rename(picture, subject + QStringLiteral(": ") + (c ? word : tr("нет данных")));

@@ -136,17 +136,20 @@ QString gatheredBundle(const QTemporaryDir& dir, double seconds) {
     return b && writeWholeFile(path, encodeBundle(*b), Language::English).ok() ? path : QString();
 }
 
-// The main window on a replayed tracker, ticked by hand, both languages at hand.
+// The main window on a replayed tracker behind the tap the program puts every door behind,
+// ticked by hand, both languages at hand.
 struct ReplayWindow {
-    std::unique_ptr<ReplayTransport> replay;
+    std::unique_ptr<TapTransport> tap;
+    ReplayTransport* replay = nullptr;
     std::unique_ptr<TMainForm> w;
     explicit ReplayWindow(const QString& path) {
         installLanguageSupport();
         loadLanguage(Language::Russian);
         auto opened = openReplay(path, Language::English);
         if (!opened) return;
-        replay = std::move(*opened);
-        w = std::make_unique<TMainForm>(*replay);
+        replay = opened->get();
+        tap = std::make_unique<TapTransport>(std::move(*opened));
+        w = std::make_unique<TMainForm>(*tap);
         w->setLanguageLoader([](Language l) { return loadLanguage(l); });
         w->Timer1->stop();
         for (int i = 0; i < 20 && !w->link().connected(); ++i)

@@ -198,6 +198,10 @@
         <translation>Norvel configurator v160921</translation>
     </message>
     <message>
+        <source>%1 — воспроизведение %2</source>
+        <translation>%1 — replay of %2</translation>
+    </message>
+    <message>
         <source>Подключение устройства по USB</source>
         <translation>Device connection over USB</translation>
     </message>

@@ -37,6 +37,7 @@ bool CliDevice::run(double seconds,
             if (!onReport(e, link_)) return true;
             continue; // more may be waiting
         }
+        if (replayEnded()) return true;
         QThread::msleep(10);
     }
     return true;

@@ -4,6 +4,7 @@
 // configurator, driven by its own 10 ms loop instead of a window's timer.
 #include "device/devicelink.h"
 #include "device/eventlog.h"
+#include "replay/replaytransport.h"
 
 #include <functional>
 #include <memory>
@@ -15,12 +16,16 @@ class CliDevice {
     // Ticks until the link is connected or `seconds` pass.
     bool waitConnected(double seconds);
     // Ticks for up to `seconds`; `onReport` gets every text and status report and returns
-    // false to stop. False when the device was lost.
+    // false to stop. False when the device was lost. A replayed tracker that has played its
+    // last report ends the run at once: nothing more will come.
     bool run(double seconds, const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport);
     // Waits up to `seconds` for one status report so that the firmware version is known.
     void learnVersion(double seconds);
 
     DeviceLink& link() { return link_; }
+    // The replayed tracker this talks to; null for a tracker.
+    const ReplayTransport* replay() const { return replayBehind(*transport_); }
+    bool replayEnded() const { return replay() && replay()->ended(); }
 
   private:
     std::unique_ptr<HidTransport> transport_;

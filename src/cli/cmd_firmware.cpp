@@ -66,6 +66,11 @@ int runFirmware(const CliRun& run) {
         message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text(language).arg(path));
         return FileError;
     case FirmwareOutcome::Written:
+        // A script must not take a replay's blocks for a tracker's new firmware.
+        if (const ReplayTransport* replay = device->replay()) {
+            message(replayFirmwareLine(*replay, result.blocks, language));
+            return ExchangeFailed;
+        }
         message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text(language).arg(result.blocks));
         return Ok;
     }

@@ -38,6 +38,8 @@ int runLog(const CliRun& run) {
             log.appendTextReport(link.reportBuffer().data(), link.lastReadCount());
         return !interrupted;
     });
+    // A replay that has played its last report ends the log, and says why it ended.
+    if (alive && device->replayEnded()) message(replayEndedLine(language));
     if (alive) return Ok;
     message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
     return ExchangeFailed;

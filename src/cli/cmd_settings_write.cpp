@@ -41,6 +41,11 @@ int runSettingsWrite(const CliRun& run) {
     });
     SettingsRecord back;
     if (!readSettingsRecord(device->link(), back)) return prompts.exitCode(SettingsOutcome::ReadFailed);
+    // A replay reads back its file whatever it was sent: the comparison would speak of a tracker.
+    if (const ReplayTransport* replay = device->replay()) {
+        message(replaySettingsWriteLine(*replay, language));
+        return ExchangeFailed;
+    }
     const int written = reports::settingsWriteLength(version);
     int differences = 0;
     for (int i = 0; i < written; ++i) {

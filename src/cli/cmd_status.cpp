@@ -8,6 +8,8 @@
 #include "history/historyrecord.h"
 #include "language/uilanguage.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,7 +20,8 @@ QString mainText(const char* source) {
     return QCoreApplication::translate("TMainForm", source);
 }
 
-void printStatusJson(const StatusFields& f, const StatusView& v) {
+// A replayed tracker's reports say so, in both forms: they come from a file, not from a tracker.
+void printStatusJson(const StatusFields& f, const StatusView& v, const ReplayTransport* replay) {
     QJsonObject raw{{"fw_major", f.fwMajor},
                     {"fw_minor", f.fwMinor},
                     {"temperature", f.temperature},
@@ -70,14 +73,16 @@ void printStatusJson(const StatusFields& f, const StatusView& v) {
                       {"motion", v.motionHint},
                       {"button", v.buttonHint},
                       {"alarm", v.alarmHint}};
-    out() << QJsonDocument(QJsonObject{{"raw", raw}, {"shown", shown}}).toJson(QJsonDocument::Compact)
-          << '\n';
+    QJsonObject report{{"raw", raw}, {"shown", shown}};
+    if (replay) report.insert(QStringLiteral("replay"), replay->source());
+    out() << QJsonDocument(report).toJson(QJsonDocument::Compact) << '\n';
 }
 
-void printStatusText(const StatusView& v, Language language) {
+void printStatusText(const StatusView& v, Language language, const ReplayTransport* replay) {
     const auto line = [](const QString& caption, const QString& value) {
         out() << caption << ' ' << value << '\n';
     };
+    if (replay) line(BiText{"Воспроизведение:", "Replay:"}.text(language), replay->source());
     line(mainText("Версия ПО") + ':', v.firmware);
     line(mainText("ID устройства") + ':', v.serverId);
     line(mainText("IMEI (BLE) ").trimmed() + ':', v.imei);
@@ -112,26 +117,53 @@ int runStatus(const CliRun& run) {
     const auto wanted = countOption(p, "count", 1, 1);
     if (!wanted) return Usage;
     int count = *wanted;
+    // Checked before any command runs.
+    const double asked = secondsOption(p, "wait", 5.0).value_or(5.0);
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     const bool json = run.json();
-    const bool alive = device->run(-1, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
-        if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
-        const StatusFields f = parseStatusReport(link.reportBuffer().data());
-        const StatusView v = decodeStatus(f, isEnglish(language));
-        if (json)
-            printStatusJson(f, v);
-        else
-            printStatusText(v, language);
-        out().flush();
-        return --count > 0 && !interrupted;
-    });
+    const ReplayTransport* replay = device->replay();
+    // A tracker sends a report a second: a shorter wait than two would fail on one that is there
+    // and well (`--wait 0` asks only not to wait for it to appear). A replay's time is its file's.
+    const double wait = replay ? asked : std::max(2.0, asked);
+    bool alive = true;
+    // Each report is waited for as long as the tracker is: a tracker, or a replay, that sends
+    // none ends the command rather than leaving a script waiting for ever.
+    while (count > 0 && alive && !interrupted) {
+        bool shown = false;
+        alive = device->run(wait, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
+            if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
+            const StatusFields f = parseStatusReport(link.reportBuffer().data());
+            const StatusView v = decodeStatus(f, isEnglish(language));
+            if (json)
+                printStatusJson(f, v, replay);
+            else
+                printStatusText(v, language, replay);
+            out().flush();
+            shown = true;
+            --count;
+            return false;
+        });
+        if (!shown) break;
+    }
     if (device->link().connection().identity.known)
         CliHistory(p).keep(*device, [](HistoryStore& store, const HistoryTracker& tracker) {
             return recordConnection(store, tracker, HistorySource::Cli);
         });
-    if (alive) return Ok;
-    message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
+    if (!alive) {
+        message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
+        return ExchangeFailed;
+    }
+    if (count == 0 || interrupted) return Ok;
+    if (device->replayEnded())
+        message(replayEndedLine(language));
+    else
+        message((replay ? BiText{"Воспроизведение: отчёта о состоянии нет %1 с (--wait).",
+                                 "Replay: no status report in %1 s (--wait)."}
+                        : BiText{"Трекер не прислал отчёт о состоянии за %1 с (--wait).",
+                                 "The tracker sent no status report in %1 s (--wait)."})
+                    .text(language)
+                    .arg(wait));
     return ExchangeFailed;
 }

@@ -26,8 +26,10 @@ const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands{
         {"status",
          "status [--json] [--count N]",
-         "Waits for N status reports (default 1) and prints, for each, what the main window shows; with "
-         "--json the decoded raw fields and those texts.",
+         "Waits for N status reports (default 1), each for up to --wait seconds, and prints, for each, what "
+         "the main window shows; with --json the decoded raw fields and those texts. A replayed tracker's "
+         "reports say so (a \"Replay:\" line; \"replay\" in JSON). When no report comes in time, or a replay "
+         "has played its last, it says so and exits 5.",
          0,
          {},
          {Json, {{"count"}, "how many status reports (default 1).", "N"}},
@@ -253,7 +255,8 @@ void addCommonOptions(QCommandLineParser& parser) {
         {"lang",
          "Language of every text shown: ru or en (default: the locale's, English unless it is Russian).",
          "ru|en"},
-        {"wait", "Seconds to wait for a tracker to appear (default 5).", "seconds"},
+        {"wait", "Seconds to wait for a tracker to appear, and status for each status report (default 5; a live tracker's report at least 2).",
+         "seconds"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},
         {"database",
          "The workshop history: postgresql://user@host:port/database or an SQLite file (default: "

@@ -6,6 +6,7 @@
 
 #include <QCborArray>
 #include <QCborValue>
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +47,21 @@ bool readByteList(const QCborValue& v, qsizetype length, uint8_t id, size_t most
     return true;
 }
 
+// Where the tracker did not answer: at most a few, each a report ID and a count of replies before it.
+bool readUnanswered(const QCborValue& v, std::vector<UnansweredRequest>& out) {
+    if (v.isUndefined()) return true;
+    if (!v.isArray() || v.toArray().size() > bundle::MaxUnanswered) return false;
+    for (const QCborValue& item : v.toArray()) {
+        const QCborValue report = item.toMap().value(QLatin1String("report"));
+        const QCborValue after = item.toMap().value(QLatin1String("after"));
+        if (!report.isInteger() || report.toInteger() < 0 || report.toInteger() > 255 || !after.isInteger() ||
+            after.toInteger() < 0 || after.toInteger() > reports::FlashBlockCount)
+            return false;
+        out.push_back({uint8_t(report.toInteger()), int(after.toInteger())});
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray encodeBundle(const Bundle& b) {
@@ -73,6 +89,16 @@ QByteArray encodeBundle(const Bundle& b) {
     if (!b.settings.isEmpty()) m[QLatin1String("settings")] = bytesValue(b.settings);
     m[QLatin1String("recent")] = byteList(b.recent);
     m[QLatin1String("flash")] = byteList(b.flash);
+    if (!b.unanswered.empty()) {
+        QCborArray unanswered;
+        for (const UnansweredRequest& u : b.unanswered) {
+            QCborMap one;
+            one[QLatin1String("report")] = u.reportId;
+            one[QLatin1String("after")] = u.after;
+            unanswered.append(one);
+        }
+        m[QLatin1String("unanswered")] = unanswered;
+    }
     m[QLatin1String("diagnosis")] = b.diagnosis;
     return QByteArray(reinterpret_cast<const char*>(SelfDescribed), 3) + QCborValue(m).toCbor();
 }
@@ -144,6 +170,9 @@ Result<Bundle> decodeBundle(const QByteArray& bytes, Language language) {
     if (!readByteList(m.value(QLatin1String("flash")), reports::FlashBlockLength, reports::FlashBlock,
                       size_t(reports::FlashBlockCount), b.flash))
         return fail(bad({"блоки флеш-памяти не годятся", "its flash blocks are not valid"}, language));
+    if (!readUnanswered(m.value(QLatin1String("unanswered")), b.unanswered))
+        return fail(
+            bad({"запросы без ответа не годятся", "its unanswered requests are not valid"}, language));
     b.diagnosis = m.value(QLatin1String("diagnosis")).toMap();
     return b;
 }
@@ -156,7 +185,27 @@ ReplayScript bundleScript(const Bundle& b) {
         s.replies[reports::RecentRecord].push_back({int(r.size()), r});
     for (const QByteArray& f : b.flash)
         s.replies[reports::FlashBlock].push_back({int(f.size()), f});
+    // The request the tracker left unanswered fails where it did, not on a reply the bundle never had.
+    for (const UnansweredRequest& u : b.unanswered) {
+        std::vector<ReplayScript::Reply>& list = s.replies[u.reportId];
+        list.insert(list.begin() + std::min<qsizetype>(u.after, qsizetype(list.size())), {-1, {}});
+    }
     return s;
+}
+
+QString requestName(const UnansweredRequest& u, Language language) {
+    switch (u.reportId) {
+    case reports::Settings:
+        return BiText{"запись настроек", "the settings record"}.text(language);
+    case reports::RecentRecord:
+        return BiText{"недавняя запись %1", "recent record %1"}.text(language).arg(u.after);
+    case reports::FlashBlock:
+        return BiText{"блок флеш-памяти %1", "flash block %1"}.text(language).arg(u.after);
+    }
+    return BiText{"отчёт %1 после ответов: %2", "report %1 after %2 replies"}
+        .text(language)
+        .arg(u.reportId)
+        .arg(u.after);
 }
 
 QStringList bundleSummary(const Bundle& b, Language language) {
@@ -183,6 +232,9 @@ QStringList bundleSummary(const Bundle& b, Language language) {
                 "Archive: %1 recent records, %2 flash blocks"})
                  .arg(b.recent.size())
                  .arg(b.flash.size());
+    for (const UnansweredRequest& u : b.unanswered)
+        lines << t({"Трекер не ответил на запрос: %1", "The tracker did not answer: %1"})
+                     .arg(requestName(u, language));
     lines << t({"Диагностика: %1", "Diagnosis: %1"})
                  .arg(b.diagnosis.value(QLatin1String("usable")).toBool()
                           ? t({"трекер готов к работе", "the tracker is usable"})

@@ -16,7 +16,16 @@ namespace bundle {
 constexpr const char* Format = "trovik-bundle";
 constexpr int Version = 1;
 constexpr int MaxReports = 100000;
+constexpr int MaxUnanswered = 16; // a gathering asks three kinds of report, each until one fails
 } // namespace bundle
+
+// A request the tracker did not answer (-1) while the bundle was gathered, after `after` replies
+// of that report the bundle holds: a replay fails there as the tracker did.
+struct UnansweredRequest {
+    uint8_t reportId = 0;
+    int after = 0;
+    bool operator==(const UnansweredRequest&) const = default;
+};
 
 struct Bundle {
     int version = bundle::Version;
@@ -25,14 +34,15 @@ struct Bundle {
     QCborMap system; // the system's name, kernel, CPU, Qt and HID library
     int32_t deviceId = 0;
     qint64 imei = 0;
-    QString firmware;                         // "10.16"
-    double seconds = 0;                       // how long the reports were gathered
-    std::vector<ReplayScript::Input> reports; // status and text reports, as they came
-    QStringList log;                          // the log lines they make
-    QByteArray settings;                      // the settings record, password blanked; empty: not read
-    std::vector<QByteArray> recent;           // the recent-record replies, report ID included
-    std::vector<QByteArray> flash;            // the flash-block replies, report ID included
-    QCborMap diagnosis;                       // the doctor's findings
+    QString firmware;                          // "10.16"
+    double seconds = 0;                        // how long the reports were gathered
+    std::vector<ReplayScript::Input> reports;  // status and text reports, as they came
+    QStringList log;                           // the log lines they make
+    QByteArray settings;                       // the settings record, password blanked; empty: not read
+    std::vector<QByteArray> recent;            // the recent-record replies, report ID included
+    std::vector<QByteArray> flash;             // the flash-block replies, report ID included
+    std::vector<UnansweredRequest> unanswered; // where the tracker did not answer, in order
+    QCborMap diagnosis;                        // the doctor's findings
 };
 
 // The bundle's bytes: a self-described CBOR map.
@@ -44,5 +54,7 @@ bool looksLikeBundle(const QByteArray& bytes);
 Result<Bundle> decodeBundle(const QByteArray& bytes, Language language);
 // The replies a replayed tracker gives: the reports, the settings record and the archive.
 ReplayScript bundleScript(const Bundle& b);
+// The request a tracker left unanswered, as the summary names it ("recent record 50").
+QString requestName(const UnansweredRequest& request, Language language);
 // What the bundle holds, a line each, for the person who made or opened it.
 QStringList bundleSummary(const Bundle& b, Language language);

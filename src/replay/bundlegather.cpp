@@ -11,7 +11,9 @@
 #include <QCborArray>
 #include <QDateTime>
 #include <QSysInfo>
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -100,6 +102,16 @@ Bundle bundleFromExchanges(const std::vector<Exchange>& exchanges, const DeviceL
             if (e.reportId == reports::Text)
                 log.appendTextReport(reinterpret_cast<const uint8_t*>(e.bytes.constData()),
                                      int(e.bytes.size()));
+        } else if (e.kind == Exchange::Kind::Get && e.result == -1) {
+            // Kept where it came, so that a replay fails there and not on a request it cannot answer.
+            std::optional<size_t> before;
+            if (e.reportId == reports::Settings) before = b.settings.isEmpty() ? 0 : 1;
+            if (e.reportId == reports::RecentRecord) before = b.recent.size();
+            if (e.reportId == reports::FlashBlock) before = b.flash.size();
+            const UnansweredRequest request{e.reportId, int(before.value_or(0))};
+            if (before && b.unanswered.size() < size_t(bundle::MaxUnanswered) &&
+                std::find(b.unanswered.begin(), b.unanswered.end(), request) == b.unanswered.end())
+                b.unanswered.push_back(request);
         } else if (e.kind == Exchange::Kind::Get && e.result == int(e.bytes.size())) {
             if (e.reportId == reports::Settings && e.result == reports::SettingsLength)
                 b.settings = e.bytes;

@@ -2,6 +2,7 @@
 #include "replay/replaytransport.h"
 
 #include "device/reports.h"
+#include "replay/taptransport.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,4 +97,40 @@ int ReplayTransport::getFeatureReport(uint8_t* buffer, size_t length) {
     const size_t n = std::min({length, size_t(reply->bytes.size()), size_t(reply->result)});
     std::copy_n(reply->bytes.constData(), n, buffer);
     return int(n);
+}
+
+const ReplayTransport* replayBehind(const HidTransport& door) {
+    if (const auto* tap = dynamic_cast<const TapTransport*>(&door)) return replayBehind(tap->inner());
+    return dynamic_cast<const ReplayTransport*>(&door);
+}
+
+QString replayCaption(const ReplayTransport& replay, Language language) {
+    return (replay.ended()
+                ? BiText{"Воспроизведение: запись кончилась (%1)", "Replay: end of the recording (%1)"}
+                : BiText{"Воспроизведение: %1", "Replay: %1"})
+        .text(language)
+        .arg(replay.source());
+}
+
+QString replayEndedLine(Language language) {
+    return BiText{"Воспроизведение: запись кончилась, больше от трекера ничего не придёт.",
+                  "Replay: end of the recording; nothing more will come from the tracker."}
+        .text(language);
+}
+
+QString replaySettingsWriteLine(const ReplayTransport& replay, Language language) {
+    return BiText{"Настройки приняло воспроизведение %1, до трекера они не дошли: воспроизведение записанное "
+                  "не применяет и читает обратно запись из файла.",
+                  "The settings went to the replay of %1, not to a tracker: a replay applies nothing written "
+                  "and reads back the record of its file."}
+        .text(language)
+        .arg(replay.source());
+}
+
+QString replayFirmwareLine(const ReplayTransport& replay, int blocks, Language language) {
+    return BiText{"Блоков принято воспроизведением %1: %2; до трекера ничего не дошло.",
+                  "%2 blocks taken by the replay of %1; nothing reached a tracker."}
+        .text(language)
+        .arg(replay.source())
+        .arg(blocks);
 }

@@ -5,6 +5,7 @@
 // taken and kept here, never applied; a request the file cannot answer fails as a tracker that
 // does not answer does (-1).
 #include "device/hidtransport.h"
+#include "language/uilanguage.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -48,6 +49,10 @@ class ReplayTransport : public HidTransport {
     const std::vector<QByteArray>& sent() const { return sent_; }
     // The input reports not yet played.
     size_t inputsLeft() const { return script_.inputs.size() - nextInput_; }
+    // Opened, and every input report played: nothing more will come.
+    bool ended() const { return clock_.isValid() && inputsLeft() == 0; }
+    // The file it plays, as the person named it (its file name).
+    const QString& source() const { return source_; }
 
   private:
     const ReplayScript::Reply* replyFor(uint8_t id);
@@ -62,3 +67,15 @@ class ReplayTransport : public HidTransport {
     std::map<uint8_t, size_t> cursor_;
     std::vector<QByteArray> sent_;
 };
+
+// The replayed tracker behind a door, through a tap that records it; null for a tracker.
+const ReplayTransport* replayBehind(const HidTransport& door);
+
+// What the program says of a replayed tracker, wherever it shows the connection: the connection
+// caption ("Replay: unit.trovik-bundle", or that the recording has ended) and the lines of the
+// window's log and the command-line tool.
+QString replayCaption(const ReplayTransport& replay, Language language);
+QString replayEndedLine(Language language);
+// A write taken by the replay, which applies nothing and reaches no tracker.
+QString replaySettingsWriteLine(const ReplayTransport& replay, Language language);
+QString replayFirmwareLine(const ReplayTransport& replay, int blocks, Language language);

@@ -15,6 +15,7 @@ class TapTransport : public HidTransport {
     explicit TapTransport(std::unique_ptr<HidTransport> inner);
 
     HidTransport& inner() { return *inner_; }
+    const HidTransport& inner() const { return *inner_; }
     void addSink(ExchangeSink* sink);
     void removeSink(ExchangeSink* sink);
     // A sink that lives as long as the door (the recording file).

@@ -7,23 +7,34 @@
 #include "device/cp1251.h"
 #include "device/eventlog.h"
 #include "device/statusreport.h"
+#include "firmware/firmwareupload.h"
 #include "io/filewrite.h"
+#include "language/language.h"
 #include "replay/bundlegather.h"
 #include "replay/recording.h"
 #include "replay/replayfile.h"
 #include "settings/settingscommand.h"
+#include "settings/window/settings.h"
+#include "settings/window/writequestion.h"
 #include "sim/simdata.h"
+#include "window/imageview.h"
 
+#include "cli/clirun.h"
 #include "modal.h"
 #include "testsupport.h"
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -104,6 +115,60 @@ QByteArray bundleWithVersion(int version) {
     m[QLatin1String("reports")] = QCborArray();
     return QByteArray("\xd9\xd9\xf7") + QCborValue(m).toCbor();
 }
+
+// A bundle of the simulated tracker gathered for `seconds`, written as unit.trovik-bundle in `dir`.
+QString gatheredBundle(const QTemporaryDir& dir, double seconds) {
+    TapTransport tap(liveTracker());
+    DeviceLink link(tap);
+    if (!connectLink(link)) return {};
+    BundleRequest request;
+    request.seconds = seconds;
+    request.program = QStringLiteral("test");
+    request.runCycle = [&](double s) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < s * 1000)
+            if (link.tick() == DeviceLink::TickEvent::None) QThread::msleep(2);
+        return true;
+    };
+    const Result<Bundle> b = gatherBundle(link, tap, request);
+    const QString path = dir.filePath(QStringLiteral("unit.trovik-bundle"));
+    return b && writeWholeFile(path, encodeBundle(*b), Language::English).ok() ? path : QString();
+}
+
+// The main window on a replayed tracker behind the tap the program puts every door behind,
+// ticked by hand, both languages at hand.
+struct ReplayWindow {
+    std::unique_ptr<TapTransport> tap;
+    ReplayTransport* replay = nullptr;
+    std::unique_ptr<TMainForm> w;
+    explicit ReplayWindow(const QString& path) {
+        installLanguageSupport();
+        loadLanguage(Language::Russian);
+        auto opened = openReplay(path, Language::English);
+        if (!opened) return;
+        replay = opened->get();
+        tap = std::make_unique<TapTransport>(std::move(*opened));
+        w = std::make_unique<TMainForm>(*tap);
+        w->setLanguageLoader([](Language l) { return loadLanguage(l); });
+        w->Timer1->stop();
+        for (int i = 0; i < 20 && !w->link().connected(); ++i)
+            w->Timer1Timer();
+    }
+    // Ticks until the window has shown a status report, or the replay has played `all` of its reports.
+    void play(bool all) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 5000 &&
+               !(all ? replay->ended() : w->link().connection().DeviceVersion != 0)) {
+            w->Timer1Timer();
+            QThread::msleep(2);
+        }
+    }
+    QString lastLogLine() const {
+        return w->logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).last();
+    }
+};
 
 } // namespace
 
@@ -356,6 +421,264 @@ class TestReplay : public QObject {
         const auto opened = openReplay(path, Language::English);
         QVERIFY(!opened.ok());
         QVERIFY2(opened.reason().contains(QStringLiteral("larger than")), qPrintable(opened.reason()));
+    }
+
+    // A bundle gathered while the tracker failed replays to the same failure, with the same
+    // message and exit code as the live download, wherever the tracker stopped answering.
+    void failingBundleFailsAsTheLiveTracker_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("unanswered"); // as the bundle's summary names it
+        QTest::newRow("recent record 50") << QStringList{"--sim-fail-record", "50"} << "en"
+                                          << "recent record 50";
+        QTest::newRow("recent record 50, Russian") << QStringList{"--sim-fail-record", "50"} << "ru"
+                                                   << "недавняя запись 50";
+        QTest::newRow("recent record 0") << QStringList{"--sim-fail-record", "0"} << "en"
+                                         << "recent record 0";
+        QTest::newRow("flash block 3") << QStringList{"--sim-fail-block", "3"} << "en"
+                                       << "flash block 3";
+    }
+    void failingBundleFailsAsTheLiveTracker() {
+        QFETCH(QStringList, fault);
+        QFETCH(QString, lang);
+        QFETCH(QString, unanswered);
+        QTemporaryDir dir;
+        const QString bundle = dir.filePath(QStringLiteral("unit.trovik-bundle"));
+        const QStringList sim =
+            QStringList{"--lang", lang, "--simulate", "--sim-appear-after", "0", "--sim-blocks", "8"} + fault;
+        const CliOutput gathered = cli(sim + QStringList{"bundle", "-o", bundle, "--seconds", "0.2"});
+        QCOMPARE(gathered.code, 0);
+        QVERIFY2(gathered.out.contains(unanswered.toUtf8()), gathered.out.constData());
+        const CliOutput live =
+            cli(sim + QStringList{"--no-history", "archive", "-o", dir.filePath("live.csv")});
+        const CliOutput replayed =
+            cli({"--lang", lang, "--replay", bundle, "archive", "-o", dir.filePath("replayed.csv")});
+        QCOMPARE(live.code, 5);
+        QCOMPARE(replayed.code, live.code);
+        QCOMPARE(replayed.err, live.err);
+
+        // Every download of the replay fails there, not only the first.
+        auto opened = openReplay(bundle, Language::English);
+        QVERIFY2(opened.ok(), qPrintable(opened.reason()));
+        DeviceLink link(**opened);
+        QVERIFY(connectLink(link));
+        for (int round = 0; round < 2; ++round) {
+            RecordingProgress progress;
+            ArchiveTable table;
+            const ArchiveOutcome outcome = downloadArchive(link, false, progress, table, Language::English);
+            QCOMPARE(outcome, fault[0] == "--sim-fail-block" ? ArchiveOutcome::BlockFailed
+                                                             : ArchiveOutcome::RecentFailed);
+            if (outcome == ArchiveOutcome::BlockFailed) QCOMPARE(table.failedBlock, fault[1].toInt());
+        }
+    }
+
+    // The request left unanswered survives the file, and a bundle of a replay keeps it again.
+    void unansweredRequestsRoundTrip() {
+        Bundle b;
+        b.recent.assign(50, QByteArray(reports::RecentRecordLength, '\x08'));
+        b.unanswered = {{reports::Settings, 0}, {reports::RecentRecord, 50}};
+        const auto decoded = decodeBundle(encodeBundle(b), Language::English);
+        QVERIFY2(decoded.ok(), qPrintable(decoded.reason()));
+        QCOMPARE(decoded->unanswered, b.unanswered);
+        const ReplayScript script = bundleScript(*decoded);
+        QCOMPARE(script.replies.at(reports::Settings).size(), size_t(1));
+        QCOMPARE(script.replies.at(reports::Settings)[0].result, -1);
+        QCOMPARE(script.replies.at(reports::RecentRecord).size(), size_t(51));
+        QCOMPARE(script.replies.at(reports::RecentRecord).back().result, -1);
+
+        QCborMap bad;
+        bad[QLatin1String("format")] = QLatin1String("trovik-bundle");
+        bad[QLatin1String("version")] = 1;
+        bad[QLatin1String("reports")] = QCborArray();
+        QCborMap one;
+        one[QLatin1String("report")] = 300;
+        one[QLatin1String("after")] = 0;
+        bad[QLatin1String("unanswered")] = QCborArray{one};
+        const auto refused =
+            decodeBundle(QByteArray("\xd9\xd9\xf7") + QCborValue(bad).toCbor(), Language::English);
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.reason().contains("unanswered requests"), qPrintable(refused.reason()));
+    }
+
+    // The window says it shows a replay, in its caption, the plug's name and its title, in both
+    // languages, and says so again when the replay has played its last report.
+    void windowSaysItIsAReplay() {
+        QTemporaryDir dir;
+        const QString path = gatheredBundle(dir, 0.4);
+        QVERIFY(!path.isEmpty());
+        ReplayWindow r(path);
+        QVERIFY(r.w && r.w->link().connected());
+        TMainForm& w = *r.w;
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Воспроизведение: unit.trovik-bundle"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("Конфигуратор Norvel v160921 — воспроизведение unit.trovik-bundle"));
+        QCOMPARE(w.sImage3->accessibleName(), QStringLiteral("USB: Воспроизведение: unit.trovik-bundle"));
+        w.sImage8Click();
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Replay: unit.trovik-bundle"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("Norvel configurator v160921 — replay of unit.trovik-bundle"));
+
+        r.play(true);
+        QVERIFY(r.replay->ended());
+        QCOMPARE(w.sLabel10->text(), QStringLiteral("Replay: end of the recording (unit.trovik-bundle)"));
+        QCOMPARE(r.lastLogLine(),
+                 QStringLiteral("Replay: end of the recording; nothing more will come from the tracker."));
+        const int lines = w.logText().count(QStringLiteral("\r\n"));
+        w.Timer1Timer();
+        QCOMPARE(w.logText().count(QStringLiteral("\r\n")), lines); // said once
+        w.sImage8Click();
+        QCOMPARE(w.sLabel10->text(),
+                 QStringLiteral("Воспроизведение: запись кончилась (unit.trovik-bundle)"));
+        loadLanguage(Language::Russian);
+    }
+
+    // A write to a replay, edited or not, says it went to the replay and reached no tracker; the
+    // window neither claims a checked write nor that the tracker holds something else.
+    void windowWriteToAReplaySaysSo_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("edited") << true;
+        QTest::newRow("unchanged") << false;
+    }
+    void windowWriteToAReplaySaysSo() {
+        QFETCH(bool, edited);
+        QTemporaryDir dir;
+        const QString path = gatheredBundle(dir, 0.4);
+        QVERIFY(!path.isEmpty());
+        ReplayWindow r(path);
+        QVERIFY(r.w && r.w->link().connected());
+        r.play(false);
+        QString said;
+        bool stayed = false;
+        ModalScript script;
+        script
+            .then("TSettingsForm",
+                  [edited](QWidget* d) {
+                      auto* f = static_cast<TSettingsForm*>(d);
+                      if (edited) f->edit("sEdit4")->setText("new.host.example");
+                      ModalScript::clickLater(f->Button1);
+                  })
+            .then("TWriteQuestion", [](QWidget* d) { static_cast<TWriteQuestion*>(d)->sButton1->click(); })
+            .message(&said)
+            .then("TSettingsForm", [&stayed](QWidget* d) {
+                stayed = true;
+                static_cast<QDialog*>(d)->reject();
+            });
+        r.w->Button2Click();
+        QVERIFY(script.done());
+        QVERIFY2(said.startsWith(
+                     QStringLiteral("Настройки приняло воспроизведение unit.trovik-bundle, до трекера они "
+                                    "не дошли")),
+                 qPrintable(said));
+        QVERIFY(!said.contains(QStringLiteral("хранит другое")));
+        QVERIFY(stayed); // the edits stay, to be saved to a file
+        QCOMPARE(r.replay->sent().back().at(0), char(reports::Settings));
+    }
+
+    // Firmware written to a replay in the window says no tracker got it.
+    void windowFirmwareToAReplaySaysSo() {
+        QTemporaryDir dir;
+        const QString path = gatheredBundle(dir, 0.4);
+        QVERIFY(!path.isEmpty());
+        const QString rom = dir.filePath(QStringLiteral("new.rom"));
+        QVERIFY(
+            writeWholeFile(rom, QByteArray(3 * reports::FirmwareBlockSize, '\x5a'), Language::English).ok());
+        ReplayWindow r(path);
+        QVERIFY(r.w && r.w->link().connected());
+        QString said;
+        ModalScript script;
+        script.file(rom).acceptQuestion().message(&said);
+        r.w->sButton3Click();
+        QVERIFY(script.done());
+        QCOMPARE(said,
+                 QStringLiteral("Блоков принято воспроизведением unit.trovik-bundle: 3; до трекера ничего не "
+                                "дошло."));
+    }
+
+    // status says where its reports come from, and ends when the replay has nothing more.
+    void statusOfAReplaySaysSo() {
+        QTemporaryDir dir;
+        const QString bundle = gatheredBundle(dir, 0.5);
+        QVERIFY(!bundle.isEmpty());
+        CliOutput r = cli({"--lang", "en", "--replay", bundle, "status"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith("Replay: unit.trovik-bundle\nFirmware: 10.16\n"), r.out.constData());
+        r = cli({"--lang", "ru", "--replay", bundle, "status"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith("Воспроизведение: unit.trovik-bundle\n"), r.out.constData());
+        r = cli({"--lang", "en", "--replay", bundle, "status", "--json"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out.split('\n').first()).object()["replay"].toString(),
+                 QStringLiteral("unit.trovik-bundle"));
+        // More reports than it holds: each one it has, then the end of the recording, and not 0.
+        r = cli({"--lang", "en", "--replay", bundle, "status", "--count", "1000"});
+        QCOMPARE(r.code, 5);
+        QVERIFY(r.out.count("Firmware: 10.16\n") >= 2);
+        QVERIFY2(r.err.contains("Replay: end of the recording"), r.err.constData());
+    }
+
+    // status on a replay without a status report ends at --wait, or at the end of the recording,
+    // whichever comes first; it never waits for ever.
+    void statusOnAReplayHonoursWait_data() {
+        QTest::addColumn<QByteArray>("recording");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("said");
+        // A text report now and one ten minutes later.
+        const QByteArray silent = "trovik-recording 1\n0 in 1 3 014142\n600000 in 1 3 014142\n";
+        QTest::newRow("silent for ten minutes")
+            << silent << "en" << QByteArray("Replay: no status report in 0.5 s (--wait).");
+        QTest::newRow("silent, Russian")
+            << silent << "ru" << QByteArray("Воспроизведение: отчёта о состоянии нет 0.5 с");
+        QTest::newRow("nothing at all") << QByteArray("trovik-recording 1\n") << "en"
+                                        << QByteArray("Replay: end of the recording; nothing more will come");
+    }
+    void statusOnAReplayHonoursWait() {
+        QFETCH(QByteArray, recording);
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, said);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("texts.trec"));
+        QVERIFY(writeWholeFile(path, recording, Language::English).ok());
+        const CliOutput r = cli({"--lang", lang, "--replay", path, "--wait", "0.5", "status"});
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains(said), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // A firmware or settings write to a replay says it reached no tracker and does not exit 0.
+    void cliWriteToAReplayReachesNoTracker_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("firmware") << QStringList{"firmware", "new.rom"} << "en"
+                                  << QByteArray(
+                                         "20 blocks taken by the replay of unit.trovik-bundle; nothing "
+                                         "reached a tracker.");
+        QTest::newRow("firmware, Russian")
+            << QStringList{"firmware", "new.rom"} << "ru"
+            << QByteArray("Блоков принято воспроизведением unit.trovik-bundle: 20; "
+                          "до трекера ничего не дошло.");
+        QTest::newRow("settings write")
+            << QStringList{"settings", "write", "unit.tcfg"} << "en"
+            << QByteArray("The settings went to the replay of unit.trovik-bundle, not "
+                          "to a tracker");
+    }
+    void cliWriteToAReplayReachesNoTracker() {
+        QFETCH(QStringList, command);
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, said);
+        QTemporaryDir dir;
+        const QString bundle = gatheredBundle(dir, 0.3);
+        QVERIFY(!bundle.isEmpty());
+        QVERIFY(writeWholeFile(dir.filePath("new.rom"), QByteArray(20 * reports::FirmwareBlockSize, '\x5a'),
+                               Language::English)
+                    .ok());
+        QCOMPARE(cli({"--replay", bundle, "settings", "read", "-o", dir.filePath("unit.tcfg")}).code, 0);
+        for (QString& word : command)
+            if (word.contains('.')) word = dir.filePath(word);
+        const CliOutput r = cli(QStringList{"--lang", lang, "--replay", bundle} + command);
+        QCOMPARE(r.code, 5);
+        QVERIFY2(r.err.contains(said), r.err.constData());
+        QVERIFY(!r.err.contains("blocks written") && !r.err.contains("read-back"));
     }
 
     // Both ways through the command-line tool: a bundle and a recording of the simulated tracker

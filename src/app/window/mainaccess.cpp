@@ -108,7 +108,7 @@ void TMainForm::describeStates() {
     sim2InUse->setVisible(c && SIM2->pictureIndex() == 2);
 
     rename(sImage1, sImage1->toolTip());
-    rename(sImage3, tr("USB: %1").arg(words::Connection[c ? 1 : 0].text(UiLanguage)));
+    rename(sImage3, tr("USB: %1").arg(connectionWords()));
     // Until the tracker is connected the pictures show no state of it.
     const auto state = [c](ImageView* picture, const QString& subject, const QString& word) {
         rename(picture, subject + QStringLiteral(": ") + (c ? word : tr("нет данных")));

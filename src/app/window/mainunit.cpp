@@ -7,6 +7,7 @@
 #include "firmware/window/firmwareflow.h"
 #include "history/historyrecord.h"
 #include "language/language.h"
+#include "replay/replaytransport.h"
 #include "replay/window/bundleflow.h"
 #include "report/window/reportflow.h"
 #include "settings/window/settingsflow.h"
@@ -343,7 +344,11 @@ void TMainForm::buildWindow() {
 }
 
 void TMainForm::retranslateUi() {
-    setWindowTitle(tr("Конфигуратор Norvel v160921"));
+    // A replayed tracker is no tracker at this bench: the title says so in every window list.
+    const ReplayTransport* replay = replayBehind(link_.transport());
+    setWindowTitle(
+        replay ? tr("%1 — воспроизведение %2").arg(tr("Конфигуратор Norvel v160921"), replay->source())
+               : tr("Конфигуратор Norvel v160921"));
     saveBundleAction->setText(tr("Сохранить пакет поддержки…"));
     sImage3->setToolTip(tr("Подключение устройства по USB"));
     sImage6->setToolTip(tr("Состояние кнопки на устройстве"));
@@ -467,7 +472,7 @@ void TMainForm::RefreshState() {
     // A word joiner after each slash keeps the node's path on one line when the caption wraps.
     QString caption = problem.caption;
     caption.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
-    sLabel10->setText(caption.isEmpty() ? words::Connection[c ? 1 : 0].text(UiLanguage) : caption);
+    sLabel10->setText(caption.isEmpty() ? connectionWords() : caption);
     sLabel10->setToolTip(problem.caption.isEmpty() ? QString() : problem.richText());
     showNavigationAge();
     describeStates();
@@ -481,6 +486,22 @@ void TMainForm::showNavigationAge() {
     if (!stale) return;
     setNavigationColour(QColor());
     StaticText15->setText(tr("Последние данные: %1").arg(lastStatusAt_.toString(QStringLiteral("HH:mm:ss"))));
+}
+
+QString TMainForm::connectionWords() {
+    const bool c = link_.connected();
+    const ReplayTransport* replay = replayBehind(link_.transport());
+    return c && replay ? replayCaption(*replay, UiLanguage) : words::Connection[c ? 1 : 0].text(UiLanguage);
+}
+
+// A replay that has played its last report says so once, in the caption and the log, where a
+// tracker would simply fall silent.
+void TMainForm::noteReplayEnd() {
+    const ReplayTransport* replay = replayBehind(link_.transport());
+    if (replayEndTold_ || !replay || !replay->ended()) return;
+    replayEndTold_ = true;
+    appendLogNote(replayEndedLine(UiLanguage));
+    RefreshState();
 }
 
 void TMainForm::useSupportTap(TapTransport* tap) {
@@ -514,6 +535,7 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Dropped:
         break;
     }
+    noteReplayEnd();
     if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
 }
 

@@ -196,10 +196,14 @@ class TMainForm : public QWidget {
     // The last status report's words and times in the language now in use.
     void rewriteStatusWords();
     void keepConnection();
+    // "Device connected", or what a replayed tracker plays, in the language in use.
+    QString connectionWords();
+    void noteReplayEnd();
 
     DeviceLink link_;
     WindowHistory history_;
     bool connectionKept_ = false; // this connection is in the history
+    bool replayEndTold_ = false;  // the replayed tracker's last report has been played and said so
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;

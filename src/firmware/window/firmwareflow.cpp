@@ -4,6 +4,7 @@
 #include "history/historyrecord.h"
 
 #include "firmware/firmwareimage.h"
+#include "replay/replaytransport.h"
 #include "window/filedialogs.h"
 #include "window/progress.h"
 
@@ -107,9 +108,12 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
         return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
                               QString::number(result.blocks));
     });
-    // Told once the progress window has gone.
-    const QString text = firmwareOutcomeText(result, image->bytes.size());
-    if (result.outcome == FirmwareOutcome::Written)
+    // Told once the progress window has gone. A replay takes every block and applies none.
+    const ReplayTransport* replay = replayBehind(link.transport());
+    const QString text = replay && result.outcome == FirmwareOutcome::Written
+                             ? replayFirmwareLine(*replay, result.blocks, language)
+                             : firmwareOutcomeText(result, image->bytes.size());
+    if (result.outcome == FirmwareOutcome::Written && !replay)
         QMessageBox::information(owner, QCoreApplication::translate("TMainForm", "Обновить ПО"), text);
     else
         QMessageBox::warning(owner, QCoreApplication::translate("TMainForm", "Обновить ПО"), text);

@@ -4,6 +4,7 @@
 #include "device/statusreport.h"
 #include "history/historytext.h"
 #include "language/uilanguage.h"
+#include "replay/replaytransport.h"
 #include "settings/settingsdiff.h"
 #include "settings/settingsfile.h"
 #include "settings/valuerules.h"
@@ -618,6 +619,15 @@ void TSettingsForm::Button1Click() {
 
 void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsRecord& sent) {
     const QString title = tr("Записать в устройство");
+    // A replay keeps what it is sent and reads back its file, whatever was written: nothing
+    // reached a tracker, and no tracker holds anything else.
+    const ReplayTransport* replay = link_ ? replayBehind(link_->transport()) : nullptr;
+    if (replay && check.outcome == SettingsOutcome::Written) {
+        QMessageBox::warning(this, title,
+                             replaySettingsWriteLine(*replay, languageOf(english_)) + QStringLiteral("\n\n") +
+                                 tr("Правки остались в окне: запишите их снова или сохраните в файл."));
+        return;
+    }
     if (check.confirmed()) {
         QMessageBox::information(
             this, title,

@@ -499,6 +499,11 @@ QSet<QString> editedControls(const EditorValues& values, const EditorValues& loa
     return edited;
 }
 
+QStringList writtenAlong(const QString& name) {
+    if (name == QLatin1String("sComboBox24")) return {QStringLiteral("sSpinEdit24")};
+    return {};
+}
+
 bool scheduleHourWritten(const EditorValues& values, const EditorValues& loaded,
                          const QSet<QString>& edited) {
     const auto changed = [&](const char* name) { return edited.contains(QLatin1String(name)); };

@@ -87,6 +87,9 @@ EditorValues editorValuesFromRecord(const SettingsRecord& record, int featureCla
 // was shown with), and those in `entered` (given a value, even the one already shown).
 QSet<QString> editedControls(const EditorValues& values, const EditorValues& loaded,
                              const QSet<QString>& entered = {});
+// The controls a change of control `name` writes back too, whatever they show: the schedule hour,
+// whose meaning follows the schedule mode.
+QStringList writtenAlong(const QString& name);
 // Whether the write-back stores `schedule_hour`: its control or the schedule mode was changed, or
 // the time zone in daily mode (the hour shown is the local hour asked for), unless the record's
 // hour could not be shown.

@@ -101,6 +101,8 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
     else
         values_.texts.insert(name, text);
     values_.kept.remove(name); // the value is the one asked for now
+    for (const QString& along : writtenAlong(name))
+        values_.kept.remove(along);
     if (!assigned_.contains(name)) assigned_ << name;
     return {};
 }

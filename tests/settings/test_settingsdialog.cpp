@@ -240,6 +240,22 @@ class TestSettingsDialog : public QObject {
             QCOMPARE(held.u8(SchedulePeriod), 1);
             QCOMPARE(held.s8(TimeZone), 14);
         }
+        // An hourly hour of 100 is kept until the schedule mode changes, which gives the hour
+        // another meaning: then the hour shown is written.
+        held = plausible();
+        held.setU8(ScheduleMode, 2);
+        held.setU8(ScheduleHour, 100);
+        held.setU8(TimeZone, 3);
+        Dialog d(1016);
+        QSpinBox* hour = d.form.spin("sSpinEdit24");
+        QCOMPARE(hour->value(), 23);
+        QVERIFY(hour->toolTip().contains("100"));
+        d.form.list("sComboBox24")->setCurrentIndex(1);
+        QVERIFY(hour->toolTip().isEmpty());
+        QVERIFY(d.form.KeptNote->isHidden());
+        d.form.ReadEditor();
+        QCOMPARE(held.u8(ScheduleMode), 3);
+        QCOMPARE(held.u8(ScheduleHour), 20); // 23 local in zone 3
     }
 
     void editedTextLeavesTheOldTail() {

@@ -409,9 +409,12 @@ EditorValues TSettingsForm::loadedValues() const {
 
 void TSettingsForm::controlTouched(const QString& name) {
     if (touched_.contains(name)) return;
-    touched_.insert(name);
-    if (controls_.value(name)->toolTip().isEmpty()) return;
-    showKeptValues();
+    bool told = false;
+    for (const QString& changed : QStringList{name} + writtenAlong(name)) {
+        touched_.insert(changed);
+        told = told || !controls_.value(changed)->toolTip().isEmpty();
+    }
+    if (told) showKeptValues();
 }
 
 // A control that cannot show what the record holds says so in its tip and in the note beside the

@@ -62,6 +62,11 @@ inline std::vector<KeptCase> keptCases(int drawn) {
              r.setU8(ScheduleMode, 3);
              r.setU8(ScheduleHour, 100);
          }},
+        {"daily hour 30", 1016,
+         [](SettingsRecord& r) {
+             r.setU8(ScheduleMode, 3);
+             r.setU8(ScheduleHour, 30);
+         }},
         {"time zone -13", 1016, [](SettingsRecord& r) { r.setU8(TimeZone, -13); }},
         {"schedule mode 0", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 0); }},
         {"schedule mode 1, daily hour past 23", 1016,

@@ -411,10 +411,13 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     f.list("sComboBox24", schedule, -1, mode);
     f.spin("sSpinEdit23", r.u8(SchedulePeriod));
     const int hour = r.u8(ScheduleHour);
-    if (v.number("sComboBox24") == 1)
+    if (v.number("sComboBox24") == 1) {
         f.spin("sSpinEdit24", dailyHourShown(hour, r.s8(TimeZone)), hour);
-    else
+        // A stored hour past 23 is no hour of the day, whatever the shift makes of it.
+        if (hour > 23) v.kept.insert(QStringLiteral("sSpinEdit24"), hour);
+    } else {
         f.spin("sSpinEdit24", hour);
+    }
     f.spin("sSpinEdit20", r.s8(TempUpperLimit));
     f.spin("sSpinEdit19", r.s8(TempLowerLimit));
 

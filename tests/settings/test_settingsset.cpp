@@ -465,6 +465,10 @@ class TestSettingsSet : public QObject {
                                         << "schedule.hour"
                                         << "stored value 100 gives no hour 0..23, kept"
                                         << "записанное значение 100 не даёт часа 0..23, сохраняется";
+        QTest::newRow("daily hour 30") << "daily hour 30"
+                                       << "schedule.hour"
+                                       << "stored value 30 gives no hour 0..23, kept"
+                                       << "записанное значение 30 не даёт часа 0..23, сохраняется";
         QTest::newRow("schedule mode 4") << "schedule mode 4"
                                          << "schedule.mode"
                                          << "code 4 has no entry, kept"

@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SettingsRecord read = record;
 
     const EditorValues values = editorValuesFromRecord(record, FeatureClass(record, version));
-    writeEditorValues(values, record);
-    // Reserved ranges and untouched texts survive the write-back.
+    writeEditorValues(values, values, record);
+    // An untouched write-back changes nothing but the one-shot clear-memory command.
+    for (int i = 0; i < SettingsRecord::Size; ++i)
+        if (record.u8(i) != (i == field::DeviceFlags ? read.u8(i) & ~0x08 : read.u8(i))) __builtin_trap();
     for (const SettingDifference& d : settingsDifferences(read, record, version, size % 2))
         if (d.field == QLatin1String("reserved") || d.tailOnly) __builtin_trap();
 

@@ -184,7 +184,7 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
 }
 
 void CliSettingsPrompts::passwordRejected() {
-    message(QStringLiteral("Incorrect password!"));
+    message(words::IncorrectPassword.text(cliLanguage(parser_)));
 }
 
 bool CliSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVersion) {
@@ -209,7 +209,7 @@ int CliSettingsPrompts::exitCode(SettingsOutcome outcome) const {
         return NoDevice;
     case SettingsOutcome::PasswordCancelled:
         return passwordFileFailed_ ? FileError : WrongPassword;
-    case SettingsOutcome::PasswordRefused: // "Incorrect password!" was told already
+    case SettingsOutcome::PasswordRefused: // passwordRejected told it already
         return WrongPassword;
     case SettingsOutcome::ReadFailed:
     case SettingsOutcome::DeviceLost:

@@ -24,8 +24,8 @@ int runSettingsWrite(const CliRun& run) {
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     device->learnVersion(3.0);
-    // As the window's "load from file" then OK: the file's bytes replace the record just read,
-    // and the editor's write-back rules apply (the one-shot clear-memory command among them).
+    // As the window's "load from file" then OK: the file's bytes replace the record just read and
+    // stay as they are, but for the one-shot clear-memory command, which is cleared.
     CliSettingsPrompts prompts(p, [&](SettingsRecord& record, uint16_t version) {
         const ConfigurationShape shape = applyConfigurationFile(file->bytes, file->size, record, version);
         const QString note = configurationFileNote(shape, QFileInfo(path).fileName());

@@ -52,7 +52,7 @@ const std::vector<CliCommand>& cliCommands() {
         {"settings write",
          "settings write FILE.tcfg [--force]",
          "Writes a configuration file to the device as the settings window does after \"load from file\": "
-         "the file's bytes replace the record read from the device, the editor's rules apply (the one-shot "
+         "the file's bytes replace the record read from the device and are sent as they are (the one-shot "
          "clear-memory command is never sent), then 503 or 505 bytes by firmware version are sent, read back "
          "and compared. An empty file, or one that does not begin with the settings report ID, is refused "
          "(exit 6) unless --force is given.",
@@ -89,7 +89,8 @@ const std::vector<CliCommand>& cliCommands() {
          "settings set FILE.tcfg KEY=VALUE... [-o OUT.tcfg] [--firmware M.N]",
          "Changes the settings named as the settings editor would (a list takes an entry in either language "
          "or its index; numbers within the editor's range), writes the record back by the editor's rules "
-         "exactly as a confirm of the dialog does, and saves it to OUT.tcfg (default: FILE.tcfg itself). A "
+         "exactly as a confirm of the dialog does (only the keys named and what follows from them change; "
+         "every other byte stays as the file holds it), and saves it to OUT.tcfg (default: FILE.tcfg itself). A "
          "key that firmware's editor does not let be changed, an unknown key or a value it cannot take is an "
          "error (exit 2) and nothing is written.",
          2,

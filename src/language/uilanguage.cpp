@@ -39,6 +39,8 @@ const BiText Precision[8] = {{"Навигация", "Navigation"},
                              {"Низкая точность", "Fair precision"},
                              {"Плохая точность", "Poor precision"}};
 
+const BiText IncorrectPassword = {"Неверный пароль!", "Incorrect password!"};
+
 } // namespace words
 
 QString escapeControls(const QString& text, QStringView kept) {

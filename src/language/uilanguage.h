@@ -36,4 +36,6 @@ extern const BiText Connection[2]; // connection caption: not connected, connect
 extern const BiText Sending[5];    // message sending state
 extern const BiText Gsm[2];        // GSM modem state
 extern const BiText Precision[8];  // navigation and position quality
+// A control password that does not match: every place that refuses one says this.
+extern const BiText IncorrectPassword;
 } // namespace words

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace editor {
 
@@ -369,13 +371,18 @@ struct Filler {
     EditorValues& v;
     int featureClass;
     void text(const char* name, const QString& t) { v.texts.insert(QLatin1String(name), t); }
-    void spin(const char* name, int value) {
+    // `held` is what `kept` notes when the value cannot be shown.
+    void spin(const char* name, int value, std::optional<int> held = std::nullopt) {
         const NumberRange range = spinRange(*editor::control(QLatin1String(name)), v, featureClass);
-        v.numbers.insert(QLatin1String(name), std::clamp(value, range.minimum, range.maximum));
+        const int shown = std::clamp(value, range.minimum, range.maximum);
+        v.numbers.insert(QLatin1String(name), shown);
+        if (shown != value) v.kept.insert(QLatin1String(name), held.value_or(value));
     }
-    void list(const char* name, int code, int entries = -1) {
+    void list(const char* name, int code, int entries = -1, std::optional<int> held = std::nullopt) {
         if (entries < 0) entries = editor::control(QLatin1String(name))->entryCount;
-        v.numbers.insert(QLatin1String(name), code >= 0 && code < entries ? code : -1);
+        const bool listed = code >= 0 && code < entries;
+        v.numbers.insert(QLatin1String(name), listed ? code : -1);
+        if (!listed) v.kept.insert(QLatin1String(name), held.value_or(code));
     }
     void check(const char* name, bool on) { v.numbers.insert(QLatin1String(name), on ? 1 : 0); }
 };
@@ -401,10 +408,16 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
 
     const int mode = r.u8(ScheduleMode);
     const int schedule = mode >= 2 ? mode - 2 : 0;
-    f.list("sComboBox24", schedule);
+    f.list("sComboBox24", schedule, -1, mode);
     f.spin("sSpinEdit23", r.u8(SchedulePeriod));
     const int hour = r.u8(ScheduleHour);
-    f.spin("sSpinEdit24", v.number("sComboBox24") == 1 ? dailyHourShown(hour, r.s8(TimeZone)) : hour);
+    if (v.number("sComboBox24") == 1) {
+        f.spin("sSpinEdit24", dailyHourShown(hour, r.s8(TimeZone)), hour);
+        // A stored hour past 23 is no hour of the day, whatever the shift makes of it.
+        if (hour > 23) v.kept.insert(QStringLiteral("sSpinEdit24"), hour);
+    } else {
+        f.spin("sSpinEdit24", hour);
+    }
     f.spin("sSpinEdit20", r.s8(TempUpperLimit));
     f.spin("sSpinEdit19", r.s8(TempLowerLimit));
 
@@ -477,118 +490,162 @@ EditorValues editorValuesFromRecord(const SettingsRecord& r, int featureClass) {
     return v;
 }
 
-namespace {
-
-// Stores a text only when the person changed it. An untouched text goes back byte for byte:
-// the store rule would trim blanks and cut a text filling its field, so an unedited control
-// password (or APN, or server) could change on the device without anyone typing it.
-struct TextWriter {
-    SettingsRecord& r;
-    void operator()(int offset, int width, const QString& text) const {
-        if (text != r.text(offset, width)) r.setText(offset, width, text);
+QSet<QString> editedControls(const EditorValues& values, const EditorValues& loaded,
+                             const QSet<QString>& entered) {
+    QSet<QString> edited = entered;
+    for (const ControlSpec& c : editor::Controls) {
+        const QString name = QLatin1String(c.name);
+        if (values.texts.value(name) != loaded.texts.value(name) ||
+            values.numbers.value(name, -1) != loaded.numbers.value(name, -1))
+            edited.insert(name);
     }
-};
+    return edited;
+}
 
-} // namespace
+QStringList writtenAlong(const QString& name) {
+    if (name == QLatin1String("sComboBox24")) return {QStringLiteral("sSpinEdit24")};
+    return {};
+}
 
-void writeEditorValues(const EditorValues& v, SettingsRecord& r) {
+bool scheduleHourWritten(const EditorValues& values, const EditorValues& loaded,
+                         const QSet<QString>& edited) {
+    const auto changed = [&](const char* name) { return edited.contains(QLatin1String(name)); };
+    if (changed("sSpinEdit24") || changed("sComboBox24")) return true;
+    return values.number("sComboBox24") == 1 && changed("sSpinEdit18") &&
+           !loaded.kept.contains(QStringLiteral("sSpinEdit24"));
+}
+
+void writeEditorValues(const EditorValues& v, const EditorValues& loaded, SettingsRecord& r,
+                       const QSet<QString>& entered) {
     using namespace field;
+    const QSet<QString> edited = editedControls(v, loaded, entered);
+    const auto changed = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (edited.contains(QLatin1String(name))) return true;
+        return false;
+    };
     const auto n = [&](const char* name) { return v.number(name); };
     const auto t = [&](const char* name) { return v.text(name); };
-    const TextWriter storeText{r};
+    // An edited text equal to the one the record shows goes back byte for byte: the store rule
+    // would trim blanks and cut a text filling its field.
+    const auto text = [&](int offset, int width, const char* name) {
+        if (changed({name}) && t(name) != r.text(offset, width)) r.setText(offset, width, t(name));
+    };
+    const auto u8 = [&](int offset, const char* name) {
+        if (changed({name})) r.setU8(offset, n(name));
+    };
+    const auto u16 = [&](int offset, const char* name) {
+        if (changed({name})) r.setU16(offset, n(name));
+    };
+    const auto bits = [&](Bits b, const char* name) {
+        if (changed({name})) r.setBits(b, n(name));
+    };
+    const auto numberText = [&](int offset, const char* name) {
+        if (changed({name})) r.setNumberFromText(offset, t(name));
+    };
 
     // 1. Telephones, then whether each is used.
-    storeText(Phone1, PhoneWidth, t("sEdit6"));
-    storeText(Phone2, PhoneWidth, t("sEdit7"));
-    storeText(Phone3, PhoneWidth, t("sEdit8"));
-    r.setU8(Phone1Used, !r.textEmpty(Phone1));
-    r.setU8(Phone2Used, !r.textEmpty(Phone2));
-    r.setU8(Phone3Used, !r.textEmpty(Phone3));
+    for (const auto& [number, used, name] :
+         {std::tuple{Phone1, Phone1Used, "sEdit6"}, std::tuple{Phone2, Phone2Used, "sEdit7"},
+          std::tuple{Phone3, Phone3Used, "sEdit8"}}) {
+        text(number, PhoneWidth, name);
+        if (changed({name})) r.setU8(used, !r.textEmpty(number));
+    }
     // 2. Servers and their in-use bits.
-    storeText(Server1Host, HostWidth, t("sEdit4"));
-    r.setNumberFromText(Server1Port, t("sEdit5"));
-    r.setBits(Server1InUse, !r.textEmpty(Server1Host) && r.u16(Server1Port) != 0);
-    storeText(Server2Host, HostWidth, t("sEdit9"));
-    r.setNumberFromText(Server2Port, t("sEdit10"));
-    r.setBits(Server2InUse, !r.textEmpty(Server2Host) && r.u16(Server2Port) != 0);
+    for (const auto& [host, port, inUse, hostEdit, portEdit] :
+         {std::tuple{Server1Host, Server1Port, Server1InUse, "sEdit4", "sEdit5"},
+          std::tuple{Server2Host, Server2Port, Server2InUse, "sEdit9", "sEdit10"}}) {
+        text(host, HostWidth, hostEdit);
+        numberText(port, portEdit);
+        if (changed({hostEdit, portEdit})) r.setBits(inUse, !r.textEmpty(host) && r.u16(port) != 0);
+    }
     // 3. Ephemeris.
-    r.setBits(Ephemeris, n("sComboBox12"));
+    bits(Ephemeris, "sComboBox12");
     // 4, 5.
-    storeText(ControlPassword, PasswordWidth, t("sEdit3"));
-    r.setU8(LocationMethod, n("sComboBox7"));
-    // 6. Schedule. The daily hour is shown in the time zone the editor holds, so it goes back by
-    // that same zone: a time zone changed in the same edit must not shift the hour asked for.
-    const int schedule = n("sComboBox24");
-    r.setU8(ScheduleMode, schedule + 2);
-    r.setU8(SchedulePeriod, n("sSpinEdit23"));
-    r.setU8(ScheduleHour,
-            schedule == 1 ? dailyHourStored(n("sSpinEdit24"), n("sSpinEdit18")) : n("sSpinEdit24"));
+    text(ControlPassword, PasswordWidth, "sEdit3");
+    u8(LocationMethod, "sComboBox7");
+    // 6. Schedule. The daily hour is shown in the time zone of the record, and goes back by the
+    // zone the record will hold: a time zone changed in the same edit must not shift the hour
+    // asked for.
+    if (changed({"sComboBox24"})) r.setU8(ScheduleMode, n("sComboBox24") + 2);
+    u8(SchedulePeriod, "sSpinEdit23");
+    if (scheduleHourWritten(v, loaded, edited)) {
+        const int zone = changed({"sSpinEdit18"}) ? n("sSpinEdit18") : r.s8(TimeZone);
+        r.setU8(ScheduleHour,
+                n("sComboBox24") == 1 ? dailyHourStored(n("sSpinEdit24"), zone) : n("sSpinEdit24"));
+    }
     // 7.
-    r.setU8(MaxActiveMinutes, n("SpinEdit7"));
+    u8(MaxActiveMinutes, "SpinEdit7");
     // 8. SIM modes.
-    r.setBits(Sim1Mode, n("sComboBox13"));
-    r.setBits(Sim2Mode, n("sComboBox15"));
+    bits(Sim1Mode, "sComboBox13");
+    bits(Sim2Mode, "sComboBox15");
     // 9. SIM texts.
-    storeText(Sim1Apn, ApnWidth, t("Edit1"));
-    storeText(Sim1ApnLogin, ShortTextWidth, t("Edit2"));
-    storeText(Sim1ApnPassword, ShortTextWidth, t("Edit3"));
-    r.setNumberFromText(Sim1Pin, t("Edit4"));
-    storeText(Sim1UssdBalance, ShortTextWidth, t("Edit5"));
-    storeText(Sim2Apn, ApnWidth, t("Edit6"));
-    storeText(Sim2ApnLogin, ShortTextWidth, t("Edit7"));
-    storeText(Sim2ApnPassword, ShortTextWidth, t("Edit8"));
-    r.setNumberFromText(Sim2Pin, t("Edit9"));
-    storeText(Sim2UssdBalance, ShortTextWidth, t("Edit10"));
+    text(Sim1Apn, ApnWidth, "Edit1");
+    text(Sim1ApnLogin, ShortTextWidth, "Edit2");
+    text(Sim1ApnPassword, ShortTextWidth, "Edit3");
+    numberText(Sim1Pin, "Edit4");
+    text(Sim1UssdBalance, ShortTextWidth, "Edit5");
+    text(Sim2Apn, ApnWidth, "Edit6");
+    text(Sim2ApnLogin, ShortTextWidth, "Edit7");
+    text(Sim2ApnPassword, ShortTextWidth, "Edit8");
+    numberText(Sim2Pin, "Edit9");
+    text(Sim2UssdBalance, ShortTextWidth, "Edit10");
     // 10. APN given.
-    r.setBits(Sim1ApnGiven, !r.textEmpty(Sim1Apn));
-    r.setBits(Sim2ApnGiven, !r.textEmpty(Sim2Apn));
+    if (changed({"Edit1"})) r.setBits(Sim1ApnGiven, !r.textEmpty(Sim1Apn));
+    if (changed({"Edit6"})) r.setBits(Sim2ApnGiven, !r.textEmpty(Sim2Apn));
     // 11.
-    r.setU8(Sim1BalanceFrequency, n("sComboBox1"));
-    r.setU8(Sim2BalanceFrequency, n("sComboBox2"));
-    storeText(Sim1UssdReserve, ShortTextWidth, t("sEdit1"));
-    storeText(Sim2UssdReserve, ShortTextWidth, t("sEdit2"));
+    u8(Sim1BalanceFrequency, "sComboBox1");
+    u8(Sim2BalanceFrequency, "sComboBox2");
+    text(Sim1UssdReserve, ShortTextWidth, "sEdit1");
+    text(Sim2UssdReserve, ShortTextWidth, "sEdit2");
     // 12.
-    r.setU8(TimeZone, n("sSpinEdit18"));
-    r.setU8(CorrectionOrDepassivation, n("sSpinEdit10"));
-    r.setU8(WebSyncSettings, n("sComboBox4"));
-    r.setU8(WebSyncFirmware, n("sComboBox5"));
-    r.setU8(LedIndication, n("sComboBox6"));
+    u8(TimeZone, "sSpinEdit18");
+    u8(CorrectionOrDepassivation, "sSpinEdit10");
+    u8(WebSyncSettings, "sComboBox4");
+    u8(WebSyncFirmware, "sComboBox5");
+    u8(LedIndication, "sComboBox6");
     // 13. Power, Bluetooth, the clear-memory command, the address as identifier.
-    r.setBits(MinVoltageExceptSchedule, n("sComboBox9"));
-    r.setBits(MinVoltage, n("sComboBox10"));
-    r.setBits(BleModuleMode, n("sComboBox8"));
+    bits(MinVoltageExceptSchedule, "sComboBox9");
+    bits(MinVoltage, "sComboBox10");
+    bits(BleModuleMode, "sComboBox8");
     r.setBits(ClearMemory, n("sComboBox18") == 1);
-    r.setBits(BleAddressAsId, n("sComboBox17"));
-    // 14. Motion sensor, intervals, tracking, temperature range.
-    r.setU8(MotionMode, n("sComboBox3"));
-    r.setU8(MotionSensitivity, n("sSpinEdit2"));
-    r.setU8(MotionActiveTime, n("sSpinEdit1"));
-    r.setU16(StopActiveTime, n("sSpinEdit3"));
-    r.setU16(Interval1From, n("SpinEdit2") * 60 + n("SpinEdit5"));
-    r.setU16(Interval1To, n("sSpinEdit5") * 60 + n("sSpinEdit4"));
-    r.setU16(Interval2From, n("sSpinEdit7") * 60 + n("sSpinEdit6"));
-    r.setU16(Interval2To, n("sSpinEdit9") * 60 + n("sSpinEdit8"));
-    r.setU8(TrackAngle, n("sSpinEdit11"));
-    r.setU8(TrackSpeed, n("sSpinEdit12"));
-    r.setU16(TrackTime, n("sSpinEdit13"));
-    r.setU16(TrackDistance, n("sSpinEdit14"));
-    r.setU16(IntermediatePoints, n("sSpinEdit16"));
-    r.setU8(TempLowerLimit, n("sSpinEdit19"));
-    r.setU8(TempUpperLimit, n("sSpinEdit20"));
-    r.setU16(MotionStart, n("sSpinEdit21"));
-    r.setU16(MotionStop, n("sSpinEdit22"));
+    bits(BleAddressAsId, "sComboBox17");
+    // 14. Motion sensor, intervals, tracking, temperature range. A time of day takes the part of
+    // it that was not changed from the record.
+    u8(MotionMode, "sComboBox3");
+    u8(MotionSensitivity, "sSpinEdit2");
+    u8(MotionActiveTime, "sSpinEdit1");
+    u16(StopActiveTime, "sSpinEdit3");
+    for (const auto& [offset, hours, minutes] : {std::tuple{Interval1From, "SpinEdit2", "SpinEdit5"},
+                                                 std::tuple{Interval1To, "sSpinEdit5", "sSpinEdit4"},
+                                                 std::tuple{Interval2From, "sSpinEdit7", "sSpinEdit6"},
+                                                 std::tuple{Interval2To, "sSpinEdit9", "sSpinEdit8"}}) {
+        if (!changed({hours, minutes})) continue;
+        const int h = changed({hours}) ? n(hours) : r.u16(offset) / 60;
+        const int m = changed({minutes}) ? n(minutes) : r.u16(offset) % 60;
+        r.setU16(offset, h * 60 + m);
+    }
+    u8(TrackAngle, "sSpinEdit11");
+    u8(TrackSpeed, "sSpinEdit12");
+    u16(TrackTime, "sSpinEdit13");
+    u16(TrackDistance, "sSpinEdit14");
+    u16(IntermediatePoints, "sSpinEdit16");
+    u8(TempLowerLimit, "sSpinEdit19");
+    u8(TempUpperLimit, "sSpinEdit20");
+    u16(MotionStart, "sSpinEdit21");
+    u16(MotionStop, "sSpinEdit22");
     // 15. Warehouse: only from state 0, and only by the command; then SIM priority.
     if (r.bits(WarehouseMode) == 0 && n("sComboBox18") == 2) r.setBits(WarehouseMode, 1);
-    r.setBits(SimPriority, n("sComboBox11"));
+    bits(SimPriority, "sComboBox11");
     // 16. Sensor addresses: an untouched text leaves the address as it is, an emptied one clears
     // it (the tracker takes a first byte of 0 as no sensor), others are stored from twelve digits.
     for (const auto& [offset, name] :
          {std::pair{BleSensor1Mac, "Edit12"}, std::pair{BleSensor2Mac, "Edit13"}}) {
-        const QString text = t(name);
-        if (text == r.addressPlainText(offset)) continue;
-        if (text.trimmed().isEmpty())
+        const QString address = t(name);
+        if (!changed({name}) || address == r.addressPlainText(offset)) continue;
+        if (address.trimmed().isEmpty())
             std::fill_n(r.data() + offset, 6, uint8_t(0));
         else
-            r.setAddressFromText(offset, text.trimmed());
+            r.setAddressFromText(offset, address.trimmed());
     }
 }

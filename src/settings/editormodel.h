@@ -6,6 +6,7 @@
 #include "settings/settingsrecord.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -68,14 +69,38 @@ struct EditorValues {
     QHash<QString, QString> texts;
     QHash<QString, int> numbers;
     int motionEntries = 5;
+    // The controls that cannot show what the record holds, with the value it holds: a number
+    // outside the control's range (the hours of a time of day; the stored byte of a daily hour)
+    // shows as the nearest bound, a code without an entry as no selection. Nobody chose what
+    // they show, so the record keeps its value unless the control is changed.
+    QHash<QString, int> kept;
 
     QString text(const char* name) const { return texts.value(QLatin1String(name)); }
     int number(const char* name) const { return numbers.value(QLatin1String(name), -1); }
 };
 
-// FillEditor's values from the record (spins clamped into range, unknown codes unselected).
+// FillEditor's values from the record (spins clamped into range, unknown codes unselected, both
+// noted in `kept`).
 EditorValues editorValuesFromRecord(const SettingsRecord& record, int featureClass);
-// ReadEditor: writes every control back, in the order that decides the derived fields and
-// the daily hour. A text equal to the one the record shows is left byte for byte as it is;
-// only edited texts go through the text-store rule.
-void writeEditorValues(const EditorValues& values, SettingsRecord& record);
+
+// The controls a person changed: those whose value differs from `loaded` (the values the record
+// was shown with), and those in `entered` (given a value, even the one already shown).
+QSet<QString> editedControls(const EditorValues& values, const EditorValues& loaded,
+                             const QSet<QString>& entered = {});
+// The controls a change of control `name` writes back too, whatever they show: the schedule hour,
+// whose meaning follows the schedule mode.
+QStringList writtenAlong(const QString& name);
+// Whether the write-back stores `schedule_hour`: its control or the schedule mode was changed, or
+// the time zone in daily mode (the hour shown is the local hour asked for), unless the record's
+// hour could not be shown.
+bool scheduleHourWritten(const EditorValues& values, const EditorValues& loaded, const QSet<QString>& edited);
+
+// ReadEditor into the record the values were loaded from: the fields of the controls a person
+// changed (editedControls) are written, in the order that decides the derived fields and the
+// daily hour; every other byte stays as the record holds it, a value the editor could not show
+// included. A derived field follows its source only when that was changed. An edited text equal
+// to the one the record shows is left byte for byte as it is; other edited texts go through the
+// text-store rule. The one-shot clear-memory command is written every time: set when the command
+// list selects it, cleared otherwise.
+void writeEditorValues(const EditorValues& values, const EditorValues& loaded, SettingsRecord& record,
+                       const QSet<QString>& entered = {});

@@ -93,7 +93,7 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         return fail(say(plan.language, "в настройках задан пароль управления, а он не введён",
                         "the settings hold a control password and none was given"));
     case PasswordCheck::Refused:
-        return fail(QStringLiteral("Incorrect password!"));
+        return fail(words::IncorrectPassword.text(plan.language));
     }
 
     SettingsEdit edit(plan.templateRecord, version, plan.language);

@@ -104,7 +104,7 @@ QString settingsOutcomeReason(SettingsOutcome outcome, Language language) {
     case SettingsOutcome::PasswordCancelled:
         return BiText{"Пароль не введён.", "No password was given."}.text(language);
     case SettingsOutcome::PasswordRefused:
-        return BiText{"Неверный пароль!", "Incorrect password!"}.text(language);
+        return words::IncorrectPassword.text(language);
     case SettingsOutcome::DeviceLost:
         return BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language);
     case SettingsOutcome::WriteFailed:

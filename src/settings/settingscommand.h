@@ -19,7 +19,7 @@ class PasswordPrompts {
     virtual ~PasswordPrompts() = default;
     // The typed password, or nothing when the prompt was closed without OK.
     virtual std::optional<QString> askPassword() = 0;
-    // Tells the person "Incorrect password!".
+    // Tells the person words::IncorrectPassword.
     virtual void passwordRejected() = 0;
     // Asks until `isRight` takes the typed text or the person gives up. One try unless a prompt
     // can keep asking (the window's stays open after a wrong password).

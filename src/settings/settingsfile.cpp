@@ -43,7 +43,9 @@ ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSi
 ConfigurationShape applyConfigurationFile(const QByteArray& start, qint64 fileSize, SettingsRecord& record,
                                           uint16_t deviceVersion) {
     const ConfigurationShape shape = loadConfigurationBytes(start, fileSize, record);
-    writeEditorValues(editorValuesFromRecord(record, FeatureClass(record, deviceVersion)), record);
+    // Nothing is edited: the file's bytes stay as they are, but for the one-shot command.
+    const EditorValues loaded = editorValuesFromRecord(record, FeatureClass(record, deviceVersion));
+    writeEditorValues(loaded, loaded, record);
     return shape;
 }
 

@@ -20,8 +20,8 @@ QString configurationFileRefusal(const QByteArray& start, qint64 fileSize, bool 
 // and sets byte 0 to 10 again. `fileSize` is the whole file's size.
 ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record);
 // What the settings window sends after "load from file" and OK: the file's bytes over the
-// record just read from the device, then the editor's write-back rules (the one-shot
-// clear-memory command is cleared, derived fields are recomputed).
+// record just read from the device, then the write-back of an untouched editor (every byte as
+// the file holds it, the one-shot clear-memory command cleared).
 ConfigurationShape applyConfigurationFile(const QByteArray& start, qint64 fileSize, SettingsRecord& record,
                                           uint16_t deviceVersion);
 

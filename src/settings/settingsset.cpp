@@ -26,7 +26,7 @@ QString versionText(uint16_t v) {
 SettingsEdit::SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion, Language language)
     : record_(record), english_(isEnglish(language)), version_(deviceVersion),
       featureClass_(FeatureClass(record, deviceVersion)),
-      values_(editorValuesFromRecord(record, featureClass_)) {}
+      loaded_(editorValuesFromRecord(record, featureClass_)), values_(loaded_) {}
 
 QString SettingsEdit::say(const char* ru, const char* en) const {
     return BiText{ru, en}.text(english_);
@@ -100,6 +100,9 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         values_.numbers.insert(name, number);
     else
         values_.texts.insert(name, text);
+    values_.kept.remove(name); // the value is the one asked for now
+    for (const QString& along : writtenAlong(name))
+        values_.kept.remove(along);
     if (!assigned_.contains(name)) assigned_ << name;
     return {};
 }
@@ -115,8 +118,7 @@ QStringList SettingsEdit::problems() const {
                             "%1: the editor lets this be changed only with %2")
                             .arg(QLatin1String(c->key), enabledCondition(*c, english_));
     }
-    problems << valueProblems(values_, editorValuesFromRecord(record_, featureClass_), featureClass_,
-                              english_);
+    problems << valueProblems(values_, loaded_, featureClass_, english_, entered());
     return problems;
 }
 
@@ -148,9 +150,13 @@ Result<QString> SettingsEdit::get(const QString& key) const {
     return shownValue(*c, values_, featureClass_, english_);
 }
 
+QSet<QString> SettingsEdit::entered() const {
+    return QSet<QString>(assigned_.cbegin(), assigned_.cend());
+}
+
 SettingsRecord SettingsEdit::confirmed() const {
     SettingsRecord written = record_;
-    writeEditorValues(values_, written);
+    writeEditorValues(values_, loaded_, written, entered());
     return written;
 }
 

@@ -3,7 +3,8 @@
 // Changing settings by key without the dialog: the editor's values are filled from a record as
 // the dialog fills them, named controls are changed as a person would change them (lists by
 // entry or index, numbers within their editor's range), and the record is written back by the
-// editor's rules exactly as a confirm of the dialog writes it.
+// editor's rules exactly as a confirm of the dialog writes it: the keys set (even to the value
+// shown) and what follows from them are written, every other byte stays as it was.
 #include "io/result.h"
 #include "language/uilanguage.h"
 #include "settings/editormodel.h"
@@ -30,18 +31,20 @@ class SettingsEdit {
     // The value as `settings show` gives it, or why there is none.
     Result<QString> get(const QString& key) const;
 
-    // The record after the editor's write-back (the record given stays as it was).
+    // The record after the editor's write-back of the keys set (the record given stays as it was).
     SettingsRecord confirmed() const;
     const EditorValues& values() const { return values_; }
     int featureClass() const { return featureClass_; }
 
   private:
     QString say(const char* ru, const char* en) const;
+    QSet<QString> entered() const;
 
     SettingsRecord record_;
     bool english_;
     uint16_t version_;
     int featureClass_;
+    EditorValues loaded_; // as the record was shown
     EditorValues values_;
     QStringList assigned_; // control names, in the order set
 };

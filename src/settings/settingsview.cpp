@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settingsview.h"
 
+#include "settings/valuerules.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -40,6 +42,8 @@ QStringList listEntries(const ControlSpec& c, int featureClass, bool english) {
 }
 
 QString shownValue(const ControlSpec& c, const EditorValues& values, int featureClass, bool english) {
+    // Not the nearest bound nor an empty selection: what the record holds, and that it is kept.
+    if (const QString kept = keptValueNote(c, values, featureClass, english); !kept.isEmpty()) return kept;
     switch (c.kind) {
     case ControlKind::Masked:
         return values.text(c.name).isEmpty() ? QString() : QStringLiteral("********");

@@ -22,7 +22,8 @@ QString groupTitle(const ControlSpec& control);
 QString pageTitle(int page);
 // A list entry of the editor in the current translation (the motion list by feature class).
 QStringList listEntries(const ControlSpec& control, int featureClass, bool english);
-// The text `settings show` gives a control's value.
+// The text `settings show` gives a control's value; for a value the control cannot show, what the
+// record holds and that it is kept (keptValueNote).
 QString shownValue(const ControlSpec& control, const EditorValues& values, int featureClass, bool english);
 
 // The editor's values for that firmware version, in the current translation; hidden controls

@@ -139,19 +139,21 @@ QString textProblem(const ControlSpec& c, const QString& text, bool english) {
     return {};
 }
 
-QStringList valueProblems(const EditorValues& v, const EditorValues& original, int featureClass,
-                          bool english) {
+QStringList valueProblems(const EditorValues& v, const EditorValues& loaded, int featureClass, bool english,
+                          const QSet<QString>& entered) {
     QStringList problems;
     const auto problem = [&](const char* name, const QString& reason) {
         problems << QStringLiteral("%1: %2").arg(QLatin1String(editor::control(QLatin1String(name))->key),
                                                  reason);
     };
-    const auto changed = [&](const char* name) {
-        return v.texts.value(QLatin1String(name)) != original.texts.value(QLatin1String(name)) ||
-               v.numbers.value(QLatin1String(name)) != original.numbers.value(QLatin1String(name));
-    };
+    const QSet<QString> edited = editedControls(v, loaded, entered);
+    const auto changed = [&](const char* name) { return edited.contains(QLatin1String(name)); };
     for (const ControlSpec& c : editor::Controls) {
-        if (c.hidden || !changed(c.name)) continue;
+        if (c.hidden) continue;
+        const bool written = QLatin1String(c.name) == QLatin1String("sSpinEdit24")
+                                 ? scheduleHourWritten(v, loaded, edited)
+                                 : changed(c.name);
+        if (!written) continue;
         if (c.kind == ControlKind::Text || c.kind == ControlKind::Masked || c.kind == ControlKind::Digits) {
             const QString reason = textProblem(c, v.text(c.name), english);
             if (!reason.isEmpty()) problem(c.name, reason);
@@ -181,4 +183,20 @@ QStringList valueProblems(const EditorValues& v, const EditorValues& original, i
                               "a server with a host needs a port of 1..65535"));
     }
     return problems;
+}
+
+QString keptValueNote(const ControlSpec& c, const EditorValues& v, int featureClass, bool english) {
+    const auto held = v.kept.constFind(QLatin1String(c.name));
+    if (held == v.kept.cend()) return {};
+    if (c.kind == ControlKind::List)
+        return say(english, "код %1 вне списка, сохраняется", "code %1 has no entry, kept").arg(*held);
+    if (named(c, {"sSpinEdit24"}) && v.number("sComboBox24") == 1)
+        return say(english, "записанное значение %1 не даёт часа 0..23, сохраняется",
+                   "stored value %1 gives no hour 0..23, kept")
+            .arg(*held);
+    const NumberRange range = spinRange(c, v, featureClass);
+    return say(english, "значение %1 вне %2..%3, сохраняется", "value %1 is outside %2..%3, kept")
+        .arg(*held)
+        .arg(range.minimum)
+        .arg(range.maximum);
 }

@@ -38,9 +38,15 @@ QString enabledCondition(const ControlSpec& control, bool english);
 // address that is not twelve hexadecimal digits or begins with 00). Empty when it can.
 QString textProblem(const ControlSpec& control, const QString& text, bool english);
 
-// Every reason the values cannot be written, "key: reason" each, for the controls that differ
-// from `original` (the values the record showed): their texts, then the rules across fields (the
-// temperature range's upper bound not below its lower bound; a port of 1..65535 for a server with a
-// host; spins within their range).
-QStringList valueProblems(const EditorValues& values, const EditorValues& original, int featureClass,
-                          bool english);
+// Every reason the values cannot be written, "key: reason" each, for what a person changed
+// (editedControls of `loaded`, the values the record was shown with, and `entered`): their texts,
+// spins within their range (the schedule hour also when the write-back stores it for a changed
+// mode or zone), then the rules across fields where one of their controls was changed (the
+// temperature range's upper bound not below its lower bound; a port of 1..65535 for a server with
+// a host). Values nobody changed are not judged: the record keeps them as they are.
+QStringList valueProblems(const EditorValues& values, const EditorValues& loaded, int featureClass,
+                          bool english, const QSet<QString>& entered = {});
+
+// Why a control shows another value than the record holds, for people ("value 0 is outside
+// 1..255, kept"); empty when it shows what the record holds.
+QString keptValueNote(const ControlSpec& control, const EditorValues& values, int featureClass, bool english);

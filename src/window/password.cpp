@@ -55,8 +55,7 @@ void TPasswordDlg::changeEvent(QEvent* e) {
 
 void TPasswordDlg::sButton1Click() {
     if (isRight_ && !isRight_(sEdit1->text())) {
-        QMessageBox::warning(this, QStringLiteral("Trovik"),
-                             BiText{"Неверный пароль!", "Incorrect password!"}.text(language_),
+        QMessageBox::warning(this, QStringLiteral("Trovik"), words::IncorrectPassword.text(language_),
                              QMessageBox::Ok);
         sEdit1->selectAll();
         sEdit1->setFocus();

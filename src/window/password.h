@@ -16,7 +16,7 @@ class TPasswordDlg : public QDialog {
     explicit TPasswordDlg(QWidget* owner);
     void retranslateUi(); // run whenever the translation changes
     // With a check, OK closes the dialog only for a password it takes; a wrong one is told in
-    // `language` ("Неверный пароль!" / "Incorrect password!") and asked again.
+    // `language` (words::IncorrectPassword) and asked again.
     void setCheck(std::function<bool(const QString&)> isRight, Language language) {
         isRight_ = std::move(isRight);
         language_ = language;

@@ -451,7 +451,7 @@ class TestCli : public QObject {
         env.insert("TROVIK_PASSWORD", "wrong");
         r = cli(sim({"--sim-password", "s3cret", "settings", "read", "-o", out}), env);
         QCOMPARE(r.code, 4);
-        QVERIFY(r.err.contains("Incorrect password!"));
+        QVERIFY(r.err.contains("Неверный пароль!")); // the tool speaks Russian here
         QVERIFY(!r.err.contains("s3cret") && !r.out.contains("s3cret"));
         QFile pw(dir.filePath("pw.txt"));
         QVERIFY(pw.open(QIODevice::WriteOnly));

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli's settings keys, get, set and the provisioning line, run as a person runs them.
 #include "clirun.h"
+#include "keptrecords.h"
 #include "settings/editormodel.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsset.h"
 #include "sim/simdata.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,6 +104,88 @@ class TestCliSettingsKeys : public QObject {
         const CliOutput r = cliEn({"settings", "get", path, "sim1.apn"});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out, "net\\x1b[2J\\x0d\\x0ax\n");
+    }
+
+    // What nobody asked to change stays as the file holds it: `settings set` of one key (to its
+    // own value, then to another) and `settings write` to the simulated tracker.
+    void untouchedValuesStayThroughTheTool_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("firmware");
+        for (const KeptCase& c : keptCases(3))
+            QTest::newRow(qPrintable(c.name))
+                << QByteArray(reinterpret_cast<const char*>(c.record.data()), SettingsRecord::Size)
+                << QStringLiteral("%1.%2").arg(c.version / 100).arg(c.version % 100, 2, 10, QLatin1Char('0'));
+    }
+    void untouchedValuesStayThroughTheTool() {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, firmware);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').replace(',', '_');
+        const QString path = dir.filePath(tag + ".tcfg");
+        writeAll(path, record);
+        const int led = uint8_t(record.at(field::LedIndication));
+        const int own = led <= 2 ? led : 1;
+        CliOutput r = cliEn(
+            {"settings", "set", path, QStringLiteral("service.led=%1").arg(own), "--firmware", firmware});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QByteArray expected = record;
+        expected[field::LedIndication] = char(own);
+        QCOMPARE(readAll(path), expected);
+        if (own == led) QCOMPARE(r.err, QByteArray("No setting changed.\n"));
+        r = cliEn({"settings", "set", path, QStringLiteral("service.led=%1").arg(own == 2 ? 0 : 2),
+                   "--firmware", firmware});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QCOMPARE(r.err, QByteArray("Changed: service.led\n"));
+        expected[field::LedIndication] = char(own == 2 ? 0 : 2);
+        QCOMPARE(readAll(path), expected);
+
+        // The tracker is sent the file as it is.
+        QTemporaryDir state;
+        r = cliEn({"--simulate", "--sim-appear-after", "0", "--sim-state", state.path(), "settings", "write",
+                   path});
+        QVERIFY2(r.code == 0, r.err.constData());
+        const QStringList kept = QDir(state.path()).entryList({"*.tcfg"});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readAll(state.filePath(kept[0])), expected);
+    }
+
+    // settings show names a value the editor cannot show, with what the record holds.
+    void showSaysWhatIsKept() {
+        SettingsRecord r = plausible();
+        r.setU8(field::SchedulePeriod, 0);
+        r.setU8(field::LedIndication, 7);
+        const QString path = dir.filePath("kept-show.tcfg");
+        writeAll(path, configurationFileBytes(r));
+        CliOutput shown = cliEn({"settings", "show", path});
+        QCOMPARE(shown.code, 0);
+        QVERIFY2(shown.out.contains(": value 0 is outside 1..255, kept\n"), shown.out.constData());
+        QVERIFY2(shown.out.contains("Indication LED: code 7 has no entry, kept\n"), shown.out.constData());
+        shown = cli({"settings", "get", path, "schedule.period"});
+        QCOMPARE(shown.out, QString("значение 0 вне 1..255, сохраняется\n").toUtf8());
+    }
+
+    // In Russian the wrong control password is refused in Russian: reading the settings and at
+    // the provisioning line (its line and the report's message column).
+    void wrongPasswordInRussian() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TROVIK_PASSWORD", "4321");
+        CliOutput r = cli({"--simulate", "--sim-appear-after", "0", "--sim-password", "1234", "settings",
+                           "read", "-o", dir.filePath("never.tcfg")},
+                          env);
+        QCOMPARE(r.code, 4);
+        QVERIFY2(r.err.contains("Неверный пароль!") && !r.err.contains("Incorrect"), r.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath("never.tcfg")));
+
+        const QString templ = dir.filePath("ru.tcfg"), report = dir.filePath("ru-report.csv");
+        writeAll(templ, configurationFileBytes(plausible()));
+        r = cli({"--simulate", "--sim-appear-after", "0", "--sim-units", "1", "--sim-password", "1234",
+                 "provision", templ, "--report", report, "--once"},
+                env);
+        QCOMPARE(r.code, 8);
+        QVERIFY2(r.err.contains("): ошибка: Неверный пароль!\n") && !r.err.contains("Incorrect"),
+                 r.err.constData());
+        const QList<QByteArray> lines = readAll(report).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[1].endsWith(QString(",failed,,Неверный пароль!\r").toUtf8()), lines[1].constData());
     }
 
     void provisionOneUnitAtATime_data() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "keptrecords.h"
 #include "language/uilanguage.h"
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
@@ -106,6 +107,49 @@ class TestProvisioning : public QObject {
         QVERIFY(io.said.contains("Plug in the next tracker."));
         // The wrong password is not kept for the units after it.
         QCOMPARE(io.passwordsNotAccepted, 1);
+    }
+
+    // The line writes the template as it is, with only the unit's own values changed: what the
+    // editor cannot show, and every value the units file does not name, reaches the unit unchanged.
+    void theTemplateIsWrittenAsItIs_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("templateBytes");
+        QTest::addColumn<bool>("unitRow");
+        for (const KeptCase& c : keptCases(20)) {
+            const QByteArray bytes(reinterpret_cast<const char*>(c.record.data()), SettingsRecord::Size);
+            QTest::newRow(qPrintable(c.name)) << int(c.version) << bytes << false;
+            QTest::newRow(qPrintable(c.name + ", with a unit's row")) << int(c.version) << bytes << true;
+        }
+    }
+    void theTemplateIsWrittenAsItIs() {
+        QFETCH(int, version);
+        QFETCH(QByteArray, templateBytes);
+        QFETCH(bool, unitRow);
+        SimOptions options;
+        options.fwMajor = uint8_t(version / 100);
+        options.fwMinor = uint8_t(version % 100);
+        SimTracker sim(options);
+        const std::vector<SimUnit> line = makeSimLine(1, defaultSimSettings());
+        sim.setLine(line, 30, 30);
+        DeviceLink link(sim);
+        UnitsFile units(Language::English);
+        QVERIFY(units.parse("device_id,service.led\n10301,1\n"));
+        SettingsRecord templ;
+        templ.replace(reinterpret_cast<const uint8_t*>(templateBytes.constData()), SettingsRecord::Size);
+        LineIo io;
+        io.reportPath = dir.filePath(QStringLiteral("%1.csv").arg(QTest::currentDataTag()));
+        io.units = 1;
+        const ProvisionSummary summary =
+            runProvisioning(link, {templ, unitRow ? &units : nullptr, false, true, Language::English}, io);
+        QCOMPARE(summary.units, 1);
+        QCOMPARE(summary.failed, 0);
+        SettingsRecord expected = templ;
+        if (unitRow) expected.setU8(LedIndication, 1);
+        // The unit keeps its own Bluetooth address, and what an older firmware is not sent.
+        std::copy_n(line[0].settings.begin() + BleOwnAddress, 6, expected.data() + BleOwnAddress);
+        for (int i = reports::settingsWriteLength(uint16_t(version)); i < SettingsRecord::Size; ++i)
+            expected.data()[i] = line[0].settings[size_t(i)];
+        QCOMPARE(sim.line()[0].settings, expected.bytes());
     }
 
     void refusalsOfOneUnit_data() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/statusreport.h"
+#include "keptrecords.h"
 #include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 #include "settings/window/settings.h"
@@ -64,15 +65,15 @@ class TestSettingsDialog : public QObject {
                  r.setU8(ModeFlags, r.u8(ModeFlags) | 0xF0);
              },
              [](SettingsRecord&) {}},
-            {"schedule 4 has no selection and becomes 1", 1016,
-             [](SettingsRecord& r) { r.setU8(ScheduleMode, 4); },
-             [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
+            // Values the editor cannot show as they are stay as the record holds them.
+            {"schedule 4 has no selection and is kept", 1016,
+             [](SettingsRecord& r) { r.setU8(ScheduleMode, 4); }, [](SettingsRecord&) {},
              [](TSettingsForm& f) { QCOMPARE(f.list("sComboBox24")->currentIndex(), -1); }},
-            {"schedule 0 shows hourly and becomes 2", 1016,
-             [](SettingsRecord& r) { r.setU8(ScheduleMode, 0); },
-             [](SettingsRecord& r) { r.setU8(ScheduleMode, 2); }},
-            {"schedule 1 becomes 2", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
-             [](SettingsRecord& r) { r.setU8(ScheduleMode, 2); }},
+            {"schedule 0 shows hourly and is kept", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 0); },
+             [](SettingsRecord&) {},
+             [](TSettingsForm& f) { QCOMPARE(f.list("sComboBox24")->currentIndex(), 0); }},
+            {"schedule 1 is kept", 1016, [](SettingsRecord& r) { r.setU8(ScheduleMode, 1); },
+             [](SettingsRecord&) {}},
             {"daily hour, zone +3", 1016,
              [](SettingsRecord& r) {
                  r.setU8(ScheduleMode, 3);
@@ -87,7 +88,7 @@ class TestSettingsDialog : public QObject {
                  r.setU8(ScheduleHour, 1);
              },
              [](SettingsRecord&) {}, [](TSettingsForm& f) { QCOMPARE(f.spin("sSpinEdit24")->value(), 22); }},
-            {"out of range values at their bounds", 1016,
+            {"out of range values shown at their bounds and kept", 1016,
              [](SettingsRecord& r) {
                  r.setU16(StopActiveTime, 0);
                  r.setU8(CorrectionOrDepassivation, -3);
@@ -96,13 +97,14 @@ class TestSettingsDialog : public QObject {
                  r.setU8(SchedulePeriod, 0);
                  r.setU16(Interval1From, 25 * 60 + 70);
              },
-             [](SettingsRecord& r) {
-                 r.setU16(StopActiveTime, 1);
-                 r.setU8(CorrectionOrDepassivation, 1);
-                 r.setU8(TimeZone, 12);
-                 r.setU8(MotionSensitivity, 1);
-                 r.setU8(SchedulePeriod, 1); // a period is at least one hour or day
-                 r.setU16(Interval1From, 23 * 60 + 10); // 26 h 10 min: hours at their bound
+             [](SettingsRecord&) {},
+             [](TSettingsForm& f) {
+                 QCOMPARE(f.spin("sSpinEdit3")->value(), 1);
+                 QCOMPARE(f.spin("sSpinEdit10")->value(), 1);
+                 QCOMPARE(f.spin("sSpinEdit18")->value(), 12);
+                 QCOMPARE(f.spin("sSpinEdit23")->value(), 1);
+                 QCOMPARE(f.spin("SpinEdit2")->value(), 23); // 26 h 10 min: hours at their bound
+                 QCOMPARE(f.spin("SpinEdit5")->value(), 10);
              }},
             {"lists without selection", 1016,
              [](SettingsRecord& r) {
@@ -116,14 +118,7 @@ class TestSettingsDialog : public QObject {
                  r.setU16(MotionStart, 0);
                  r.setU16(MotionStop, 0);
              },
-             [](SettingsRecord& r) {
-                 r.setU8(LocationMethod, 255);
-                 r.setU8(LedIndication, 255);
-                 r.setU8(WebSyncSettings, 255);
-                 r.setBits(BleAddressAsId, 3);
-                 r.setBits(BleModuleMode, 3);
-                 r.setU8(MotionMode, 255);
-             },
+             [](SettingsRecord&) {},
              [](TSettingsForm& f) {
                  QCOMPARE(f.list("sComboBox3")->count(), 6);
                  QCOMPARE(f.list("sComboBox3")->currentIndex(), -1);
@@ -147,7 +142,7 @@ class TestSettingsDialog : public QObject {
                  r.data()[BleSensor2Mac] = 0;
                  r.data()[BleSensor2Mac + 1] = 0x55;
              },
-             [](SettingsRecord& r) { r.setBits(Server2InUse, 0); },
+             [](SettingsRecord&) {}, // server 2's in-use bit follows its port only when either is changed
              [](TSettingsForm& f) {
                  QCOMPARE(f.edit("Edit4")->text(), QStringLiteral("0007"));
                  QCOMPARE(f.edit("Edit9")->text(), QStringLiteral("12345"));
@@ -175,6 +170,92 @@ class TestSettingsDialog : public QObject {
                                                                       .arg(held.u8(i))
                                                                       .arg(expected.u8(i))));
         }
+    }
+
+    // Opened and confirmed with no edit, a record goes back byte for byte, whatever it holds.
+    void untouchedRecordsGoBackByteForByte_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("record");
+        for (const KeptCase& c : keptCases(400))
+            QTest::newRow(qPrintable(c.name))
+                << int(c.version)
+                << QByteArray(reinterpret_cast<const char*>(c.record.data()), SettingsRecord::Size);
+    }
+    void untouchedRecordsGoBackByteForByte() {
+        QFETCH(int, version);
+        QFETCH(QByteArray, record);
+        SettingsRecord given;
+        given.replace(reinterpret_cast<const uint8_t*>(record.constData()), SettingsRecord::Size);
+        held = given;
+        Dialog d{uint16_t(version)};
+        d.form.FormActivate(); // activated again, as after a file dialog
+        d.form.ReadEditor();
+        for (int i = 0; i < SettingsRecord::Size; ++i)
+            QVERIFY2(held.u8(i) == given.u8(i),
+                     qPrintable(QString("byte %1 is %2, was %3").arg(i).arg(held.u8(i)).arg(given.u8(i))));
+    }
+
+    // A control that cannot show what the record holds says so; the value stays until the person
+    // changes the control, and then what the control shows is written.
+    void aValueTheControlCannotShowIsToldAndKept() {
+        for (const bool english : {false, true}) {
+            held = plausible();
+            held.setU8(SchedulePeriod, 0);
+            held.setU8(ScheduleMode, 3);
+            held.setU8(ScheduleHour, 5);
+            held.setU8(TimeZone, 14);
+            const SettingsRecord given = held;
+            Dialog d(1016, languageOf(english));
+            QSpinBox* period = d.form.spin("sSpinEdit23");
+            QCOMPARE(period->value(), 1);
+            QCOMPARE(period->toolTip(), english ? QStringLiteral("value 0 is outside 1..255, kept")
+                                                : QStringLiteral("значение 0 вне 1..255, сохраняется"));
+            QCOMPARE(d.form.spin("sSpinEdit18")->value(), 12);
+            QVERIFY(d.form.spin("sSpinEdit18")->toolTip().contains("14"));
+            QCOMPARE(d.form.spin("sSpinEdit24")->value(), 19); // 5 in zone 14
+            QVERIFY(d.form.spin("sSpinEdit24")->toolTip().isEmpty());
+            QVERIFY(!d.form.KeptNote->isHidden());
+            QVERIFY(d.form.KeptNote->text().contains(english ? "value 0 is outside 1..255, kept"
+                                                             : "значение 0 вне 1..255, сохраняется"));
+
+            // Another setting changed: the period and the zone stay as they were.
+            d.form.list("sComboBox6")->setCurrentIndex(0);
+            d.form.ReadEditor();
+            SettingsRecord expected = given;
+            expected.setU8(LedIndication, 0);
+            QCOMPARE(held.bytes(), expected.bytes());
+
+            // The daily hour changed: stored by the zone the record holds, which stays.
+            d.form.spin("sSpinEdit24")->setValue(8);
+            d.form.ReadEditor();
+            QCOMPARE(held.u8(ScheduleHour), 18); // 8 - 14 + 24
+            QCOMPARE(held.s8(TimeZone), 14);
+
+            // Changed and back again: the person chose the value shown.
+            period->setValue(2);
+            period->setValue(1);
+            QVERIFY(period->toolTip().isEmpty());
+            QVERIFY(d.form.KeptNote->text().contains("14"));
+            d.form.ReadEditor();
+            QCOMPARE(held.u8(SchedulePeriod), 1);
+            QCOMPARE(held.s8(TimeZone), 14);
+        }
+        // An hourly hour of 100 is kept until the schedule mode changes, which gives the hour
+        // another meaning: then the hour shown is written.
+        held = plausible();
+        held.setU8(ScheduleMode, 2);
+        held.setU8(ScheduleHour, 100);
+        held.setU8(TimeZone, 3);
+        Dialog d(1016);
+        QSpinBox* hour = d.form.spin("sSpinEdit24");
+        QCOMPARE(hour->value(), 23);
+        QVERIFY(hour->toolTip().contains("100"));
+        d.form.list("sComboBox24")->setCurrentIndex(1);
+        QVERIFY(hour->toolTip().isEmpty());
+        QVERIFY(d.form.KeptNote->isHidden());
+        d.form.ReadEditor();
+        QCOMPARE(held.u8(ScheduleMode), 3);
+        QCOMPARE(held.u8(ScheduleHour), 20); // 23 local in zone 3
     }
 
     void editedTextLeavesTheOldTail() {

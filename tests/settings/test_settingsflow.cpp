@@ -2,6 +2,7 @@
 #include "app/window/mainunit.h"
 #include "device/cp1251.h"
 #include "device/statusreport.h"
+#include "keptrecords.h"
 #include "modal.h"
 #include "settings/settingsrecord.h"
 #include "settings/window/settings.h"
@@ -250,6 +251,62 @@ class TestSettingsFlow : public QObject {
         QVERIFY(!listShown);
         QVERIFY(!commandsShown);
         QCOMPARE(b.sim.settingsWrites(), 1);
+    }
+
+    // The whole window flow with no edit, on the tracker's own record and on a file loaded over
+    // it: the tracker is sent back every byte as it was, values the editor cannot show included.
+    void untouchedWriteSendsTheRecordAsItWas_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("fromFile");
+        for (const KeptCase& c : keptCases(30)) {
+            const QByteArray bytes(reinterpret_cast<const char*>(c.record.data()), SettingsRecord::Size);
+            QTest::newRow(qPrintable(c.name)) << int(c.version) << bytes << false;
+            QTest::newRow(qPrintable(c.name + ", from a file")) << int(c.version) << bytes << true;
+        }
+    }
+    void untouchedWriteSendsTheRecordAsItWas() {
+        QFETCH(int, version);
+        QFETCH(QByteArray, record);
+        QFETCH(bool, fromFile);
+        Bench b;
+        b.w.link().connection().DeviceVersion = uint16_t(version);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kept.tcfg");
+        if (fromFile) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(record) == record.size());
+        } else {
+            std::copy(record.cbegin(), record.cend(), b.sim.settings().begin());
+        }
+        const std::array<uint8_t, SettingsRecord::Size> before = b.sim.settings();
+        QString said, outcome;
+        ModalScript script;
+        if (fromFile)
+            script
+                .then("TSettingsForm",
+                      [](QWidget* w) { ModalScript::clickLater(static_cast<TSettingsForm*>(w)->Button2); })
+                .file(path);
+        write(
+            script, nullptr,
+            [&](QWidget* w) {
+                said = static_cast<TWriteQuestion*>(w)->sLabel1->text();
+                writeIt(w);
+            },
+            &outcome);
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QCOMPARE(b.sim.settingsWrites(), 1);
+        if (!fromFile) QVERIFY2(said.startsWith("Изменений нет"), qPrintable(said));
+        const int sent = version > 900 ? 505 : 503;
+        for (int i = 0; i < SettingsRecord::Size; ++i) {
+            const uint8_t expected = i < sent ? uint8_t(record.at(i)) : before[size_t(i)];
+            QVERIFY2(
+                b.sim.settings()[size_t(i)] == expected,
+                qPrintable(
+                    QString("byte %1 is %2, was %3").arg(i).arg(b.sim.settings()[size_t(i)]).arg(expected)));
+        }
+        QVERIFY2(outcome.contains("Настройки записаны"), qPrintable(outcome));
     }
 
     // A write that fails, or cannot be checked, is told, and the dialog stays with the edits.

@@ -137,13 +137,14 @@ class TestSettingsRecord : public QObject {
     void derivedFieldsAndCommands() {
         SettingsRecord r;
         r.replace(defaultSimSettings().data(), SettingsRecord::Size);
-        EditorValues v = editorValuesFromRecord(r, 3);
+        const EditorValues loaded = editorValuesFromRecord(r, 3);
+        EditorValues v = loaded;
         v.texts["sEdit6"] = "   ";    // phone of blanks: empty, not used
         v.texts["sEdit5"] = "";       // no port: server 1 not in use
         v.texts["Edit1"] = "";        // no APN
         v.numbers["sComboBox18"] = 2; // warehouse command
         r.setBits(ClearMemory, 1);
-        writeEditorValues(v, r);
+        writeEditorValues(v, loaded, r);
         QCOMPARE(r.u8(Phone1Used), 0);
         QCOMPARE(r.bits(Server1InUse), 0);
         QCOMPARE(r.bits(Server2InUse), 1);
@@ -152,7 +153,7 @@ class TestSettingsRecord : public QObject {
         QCOMPARE(r.bits(WarehouseMode), 1);
         v.numbers["sComboBox18"] = 1;
         r.setBits(WarehouseMode, 2);
-        writeEditorValues(v, r);
+        writeEditorValues(v, loaded, r);
         QCOMPARE(r.bits(ClearMemory), 1);
         QCOMPARE(r.bits(WarehouseMode), 2); // a warehouse state stays as it was
     }

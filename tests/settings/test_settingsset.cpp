@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/statusreport.h"
+#include "keptrecords.h"
 #include "language/uilanguage.h"
 #include "modal.h"
+#include "settings/settingsfile.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsset.h"
+#include "settings/settingsview.h"
 #include "settings/valuerules.h"
 #include "settings/window/settings.h"
 #include "sim/simdata.h"
@@ -405,6 +408,137 @@ class TestSettingsSet : public QObject {
         QVERIFY(told.contains("sim1.pin") && told.contains("temperature.upper_limit"));
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(held.bytes(), record.bytes());
+    }
+
+    // One key set changes its own byte and nothing else: what the editor cannot show, and every
+    // other value nobody asked for, stays as the record holds it. The same for the write of a file.
+    void untouchedValuesStay_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<SettingsRecord>("record");
+        for (const KeptCase& c : keptCases(300))
+            QTest::newRow(qPrintable(c.name)) << int(c.version) << c.record;
+    }
+    void untouchedValuesStay() {
+        QFETCH(int, version);
+        QFETCH(SettingsRecord, record);
+        SettingsEdit edit(record, uint16_t(version), Language::English);
+        QStringList errors;
+        QVERIFY2(edit.assignAll({"service.led=1"}, &errors), qPrintable(errors.join(" | ")));
+        SettingsRecord expected = record;
+        expected.setU8(LedIndication, 1);
+        QCOMPARE(edit.confirmed().bytes(), expected.bytes());
+
+        // settings write: the file's bytes over the tracker's record, as they are.
+        SettingsRecord sent = plausible();
+        const QByteArray file(reinterpret_cast<const char*>(record.data()), SettingsRecord::Size);
+        applyConfigurationFile(file, file.size(), sent, uint16_t(version));
+        QCOMPARE(sent.bytes(), record.bytes());
+    }
+
+    // show and get print what the record holds; a value the editor cannot show is named as kept.
+    void keptValuesAreShownAsTheRecordHoldsThem_data() {
+        QTest::addColumn<QString>("caseName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("period 0") << "period 0"
+                                  << "schedule.period"
+                                  << "value 0 is outside 1..255, kept"
+                                  << "значение 0 вне 1..255, сохраняется";
+        QTest::newRow("hourly hour 100") << "hourly hour 100"
+                                         << "schedule.hour"
+                                         << "value 100 is outside 0..23, kept"
+                                         << "значение 100 вне 0..23, сохраняется";
+        QTest::newRow("hourly hour 200 before 10.15") << "hourly hour 200 before 10.15"
+                                                      << "schedule.hour"
+                                                      << "200"
+                                                      << "200";
+        QTest::newRow("zone 14") << "daily hour 5, time zone 14"
+                                 << "service.time_zone"
+                                 << "value 14 is outside -12..12, kept"
+                                 << "значение 14 вне -12..12, сохраняется";
+        QTest::newRow("daily hour in zone 14") << "daily hour 5, time zone 14"
+                                               << "schedule.hour"
+                                               << "19"
+                                               << "19";
+        QTest::newRow("daily hour 100") << "daily hour 100"
+                                        << "schedule.hour"
+                                        << "stored value 100 gives no hour 0..23, kept"
+                                        << "записанное значение 100 не даёт часа 0..23, сохраняется";
+        QTest::newRow("daily hour 30") << "daily hour 30"
+                                       << "schedule.hour"
+                                       << "stored value 30 gives no hour 0..23, kept"
+                                       << "записанное значение 30 не даёт часа 0..23, сохраняется";
+        QTest::newRow("schedule mode 4") << "schedule mode 4"
+                                         << "schedule.mode"
+                                         << "code 4 has no entry, kept"
+                                         << "код 4 вне списка, сохраняется";
+        QTest::newRow("LED 3") << "codes without an entry"
+                               << "service.led"
+                               << "code 3 has no entry, kept"
+                               << "код 3 вне списка, сохраняется";
+        QTest::newRow("lower limit -128") << "temperature limits beyond -55..125"
+                                          << "temperature.lower_limit"
+                                          << "value -128 is outside -55..125, kept"
+                                          << "значение -128 вне -55..125, сохраняется";
+        QTest::newRow("hours past midnight") << "times of day past midnight"
+                                             << "interval1.from_hours"
+                                             << "value 25 is outside 0..23, kept"
+                                             << "значение 25 вне 0..23, сохраняется";
+        QTest::newRow("minutes of those hours") << "times of day past midnight"
+                                                << "interval1.from_minutes"
+                                                << "10"
+                                                << "10";
+    }
+    void keptValuesAreShownAsTheRecordHoldsThem() {
+        QFETCH(QString, caseName);
+        QFETCH(QString, key);
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        const auto cases = keptCases(0);
+        const auto c =
+            std::find_if(cases.begin(), cases.end(), [&](const KeptCase& k) { return k.name == caseName; });
+        QVERIFY(c != cases.end());
+        for (const Language language : {Language::English, Language::Russian}) {
+            const QString expected = language == Language::English ? english : russian;
+            QCOMPARE(SettingsEdit(c->record, c->version, language).get(key).value_or("?"), expected);
+            const auto shown = shownSettings(c->record, c->version, language == Language::English);
+            const auto line =
+                std::find_if(shown.begin(), shown.end(), [&](const ShownSetting& s) { return s.key == key; });
+            QVERIFY(line != shown.end());
+            QCOMPARE(line->value, expected);
+        }
+    }
+
+    // A kept value set to the value shown is stored; a daily hour that cannot be shown stays when
+    // only the zone changes.
+    void keptValuesChangeOnlyWhenAsked() {
+        SettingsRecord record = plausible();
+        record.setU8(SchedulePeriod, 0);
+        SettingsEdit period(record, 1016, Language::English);
+        QCOMPARE(period.get("schedule.period").value_or("?"), "value 0 is outside 1..255, kept");
+        QVERIFY(period.assign("schedule.period=1"));
+        QCOMPARE(period.get("schedule.period").value_or("?"), "1");
+        QCOMPARE(period.confirmed().u8(SchedulePeriod), 1);
+
+        record = plausible();
+        record.setU8(ScheduleMode, 3);
+        record.setU8(ScheduleHour, 100);
+        SettingsEdit zone(record, 1016, Language::English);
+        QStringList errors;
+        QVERIFY2(zone.assignAll({"service.time_zone=5"}, &errors), qPrintable(errors.join(" | ")));
+        QCOMPARE(zone.confirmed().u8(ScheduleHour), 100);
+        QCOMPARE(zone.confirmed().s8(TimeZone), 5);
+        QCOMPARE(changedKeys(record, zone.confirmed(), 1016), QStringList{"service.time_zone"});
+
+        // A schedule mode changed: the hour takes the new meaning and is judged by it.
+        record = plausible();
+        record.setU8(ScheduleMode, 2);
+        record.setU8(ScheduleHour, 200);
+        SettingsEdit older(record, 900, Language::English);
+        errors.clear();
+        QVERIFY(!older.assignAll({"schedule.mode=daily"}, &errors));
+        QVERIFY2(errors.join(' ').contains("schedule.hour: outside 0..23"), qPrintable(errors.join(" | ")));
     }
 
     void getGivesWhatShowShows() {

@@ -7,6 +7,7 @@
 #include "replay/replaytransport.h"
 #include "settings/settingsdiff.h"
 #include "settings/settingsfile.h"
+#include "settings/settingsview.h"
 #include "settings/valuerules.h"
 #include "settings/window/writequestion.h"
 #include "window/filedialogs.h"
@@ -220,11 +221,29 @@ void TSettingsForm::build() {
     StatusNote->setWordWrap(true);
     StatusNote->setMaximumWidth(190);
     buttons->addWidget(StatusNote);
+    KeptNote = new QLabel(this);
+    KeptNote->setObjectName(QStringLiteral("KeptNote"));
+    KeptNote->setWordWrap(true);
+    KeptNote->setMaximumWidth(190);
+    KeptNote->hide();
+    buttons->addWidget(KeptNote);
     connect(Button1, &QPushButton::clicked, this, &TSettingsForm::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, &TSettingsForm::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TSettingsForm::Button3Click);
     connect(compareButton, &QPushButton::clicked, this, &TSettingsForm::compareClick);
+
+    // What the person changes is written back; what nobody changed stays as the record holds it.
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.hidden) continue;
+        const QString name = QLatin1String(c.name);
+        const auto touched = [this, name] { controlTouched(name); };
+        QWidget* w = widget(c.name);
+        if (auto* s = qobject_cast<QSpinBox*>(w)) connect(s, &QSpinBox::valueChanged, this, touched);
+        if (auto* l = qobject_cast<QComboBox*>(w)) connect(l, &QComboBox::currentIndexChanged, this, touched);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textChanged, this, touched);
+        if (auto* b = qobject_cast<QCheckBox*>(w)) connect(b, &QCheckBox::toggled, this, touched);
+    }
 
     // The dependent rules.
     connect(list("sComboBox3"), &QComboBox::currentIndexChanged, this, &TSettingsForm::sComboBox3Change);
@@ -381,6 +400,49 @@ void TSettingsForm::FillEditor() {
     const EditorValues values = editorValuesFromRecord(record_, featureClass);
     setSpinRanges(values, featureClass);
     setValues(values);
+    touched_.clear();
+    showKeptValues();
+}
+
+EditorValues TSettingsForm::loadedValues() const {
+    return editorValuesFromRecord(record_, FeatureClass(record_, deviceVersion_));
+}
+
+void TSettingsForm::controlTouched(const QString& name) {
+    if (touched_.contains(name)) return;
+    bool told = false;
+    for (const QString& changed : QStringList{name} + writtenAlong(name)) {
+        touched_.insert(changed);
+        told = told || !controls_.value(changed)->toolTip().isEmpty();
+    }
+    if (told) showKeptValues();
+}
+
+// A control that cannot show what the record holds says so in its tip and in the note beside the
+// buttons, until the person changes it.
+void TSettingsForm::showKeptValues() {
+    const int featureClass = FeatureClass(record_, deviceVersion_);
+    const EditorValues loaded = loadedValues();
+    QStringList lines;
+    for (const ControlSpec& c : editor::Controls) {
+        if (c.hidden) continue;
+        const QString note = touched_.contains(QLatin1String(c.name))
+                                 ? QString()
+                                 : keptValueNote(c, loaded, featureClass, english_);
+        QWidget* w = widget(c.name);
+        w->setToolTip(note);
+        w->setAccessibleDescription(note);
+        if (!note.isEmpty() && classShows(c, featureClass))
+            lines << controlCaption(c, featureClass, english_) + QStringLiteral(": ") + note;
+    }
+    KeptNote->setText(lines.isEmpty() ? QString()
+                                      : BiText{"Значения трекера, которые окно не может показать, "
+                                               "записываются как были, пока их не изменить:",
+                                               "Values of the tracker this window cannot show are written "
+                                               "back as they were unless changed:"}
+                                                .text(english_) +
+                                            QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    KeptNote->setVisible(!lines.isEmpty());
 }
 
 void TSettingsForm::setSpinRanges(const EditorValues& values, int featureClass) {
@@ -398,7 +460,8 @@ void TSettingsForm::sComboBox24Change() {
 }
 
 void TSettingsForm::ReadEditor() {
-    writeEditorValues(values(), record_);
+    const EditorValues loaded = loadedValues();
+    writeEditorValues(values(), loaded, record_, touched_);
 }
 
 void TSettingsForm::FormActivate() {
@@ -480,7 +543,7 @@ void TSettingsForm::Button3Click() {
     if (path.isEmpty()) return;
     // The record takes the dialog's values only once the file is written whole.
     SettingsRecord edited = record_;
-    writeEditorValues(values(), edited);
+    writeEditorValues(values(), loadedValues(), edited, touched_);
     if (writeFileOrReport(this, path, configurationFileBytes(edited), FileAccess::OwnerOnly))
         record_ = edited;
 }
@@ -588,8 +651,7 @@ QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
 // bounds ...) are refused with their reasons before anything is written, to the tracker or a file.
 bool TSettingsForm::valuesCanBeStored(const QString& title) {
     const int featureClass = FeatureClass(record_, deviceVersion_);
-    const QStringList problems =
-        valueProblems(values(), editorValuesFromRecord(record_, featureClass), featureClass, english_);
+    const QStringList problems = valueProblems(values(), loadedValues(), featureClass, english_, touched_);
     if (problems.isEmpty()) return true;
     QMessageBox::warning(this, title,
                          tr("Эти значения нельзя сохранить так, как они введены; исправьте их:") +
@@ -601,7 +663,7 @@ void TSettingsForm::Button1Click() {
     if (!valuesCanBeStored(tr("Записать в устройство"))) return;
     if (!link_) return accept();
     SettingsRecord edited = record_;
-    writeEditorValues(values(), edited);
+    writeEditorValues(values(), loadedValues(), edited, touched_);
     TWriteQuestion question(this, settingsDifferences(onTracker_, edited, deviceVersion_, english_),
                             trackerCommands(edited));
     if (question.exec() != QDialog::Accepted) return;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -30,7 +31,7 @@ class TSettingsForm : public QDialog {
     void retranslateUi(); // run whenever the translation changes
     // Enables or disables the controls bound to the firmware version (once, before FillEditor).
     void applyVersionRules();
-    // Sets every control from the record / writes every control back into it.
+    // Sets every control from the record / writes back into it the controls the person changed.
     void FillEditor();
     void ReadEditor();
     // The dependent rules, run at every activation and after a file load.
@@ -105,6 +106,7 @@ class TSettingsForm : public QDialog {
     QStringList differencesFrom(const SettingsRecord& earlier) const;
     QLabel* LinkNote;   // why the write is not offered: the tracker is away, or another is there
     QLabel* StatusNote; // a note about an odd configuration file
+    QLabel* KeptNote;   // the values the controls cannot show, kept as the record holds them
 
   public slots:
     // The dependent rules, named after the first control that fires them.
@@ -128,6 +130,10 @@ class TSettingsForm : public QDialog {
     void build();
     void fitPageTitles();
     void setValues(const EditorValues& values);
+    // The values the record was shown with, against which the person's changes are told.
+    EditorValues loadedValues() const;
+    void controlTouched(const QString& name);
+    void showKeptValues();
     void setMotionEntries(int featureClass);
     void setSpinRanges(const EditorValues& values, int featureClass);
     bool valuesCanBeStored(const QString& title);
@@ -146,6 +152,9 @@ class TSettingsForm : public QDialog {
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
     QHash<QString, QGroupBox*> groups_;
+    // The controls the person changed since the record was shown: written back even when they
+    // show the value they were filled with (which may be the bound of a value kept).
+    QSet<QString> touched_;
 
     DeviceLink* link_ = nullptr;
     DeviceLink::TickListener previousListener_;

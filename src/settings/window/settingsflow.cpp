@@ -21,8 +21,8 @@ WindowPasswordPrompts::askPasswordUntil(const std::function<bool(const QString&)
 }
 
 void WindowPasswordPrompts::passwordRejected() {
-    QMessageBox::warning(owner_, QStringLiteral("Trovik"),
-                         BiText{"Неверный пароль!", "Incorrect password!"}.text(language_), QMessageBox::Ok);
+    QMessageBox::warning(owner_, QStringLiteral("Trovik"), words::IncorrectPassword.text(language_),
+                         QMessageBox::Ok);
 }
 
 SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRecord& record,

@@ -59,41 +59,28 @@ Result<MergeCount> mergeDownload(HistoryStore& store, const HistoryTracker& trac
         auto id = store.addEvent(tracker,
                                  HistoryEvent::of(QStringLiteral("download"), source, outcomeWord(outcome)));
         if (!id) return id.failure();
-        auto insert = store.prepare(
-            QStringLiteral("INSERT INTO archive_records (imei, record_no, time, bytes, crc_ok, event_id) "
-                           "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING"));
-        if (!insert) return insert.failure();
         // A record held already (from an earlier download, or from another bench a moment ago)
         // takes the bytes the tracker gives now: its delivery mark lies outside the CRC and
-        // changes on the tracker. A copy failing its check leaves a sound one as it is.
-        auto update = store.prepare(QStringLiteral(
-            "UPDATE archive_records SET bytes = ?, crc_ok = ? WHERE imei = ? AND record_no = ? "
-            "AND time = ? AND bytes <> ? AND (? = 1 OR crc_ok = 0)"));
-        if (!update) return update.failure();
-        insert->bindValue(0, qint64(tracker.imei));
-        insert->bindValue(5, qint64(*id));
-        update->bindValue(2, qint64(tracker.imei));
+        // changes on the tracker. A copy failing its check leaves a sound one as it is. The row
+        // comes back when it was added (it names this download) or changed (an earlier one).
+        auto merge = store.prepare(QStringLiteral(
+            "INSERT INTO archive_records (imei, record_no, time, bytes, crc_ok, event_id) "
+            "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (imei, record_no, time) DO UPDATE SET "
+            "bytes = excluded.bytes, crc_ok = excluded.crc_ok WHERE archive_records.bytes <> excluded.bytes "
+            "AND (excluded.crc_ok = 1 OR archive_records.crc_ok = 0) RETURNING event_id"));
+        if (!merge) return merge.failure();
+        merge->bindValue(0, qint64(tracker.imei));
+        merge->bindValue(5, qint64(*id));
         for (const ArchiveRecord* r : distinct) {
-            const QByteArray bytes = bytesOf(*r);
             const int ok = CheckArchiveRecord(r->data()) ? 1 : 0;
-            const qint64 number = recordNumber(r->data()), time = recordTime(r->data());
-            insert->bindValue(1, number);
-            insert->bindValue(2, time);
-            insert->bindValue(3, bytes);
-            insert->bindValue(4, ok);
-            if (!insert->exec()) return fail(HistoryStore::reasonOf(*insert));
-            const bool added = insert->numRowsAffected() > 0;
-            bool changed = false;
-            if (!added) {
-                update->bindValue(0, bytes);
-                update->bindValue(1, ok);
-                update->bindValue(3, number);
-                update->bindValue(4, time);
-                update->bindValue(5, bytes);
-                update->bindValue(6, ok);
-                if (!update->exec()) return fail(HistoryStore::reasonOf(*update));
-                changed = update->numRowsAffected() > 0;
-            }
+            merge->bindValue(1, qint64(recordNumber(r->data())));
+            merge->bindValue(2, qint64(recordTime(r->data())));
+            merge->bindValue(3, bytesOf(*r));
+            merge->bindValue(4, ok);
+            if (!merge->exec()) return fail(HistoryStore::reasonOf(*merge));
+            const bool touched = merge->next();
+            const bool added = touched && merge->value(0).toLongLong() == *id;
+            const bool changed = touched && !added;
             rowsAdded += added ? 1 : 0;
             if (!ok) {
                 ++count.failing;
@@ -103,8 +90,7 @@ Result<MergeCount> mergeDownload(HistoryStore& store, const HistoryTracker& trac
             count.added += added ? 1 : 0;
             count.changed += changed ? 1 : 0;
         }
-        insert->finish();
-        update->finish();
+        merge->finish();
         if (auto e = store.exec(
                 QStringLiteral("UPDATE events SET records = ?, new_records = ?, changed_records = ?, "
                                "failing_records = ?, stopped_block = ? WHERE id = ?"),

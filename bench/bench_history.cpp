@@ -46,6 +46,7 @@ void BM_HistoryTimelineMillion(benchmark::State& state) {
         for (ArchiveRecord& r : batch.records) {
             r = fullTable().records[number % fullTable().records.size()];
             le::put32(r.data(), archivefield::RecordNo, number);
+            sealArchiveRecord(r.data()); // a record as a tracker gives it, passing its check
             ++number;
         }
         if (!mergeDownload(*store, Unit, HistorySource::Cli, batch)) return state.SkipWithError("fill");

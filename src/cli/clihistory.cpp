@@ -85,9 +85,7 @@ void CliHistory::keepDownload(CliDevice& device, const ArchiveTable& table, Arch
     if ((outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) || table.records.empty())
         return;
     keep(device, [&](HistoryStore& history, const HistoryTracker& tracker) -> Result<> {
-        const auto merged =
-            mergeDownload(history, tracker, HistorySource::Cli, table,
-                          outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("failed"));
+        const auto merged = mergeDownload(history, tracker, HistorySource::Cli, table, outcome);
         if (!merged) return merged.failure();
         return {};
     });

@@ -5,12 +5,22 @@
 
 namespace {
 
-const QString TrackerColumns =
-    QStringLiteral("SELECT imei, device_id, firmware, first_seen, last_seen, bench, records FROM trackers ");
+// `records` counts every row held; the few failing their check are counted apart (an index
+// holds just them).
+const QString TrackerColumns = QStringLiteral(
+    "SELECT imei, device_id, firmware, first_seen, last_seen, bench, records, "
+    "(SELECT COUNT(*) FROM archive_records a WHERE a.imei = trackers.imei AND a.crc_ok = 0) FROM trackers ");
 
 TrackerSummary trackerOf(const QSqlQuery& q) {
-    return {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt(),     q.value(3).toLongLong(),
-            q.value(4).toLongLong(), q.value(5).toString(),   q.value(6).toLongLong()};
+    const int64_t failing = q.value(7).toLongLong();
+    return {q.value(0).toLongLong(),
+            q.value(1).toLongLong(),
+            q.value(2).toInt(),
+            q.value(3).toLongLong(),
+            q.value(4).toLongLong(),
+            q.value(5).toString(),
+            q.value(6).toLongLong() - failing,
+            failing};
 }
 
 HistorySource sourceOf(const QString& word) {
@@ -49,7 +59,8 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
     auto q =
         store.exec(QStringLiteral("SELECT e.id, e.at, e.kind, e.source, e.outcome, e.note, e.file_name, "
                                   "e.file_size, e.sha256, e.records, e.new_records, e.bench, e.device_id, "
-                                  "e.firmware, s.record, s.password_changed FROM events e "
+                                  "e.firmware, s.record, s.password_changed, e.changed_records, "
+                                  "e.failing_records, e.stopped_block FROM events e "
                                   "LEFT JOIN settings_records s ON s.event_id = e.id "
                                   "WHERE e.imei = ? ORDER BY e.at, e.id"),
                    {qint64(imei)});
@@ -69,6 +80,9 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
         e.event.sha256 = q->value(8).toString();
         e.event.records = number(9);
         e.event.newRecords = number(10);
+        e.event.changedRecords = number(16);
+        e.event.failingRecords = number(17);
+        e.event.stoppedBlock = number(18);
         e.bench = q->value(11).toString();
         e.deviceId = q->value(12).toLongLong();
         e.firmware = q->value(13).toInt();

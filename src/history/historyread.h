@@ -12,7 +12,8 @@ struct TrackerSummary {
     int firmware = 0;
     int64_t firstSeen = 0, lastSeen = 0; // ms since 1970 UTC
     QString bench;                       // where it was seen last
-    int64_t records = 0;                 // archive records held
+    int64_t records = 0;                 // archive records held that pass their check
+    int64_t failingRecords = 0;          // held, marked as failing it
 };
 
 // Every tracker, the one seen last first.

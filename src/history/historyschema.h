@@ -11,3 +11,7 @@ int historySchemaVersion();
 
 // The statements of step `version` (1 = the first schema) for the engine.
 QStringList migrationStatements(int version, bool postgres);
+
+// The step after whose statements the archive records already held are checked
+// (CheckArchiveRecord) and those that fail are marked: no statement can compute the CRC.
+int recheckStep();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historystore.h"
 
+#include "history/historyarchive.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -196,6 +198,8 @@ Result<> HistoryStore::migrate(int upTo) {
         for (int step = version + 1; step <= upTo; ++step) {
             for (const QString& statement : migrationStatements(step, postgres_))
                 if (auto done = exec(statement); !done) return done.failure();
+            if (step == recheckStep())
+                if (auto marked = markFailingRecords(*this); !marked) return marked.failure();
             version = step;
         }
         if (auto set = exec(QStringLiteral("UPDATE schema_version SET version = ?"), {version}); !set)

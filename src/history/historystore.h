@@ -37,6 +37,9 @@ struct HistoryEvent {
     QString note;    // changed keys, a reason
     QString fileName, sha256;
     qint64 fileSize = -1, records = -1, newRecords = -1; // -1: not told
+    // A download's: records whose bytes differ from those held (their delivery mark, mostly),
+    // records failing their check, the flash block it stopped at; -1: not told.
+    qint64 changedRecords = -1, failingRecords = -1, stoppedBlock = -1;
 
     static HistoryEvent of(QString kind, HistorySource source, QString outcome, QString note = {}) {
         HistoryEvent e;

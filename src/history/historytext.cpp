@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historytext.h"
 
+#include "language/uilanguage.h"
 #include "settings/settingsdiff.h"
 
 #include <QDateTime>
@@ -26,14 +27,20 @@ QString trackersText(const std::vector<TrackerSummary>& trackers, Language langu
     QString text = BiText{"IMEI             ID устройства  ПО     Последний раз        Записей  Стенд\n",
                           "IMEI             Device ID      FW     Last seen            Records  Bench\n"}
                        .text(language);
-    for (const TrackerSummary& t : trackers)
-        text += QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+    for (const TrackerSummary& t : trackers) {
+        text += QStringLiteral("%1  %2  %3  %4  %5  %6")
                     .arg(t.imei, -15)
                     .arg(t.deviceId, -13)
                     .arg(firmwareText(t.firmware), -5)
                     .arg(historyTimeText(t.lastSeen))
                     .arg(t.records, 7)
                     .arg(t.bench);
+        if (t.failingRecords > 0)
+            text += BiText{"  (ещё %1 не прошли проверку CRC)", "  (%1 more fail their CRC check)"}
+                        .text(language)
+                        .arg(t.failingRecords);
+        text += '\n';
+    }
     return text;
 }
 
@@ -47,7 +54,8 @@ QStringList settingsChangeLines(const SettingsRecord& before, const SettingsReco
                              : d.field == QLatin1String("reserved")
                                  ? QStringLiteral("reserved byte %1").arg(d.offset)
                                  : d.field;
-        lines << QStringLiteral("%1: %2 -> %3").arg(name, d.before, d.after);
+        // A text setting may hold a line end: it stays on its line.
+        lines << QStringLiteral("%1: %2 -> %3").arg(name, escapeControls(d.before), escapeControls(d.after));
     }
     if (passwordChanged)
         lines << BiText{"service.password: изменён", "service.password: changed"}.text(language);
@@ -89,6 +97,44 @@ QString settingsText(QString text, const TimelineEntry& e, const SettingsRecord*
     return text;
 }
 
+// A download: how it ended (where it stopped, when it did), then its records counted once
+// each, those failing their check apart. Entries kept before the history counted changes and
+// failing records say nothing of them.
+QString downloadText(const HistoryEvent& event, Language language) {
+    const bool at = event.stoppedBlock >= 0;
+    const QString block = QString::number(event.stoppedBlock);
+    QString text;
+    if (event.outcome == QLatin1String("ok"))
+        text = BiText{"архив загружен (успешно): ", "archive downloaded (ok): "}.text(language);
+    else if (event.outcome == QLatin1String("failed") && at)
+        text = BiText{"загрузка архива не удалась: остановлено на блоке %1; ",
+                      "archive download failed: stopped at block %1; "}
+                   .text(language)
+                   .arg(block);
+    else if (event.outcome == QLatin1String("failed"))
+        text = BiText{"загрузка архива не удалась; ", "archive download failed; "}.text(language);
+    else if (event.outcome == QLatin1String("stopped") && at)
+        text = BiText{"загрузка архива остановлена на блоке %1; ", "archive download stopped at block %1; "}
+                   .text(language)
+                   .arg(block);
+    else if (event.outcome == QLatin1String("stopped"))
+        text = BiText{"загрузка архива остановлена; ", "archive download stopped; "}.text(language);
+    else
+        text = BiText{"архив загружен (%1): ", "archive downloaded (%1): "}.text(language).arg(
+            escapeControls(event.outcome));
+    text += BiText{"записей %1, новых %2", "%1 records, %2 new"}
+                .text(language)
+                .arg(event.records)
+                .arg(event.newRecords);
+    if (event.changedRecords >= 0)
+        text += BiText{", изменилось %1", ", %1 changed"}.text(language).arg(event.changedRecords);
+    if (event.failingRecords > 0)
+        text +=
+            BiText{"; ещё %1 не прошли проверку CRC", "; %1 more fail their CRC check"}.text(language).arg(
+                event.failingRecords);
+    return text;
+}
+
 // What one entry says after its time and source, and the lines below it.
 QString entryText(const TimelineEntry& e, const SettingsRecord* before, Language language) {
     const QString& kind = e.event.kind;
@@ -100,20 +146,14 @@ QString entryText(const TimelineEntry& e, const SettingsRecord* before, Language
                                 ? BiText{"настройки прочитаны", "settings read"}.text(language)
                                 : BiText{"настройки записаны", "settings written"}.text(language),
                             e, before, language);
-    if (kind == QLatin1String("download"))
-        return BiText{"архив загружен (%1): записей %2, новых %3",
-                      "archive downloaded (%1): %2 records, %3 new"}
-            .text(language)
-            .arg(outcomeText(e.event.outcome, language))
-            .arg(e.event.records)
-            .arg(e.event.newRecords);
+    if (kind == QLatin1String("download")) return downloadText(e.event, language);
     if (kind == QLatin1String("firmware")) {
         QString text = BiText{"ПО %1 (%2 байт, SHA-256 %3): %4", "firmware %1 (%2 bytes, SHA-256 %3): %4"}
                            .text(language)
-                           .arg(e.event.fileName)
+                           .arg(escapeControls(e.event.fileName))
                            .arg(e.event.fileSize)
                            .arg(e.event.sha256, outcomeText(e.event.outcome, language));
-        if (!e.event.note.isEmpty()) text += QStringLiteral(", ") + e.event.note;
+        if (!e.event.note.isEmpty()) text += QStringLiteral(", ") + escapeControls(e.event.note);
         return text;
     }
     if (kind == QLatin1String("provision")) {
@@ -123,7 +163,7 @@ QString entryText(const TimelineEntry& e, const SettingsRecord* before, Language
         // changed on the tracker stand for them when no earlier record is held.
         if (e.settings && before) return settingsText(text, e, before, language);
         return settingsText(text, e, before, language) +
-               (e.event.note.isEmpty() ? QString() : QStringLiteral(", ") + e.event.note);
+               (e.event.note.isEmpty() ? QString() : QStringLiteral(", ") + escapeControls(e.event.note));
     }
     return kind;
 }
@@ -132,17 +172,23 @@ QString entryText(const TimelineEntry& e, const SettingsRecord* before, Language
 
 QString timelineText(const TrackerSummary& tracker, const std::vector<TimelineEntry>& entries,
                      Language language) {
-    QString text = BiText{"Трекер %1, ID устройства %2, ПО %3; архивных записей: %4\n",
-                          "Tracker %1, device ID %2, firmware %3; archive records held: %4\n"}
+    QString text = BiText{"Трекер %1, ID устройства %2, ПО %3; архивных записей: %4",
+                          "Tracker %1, device ID %2, firmware %3; archive records held: %4"}
                        .text(language)
                        .arg(tracker.imei)
                        .arg(tracker.deviceId)
                        .arg(firmwareText(tracker.firmware))
                        .arg(tracker.records);
+    if (tracker.failingRecords > 0)
+        text += BiText{"; ещё %1 не прошли проверку CRC (хранятся с пометкой)",
+                       "; %1 more fail their CRC check (kept, marked)"}
+                    .text(language)
+                    .arg(tracker.failingRecords);
+    text += '\n';
     const SettingsRecord* before = nullptr;
     for (const TimelineEntry& e : entries) {
         text += QStringLiteral("%1  %2  %3  %4\n")
-                    .arg(historyTimeText(e.at), e.bench, sourceText(e.event.source, language),
+                    .arg(historyTimeText(e.at), escapeControls(e.bench), sourceText(e.event.source, language),
                          entryText(e, before, language));
         if (e.settings) before = &*e.settings;
     }

@@ -6,9 +6,13 @@
 #include "cli/clirun.h"
 #include "history/historyread.h"
 #include "historydb.h"
+#include "sim/simdata.h"
 #include "smalldisk.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -33,6 +37,29 @@ CliOutput run(const QString& database, const QStringList& args, const QString& f
 
 int lines(const QByteArray& text) {
     return int(text.count('\n'));
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A tracker's flash of one block, records 1 to 17 (record 9 damaged after sealing), and its
+// recent list, records 15 to 17, which the flash holds too; records 3 and 17 carry `mark` as
+// their delivery mark, the others are sent.
+void writeTracker(const QString& dir, uint8_t mark) {
+    QByteArray flash(1024, '\xff'), recent;
+    for (uint32_t n = 1; n <= 17; ++n) {
+        SimRecord r = makeSimRecord(n, 800000000u + n * 1800u, n);
+        r[56] = n == 3 || n == 17 ? mark : 0x00;
+        if (n == 9) r[10] ^= 0x5A;
+        const QByteArray bytes(reinterpret_cast<const char*>(r.data()), int(r.size()));
+        flash.replace(int(n - 1) * 57, 57, bytes);
+        if (n >= 15) recent += bytes;
+    }
+    writeBytes(dir + QStringLiteral("/flash.bin"), flash);
+    writeBytes(dir + QStringLiteral("/recent.bin"), recent);
 }
 
 } // namespace
@@ -111,6 +138,67 @@ class TestCliHistory : public QObject {
         QCOMPARE(some.code, 0);
         QVERIFY2(some.err.contains("0 records written"), some.err.constData());
         QCOMPARE(run(url, {"archive", "--history", "999", "-o", "x.csv"}, dir).code, 3);
+    }
+
+    // The history holds each record as the tracker last gave it: a download that fails at its
+    // first flash block keeps the recent records and says where it stopped; a record delivered
+    // since is shown sent; a record the recent list and the flash both hold counts once; a record
+    // failing its check is kept, marked, and counted apart.
+    void lastWordOfTheTracker() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const QString dir = db.folder(), url = db.url();
+        const QStringList tracker =
+            Sim + QStringList{"--sim-recent", "recent.bin", "--sim-flash", "flash.bin"};
+        writeTracker(dir, 0xFF);
+        CliOutput r = run(url, tracker + QStringList{"--sim-fail-block", "0", "archive", "-o", "a.csv"}, dir);
+        QCOMPARE(r.code, 5);
+        QVERIFY2(!r.err.contains("history"), r.err.constData());
+        QCOMPARE(run(url, tracker + QStringList{"archive", "-o", "b.csv"}, dir).code, 0);
+        writeTracker(dir, 0x00);
+        QCOMPARE(run(url, tracker + QStringList{"archive", "-o", "c.csv"}, dir).code, 0);
+
+        r = run(url, {"--lang", "en", "history", Imei}, dir);
+        QCOMPARE(r.code, 0);
+        const QString text = QString::fromUtf8(r.out);
+        const QStringList expected{
+            "archive records held: 16; 1 more fail their CRC check (kept, marked)\n",
+            "  cli  archive download failed: stopped at block 0; 3 records, 3 new, 0 changed\n",
+            "  cli  archive downloaded (ok): 16 records, 13 new, 0 changed; 1 more fail their CRC check\n",
+            "  cli  archive downloaded (ok): 16 records, 0 new, 2 changed; 1 more fail their CRC check\n"};
+        qsizetype from = 0;
+        for (const QString& part : expected) {
+            const qsizetype found = text.indexOf(part, from);
+            QVERIFY2(found >= 0,
+                     qPrintable(QStringLiteral("%1 not after %2 in:\n%3").arg(part).arg(from).arg(text)));
+            from = found + part.size();
+        }
+
+        r = run(url, {"--lang", "en", "archive", "--history", Imei, "--format", "json", "-o", "h.json"}, dir);
+        QCOMPARE(r.code, 0);
+        const QJsonArray held = QJsonDocument::fromJson(readAll(dir + QStringLiteral("/h.json"))).array();
+        QCOMPARE(held.size(), 17); // the damaged record too, as a download's table shows it
+        for (const QJsonValue& v : held) {
+            const QJsonObject o = v.toObject();
+            QVERIFY2(o.value("sent").toBool(),
+                     qPrintable(QStringLiteral("record %1").arg(o.value("record").toInt())));
+        }
+    }
+
+    // A line feed in a firmware file's name stays on the timeline's line, written as \x0a.
+    void lineFeedInFileName() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const QString dir = db.folder(), url = db.url();
+        writeBytes(dir + QStringLiteral("/new\nfw.rom"), QByteArray(4096, '\0'));
+        QCOMPARE(run(url, Sim + QStringList{"firmware", "new\nfw.rom"}, dir).code, 0);
+        const CliOutput r = run(url, {"--lang", "en", "history", Imei}, dir);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains("  cli  firmware new\\x0afw.rom (4096 bytes, SHA-256 "), r.out.constData());
+        for (const QByteArray& line : r.out.split('\n'))
+            QVERIFY2(!line.startsWith("fw.rom"), r.out.constData());
     }
 
     // Two benches downloading the same tracker into one history at once lose nothing.

@@ -49,6 +49,24 @@ ArchiveTable records(uint32_t first, int count) {
     return table;
 }
 
+// The delivery mark (outside the CRC): 0xFF not sent, 0x00 sent to both servers.
+ArchiveRecord withSent(ArchiveRecord r, uint8_t mark) {
+    r[archivefield::Sent] = mark;
+    return r;
+}
+
+// A byte under the CRC changed after sealing, as a half-written flash slot looks.
+ArchiveRecord damaged(ArchiveRecord r) {
+    r[10] ^= 0x5A;
+    return r;
+}
+
+ArchiveTable tableOf(std::vector<ArchiveRecord> list) {
+    ArchiveTable table;
+    table.records = std::move(list);
+    return table;
+}
+
 std::unique_ptr<HistoryStore> openStore(const TestDatabase& db, int upTo = historySchemaVersion()) {
     auto store = HistoryStore::open(db.place(), Language::English, upTo);
     if (!store) qWarning() << store.reason();
@@ -143,7 +161,7 @@ class TestHistory : public QObject {
         first.records.push_back(first.records.front()); // a recent record the flash holds too
         auto merged = mergeDownload(*store, Unit, HistorySource::Cli, first);
         QVERIFY2(merged, qPrintable(merged.reason()));
-        QCOMPARE(merged->records, 301);
+        QCOMPARE(merged->records, 300); // each record once, however many copies the download had
         QCOMPARE(merged->added, 300);
         merged = mergeDownload(*store, Unit, HistorySource::Cli, first);
         QCOMPARE(merged->added, 0);
@@ -153,6 +171,7 @@ class TestHistory : public QObject {
         // A record number reused with another time is another record.
         ArchiveTable reused = records(5, 1);
         le::put32(reused.records[0].data(), archivefield::Time, 900000000u);
+        sealArchiveRecord(reused.records[0].data());
         QCOMPARE(mergeDownload(*store, Unit, HistorySource::Cli, reused)->added, 1);
 
         const auto table = historyArchive(*store, Unit.imei, false);
@@ -165,6 +184,195 @@ class TestHistory : public QObject {
         QCOMPARE(trackers->front().records, 401);
         const auto other = historyArchive(*store, Unit.imei + 8, false);
         QVERIFY(other && other->records.empty());
+        const auto timeline = historyTimeline(*store, Unit.imei);
+        const QString text = timelineText(trackers->front(), *timeline, Language::English);
+        QVERIFY2(text.contains(QStringLiteral("archive downloaded (ok): 300 records, 300 new, 0 changed\n")),
+                 qPrintable(text));
+    }
+
+    // A record held already takes the bytes a later download gives (its delivery mark lies outside
+    // the CRC and changes on the tracker), unless the later copy fails its check and the held one
+    // passes; the download tells how many records changed.
+    void recordAsTheTrackerLastGaveIt_data() {
+        QTest::addColumn<int>("held");  // 0 sent, 1 not sent, 2 damaged
+        QTest::addColumn<int>("later"); // the same
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("sent since") << 1 << 0 << true;
+        QTest::newRow("no longer marked sent") << 0 << 1 << true;
+        QTest::newRow("the same") << 1 << 1 << false;
+        QTest::newRow("a damaged copy later") << 1 << 2 << false;
+        QTest::newRow("a sound copy later") << 2 << 1 << true;
+    }
+    void recordAsTheTrackerLastGaveIt() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        QFETCH(int, held);
+        QFETCH(int, later);
+        QFETCH(bool, replaced);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        const ArchiveRecord base = records(7, 1).records[0];
+        const auto copy = [&](int kind) {
+            return kind == 2 ? damaged(withSent(base, 0x00)) : withSent(base, kind == 0 ? 0x00 : 0xFF);
+        };
+        const ArchiveTable others = records(1, 5);
+        std::vector<ArchiveRecord> first = others.records, second = others.records;
+        first.push_back(copy(held));
+        second.push_back(copy(later));
+        QVERIFY(mergeDownload(*store, Unit, HistorySource::Cli, tableOf(first)));
+        const auto merged = mergeDownload(*store, Unit, HistorySource::Window, tableOf(second));
+        QVERIFY2(merged, qPrintable(merged.reason()));
+        QCOMPARE(merged->added, 0);
+        QCOMPARE(merged->changed, replaced && later != 2 ? 1 : 0);
+        QCOMPARE(merged->failing, later == 2 ? 1 : 0);
+
+        const auto table = historyArchive(*store, Unit.imei, false);
+        QCOMPARE(table->records.size(), size_t(6));
+        QCOMPARE(table->records.front(), replaced ? copy(later) : copy(held)); // record 7, the newest
+        const auto timeline = historyTimeline(*store, Unit.imei);
+        QCOMPARE(timeline->back().event.changedRecords, merged->changed);
+        const auto tracker = findTracker(*store, QString::number(Unit.imei));
+        QCOMPARE((*tracker)->failingRecords, (replaced ? later : held) == 2 ? 1 : 0);
+        QCOMPARE((*tracker)->records, 6 - (*tracker)->failingRecords);
+        if (merged->changed > 0) {
+            const QString text = timelineText(**tracker, *timeline, Language::English);
+            QVERIFY2(text.contains(QStringLiteral("archive downloaded (ok): 6 records, 0 new, 1 changed\n")),
+                     qPrintable(text));
+        }
+    }
+
+    // Within one download the flash copy of a recent record is the one read last, and it is kept;
+    // a damaged flash copy leaves the sound recent one.
+    void copiesWithinOneDownload() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        const ArchiveTable some = records(1, 3);
+        const ArchiveRecord a = some.records[0], b = some.records[1], c = some.records[2];
+        // Recent: c, b (not sent); the flash: a, b (sent), c damaged.
+        const ArchiveTable download = tableOf({withSent(c, 0xFF), withSent(b, 0xFF), withSent(a, 0x00),
+                                               withSent(b, 0x00), damaged(withSent(c, 0xFF))});
+        const auto merged = mergeDownload(*store, Unit, HistorySource::Cli, download);
+        QVERIFY2(merged, qPrintable(merged.reason()));
+        QCOMPARE(merged->records, 3);
+        QCOMPARE(merged->added, 3);
+        QCOMPARE(merged->changed, 0);
+        QCOMPARE(merged->failing, 0);
+        const auto table = historyArchive(*store, Unit.imei, false);
+        QCOMPARE(table->records,
+                 (std::vector<ArchiveRecord>{withSent(c, 0xFF), withSent(b, 0x00), withSent(a, 0x00)}));
+    }
+
+    // Records failing their check are kept with their bytes and marked; every count the history
+    // gives leaves them out and says how many there are.
+    void failingRecordsKeptMarked() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        ArchiveTable download = records(1, 4);
+        ArchiveRecord bad = records(20, 1).records[0];
+        bad = damaged(bad);
+        download.records.push_back(bad);
+        const auto merged = mergeDownload(*store, Unit, HistorySource::Cli, download);
+        QVERIFY2(merged, qPrintable(merged.reason()));
+        QCOMPARE(merged->records, 4);
+        QCOMPARE(merged->added, 4);
+        QCOMPARE(merged->failing, 1);
+
+        auto marks =
+            store->exec(QStringLiteral("SELECT record_no, crc_ok FROM archive_records ORDER BY record_no"));
+        QVERIFY(marks);
+        QList<QPair<qint64, int>> seen;
+        while (marks->next())
+            seen.append({marks->value(0).toLongLong(), marks->value(1).toInt()});
+        QCOMPARE(seen, (QList<QPair<qint64, int>>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {20, 0}}));
+        const auto table = historyArchive(*store, Unit.imei, false);
+        QCOMPARE(table->records.size(), size_t(5)); // the table shows it, as a download's does
+        QCOMPARE(table->records.front(), bad);
+
+        const auto trackers = historyTrackers(*store);
+        QCOMPARE(trackers->front().records, 4);
+        QCOMPARE(trackers->front().failingRecords, 1);
+        const QString list = trackersText(*trackers, Language::English);
+        QVERIFY2(list.contains(QStringLiteral("        4  ")) &&
+                     list.contains(QStringLiteral("  (1 more fail their CRC check)\n")),
+                 qPrintable(list));
+        const QString text =
+            timelineText(trackers->front(), *historyTimeline(*store, Unit.imei), Language::English);
+        QVERIFY2(text.contains(
+                     QStringLiteral("archive records held: 4; 1 more fail their CRC check (kept, marked)\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(
+                     "archive downloaded (ok): 4 records, 4 new, 0 changed; 1 more fail their CRC check\n")),
+                 qPrintable(text));
+    }
+
+    // A download that stops early is merged as far as it got; its entry says how it ended and where.
+    void downloadStoppedEarly_data() {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("failedBlock");
+        QTest::addColumn<int>("stoppedBlock");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("failed at block 0")
+            << int(ArchiveOutcome::BlockFailed) << 0 << -1 << false
+            << "archive download failed: stopped at block 0; 5 records, 5 new, 0 changed\n";
+        QTest::newRow("failed, in Russian")
+            << int(ArchiveOutcome::BlockFailed) << 0 << -1 << true
+            << QStringLiteral("загрузка архива не удалась: остановлено на блоке 0; "
+                              "записей 5, новых 5, изменилось 0\n");
+        QTest::newRow("closed at block 12")
+            << int(ArchiveOutcome::Stopped) << -1 << 12 << false
+            << "archive download stopped at block 12; 5 records, 5 new, 0 changed\n";
+        QTest::newRow("whole") << int(ArchiveOutcome::Done) << -1 << -1 << false
+                               << "archive downloaded (ok): 5 records, 5 new, 0 changed\n";
+    }
+    void downloadStoppedEarly() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        QFETCH(int, outcome);
+        QFETCH(int, failedBlock);
+        QFETCH(int, stoppedBlock);
+        QFETCH(bool, russian);
+        QFETCH(QString, told);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        ArchiveTable recent = records(1, 5);
+        recent.failedBlock = failedBlock;
+        recent.stoppedBlock = stoppedBlock;
+        QVERIFY(mergeDownload(*store, Unit, HistorySource::Cli, recent, ArchiveOutcome(outcome)));
+        const Language language = russian ? Language::Russian : Language::English;
+        const auto tracker = findTracker(*store, QString::number(Unit.imei));
+        const QString text = timelineText(**tracker, *historyTimeline(*store, Unit.imei), language);
+        QVERIFY2(text.endsWith(told), qPrintable(text));
+        QCOMPARE((*tracker)->records, 5);
+    }
+
+    // Names that come from a file or a tracker keep their entry on its one line: a line feed, a
+    // carriage return or an escape in them is written as \xNN.
+    void controlsInNamesEscaped() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        QVERIFY(recordFirmware(*store, Unit, HistorySource::Cli,
+                               QStringLiteral("/tmp/new\nfirmware\r\x1b[2J.rom"), QByteArray(16, '\0'),
+                               QStringLiteral("ok"), QStringLiteral("1/1")));
+        QVERIFY(recordProvision(*store, Unit, false, {}, QStringLiteral("no answer\nfrom unit 4")));
+        const auto tracker = findTracker(*store, QString::number(Unit.imei));
+        const QString text = timelineText(**tracker, *historyTimeline(*store, Unit.imei), Language::English);
+        QCOMPARE(text.count('\n'), 3); // the title and two entries
+        QVERIFY2(text.contains(QStringLiteral("firmware new\\x0afirmware\\x0d\\x1b[2J.rom (16 bytes")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("provisioning: failed, no answer\\x0afrom unit 4\n")),
+                 qPrintable(text));
     }
 
     // A database of the first schema is brought up to date on open and keeps what it held.
@@ -195,6 +403,67 @@ class TestHistory : public QObject {
         // Opening again changes nothing.
         store.reset();
         QCOMPARE(openStore(db)->schemaVersion(), historySchemaVersion());
+    }
+
+    // A history kept before records were checked: on open, the records it holds are checked and
+    // those failing are marked; its downloads read as they were, and merging goes on.
+    void migrationMarksFailingRecords() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const std::vector<ArchiveRecord> held{records(1, 1).records[0], damaged(records(2, 1).records[0]),
+                                              withSent(records(3, 1).records[0], 0xFF)};
+        {
+            auto older = openStore(db, 2);
+            QVERIFY(older);
+            // A download as the program of that schema merged it.
+            QVERIFY(older->write([&]() -> Result<> {
+                auto id = older->addEvent(Unit, HistoryEvent::of(QStringLiteral("download"),
+                                                                 HistorySource::Cli, QStringLiteral("ok")));
+                if (!id) return id.failure();
+                for (const ArchiveRecord& r : held)
+                    if (auto row = older->exec(
+                            QStringLiteral("INSERT INTO archive_records (imei, record_no, time, "
+                                           "bytes, event_id) VALUES (?, ?, ?, ?, ?)"),
+                            {qint64(Unit.imei), qint64(recordNumber(r.data())), qint64(recordTime(r.data())),
+                             QByteArray(reinterpret_cast<const char*>(r.data()), ArchiveRecordSize),
+                             qint64(*id)});
+                        !row)
+                        return row.failure();
+                if (auto e = older->exec(QStringLiteral("UPDATE events SET records = 3, new_records = 3"));
+                    !e)
+                    return e.failure();
+                if (auto t = older->exec(QStringLiteral("UPDATE trackers SET records = 3")); !t)
+                    return t.failure();
+                return {};
+            }));
+        }
+        auto store = openStore(db);
+        QVERIFY(store);
+        QCOMPARE(store->schemaVersion(), historySchemaVersion());
+        auto failing = store->exec(QStringLiteral("SELECT record_no FROM archive_records WHERE crc_ok = 0"));
+        QVERIFY(failing && failing->next());
+        QCOMPARE(failing->value(0).toLongLong(), 2);
+        QVERIFY(!failing->next());
+        failing->finish();
+        auto tracker = findTracker(*store, QString::number(Unit.imei));
+        QCOMPARE((*tracker)->records, 2);
+        QCOMPARE((*tracker)->failingRecords, 1);
+
+        // Record 3 sent since; record 2 read whole this time.
+        const auto merged =
+            mergeDownload(*store, Unit, HistorySource::Cli,
+                          tableOf({withSent(records(3, 1).records[0], 0x00), records(2, 1).records[0]}));
+        QVERIFY2(merged, qPrintable(merged.reason()));
+        QCOMPARE(merged->changed, 2);
+        tracker = findTracker(*store, QString::number(Unit.imei));
+        QCOMPARE((*tracker)->records, 3);
+        QCOMPARE((*tracker)->failingRecords, 0);
+        const QString text = timelineText(**tracker, *historyTimeline(*store, Unit.imei), Language::English);
+        QVERIFY2(text.contains(QStringLiteral("archive downloaded (ok): 3 records, 3 new\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("archive downloaded (ok): 2 records, 0 new, 2 changed\n")),
+                 qPrintable(text));
     }
 
     // The control password is never stored; whether it changed is told by the salted hash.

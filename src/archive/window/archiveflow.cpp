@@ -26,10 +26,8 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
     if (!table.records.empty()) {
-        const QString outcomeWord =
-            outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("stopped");
         history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-            const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcomeWord);
+            const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcome);
             return merged ? Result<>() : Result<>(merged.failure());
         });
     }

@@ -172,8 +172,13 @@ class TestArchiveFlow : public QObject {
     void stoppedDownloadSaysWhere_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("status");
-        QTest::newRow("ru") << false << QStringLiteral("Остановлено на блоке 2: трекер не ответил");
-        QTest::newRow("en") << true << QStringLiteral("Stopped at block 2: the tracker did not answer");
+        QTest::newRow("ru") << false
+                            << QStringLiteral("Остановлено на блоке 2: трекер не ответил. Столбцы SIM2: по "
+                                              "настройкам трекера");
+        QTest::newRow("en") << true
+                            << QStringLiteral(
+                                   "Stopped at block 2: the tracker did not answer. SIM2 columns: from "
+                                   "the tracker's settings record");
     }
     void stoppedDownloadSaysWhere() {
         QFETCH(bool, english);
@@ -237,8 +242,11 @@ class TestArchiveFlow : public QObject {
     void cancelInTheWindowShowsThePartialTable_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("status");
-        QTest::newRow("ru") << false << QStringLiteral("Отменено на блоке %1");
-        QTest::newRow("en") << true << QStringLiteral("Cancelled at block %1");
+        QTest::newRow("ru") << false
+                            << QStringLiteral("Отменено на блоке %1. Столбцы SIM2: по настройкам трекера");
+        QTest::newRow("en") << true
+                            << QStringLiteral(
+                                   "Cancelled at block %1. SIM2 columns: from the tracker's settings record");
     }
     void cancelInTheWindowShowsThePartialTable() {
         QFETCH(bool, english);
@@ -326,8 +334,8 @@ class TestArchiveFlow : public QObject {
         sim.setRecentRecords(recent);
         std::vector<SimBlock> flash = makeFlashArchive(1, 1);
         sim.setFlashBlocks(flash);
+        sim.settings()[299] = 0x01; // the tracker's record uses SIM2: its columns are filled
         TMainForm w(sim);
-        w.link().connection().SettingsBlock.setU8(299, 0x01);
         w.Timer1->stop();
         w.Timer1Timer();
         QTemporaryDir dir;

@@ -59,7 +59,8 @@ const ArchiveTable& smallArchive() {
         link.tick();
         RecordingProgress progress;
         ArchiveTable t;
-        downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t, Language::Russian);
+        // Its SIM2 columns follow the tracker, as the tool's do.
+        downloadArchive(link, std::nullopt, progress, t, Language::Russian);
         return t;
     }();
     return table;

@@ -84,7 +84,17 @@ QString outputError() {
 }
 
 void message(const QString& text) {
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+    // Written whole: a signal that stops nothing (one after the command's work is done) must not
+    // cut the line short. One that stops the tool does, as it always did.
+    const QByteArray line = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fflush(stderr);
+    for (qsizetype at = 0; at < line.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, line.constData() + at, size_t(line.size() - at));
+        if (n > 0)
+            at += n;
+        else if (n == 0 || errno != EINTR || interrupted)
+            break;
+    }
 }
 
 namespace {

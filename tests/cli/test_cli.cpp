@@ -1054,6 +1054,49 @@ class TestCli : public QObject {
         QCOMPARE(records({"--from", "1900-01-01", "--to", "2300-01-01"}), QStringLiteral("2"));
     }
 
+    // Without --settings the SIM2 columns follow the tracker's own record, read without asking its
+    // password; --settings still decides. The line that tells what was written says which, in
+    // either language.
+    void archiveSim2Columns_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("tracker ru") << "ru" << false
+                                    << QStringLiteral("Столбцы SIM2: по настройкам трекера.");
+        QTest::newRow("tracker en") << "en" << false
+                                    << QStringLiteral("SIM2 columns: from the tracker's settings record.");
+        QTest::newRow("file ru") << "ru" << true << QStringLiteral("Столбцы SIM2: по файлу %1.");
+        QTest::newRow("file en") << "en" << true << QStringLiteral("SIM2 columns: from %1.");
+    }
+    void archiveSim2Columns() {
+        QFETCH(QString, lang);
+        QFETCH(bool, fromFile);
+        QFETCH(QString, told);
+        // The tracker's record uses SIM2; the file's does not.
+        ArchiveTable expected = smallArchive();
+        QVERIFY(expected.sim2InUse);
+        SettingsRecord unused = plausibleRecord();
+        unused.setU8(field::Sim2Flags, 0);
+        const QString record = dir.filePath("sim2-unused.tcfg");
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(configurationFileBytes(unused)) > 0);
+        f.close();
+        const QString csv = dir.filePath("sim2.csv");
+        QStringList args =
+            SmallArchive + QStringList{"--lang", lang, "--sim-password", "Pw7", "archive", "-o", csv};
+        if (fromFile) args << "--settings" << record;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TROVIK_PASSWORD"));
+        const CliOutput r = cli(sim(args), env);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QString::fromUtf8(r.err).contains(fromFile ? told.arg(record) : told), r.err.constData());
+        const Language language = lang == "en" ? Language::English : Language::Russian;
+        expected.sim2InUse = !fromFile;
+        QCOMPARE(readAll(csv), archiveCsv(expected, language));
+        expected.sim2InUse = fromFile;
+        QVERIFY(readAll(csv) != archiveCsv(expected, language));
+    }
+
     // The summary's figures against the downloaded records, and its cells as the table shows them.
     void archiveSummary() {
         const ArchiveTable& t = smallArchive();

@@ -145,6 +145,9 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     archiveStatus = new QLabel(this);
     archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
     archiveStatus->setContentsMargins(6, 2, 6, 2);
+    // Several notes at once (where a download stopped, what decided the SIM2 columns, a track
+    // export) wrap rather than widen the window.
+    archiveStatus->setWordWrap(true);
     rowCounts = new QLabel(this);
     rowCounts->setObjectName(QStringLiteral("rowCounts"));
     rowCounts->setContentsMargins(6, 2, 6, 2);

@@ -350,6 +350,43 @@ class TestArchiveFlow : public QObject {
         QCOMPARE(after.csv, before.csv);
     }
 
+    // A settings read that fails is told, and the download goes on as it would without it.
+    void windowSaysWhenTheRecordCannotBeRead_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ru") << false << QStringLiteral("Столбцы SIM2: пусты, настройки трекера не прочитаны");
+        QTest::newRow("en") << true
+                            << QStringLiteral(
+                                   "SIM2 columns: empty, the tracker's settings record could not be read");
+    }
+    void windowSaysWhenTheRecordCannotBeRead() {
+        QFETCH(bool, english);
+        QFETCH(QString, status);
+        loadLanguage(languageOf(english));
+        SimTracker sim(quiet());
+        sim.settings() = defaultSimSettings("");
+        sim.setSettingsReplyLength(200);
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+        sim.setFlashBlocks(makeFlashArchive(2));
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        QString shown;
+        int rows = 0;
+        ModalScript script;
+        script.then("TArchive", [&](QWidget* d) {
+            auto* a = static_cast<TArchive*>(d);
+            shown = a->statusText();
+            rows = a->model()->rowCount();
+            a->accept();
+        });
+        QCOMPARE(runArchiveDownload(&w, w.link(), languageOf(english)), ArchiveOutcome::Done);
+        loadLanguage(Language::Russian);
+        QVERIFY(script.done());
+        QCOMPARE(shown, status);
+        QCOMPARE(rows, 5 + 2 * 17);
+    }
+
     // Cancel before a chosen flash block: the table holds exactly what was read before it, the
     // first rows of a full download, and names the block; the cycle is free again.
     void cancelKeepsExactlyTheRowsRead_data() {

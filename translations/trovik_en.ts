@@ -107,6 +107,26 @@
         <translation>Cancelled at block %1</translation>
     </message>
     <message>
+        <source>Столбцы SIM2: по файлу %1</source>
+        <translation>SIM2 columns: from %1</translation>
+    </message>
+    <message>
+        <source>Столбцы SIM2: по настройкам, прочитанным ранее</source>
+        <translation>SIM2 columns: from the record read earlier</translation>
+    </message>
+    <message>
+        <source>Столбцы SIM2: по настройкам трекера</source>
+        <translation>SIM2 columns: from the tracker&apos;s settings record</translation>
+    </message>
+    <message>
+        <source>Столбцы SIM2: настройки трекера не прочитаны; по настройкам прежнего подключения</source>
+        <translation>SIM2 columns: the tracker&apos;s settings record could not be read; from the record of an earlier connection</translation>
+    </message>
+    <message>
+        <source>Столбцы SIM2: пусты, настройки трекера не прочитаны</source>
+        <translation>SIM2 columns: empty, the tracker&apos;s settings record could not be read</translation>
+    </message>
+    <message>
         <source>Графики</source>
         <translation>Charts</translation>
     </message>

@@ -2,6 +2,7 @@
 #include "archive/archivedownload.h"
 
 #include "language/uilanguage.h"
+#include "settings/settingscommand.h"
 #include "settings/settingsrecord.h"
 
 #include <algorithm>
@@ -20,6 +21,42 @@ bool sim2InUse(const uint8_t* settingsRecord) {
     return (settingsRecord[field::Sim2Mode.offset] & field::Sim2Mode.mask) != 0;
 }
 
+Sim2Columns sim2OfTracker(DeviceLink& link) {
+    const SettingsRecord& held = link.connection().SettingsBlock;
+    if (link.holdsSettingsOfThisConnection()) return {sim2InUse(held.data()), Sim2From::Earlier, {}};
+    SettingsRecord tracker;
+    if (readSettingsRecord(link, tracker)) return {sim2InUse(tracker.data()), Sim2From::Tracker, {}};
+    return {sim2InUse(held.data()), Sim2From::Unread, {}};
+}
+
+QString sim2ColumnsText(const ArchiveTable& table, Language language) {
+    switch (table.sim2From) {
+    case Sim2From::Given:
+        break;
+    case Sim2From::File:
+        return BiText{"Столбцы SIM2: по файлу %1", "SIM2 columns: from %1"}.text(language).arg(
+            table.sim2File);
+    case Sim2From::Earlier:
+        return BiText{"Столбцы SIM2: по настройкам, прочитанным ранее",
+                      "SIM2 columns: from the record read earlier"}
+            .text(language);
+    case Sim2From::Tracker:
+        return BiText{"Столбцы SIM2: по настройкам трекера",
+                      "SIM2 columns: from the tracker's settings record"}
+            .text(language);
+    case Sim2From::Unread:
+        return (table.sim2InUse
+                    ? BiText{"Столбцы SIM2: настройки трекера не прочитаны; по настройкам прежнего "
+                             "подключения",
+                             "SIM2 columns: the tracker's settings record could not be read; from "
+                             "the record of an earlier connection"}
+                    : BiText{"Столбцы SIM2: пусты, настройки трекера не прочитаны",
+                             "SIM2 columns: empty, the tracker's settings record could not be read"})
+            .text(language);
+    }
+    return {};
+}
+
 QStringList ArchiveTable::rowTexts(int row, Language language) const {
     if (row < int(records.size())) return FormatArchiveRow(records[size_t(row)].data(), sim2InUse, language);
     return QStringList(ArchiveColumns, QString());
@@ -27,11 +64,27 @@ QStringList ArchiveTable::rowTexts(int row, Language language) const {
 
 ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progress, ArchiveTable& table,
                                Language language) {
+    return downloadArchive(link, Sim2Columns{sim2, Sim2From::Given, {}}, progress, table, language);
+}
+
+ArchiveOutcome downloadArchive(DeviceLink& link, std::optional<Sim2Columns> sim2, RunProgress& progress,
+                               ArchiveTable& table, Language language) {
     table = ArchiveTable();
-    table.sim2InUse = sim2;
+    const auto decided = [&table](const Sim2Columns& columns) {
+        table.sim2InUse = columns.inUse;
+        table.sim2From = columns.from;
+        table.sim2File = columns.file;
+    };
+    if (sim2) decided(*sim2);
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     CycleHold hold(link);
     HidTransport& device = link.transport();
+
+    if (!sim2) {
+        progress.wait();
+        if (progress.stopRequested()) return ArchiveOutcome::Stopped;
+        decided(sim2OfTracker(link));
+    }
 
     // Recent records: the reply keeps the report ID, so it is set once.
     std::vector<ArchiveRecord> recent;
@@ -93,6 +146,15 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2, RunProgress& progres
         progress.step(j * 100 / reports::FlashBlockCount, blockStatus(j, language));
     progress.end();
     return ArchiveOutcome::Done;
+}
+
+void LastDownload::keep(const DeviceLink& link, ArchiveTable table) {
+    connection_ = link.connectionNumber();
+    table_ = std::move(table);
+}
+
+const ArchiveTable* LastDownload::of(const DeviceLink& link) const {
+    return table_ && link.connected() && connection_ == link.connectionNumber() ? &*table_ : nullptr;
 }
 
 QStringList archiveTitles(bool english) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <optional>
 #include <unistd.h>
 
 Language cliLanguage(const QCommandLineParser& p) {
@@ -121,9 +122,18 @@ FileReadResult readFile(const QString& path, qint64 limit, Language language) {
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
+    // A file is written in a moment, whole or not at all: a signal meanwhile waits for the outcome,
+    // so that a file written whole is not followed by the signal's exit code. A pipe or a device
+    // may wait for its reader as long as it likes: a signal still ends that wait at once.
+    std::optional<StopBySignal> waits;
+    if (!writtenAsStream(path)) waits.emplace();
     const Result<> written = writeWholeFile(path, bytes, language, access);
-    if (!written) message(cannotWriteText(path, written.reason(), language));
-    return written.ok();
+    if (written) {
+        workDone();
+        return true;
+    }
+    message(cannotWriteText(path, written.reason(), language));
+    return false;
 }
 
 bool sendableConfiguration(const QString& path, const FileContents& file, bool force, Language language) {

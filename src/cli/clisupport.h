@@ -41,7 +41,8 @@ CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p);
 // a message, when it is not a version.
 std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
-// Through the program's one reader and writer; a failure is told naming the file.
+// Through the program's one reader and writer; a failure is told naming the file. Every command
+// writes one file, its result: once it is whole, the command's work is done (workDone).
 FileReadResult readFile(const QString& path, qint64 limit, Language language);
 bool writeFile(const QString& path, const QByteArray& bytes, Language language,
                FileAccess access = FileAccess::Shared);

@@ -88,15 +88,14 @@ QString summaryText(const ArchiveSummary& s, Language language) {
 }
 
 // The download, told as the tool tells its outcome; merged into the history as far as it got.
-// Exit code Ok when there is a table to write.
-int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTable& table) {
+// Exit code Ok when there is a table to write. Without `sim2` its SIM2 columns follow the tracker.
+int download(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table) {
     const Language language = cliLanguage(p);
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     BarProgress progress(language);
-    const ArchiveOutcome outcome =
-        downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language);
+    const ArchiveOutcome outcome = downloadArchive(device->link(), sim2, progress, table, language);
     CliHistory(p).keepDownload(*device, table, outcome);
     switch (outcome) {
     case ArchiveOutcome::NotConnected:
@@ -127,18 +126,22 @@ int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTab
 }
 
 // The records the history holds for the tracker --history names.
-int fromHistory(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTable& table) {
+int fromHistory(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table) {
     const Language language = cliLanguage(p);
     auto store = openCliHistory(p);
     if (!store) return exitFor(store);
     auto tracker = trackerInHistory(**store, p.value("history"), language);
     if (!tracker) return exitFor(tracker);
-    auto records = historyArchive(**store, tracker->imei, sim2InUse(held.data()));
+    auto records = historyArchive(**store, tracker->imei, sim2 && sim2->inUse);
     if (!records) {
         message(BiText{"история: %1", "history: %1"}.text(language).arg(records.reason()));
         return FileError;
     }
     table = std::move(*records);
+    if (sim2) {
+        table.sim2From = sim2->from;
+        table.sim2File = sim2->file;
+    }
     return Ok;
 }
 
@@ -187,10 +190,15 @@ int runArchive(const CliRun& run) {
         if (to) filter.to = uint32_t(std::min<int64_t>(*to, UINT32_MAX));
     }
 
-    SettingsRecord held;
-    if (p.isSet("settings") && !loadRecord(p.value("settings"), &held, language)) return FileError;
+    // --settings decides the SIM2 columns; without it a download asks the tracker's own record.
+    std::optional<Sim2Columns> sim2;
+    if (p.isSet("settings")) {
+        SettingsRecord held;
+        if (!loadRecord(p.value("settings"), &held, language)) return FileError;
+        sim2 = Sim2Columns{sim2InUse(held.data()), Sim2From::File, escapeControls(p.value("settings"))};
+    }
     ArchiveTable table;
-    if (const int got = p.isSet("history") ? fromHistory(p, held, table) : download(p, held, table);
+    if (const int got = p.isSet("history") ? fromHistory(p, sim2, table) : download(p, sim2, table);
         got != Ok)
         return got;
 
@@ -242,6 +250,10 @@ int runArchive(const CliRun& run) {
         break;
     }
     }
+    // GPX and KML hold no SIM2 values: nothing to tell of them.
+    const bool holdsSim2 = *format != Format::Gpx && *format != Format::Kml;
+    if (const QString decided = sim2ColumnsText(table, language); holdsSim2 && !decided.isEmpty())
+        written += QLatin1Char(' ') + decided + QLatin1Char('.');
     if (!writeFile(p.value("output"), bytes, language)) return FileError;
     message(written + byTime);
     return Ok;

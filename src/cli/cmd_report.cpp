@@ -48,7 +48,8 @@ int runReport(const CliRun& run) {
 
     BarProgress progress(language);
     ArchiveTable table;
-    const ArchiveOutcome outcome = downloadArchive(link, sim2InUse(record.data()), progress, table, language);
+    const ArchiveOutcome outcome = downloadArchive(
+        link, Sim2Columns{sim2InUse(record.data()), Sim2From::Tracker, {}}, progress, table, language);
     if (outcome == ArchiveOutcome::NotConnected) return NoDevice;
     // What was read is kept, as `archive` keeps it, whether or not the report is written.
     history.keepDownload(*device, table, outcome);

@@ -112,8 +112,9 @@ const std::vector<CliCommand>& cliCommands() {
          "archive -o FILE.csv [--format csv|gpx|kml|geojson|json] [--from TIME] [--to TIME] [--summary] "
          "[--settings FILE.tcfg] [--history IMEI|DEVICE_ID]",
          "Downloads the archive and writes the CSV exactly as the archive window exports it. The SIM2 "
-         "columns follow the settings record given (none: empty, as in the configurator before settings are "
-         "read). When the tracker holds no valid recent record, nothing is written and the exit code is 7.\n"
+         "columns follow the tracker's own settings record, read first for that alone (no password is "
+         "asked), or the record --settings gives; the line that tells what was written says which decided. "
+         "When the tracker holds no valid recent record, nothing is written and the exit code is 7.\n"
          "--format gpx, kml or geojson writes the track as the window's track export does, leaving out the "
          "records without a valid fix (their number is told); json writes an array with an object per "
          "record, in download order, its fields as numbers, texts and true/false, its time in ISO 8601 "
@@ -128,7 +129,8 @@ const std::vector<CliCommand>& cliCommands() {
          "temperature range, the share of sessions sent and the five failures the \"Errors\" column notes "
          "most, with their counts.\n"
          "--history IMEI|DEVICE_ID writes the same from the records the workshop's history holds for that "
-         "tracker (every download merged, newest record number first), without a tracker attached.",
+         "tracker (every download merged, newest record number first), without a tracker attached; its SIM2 "
+         "columns follow --settings (none: empty).",
          0,
          {},
          {Output,

@@ -21,7 +21,8 @@ const char* const ExitCodes =
     "  6      a file could not be read or written, or is not one the command can use\n"
     "  7      archive: the tracker holds no valid recent record; no file was written\n"
     "  8      a unit of the provisioning line failed (provision)\n"
-    "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP (provision: see its help)\n";
+    "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP (provision: see its help); a\n"
+    "         signal after the command's file was written whole changes nothing\n";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -29,9 +30,15 @@ namespace {
 
 volatile std::sig_atomic_t cooperative = 0;
 volatile std::sig_atomic_t echoOff = 0;
+// 0 while the command works; 1 once it is done; 2 after one signal came since.
+volatile std::sig_atomic_t afterWork = 0;
 termios savedTerminal{};
 
 void onSignal(int signal) {
+    if (afterWork == 1) {
+        afterWork = 2;
+        return;
+    }
     interrupted = signal;
     if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
     if (!cooperative) {
@@ -49,6 +56,11 @@ void installSignalHandlers() {
     action.sa_flags = 0; // no SA_RESTART: a blocking read returns with EINTR
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+void workDone() {
+    afterWork = 1;
+    interrupted = 0;
 }
 
 StopBySignal::StopBySignal() {
@@ -73,7 +85,17 @@ QString outputError() {
 }
 
 void message(const QString& text) {
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+    // Written whole: a signal that stops nothing (one after the command's work is done) must not
+    // cut the line short. One that stops the tool does, as it always did.
+    const QByteArray line = (text + QLatin1Char('\n')).toLocal8Bit();
+    std::fflush(stderr);
+    for (qsizetype at = 0; at < line.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, line.constData() + at, size_t(line.size() - at));
+        if (n > 0)
+            at += n;
+        else if (n == 0 || errno != EINTR || interrupted)
+            break;
+    }
 }
 
 namespace {

@@ -52,6 +52,12 @@ extern volatile std::sig_atomic_t interrupted;
 // once with 128 + the signal, except inside a StopBySignal scope.
 void installSignalHandlers();
 
+// The command has done what it was asked (its file is whole): from now on a signal can stop
+// nothing, so it neither ends the tool nor changes its exit code, and one that came while the
+// file was written is forgotten. A second signal still ends the tool at once, so that a reader
+// of standard output that never reads cannot hold it for ever.
+void workDone();
+
 // Code that checks `interrupted` itself (the tick loops, the password prompt) holds one: there
 // a signal only sets the flag, and blocking reads return at once.
 class StopBySignal {

@@ -221,6 +221,7 @@ DeviceLink::TickEvent DeviceLink::step() {
         return noteProblem(LinkProblem::of(kind, openPath_));
     }
     connected_ = true;
+    ++connections_;
     problem_ = pendingProblem_ = {};
     watchInput();
     return TickEvent::Connected;

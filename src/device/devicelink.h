@@ -69,6 +69,13 @@ class DeviceLink {
 
     State state() const;
     bool connected() const { return connected_; }
+    // Counts the connections made, so that what was learnt during one (a settings record read, a
+    // download) can tell whether the tracker is still the one it came from, not unplugged since.
+    int connectionNumber() const { return connections_; }
+    // The settings record held was read from the tracker during this connection.
+    bool holdsSettingsOfThisConnection() const {
+        return connected_ && connection_.settingsReadIn == connections_;
+    }
     // The control password was given during this connection; a lost link forgets it.
     bool passwordAccepted() const { return passwordAccepted_; }
     void setPasswordAccepted() { passwordAccepted_ = true; }
@@ -96,6 +103,7 @@ class DeviceLink {
     ReportBufferType reportBuffer_{};
     bool connected_ = false;
     bool passwordAccepted_ = false;
+    int connections_ = 0;
     int holds_ = 0;
     int lastReadCount_ = 0;
     std::string openPath_;

@@ -21,4 +21,6 @@ struct TrackerConnection {
     uint16_t DeviceVersion = 0;
     // The settings record held; all zeros until the first read or load.
     SettingsRecord SettingsBlock;
+    // The link's connection number when SettingsBlock was last read from the tracker; 0: never.
+    int settingsReadIn = 0;
 };

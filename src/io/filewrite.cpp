@@ -242,9 +242,13 @@ AppendingFile::~AppendingFile() {
     close();
 }
 
-Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
+bool writtenAsStream(const QString& path) {
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) return writeAsStream(path, bytes, language);
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
+Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
+    if (writtenAsStream(path)) return writeAsStream(path, bytes, language);
     return writeThroughTemporary(path, bytes, access);
 }
 

@@ -23,6 +23,8 @@ enum class FileAccess {
 // The reason of a failure is in `language`, for a message that names the file (cannotWriteText).
 Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language,
                         FileAccess access = FileAccess::Shared);
+// writeWholeFile writes `path` as a stream (a device or a pipe, which may wait for its reader).
+bool writtenAsStream(const QString& path);
 
 // For a file that grows a line at a time as a run goes on (the report of a provisioning line):
 // `line` (ending in its line end) is added at the end of a regular file, created when missing,

@@ -145,8 +145,11 @@ Result<Bundle> gatherBundle(DeviceLink& link, TapTransport& tap, const BundleReq
         NoProgress silent;
         ArchiveTable table;
         // What the download read is kept even when it stops early: that is what support needs to see.
-        downloadArchive(link, settingsRead && sim2InUse(record.data()),
-                        request.progress ? *request.progress : silent, table, request.language);
+        // The record just read decides the SIM2 columns: the download does not read it again.
+        const Sim2Columns sim2{settingsRead && sim2InUse(record.data()),
+                               settingsRead ? Sim2From::Tracker : Sim2From::Unread,
+                               {}};
+        downloadArchive(link, sim2, request.progress ? *request.progress : silent, table, request.language);
     }
     Bundle b = bundleFromExchanges(capture.exchanges, link);
     b.created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);

@@ -5,10 +5,10 @@
 
 namespace {
 
-// The control password, and the SIMs' APN passwords: the editor shows those, but a report is
-// handed to others.
+// The control password, the SIMs' APN passwords and their PINs: the editor shows those, but a
+// report is handed to others.
 bool isSecret(const ShownSetting& s) {
-    if (s.key.endsWith(QLatin1String("password"))) return true;
+    if (s.key.endsWith(QLatin1String("password")) || s.key.endsWith(QLatin1String(".pin"))) return true;
     for (const ControlSpec& c : editor::Controls)
         if (s.control == QLatin1String(c.name)) return c.kind == ControlKind::Masked;
     return false;

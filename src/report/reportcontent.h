@@ -42,5 +42,6 @@ struct ReportText {
     QString pageWord; // "Page %1 of %2"
 };
 
-// The control password and every other secret setting appear only as "set" or "not set".
+// The control password and every other secret setting (the APN passwords, the PINs) appear only
+// as "set" or "not set".
 ReportText reportText(const ReportFacts& facts, const ArchiveFindings& findings, Language language);

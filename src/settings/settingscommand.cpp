@@ -13,6 +13,10 @@ bool readSettingsRecord(DeviceLink& link, SettingsRecord& record) {
     const int n = link.transport().getFeatureReport(reply.data(), reply.size());
     if (n != reports::completeFeatureReply(reports::SettingsLength)) return false;
     record.replace(reply.data(), SettingsRecord::Size);
+    // The link's own record notes the connection it was read in: a later download of the same
+    // tracker takes its SIM2 columns from it.
+    if (&record == &link.connection().SettingsBlock)
+        link.connection().settingsReadIn = link.connectionNumber();
     return true;
 }
 

@@ -57,7 +57,8 @@ QString settingsOutcomeReason(SettingsOutcome outcome, Language language);
 enum class PasswordCheck { Accepted, Cancelled, Refused };
 
 // Reads feature report 10. The record is replaced only by a complete reply; a failed or short
-// read leaves it as it was (apart from byte 0, which is always the report ID).
+// read leaves it as it was (apart from byte 0, which is always the report ID). The link's own
+// record (its connection's SettingsBlock) is marked as read during the link's connection.
 bool readSettingsRecord(DeviceLink& link, SettingsRecord& record);
 // Sends the record: 505 bytes for firmware above 9.00, else the first 503. The length sent, or
 // the device's refusal (WriteFailed; settingsOutcomeReason tells it in the caller's language).

@@ -427,6 +427,7 @@ int SimTracker::getFeatureReport(uint8_t* buffer, size_t length) {
     switch (id) {
     case reports::Settings: {
         touchSettings();
+        ++settingsReads_;
         int n = std::min<int>(int(length), reports::SettingsLength);
         if (settingsReplyLength_ >= 0) n = std::min(n, settingsReplyLength_);
         std::copy_n(settings_.begin(), n, buffer);

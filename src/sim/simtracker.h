@@ -123,6 +123,7 @@ class SimTracker : public HidTransport {
     void setSettingsReplyLength(int count) { settingsReplyLength_ = count; } // -1: complete
     int lastSettingsWriteLength() const { return lastSettingsWriteLength_; }
     int settingsWrites() const { return settingsWrites_; }
+    int settingsReads() const { return settingsReads_; }
 
     // Archive (feature reports 8 and 11).
     void setRecentRecords(std::vector<SimRecord> records) { recent_ = std::move(records); }
@@ -222,6 +223,7 @@ class SimTracker : public HidTransport {
     int settingsReplyLength_ = -1;
     int lastSettingsWriteLength_ = 0;
     int settingsWrites_ = 0;
+    int settingsReads_ = 0;
 
     std::vector<SimRecord> recent_;
     std::vector<SimBlock> flash_;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/mainunit.h"
 #include "archive/archivedownload.h"
+#include "archive/archivevalues.h"
 #include "archive/window/archivdlg.h"
 #include "archive/window/archiveflow.h"
 #include "device/devicetime.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "modal.h"
+#include "report/window/reportflow.h"
+#include "settings/settingscommand.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
@@ -172,8 +175,13 @@ class TestArchiveFlow : public QObject {
     void stoppedDownloadSaysWhere_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("status");
-        QTest::newRow("ru") << false << QStringLiteral("Остановлено на блоке 2: трекер не ответил");
-        QTest::newRow("en") << true << QStringLiteral("Stopped at block 2: the tracker did not answer");
+        QTest::newRow("ru") << false
+                            << QStringLiteral("Остановлено на блоке 2: трекер не ответил. Столбцы SIM2: по "
+                                              "настройкам трекера");
+        QTest::newRow("en") << true
+                            << QStringLiteral(
+                                   "Stopped at block 2: the tracker did not answer. SIM2 columns: from "
+                                   "the tracker's settings record");
     }
     void stoppedDownloadSaysWhere() {
         QFETCH(bool, english);
@@ -196,6 +204,183 @@ class TestArchiveFlow : public QObject {
             a->accept();
         });
         w.Button6Click();
+        loadLanguage(Language::Russian);
+        QVERIFY(script.done());
+        QCOMPARE(shown, status);
+        QCOMPARE(rows, 5 + 2 * 17);
+    }
+
+    // A download that holds no settings record of this connection reads the tracker's own first,
+    // so the SIM2 columns follow the tracker whatever was held before. That read is neither held
+    // nor taken for the settings read behind the password. When it fails, the record held decides.
+    void sim2ColumnsFollowTheTracker_data() {
+        QTest::addColumn<int>("held");         // 0 none, 1 read now, 2 read before a replug, 3 set by hand
+        QTest::addColumn<bool>("heldUses");    // the record read or set then uses SIM2
+        QTest::addColumn<bool>("trackerUses"); // the tracker's record at the download uses SIM2
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<bool>("inUse");
+        QTest::addColumn<int>("from");
+        QTest::newRow("nothing held, SIM2 used")
+            << 0 << false << true << false << true << int(Sim2From::Tracker);
+        QTest::newRow("nothing held, SIM2 unused")
+            << 0 << false << false << false << false << int(Sim2From::Tracker);
+        QTest::newRow("read earlier") << 1 << true << true << false << true << int(Sim2From::Earlier);
+        QTest::newRow("read before a replug")
+            << 2 << true << false << false << false << int(Sim2From::Tracker);
+        QTest::newRow("set by hand, never read")
+            << 3 << true << false << false << false << int(Sim2From::Tracker);
+        QTest::newRow("read fails, nothing held")
+            << 0 << false << true << true << false << int(Sim2From::Unread);
+        QTest::newRow("read fails, held from before")
+            << 2 << true << true << true << true << int(Sim2From::Unread);
+    }
+    void sim2ColumnsFollowTheTracker() {
+        QFETCH(int, held);
+        QFETCH(bool, heldUses);
+        QFETCH(bool, trackerUses);
+        QFETCH(bool, readFails);
+        QFETCH(bool, inUse);
+        QFETCH(int, from);
+        Bench b;
+        b.sim.settings() = defaultSimSettings("Pw7"); // a password, which the read does not ask
+        b.sim.settings()[field::Sim2Flags] = heldUses ? 0x01 : 0x00;
+        b.sim.setFlashBlocks(makeFlashArchive(2));
+        SettingsRecord& block = b.link.connection().SettingsBlock;
+        if (held == 1 || held == 2) QVERIFY(readSettingsRecord(b.link, block));
+        if (held == 2) {
+            b.sim.unplug();
+            b.link.tick();
+            b.sim.plug();
+            b.link.tick();
+            QVERIFY(b.link.connected());
+        }
+        if (held == 3) block.setU8(field::Sim2Flags, heldUses ? 0x01 : 0x00);
+        b.sim.settings()[field::Sim2Flags] = trackerUses ? 0x05 : 0x00;
+        if (readFails) b.sim.setSettingsReplyLength(100);
+        const SettingsRecord before = block;
+        const int readsBefore = b.sim.settingsReads();
+
+        QCOMPARE(downloadArchive(b.link, std::nullopt, b.progress, b.table, Language::Russian),
+                 ArchiveOutcome::Done);
+        QCOMPARE(b.table.sim2InUse, inUse);
+        QCOMPARE(int(b.table.sim2From), from);
+        QCOMPARE(b.sim.settingsReads() - readsBefore, from == int(Sim2From::Earlier) ? 0 : 1);
+        // The columns themselves, in a record whose SIM2 answered.
+        const auto csq2 = [&b] {
+            for (const ArchiveRecord& r : b.table.records)
+                if (signalQuality(r.data(), 2, true))
+                    return FormatArchiveRow(r.data(), b.table.sim2InUse, Language::Russian).at(17);
+            return QStringLiteral("(no record with SIM2)");
+        }();
+        QCOMPARE(csq2.isEmpty(), !inUse);
+        // Nothing of the read is held, and no password counts as given.
+        QVERIFY(block == before);
+        QVERIFY(!b.link.passwordAccepted());
+        QVERIFY(!b.link.isHeld());
+        // The same tracker again: the same table.
+        ArchiveTable again;
+        QCOMPARE(downloadArchive(b.link, std::nullopt, b.progress, again, Language::Russian),
+                 ArchiveOutcome::Done);
+        QCOMPARE(again.sim2InUse, inUse);
+        QCOMPARE(archiveCsv(again, Language::Russian), archiveCsv(b.table, Language::Russian));
+    }
+
+    // In the window the table is the same before the settings are opened and after: its SIM2
+    // columns follow the tracker, and the status line says which record decided them.
+    void windowSim2ColumnsBeforeAndAfterSettings_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("tracker");
+        QTest::addColumn<QString>("earlier");
+        QTest::newRow("ru") << false << QStringLiteral("Столбцы SIM2: по настройкам трекера")
+                            << QStringLiteral("Столбцы SIM2: по настройкам, прочитанным ранее");
+        QTest::newRow("en") << true << QStringLiteral("SIM2 columns: from the tracker's settings record")
+                            << QStringLiteral("SIM2 columns: from the record read earlier");
+    }
+    void windowSim2ColumnsBeforeAndAfterSettings() {
+        QFETCH(bool, english);
+        QFETCH(QString, tracker);
+        QFETCH(QString, earlier);
+        loadLanguage(languageOf(english));
+        SimTracker sim(quiet());
+        sim.settings() = defaultSimSettings("Pw7"); // uses SIM2
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+        sim.setFlashBlocks(makeFlashArchive(3));
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        struct Shown {
+            QString status;
+            QByteArray csv;
+            int filledCsq2 = 0;
+        };
+        const auto download = [&w](Shown& shown) {
+            ModalScript script;
+            script.then("TArchive", [&shown](QWidget* d) {
+                auto* a = static_cast<TArchive*>(d);
+                shown.status = a->statusText();
+                const ArchiveTable& t = a->model()->table();
+                shown.csv = archiveCsv(t, Language::Russian);
+                for (int row = 0; row < t.rowCount(); ++row)
+                    shown.filledCsq2 += !t.rowTexts(row, Language::Russian).at(17).isEmpty();
+                a->accept();
+            });
+            w.Button6Click();
+            return script.done();
+        };
+        Shown before;
+        QVERIFY(download(before));
+        QCOMPARE(before.status, tracker);
+        QVERIFY(before.filledCsq2 > 0);
+        // Read without a password, and not taken for the person's settings read.
+        QVERIFY(w.link().connection().SettingsBlock == SettingsRecord());
+        QVERIFY(!w.link().passwordAccepted());
+        QVERIFY(!reportFactsOf(w.link(), std::nullopt).settings);
+
+        // "Настройки": the record is read, the password dialog closed without one.
+        ModalScript settings;
+        settings.then("TPasswordDlg", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+        w.Button2Click();
+        QVERIFY(settings.done());
+        const int reads = sim.settingsReads();
+        Shown after;
+        QVERIFY(download(after));
+        loadLanguage(Language::Russian);
+        QCOMPARE(after.status, earlier);
+        QCOMPARE(sim.settingsReads(), reads);
+        QCOMPARE(after.csv, before.csv);
+    }
+
+    // A settings read that fails is told, and the download goes on as it would without it.
+    void windowSaysWhenTheRecordCannotBeRead_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("ru") << false << QStringLiteral("Столбцы SIM2: пусты, настройки трекера не прочитаны");
+        QTest::newRow("en") << true
+                            << QStringLiteral(
+                                   "SIM2 columns: empty, the tracker's settings record could not be read");
+    }
+    void windowSaysWhenTheRecordCannotBeRead() {
+        QFETCH(bool, english);
+        QFETCH(QString, status);
+        loadLanguage(languageOf(english));
+        SimTracker sim(quiet());
+        sim.settings() = defaultSimSettings("");
+        sim.setSettingsReplyLength(200);
+        sim.setRecentRecords(makeRecentRecords(5, 100));
+        sim.setFlashBlocks(makeFlashArchive(2));
+        TMainForm w(sim);
+        w.Timer1->stop();
+        w.Timer1Timer();
+        QString shown;
+        int rows = 0;
+        ModalScript script;
+        script.then("TArchive", [&](QWidget* d) {
+            auto* a = static_cast<TArchive*>(d);
+            shown = a->statusText();
+            rows = a->model()->rowCount();
+            a->accept();
+        });
+        QCOMPARE(runArchiveDownload(&w, w.link(), languageOf(english)), ArchiveOutcome::Done);
         loadLanguage(Language::Russian);
         QVERIFY(script.done());
         QCOMPARE(shown, status);
@@ -237,8 +422,11 @@ class TestArchiveFlow : public QObject {
     void cancelInTheWindowShowsThePartialTable_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("status");
-        QTest::newRow("ru") << false << QStringLiteral("Отменено на блоке %1");
-        QTest::newRow("en") << true << QStringLiteral("Cancelled at block %1");
+        QTest::newRow("ru") << false
+                            << QStringLiteral("Отменено на блоке %1. Столбцы SIM2: по настройкам трекера");
+        QTest::newRow("en") << true
+                            << QStringLiteral(
+                                   "Cancelled at block %1. SIM2 columns: from the tracker's settings record");
     }
     void cancelInTheWindowShowsThePartialTable() {
         QFETCH(bool, english);
@@ -326,8 +514,8 @@ class TestArchiveFlow : public QObject {
         sim.setRecentRecords(recent);
         std::vector<SimBlock> flash = makeFlashArchive(1, 1);
         sim.setFlashBlocks(flash);
+        sim.settings()[299] = 0x01; // the tracker's record uses SIM2: its columns are filled
         TMainForm w(sim);
-        w.link().connection().SettingsBlock.setU8(299, 0x01);
         w.Timer1->stop();
         w.Timer1Timer();
         QTemporaryDir dir;

@@ -58,7 +58,8 @@ ArchiveTable downloaded(const QStringList& simulator) {
     link.tick();
     RecordingProgress progress;
     ArchiveTable t;
-    downloadArchive(link, sim2InUse(SettingsRecord().data()), progress, t, Language::Russian);
+    // Its SIM2 columns follow the tracker, as the tool's do.
+    downloadArchive(link, std::nullopt, progress, t, Language::Russian);
     return t;
 }
 const QStringList SmallArchive{"--sim-blocks", "6"};
@@ -820,6 +821,72 @@ class TestCli : public QObject {
         ::close(master);
     }
 
+    // Once the command's file is whole, a signal comes too late to stop anything: the command
+    // tells what it wrote and ends as it would have (0), not with 128 + the signal. Its standard
+    // error is a full pipe, so that it waits, with the file written, to tell so.
+    void signalAfterTheFileIsWhole_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QByteArray>("told");
+        QTest::newRow("report, Ctrl-C")
+            << sim({"--lang", "en", "--sim-password", "4321", "--sim-blocks", "6", "report", "-o", "@"})
+            << "unit.pdf" << SIGINT << QByteArray("Report written: ");
+        QTest::newRow("archive, terminate")
+            << sim({"--lang", "en", "--sim-blocks", "6", "archive", "-o", "@"}) << "unit.csv" << SIGTERM
+            << QByteArray(" rows written. SIM2 columns: from the tracker's settings record.");
+        QTest::newRow("archive summary, hang-up")
+            << sim({"--lang", "en", "--sim-blocks", "6", "--from", "2025-12-10", "archive", "--summary", "-o",
+                    "@"})
+            << "summary.txt" << SIGHUP << QByteArray("--from/--to left out ");
+    }
+    void signalAfterTheFileIsWhole() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(int, signal);
+        QFETCH(QByteArray, told);
+        QTemporaryDir here;
+        const QString path = here.filePath(file);
+        args.replaceInStrings(QStringLiteral("@"), path);
+        int error[2];
+        QVERIFY(::pipe2(error, O_CLOEXEC) == 0);
+        // Filled to the brim: the tool's first line on standard error waits for the test to read.
+        ::fcntl(error[1], F_SETPIPE_SZ, 4096);
+        ::fcntl(error[1], F_SETFL, O_NONBLOCK);
+        while (::write(error[1], "#", 1) == 1) {
+        }
+        ::fcntl(error[1], F_SETFL, 0);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TROVIK_PASSWORD"), QStringLiteral("4321"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), testDataHome());
+        // Qt's own warnings (no runtime folder, what the offscreen platform cannot do) would fill
+        // the pipe before the file is written.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), here.path());
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([out = error[1]] { ::dup2(out, STDERR_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI), args);
+        QVERIFY(p.waitForStarted());
+        ::close(error[1]);
+        for (int i = 0; i < 3000 && !QFileInfo::exists(path) && p.state() == QProcess::Running; ++i)
+            p.waitForFinished(10);
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(p.state(), QProcess::Running); // waiting to tell what it wrote
+        ::kill(pid_t(p.processId()), signal);
+        QByteArray err;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(error[0], chunk, sizeof chunk)) > 0;)
+            err.append(chunk, n);
+        ::close(error[0]);
+        QVERIFY(p.waitForFinished(20000));
+        err.replace('#', "");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, err.constData());
+        QVERIFY2(err.contains(told), err.constData());
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+
     void archiveMatchesTheWindowExport() {
         const QStringList simArgs{"--simulate", "--sim-appear-after", "0", "--sim-blocks", "40"};
         const QString cliCsv = dir.filePath("cli.csv");
@@ -987,6 +1054,49 @@ class TestCli : public QObject {
         QCOMPARE(records({"--from", "2200-01-01", "--to", "2300-01-01"}), QStringLiteral("0"));
         QCOMPARE(records({"--to", "1969-12-30"}), QStringLiteral("0"));
         QCOMPARE(records({"--from", "1900-01-01", "--to", "2300-01-01"}), QStringLiteral("2"));
+    }
+
+    // Without --settings the SIM2 columns follow the tracker's own record, read without asking its
+    // password; --settings still decides. The line that tells what was written says which, in
+    // either language.
+    void archiveSim2Columns_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("fromFile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("tracker ru") << "ru" << false
+                                    << QStringLiteral("Столбцы SIM2: по настройкам трекера.");
+        QTest::newRow("tracker en") << "en" << false
+                                    << QStringLiteral("SIM2 columns: from the tracker's settings record.");
+        QTest::newRow("file ru") << "ru" << true << QStringLiteral("Столбцы SIM2: по файлу %1.");
+        QTest::newRow("file en") << "en" << true << QStringLiteral("SIM2 columns: from %1.");
+    }
+    void archiveSim2Columns() {
+        QFETCH(QString, lang);
+        QFETCH(bool, fromFile);
+        QFETCH(QString, told);
+        // The tracker's record uses SIM2; the file's does not.
+        ArchiveTable expected = smallArchive();
+        QVERIFY(expected.sim2InUse);
+        SettingsRecord unused = plausibleRecord();
+        unused.setU8(field::Sim2Flags, 0);
+        const QString record = dir.filePath("sim2-unused.tcfg");
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(configurationFileBytes(unused)) > 0);
+        f.close();
+        const QString csv = dir.filePath("sim2.csv");
+        QStringList args =
+            SmallArchive + QStringList{"--lang", lang, "--sim-password", "Pw7", "archive", "-o", csv};
+        if (fromFile) args << "--settings" << record;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("TROVIK_PASSWORD"));
+        const CliOutput r = cli(sim(args), env);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QString::fromUtf8(r.err).contains(fromFile ? told.arg(record) : told), r.err.constData());
+        const Language language = lang == "en" ? Language::English : Language::Russian;
+        expected.sim2InUse = !fromFile;
+        QCOMPARE(readAll(csv), archiveCsv(expected, language));
+        expected.sim2InUse = fromFile;
+        QVERIFY(readAll(csv) != archiveCsv(expected, language));
     }
 
     // The summary's figures against the downloaded records, and its cells as the table shows them.

@@ -676,13 +676,16 @@ class TestHistory : public QObject {
         bench.download(chooseWhole(whole));
         QCOMPARE(whole.rows, 1 + 17 + 5);
         QCOMPARE(whole.set, 1);
-        QVERIFY2(whole.status.isEmpty(), qPrintable(whole.status));
+        // Its SIM2 columns are decided as this download's were, and it says so.
+        QCOMPARE(whole.status, QStringLiteral("Столбцы SIM2: по настройкам трекера"));
 
         QVERIFY(store->exec(QStringLiteral("DROP TABLE archive_records")));
         Shown unread;
         bench.download(chooseWhole(unread));
-        QVERIFY2(unread.status.startsWith(QStringLiteral("Вся история не прочитана: ")),
-                 qPrintable(unread.status));
+        QVERIFY2(
+            unread.status.startsWith(QStringLiteral("Столбцы SIM2: по настройкам трекера. Вся история не "
+                                                    "прочитана: ")),
+            qPrintable(unread.status));
         QVERIFY2(unread.status.contains(QStringLiteral("archive_records")), qPrintable(unread.status));
         QCOMPARE(unread.rows, 1 + 17);
         QCOMPARE(unread.set, 0);

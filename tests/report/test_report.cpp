@@ -56,6 +56,8 @@ ReportFacts simFacts() {
     const auto bytes = defaultSimSettings("4321");
     std::copy(bytes.begin(), bytes.end(), record.data());
     record.setText(field::Sim1ApnPassword, field::ShortTextWidth, QStringLiteral("apnQ7"));
+    record.setU16(field::Sim1Pin, 0);
+    record.setU16(field::Sim2Pin, 8642);
     f.settings = record;
     f.madeAt = QDateTime(QDate(2026, 1, 15), QTime(10, 30));
     f.configuratorVersion = QStringLiteral("1.2.3");
@@ -111,9 +113,10 @@ class TestReport : public QObject {
             QVERIFY2(holds(s), qPrintable(s));
         for (const ReportLine& line : t.status)
             QVERIFY2(holds(line.second), qPrintable(line.second));
-        // The control password and the APN passwords: only whether they are set.
+        // The control password, the APN passwords and the PINs: only whether they are set.
         QVERIFY(!text.contains(QStringLiteral("4321")));
         QVERIFY(!text.contains(QStringLiteral("apnQ7")));
+        QVERIFY(!text.contains(QStringLiteral("8642")));
         const auto valueOf = [&t](const char* key) {
             for (const ReportSetting& s : t.settings)
                 if (s.key == QLatin1String(key)) return s.value;
@@ -123,6 +126,9 @@ class TestReport : public QObject {
         QCOMPARE(valueOf("service.password"), set);
         QCOMPARE(valueOf("sim1.apn_password"), set);
         QCOMPARE(valueOf("sim2.apn_password"), set);
+        QCOMPARE(valueOf("sim2.pin"), set);
+        QCOMPARE(valueOf("sim1.pin"),
+                 isEnglish(language) ? QStringLiteral("not set") : QStringLiteral("не задан"));
     }
 
     // The command on the simulated tracker: its figures are those of `archive --summary`.
@@ -173,6 +179,10 @@ class TestReport : public QObject {
         const QString page = QString::fromUtf8(readAll(html));
         QVERIFY(page.contains("<svg"));
         QVERIFY(page.contains("356938035643809") && !withoutPictures(page).contains("4321"));
+        // The simulated tracker's SIM2 PIN is 1234: the row says only that one is set.
+        const QString set = lang == "en" ? QStringLiteral("set") : QStringLiteral("задан");
+        QVERIFY(page.contains(QRegularExpression(
+            QStringLiteral("<code>sim2\\.pin</code></th><th>[^<]*</th><td>%1</td>").arg(set))));
         QCOMPARE(cli(sim + QStringList{"report", "-o", html, "--format", "doc"}, env).code, 2);
     }
 };

@@ -9,6 +9,7 @@
 #include "device/cp1251.h"
 #include "language/language.h"
 #include "modal.h"
+#include "report/window/reportflow.h"
 #include "settings/settingsrecord.h"
 #include "sim/simdata.h"
 #include "testsupport.h"
@@ -189,6 +190,71 @@ class TestReportFlow : public QObject {
         QVERIFY(all.contains(QStringLiteral("Настройкинепрочитаны.")));
         QVERIFY(!all.contains(QStringLiteral("service.password")));
         QVERIFY(!text.contains(QString::fromLatin1(Password)));
+    }
+
+    // A report right after a whole download of the same connection is made of that download: the
+    // archive is not read again (19 s at a real tracker's pace). After a replug, or after a
+    // download that failed, it is read again.
+    void reportUsesTheDownloadJustMade_data() {
+        QTest::addColumn<int>(
+            "between"); // 0 nothing, 1 unplugged and plugged in again, 2 the download failed
+        QTest::newRow("right after") << 0;
+        QTest::newRow("after a replug") << 1;
+        QTest::newRow("after a failed download") << 2;
+    }
+    void reportUsesTheDownloadJustMade() {
+        QFETCH(int, between);
+        Bench b;
+        if (between == 2) b.sim.failFlashBlockAt(2);
+        ModalScript archive;
+        archive.then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+        b.w.Button6Click();
+        QVERIFY(archive.done());
+        if (between == 1) {
+            b.sim.unplug();
+            b.w.Timer1Timer();
+            b.sim.plug();
+            b.w.Timer1Timer();
+            QVERIFY(b.w.reportAction->isEnabled());
+        }
+        const int recent = b.sim.recentRequests(), flash = b.sim.flashRequests();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("unit.pdf"));
+        ShownWindows shown;
+        ModalScript script;
+        script.file(path).then("TPasswordDlg", typePassword());
+        b.w.reportClick();
+        QVERIFY(script.done());
+        const bool reused = between == 0;
+        QCOMPARE(b.sim.recentRequests() == recent && b.sim.flashRequests() == flash, reused);
+        QCOMPARE(shown.classes.contains(QStringLiteral("TReprogramm")), !reused);
+        QVERIFY(!b.w.link().isHeld());
+        // The whole archive either way, and the settings read for the report.
+        const QString text = pdfText(path);
+        QVERIFY2(squashed(text).contains(QStringLiteral("Записей:%1,").arg(5 + 6 * 17)), qPrintable(text));
+        QVERIFY(pdfText(path, true)
+                    .contains(QRegularExpression(QStringLiteral("^service\\.password\\s.*\\s{2}задан$"),
+                                                 QRegularExpression::MultilineOption)));
+    }
+
+    // The record held from before a replug may be another tracker's: the archive window's report
+    // does not show it, even once a password was given during this connection.
+    void recordOfAnEarlierConnectionIsNotShown() {
+        Bench b;
+        ModalScript settings;
+        settings.then("TPasswordDlg", typePassword()).then("TSettingsForm", [](QWidget* d) {
+            static_cast<QDialog*>(d)->reject();
+        });
+        b.w.Button2Click();
+        QVERIFY(settings.done());
+        QVERIFY(reportFactsOf(b.w.link(), std::nullopt).settings);
+        b.sim.unplug();
+        b.w.Timer1Timer();
+        b.sim.plug();
+        b.w.Timer1Timer();
+        QVERIFY(b.w.link().connected());
+        b.w.link().setPasswordAccepted(); // as the main window's report does with its own read
+        QVERIFY(!reportFactsOf(b.w.link(), std::nullopt).settings);
     }
 
     // Without a tracker the entry is greyed and asks nothing; it comes and goes with the tracker.

@@ -519,6 +519,7 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
         connectionKept_ = false;
+        lastDownload_.clear();
         RefreshState();
         break;
     case DeviceLink::TickEvent::ProblemChanged:
@@ -682,7 +683,7 @@ void TMainForm::sButton3Click() {
 
 void TMainForm::reportClick() {
     if (!link_.connected() || RunHold::active()) return;
-    runReportCommand(this, link_, lastStatus_, UiLanguage);
+    runReportCommand(this, link_, lastStatus_, UiLanguage, &lastDownload_);
     RefreshState();
     // Closing the window stopped the report's download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
@@ -690,7 +691,7 @@ void TMainForm::reportClick() {
 
 void TMainForm::Button6Click() {
     runArchiveDownload(
-        this, link_, UiLanguage, [this] { return lastStatus_; }, history_);
+        this, link_, UiLanguage, [this] { return lastStatus_; }, history_, &lastDownload_);
     // Closing the window stopped the download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
 }

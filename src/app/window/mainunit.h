@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: live state of the tracker, its event log and the three commands.
+#include "archive/archivedownload.h"
 #include "device/devicelink.h"
 #include "device/eventlog.h"
 #include "device/statusreport.h"
@@ -214,6 +215,7 @@ class TMainForm : public QWidget {
     QTime lastStatusAt_;                     // when it came, on this computer's clock
     void showNavigationAge();                // greys the last position of a tracker that has gone
     void applyMemoColours();                 // the log's text colour on the palette in use
+    LastDownload lastDownload_;              // of this connection, for a report asked for after it
     int columnWidth_[3] = {300, 300, 300};
     bool closeAfterRun_ = false;         // closed during the archive download
     QPointer<QMessageBox> closeRefusal_; // closed during the firmware upload

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -32,6 +33,32 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+
+// Which record decided the table's SIM2 columns; empty when the caller chose them.
+QString sim2Status(const ArchiveTable& table) {
+    switch (table.sim2From) {
+    case Sim2From::Given:
+        break;
+    case Sim2From::File:
+        return QCoreApplication::translate("TArchive", "Столбцы SIM2: по файлу %1").arg(table.sim2File);
+    case Sim2From::Earlier:
+        return QCoreApplication::translate("TArchive", "Столбцы SIM2: по настройкам, прочитанным ранее");
+    case Sim2From::Tracker:
+        return QCoreApplication::translate("TArchive", "Столбцы SIM2: по настройкам трекера");
+    case Sim2From::Unread:
+        return table.sim2InUse
+                   ? QCoreApplication::translate(
+                         "TArchive",
+                         "Столбцы SIM2: настройки трекера не прочитаны; по настройкам прежнего подключения")
+                   : QCoreApplication::translate("TArchive",
+                                                 "Столбцы SIM2: пусты, настройки трекера не прочитаны");
+    }
+    return {};
+}
+
+} // namespace
 
 TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     : QDialog(owner,
@@ -111,6 +138,9 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     archiveStatus = new QLabel(this);
     archiveStatus->setObjectName(QStringLiteral("archiveStatus"));
     archiveStatus->setContentsMargins(6, 2, 6, 2);
+    // Several notes at once (where a download stopped, what decided the SIM2 columns, a track
+    // export) wrap rather than widen the window.
+    archiveStatus->setWordWrap(true);
     rowCounts = new QLabel(this);
     rowCounts->setObjectName(QStringLiteral("rowCounts"));
     rowCounts->setContentsMargins(6, 2, 6, 2);
@@ -261,6 +291,7 @@ void TArchive::updateStatus() {
         parts << tr("Остановлено на блоке %1: трекер не ответил").arg(model_->table().failedBlock);
     if (model_->table().stoppedBlock >= 0)
         parts << tr("Отменено на блоке %1").arg(model_->table().stoppedBlock);
+    if (const QString sim2 = sim2Status(model_->table()); !sim2.isEmpty()) parts << sim2;
     if (loading_) parts << tr("Читается вся история…");
     if (!historyNote_.isEmpty()) parts << historyNote_;
     if (!trackNote_.isEmpty()) parts << trackNote_;

@@ -10,7 +10,7 @@
 
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
                                   std::function<std::optional<StatusFields>()> status,
-                                  const WindowHistory& history) {
+                                  const WindowHistory& history, LastDownload* last) {
     if (!link.connected()) return ArchiveOutcome::NotConnected;
     ArchiveTable table;
     ArchiveOutcome outcome;
@@ -19,9 +19,14 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
         // Reading the archive only reads: it may stop at any block, as Cancel and closing the
         // window ask.
         WindowProgress progress(owner, language, ProgressRun::Archive, RunHold::Stop::AtNextStep);
-        const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
-        outcome = downloadArchive(link, sim2, progress, table, language);
+        outcome = downloadArchive(link, std::nullopt, progress, table, language);
         closing = progress.closeAsked();
+    }
+    if (last) {
+        if (outcome == ArchiveOutcome::Done || outcome == ArchiveOutcome::NoRecentRecords)
+            last->keep(link, table);
+        else
+            last->clear();
     }
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
@@ -43,15 +48,17 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
         archive.setReportFacts([&link, status] { return reportFactsOf(link, status()); });
     if (history && link.connection().identity.known) {
         const int64_t imei = link.connection().identity.imei;
-        const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
+        // The whole history's SIM2 columns are decided as this download's were.
+        const Sim2Columns sim2{archive.model()->table().sim2InUse, archive.model()->table().sim2From, {}};
         // Read on another thread, through a connection of its own that only reads.
         HistoryPlace place = history.store->place();
         place.readOnly = true;
         archive.offerHistory([place, language, imei, sim2]() -> Result<ArchiveTable> {
             auto reader = HistoryStore::open(place, language);
             if (!reader) return fail(place.withoutPassword(reader.reason()));
-            auto whole = historyArchive(**reader, imei, sim2);
+            auto whole = historyArchive(**reader, imei, sim2.inUse);
             if (!whole) return fail(place.withoutPassword(whole.reason()));
+            whole->sim2From = sim2.from;
             return whole;
         });
     }

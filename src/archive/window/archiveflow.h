@@ -14,7 +14,9 @@ class QWidget;
 // shows the records, also after a download that failed or was cancelled at a flash block,
 // saying where. A download asked to stop by the closing main window shows nothing.
 // `status` gives the last status report for the archive window's "Отчёт…" (none: no report).
-// What was read is merged into the workshop history, when there is one.
+// What was read is merged into the workshop history, when there is one. The SIM2 columns follow
+// the tracker (sim2OfTracker), and the window's status line says which record decided. A whole
+// download is kept in `last` for a report asked for after it.
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
                                   std::function<std::optional<StatusFields>()> status = {},
-                                  const WindowHistory& history = {});
+                                  const WindowHistory& history = {}, LastDownload* last = nullptr);

@@ -39,8 +39,8 @@ ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFiel
     // Only a record read from this tracker and opened with its password (or holding none) during
     // this connection: a read whose password was cancelled, or another tracker's record kept from
     // before, must not be shown. All zeros until read: then the report says they were not read.
-    const SettingsRecord& held = link.connection().SettingsBlock;
-    if (link.passwordAccepted() && held.data()[0] != 0) facts.settings = held;
+    if (link.passwordAccepted() && link.holdsSettingsOfThisConnection())
+        facts.settings = link.connection().SettingsBlock;
     facts.madeAt = QDateTime::currentDateTime();
     facts.configuratorVersion = QCoreApplication::applicationVersion();
     return facts;
@@ -53,7 +53,7 @@ bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<in
 }
 
 void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
-                      Language language) {
+                      Language language, LastDownload* last) {
     if (!link.connected()) return;
     const QString path = askReportFile(owner);
     if (path.isEmpty()) return;
@@ -65,21 +65,29 @@ void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<Stat
                                  settingsOutcomeReason(opened.kind(), language));
         return;
     }
-    ArchiveTable table;
-    ArchiveOutcome outcome;
-    {
-        WindowProgress progress(owner, language, ProgressRun::Report, RunHold::Stop::AtNextStep);
-        outcome = downloadArchive(link, sim2InUse(record.data()), progress, table, language);
-    }
-    // A partial archive must not pass for the whole one.
-    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
-        if (outcome != ArchiveOutcome::Stopped)
-            QMessageBox::warning(
-                owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
-                QCoreApplication::translate("ReportFlow", "Архив не загружен: отчёт не записан."));
-        return;
+    // An archive just read whole from this tracker is the one it holds: it is not read again.
+    const ArchiveTable* table = last ? last->of(link) : nullptr;
+    ArchiveTable read;
+    if (!table) {
+        ArchiveOutcome outcome;
+        {
+            WindowProgress progress(owner, language, ProgressRun::Report, RunHold::Stop::AtNextStep);
+            outcome = downloadArchive(link, Sim2Columns{sim2InUse(record.data()), Sim2From::Tracker, {}},
+                                      progress, read, language);
+        }
+        // A partial archive must not pass for the whole one.
+        if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
+            if (last) last->clear();
+            if (outcome != ArchiveOutcome::Stopped)
+                QMessageBox::warning(
+                    owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
+                    QCoreApplication::translate("ReportFlow", "Архив не загружен: отчёт не записан."));
+            return;
+        }
+        if (last) last->keep(link, read);
+        table = &read;
     }
     ReportFacts facts = reportFactsOf(link, status);
     facts.settings = record;
-    writeReport(owner, path, table, allRows(table), facts, language);
+    writeReport(owner, path, *table, allRows(*table), facts, language);
 }

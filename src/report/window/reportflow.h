@@ -10,6 +10,7 @@
 
 class QWidget;
 struct ArchiveTable;
+class LastDownload;
 
 // What the link knows of the tracker now: identity, version, the settings held (when read and
 // opened with the control password during this connection) and the given status; the date and
@@ -23,6 +24,7 @@ bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<in
 
 // From the main window: the file name first, then the settings (password dialog when the
 // record holds one) and the archive with the progress window. A failed or cancelled step writes
-// nothing and says why.
+// nothing and says why. The archive is not read again when `last` holds a whole download of this
+// connection; a whole download made here is kept there.
 void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
-                      Language language);
+                      Language language, LastDownload* last = nullptr);

@@ -150,11 +150,13 @@ ArchiveOutcome downloadArchive(DeviceLink& link, std::optional<Sim2Columns> sim2
 
 void LastDownload::keep(const DeviceLink& link, ArchiveTable table) {
     connection_ = link.connectionNumber();
+    age_.start();
     table_ = std::move(table);
 }
 
 const ArchiveTable* LastDownload::of(const DeviceLink& link) const {
-    return table_ && link.connected() && connection_ == link.connectionNumber() ? &*table_ : nullptr;
+    const bool fresh = age_.isValid() && age_.elapsed() <= FreshForMs;
+    return table_ && fresh && link.connected() && connection_ == link.connectionNumber() ? &*table_ : nullptr;
 }
 
 QStringList archiveTitles(bool english) {

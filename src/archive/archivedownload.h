@@ -6,6 +6,7 @@
 #include "device/devicelink.h"
 #include "device/runprogress.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -71,16 +72,20 @@ ArchiveOutcome downloadArchive(DeviceLink& link, bool sim2InUse, RunProgress& pr
                                Language language);
 
 // The last whole download over a link, for what is asked right after it (the service report):
-// the same tracker, not unplugged since, is not read a second time.
+// the same tracker, not unplugged since, is not read a second time. "Right after" is within
+// FreshFor: a tracker that has been awake longer may have written records the table lacks.
 class LastDownload {
   public:
+    static constexpr qint64 FreshForMs = 5 * 60 * 1000;
     void keep(const DeviceLink& link, ArchiveTable table);
     void clear() { table_.reset(); }
-    // The table, when it was read during the link's connection now; none otherwise.
+    // The table, when it was read during the link's connection now, at most FreshFor ago; none
+    // otherwise.
     const ArchiveTable* of(const DeviceLink& link) const;
 
   private:
     int connection_ = 0;
+    QElapsedTimer age_;
     std::optional<ArchiveTable> table_;
 };
 

@@ -121,7 +121,8 @@ Result<std::vector<Exchange>> parseRecording(const QByteArray& text, Language la
 Result<> RecordingFile::open(const QString& path, const QString& program, Language language) {
     path_ = path;
     language_ = language;
-    const Result<> opened = file_.open(path, recordingHeader(program), language);
+    // It holds the settings records that passed, the SIMs' passwords and PINs with them.
+    const Result<> opened = file_.open(path, recordingHeader(program), language, FileAccess::OwnerOnly);
     if (!opened) return fail(cannotWriteText(path, opened.reason(), language));
     return {};
 }

@@ -123,6 +123,10 @@ class TestReport : public QObject {
         QCOMPARE(valueOf("service.password"), set);
         QCOMPARE(valueOf("sim1.apn_password"), set);
         QCOMPARE(valueOf("sim2.apn_password"), set);
+        // The SIMs' PINs the same way.
+        QCOMPARE(valueOf("sim2.pin"), set);
+        QCOMPARE(valueOf("sim1.pin"),
+                 isEnglish(language) ? QStringLiteral("not set") : QStringLiteral("не задан"));
     }
 
     // The command on the simulated tracker: its figures are those of `archive --summary`.

@@ -25,9 +25,16 @@ Result<ReplayScript> replayScriptOf(const QByteArray& bytes, Language language) 
         return bundleScript(*b);
     }
     if (bytes.startsWith(recording::Magic)) {
-        Result<std::vector<Exchange>> exchanges = parseRecording(bytes, language);
-        if (!exchanges) return exchanges.failure();
-        return recordingScript(*exchanges);
+        // Each exchange goes into the script as it is read: no second copy of the whole file.
+        ReplayScript s;
+        const Result<> read = readRecording(bytes, language, [&s](Exchange&& e) {
+            if (e.kind == Exchange::Kind::Input)
+                s.inputs.push_back({e.ms, e.result, std::move(e.bytes)});
+            else if (e.kind == Exchange::Kind::Get)
+                s.replies[e.reportId].push_back({e.result, std::move(e.bytes)});
+        });
+        if (!read) return read.failure();
+        return s;
     }
     return fail(BiText{"это не запись обмена и не пакет поддержки Trovik",
                        "it is neither a Trovik recording nor a support bundle"}

@@ -35,6 +35,13 @@ Result<std::unique_ptr<HistoryStore>> openStore(const QCommandLineParser& p, Lan
 
 } // namespace
 
+Result<> checkDatabaseOption(const QCommandLineParser& p, Language language) {
+    if (!p.isSet(QStringLiteral("database"))) return {};
+    if (const auto place = historyPlace(p.value(QStringLiteral("database")), language); !place)
+        return fail(QStringLiteral("--database: ") + place.reason());
+    return {};
+}
+
 CliResult<std::unique_ptr<HistoryStore>> openCliHistory(const QCommandLineParser& p) {
     const Language language = cliLanguage(p);
     if (!historyOn(p))

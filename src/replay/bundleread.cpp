@@ -175,6 +175,7 @@ bool readByteList(QCborStreamReader& r, qsizetype length, uint8_t id, size_t mos
 struct Head {
     bool cbor = false; // the whole file is well-formed CBOR of a bundle's depth
     bool small = true; // it holds no more values than a bundle does
+    bool deep = false; // it nests deeper than a bundle does
     bool map = false;
     QString format;
     std::optional<qint64> version;
@@ -189,6 +190,7 @@ Head headOf(const QByteArray& bytes) {
     const auto skip = [&] {
         if (skipValue(r, MaxDepth, values, MaxValues)) return true;
         head.small = values <= MaxValues;
+        head.deep = head.small && clean(r);
         return false;
     };
     while (r.isTag())
@@ -224,6 +226,9 @@ Result<Bundle> decodeBundle(const QByteArray& bytes, Language language) {
         return fail(
             bad({"в нём больше записей, чем бывает в пакете", "it holds more entries than a bundle does"},
                 language));
+    if (head.deep)
+        return fail(bad({"данные вложены глубже, чем в пакете", "its data is nested deeper than a bundle's"},
+                        language));
     if (!head.cbor) return fail(bad(Corrupt, language));
     if (!head.map || head.format != QLatin1String(bundle::Format)) return fail(NotABundle.text(language));
     if (!head.version || *head.version < 1)

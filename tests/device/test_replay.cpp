@@ -303,6 +303,8 @@ class TestReplay : public QObject {
         QVERIFY(script.done());
         QVERIFY2(said.contains(QStringLiteral("505")), qPrintable(said));
         QFile f(path);
+        QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions()); // its owner's alone
         QVERIFY(f.open(QIODevice::ReadOnly));
         const auto b = decodeBundle(f.readAll(), Language::English);
         QVERIFY2(b.ok(), qPrintable(b.reason()));

@@ -58,7 +58,8 @@ void makePrivate(const QString& path) {
 QString refusalOf(const QString& path, Language language) {
     struct stat info {};
     if (::lstat(nameOf(path).constData(), &info) != 0)
-        return errno == ENOENT ? QString() : qt_error_string(errno);
+        return errno == ENOENT ? QString()
+                               : QStringLiteral("%1: %2").arg(quoted(path), qt_error_string(errno));
     if (S_ISREG(info.st_mode)) return {};
     if (!S_ISLNK(info.st_mode)) return QStringLiteral("%1: %2").arg(quoted(path), notRegularReason(language));
     if (::stat(nameOf(path).constData(), &info) != 0)

@@ -1333,6 +1333,10 @@ Current firmware version: %6</translation>
         <translation>changes</translation>
     </message>
     <message>
+        <source>отличается</source>
+        <translation>differs</translation>
+    </message>
+    <message>
         <source> (различаются байты после текста)</source>
         <translation> (the bytes after the text differ)</translation>
     </message>

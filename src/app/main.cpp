@@ -127,6 +127,13 @@ std::optional<int> checkArguments(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(environment.reason()));
         return 2;
     }
+    // An address that cannot be used is refused before anything is made for it.
+    if (parser.isSet(QStringLiteral("database")))
+        if (const auto place = historyPlace(parser.value(QStringLiteral("database")), Language::English);
+            !place) {
+            std::fprintf(stderr, "--database: %s\n", qPrintable(place.reason()));
+            return 2;
+        }
     // --help-all lists the window's Qt options, which only its application object knows.
     if (parser.isSet(QStringLiteral("help-all"))) qputenv("QT_QPA_PLATFORM", "minimal");
     return std::nullopt;

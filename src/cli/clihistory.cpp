@@ -27,6 +27,8 @@ Result<std::unique_ptr<HistoryStore>> openStore(const QCommandLineParser& p, Lan
     const Result<HistoryPlace> place = historyPlace(url, language);
     if (!place) return place.failure();
     auto store = HistoryStore::open(*place, language);
+    // Should a driver's reason ever carry the URL's password, it is not printed.
+    if (!store) return fail(place->withoutPassword(store.reason()));
     // Checked before the command began; a script's clock and bench name.
     if (const auto environment = historyEnvironment(language); store && environment)
         applyHistoryEnvironment(**store, *environment);
@@ -34,6 +36,13 @@ Result<std::unique_ptr<HistoryStore>> openStore(const QCommandLineParser& p, Lan
 }
 
 } // namespace
+
+Result<> checkDatabaseOption(const QCommandLineParser& p, Language language) {
+    if (!p.isSet(QStringLiteral("database"))) return {};
+    if (const auto place = historyPlace(p.value(QStringLiteral("database")), language); !place)
+        return fail(QStringLiteral("--database: ") + place.reason());
+    return {};
+}
 
 CliResult<std::unique_ptr<HistoryStore>> openCliHistory(const QCommandLineParser& p) {
     const Language language = cliLanguage(p);
@@ -78,7 +87,7 @@ void CliHistory::keep(const HistoryTracker& tracker, const Entry& entry) {
     HistoryStore* history = store();
     if (!history) return;
     if (const Result<> kept = entry(*history, tracker); !kept)
-        message(notKeptText(kept.reason(), cliLanguage(parser_)));
+        message(notKeptText(history->place().withoutPassword(kept.reason()), cliLanguage(parser_)));
 }
 
 void CliHistory::keepDownload(CliDevice& device, const ArchiveTable& table, ArchiveOutcome outcome) {

@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 
+// --database, checked before the command begins: an address that cannot be used is a usage
+// error, and nothing is created for it.
+Result<> checkDatabaseOption(const QCommandLineParser& p, Language language);
+
 // The history the options name, for the commands that read it: a failure to open it ends the
 // command (FileError), as does the history being switched off (Usage).
 CliResult<std::unique_ptr<HistoryStore>> openCliHistory(const QCommandLineParser& p);

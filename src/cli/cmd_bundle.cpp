@@ -39,7 +39,8 @@ int runBundle(const CliRun& run) {
         return ExchangeFailed;
     }
     const QString path = p.value(QStringLiteral("output"));
-    if (!writeFile(path, encodeBundle(*bundle), language)) return FileError;
+    // Handed to support, not to whoever shares the machine.
+    if (!writeFile(path, encodeBundle(*bundle), language, FileAccess::OwnerOnly)) return FileError;
     for (const QString& line : bundleSummary(*bundle, language))
         out() << line << '\n';
     out() << BiText{"Сохранено в %1", "Saved to %1"}.text(language).arg(path) << '\n';

@@ -23,7 +23,9 @@ int runSettingsSet(const CliRun& run) {
     }
     const SettingsRecord written = edit.confirmed();
     const QString target = run.options.isSet("output") ? run.options.value("output") : run.operands[0];
-    if (!writeFile(target, configurationFileBytes(written), language)) return FileError;
+    // A configuration file holds the passwords: private, as settings read makes it.
+    if (!writeFile(target, configurationFileBytes(written), language, FileAccess::OwnerOnly))
+        return FileError;
     const QStringList changed = changedKeys(record, written, *version);
     message(changed.isEmpty()
                 ? BiText{"Ни одна настройка не изменилась.", "No setting changed."}.text(language)

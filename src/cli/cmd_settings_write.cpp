@@ -9,6 +9,7 @@
 #include "device/statusreport.h"
 #include "history/historyrecord.h"
 #include "language/uilanguage.h"
+#include "settings/settingsdiff.h"
 #include "settings/settingsfile.h"
 
 #include <QFileInfo>
@@ -47,15 +48,26 @@ int runSettingsWrite(const CliRun& run) {
         return ExchangeFailed;
     }
     const int written = reports::settingsWriteLength(version);
-    int differences = 0;
-    for (int i = 0; i < written; ++i) {
-        if (back.u8(i) == sent.u8(i)) continue;
-        ++differences;
-        message(BiText{"байт %1: записано %2, прочитано обратно %3", "byte %1: written %2, read back %3"}
-                    .text(language)
-                    .arg(i)
-                    .arg(QString::asprintf("0x%02X", sent.u8(i)), QString::asprintf("0x%02X", back.u8(i))));
+    // Older firmware takes only the first 503 bytes; the rest is not the write's to compare.
+    SettingsRecord held = sent;
+    held.replace(back.data(), written);
+    // By setting, as settings diff names them: a password or a PIN only as differing.
+    const auto differing = settingsDifferences(sent, held, version, isEnglish(language));
+    for (const SettingDifference& d : differing) {
+        const QString name = escapeControls(settingName(d));
+        if (d.secret) {
+            message(BiText{"%1: отличается", "%1: differs"}.text(language).arg(name));
+            continue;
+        }
+        QString line = BiText{"%1: записано %2, прочитано обратно %3", "%1: written %2, read back %3"}
+                           .text(language)
+                           .arg(name, escapeControls(d.before), escapeControls(d.after));
+        if (d.tailOnly)
+            line += BiText{" (различаются байты после текста)", " (the bytes after the text differ)"}.text(
+                language);
+        message(line);
     }
+    const int differences = int(differing.size());
     message((differences ? BiText{"Записано байт: %1; прочитанное обратно отличается.",
                                   "Wrote %1 bytes; the read-back differs."}
                          : BiText{"Записано байт: %1; прочитанное обратно совпадает.",

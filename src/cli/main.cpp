@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli: the configurator's device work from a terminal, for scripts and batches.
 // The commands and their options are in the table of commands.cpp.
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
@@ -124,6 +125,10 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     }
     if (const auto environment = historyEnvironment(cliLanguage(p)); !environment) {
         message(environment.reason());
+        return Usage;
+    }
+    if (const Result<> database = checkDatabaseOption(p, cliLanguage(p)); !database) {
+        message(database.reason());
         return Usage;
     }
     if (!secondsOption(p, "wait", 5)) return Usage;

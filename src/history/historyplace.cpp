@@ -2,6 +2,7 @@
 #include "history/historyplace.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -25,10 +26,23 @@ QString HistoryPlace::withoutPassword(const QString& text) const {
     return blotted.replace(password, QStringLiteral("***"));
 }
 
-Result<HistoryPlace> historyPlace(const QString& url, Language language) {
+namespace {
+
+// The scheme before the first ':', lower-cased, however it was written; empty when there is none.
+QString schemeOf(const QString& url) {
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    return scheme.match(url).captured(1).toLower();
+}
+
+} // namespace
+
+Result<HistoryPlace> historyPlace(const QString& given, Language language) {
     HistoryPlace place;
-    if (url.startsWith(QLatin1String("postgresql:")) || url.startsWith(QLatin1String("postgres:"))) {
-        const QUrl parsed(url, QUrl::StrictMode);
+    // A blank copied along with the URL would make it a file name.
+    const QString url = given.trimmed();
+    const QString scheme = schemeOf(url);
+    if (scheme == QLatin1String("postgresql") || scheme == QLatin1String("postgres")) {
+        const QUrl parsed(scheme + url.mid(scheme.size()), QUrl::StrictMode);
         const QString database = parsed.path().mid(1);
         if (!parsed.isValid() || database.isEmpty() || database.contains('/'))
             // The URL itself is not echoed: it may hold a password.
@@ -52,7 +66,20 @@ Result<HistoryPlace> historyPlace(const QString& url, Language language) {
                          : parsed.port(-1);
         return place;
     }
-    place.path = url.startsWith(QLatin1String("sqlite:")) ? url.mid(7) : url;
+    // Any other address (a mistyped scheme, http://...) is refused rather than taken for a file
+    // name, which would make folders named after it, its password among them, and leave the
+    // shared database unused. Only the scheme is echoed.
+    if (scheme != QLatin1String("sqlite") && url.contains(QLatin1String("://")))
+        return fail(BiText{"адрес базы истории не понят%1: нужен postgresql://пользователь@узел:порт/база, "
+                           "sqlite:ФАЙЛ или путь к файлу",
+                           "the history database address is not understood%1: "
+                           "postgresql://user@host:port/database, sqlite:FILE or a file path is needed"}
+                        .text(language)
+                        .arg(scheme.isEmpty()
+                                 ? QString()
+                                 : BiText{" (схема \"%1\")", " (scheme \"%1\")"}.text(language).arg(
+                                       scheme.left(32))));
+    place.path = scheme == QLatin1String("sqlite") ? url.mid(7) : url;
     if (place.path.isEmpty())
         return fail(BiText{"не задан файл базы истории", "no history database file given"}.text(language));
     return place;

@@ -26,8 +26,10 @@ struct HistoryPlace {
     QString withoutPassword(const QString& text) const;
 };
 
-// `postgresql://user[:password]@host[:port]/database` (also `postgres://`; `?host=/socket/dir`,
-// `?port=N`, `?user=NAME` as libpq takes them), `sqlite:PATH` or a plain file path.
+// `postgresql://user[:password]@host[:port]/database` (also `postgres://`, the scheme in any
+// case; `?host=/socket/dir`, `?port=N`, `?user=NAME` as libpq takes them), `sqlite:PATH` or a
+// plain file path; blanks around it are left out. Any other `scheme://` text is refused, and no
+// reason repeats the URL (it may hold a password).
 Result<HistoryPlace> historyPlace(const QString& url, Language language);
 
 // ~/.local/share/Trovik/history.sqlite (XDG_DATA_HOME is followed).

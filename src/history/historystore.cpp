@@ -2,6 +2,7 @@
 #include "history/historystore.h"
 
 #include "history/historyarchive.h"
+#include "history/historyfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -76,6 +77,7 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
                 QLatin1String(driver)));
     store->db_ = QSqlDatabase::addDatabase(QLatin1String(driver), store->connection_);
     QSqlDatabase& db = store->db_;
+    bool readOnly = place.readOnly;
     if (postgres) {
         db.setHostName(place.host);
         if (place.port > 0) db.setPort(place.port);
@@ -84,14 +86,18 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
         db.setDatabaseName(place.database);
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
     } else {
-        QDir().mkpath(QFileInfo(place.path).absolutePath());
-        db.setDatabaseName(place.path);
+        // Only a regular file, made owner-only; opened to read alone when it cannot be written.
+        const Result<SqliteOpening> file = prepareSqliteFile(place, language);
+        if (!file) return file.failure();
+        readOnly = file->readOnly;
+        db.setDatabaseName(file->databaseName);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(place.busyTimeoutMs);
-        if (place.readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (file->uri) options += QStringLiteral(";QSQLITE_OPEN_URI");
         db.setConnectOptions(options);
     }
     if (!db.open()) return fail(errorText(db.lastError()));
-    if (!postgres && !place.readOnly) {
+    if (!postgres && !readOnly) {
         // WAL lets benches read while one writes; each commit is still on the disk when it returns
         // as far as the power goes with WAL's NORMAL level.
         if (auto wal = store->useWal(place.busyTimeoutMs); !wal) return wal.failure();

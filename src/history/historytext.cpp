@@ -49,7 +49,11 @@ QStringList settingsChangeLines(const SettingsRecord& before, const SettingsReco
     QStringList lines;
     for (const SettingDifference& d :
          settingsDifferences(before, after, uint16_t(version), isEnglish(language))) {
-        if (d.secret) continue; // both kept blank; the hash tells
+        if (d.field == QLatin1String("control_password")) continue; // both kept blank; the hash tells
+        if (d.secret) {                                             // an APN password or a PIN
+            lines << BiText{"%1: изменён", "%1: changed"}.text(language).arg(d.key);
+            continue;
+        }
         const QString name = !d.key.isEmpty() ? d.key
                              : d.field == QLatin1String("reserved")
                                  ? QStringLiteral("reserved byte %1").arg(d.offset)

@@ -23,16 +23,39 @@ namespace {
 // 51 ms here, the same bytes in 1 MB pieces 5 ms.
 constexpr qsizetype WritePiece = qsizetype(1) << 20;
 
+#ifdef Q_OS_UNIX
+// A new private file is first made empty and owner-only under its own name: QSaveFile gives the
+// temporary file of a new one the usual modes until they are changed, that of an existing file
+// owner-only from the start, and the result the existing file's modes. True when it was made here.
+bool placeOwnerOnly(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+#else
+bool placeOwnerOnly(const QString&) {
+    return false;
+}
+#endif
+
 Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
     const bool created = !QFileInfo::exists(path);
+    // An existing file keeps its permissions; a new one that may hold a secret is private.
+    const bool placed = created && access == FileAccess::OwnerOnly && placeOwnerOnly(path);
+    // What failed leaves no empty file in place of the one that was not written.
+    auto failed = [&](const QString& reason) -> Result<> {
+        if (placed) QFile::remove(path);
+        return fail(reason);
+    };
     QSaveFile file(path);
     // Never fall back to writing in place: a failed write must leave the old file intact.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    // An existing file keeps its permissions; a new one that may hold the password is private.
-    if (created && access == FileAccess::OwnerOnly &&
+    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    if (created && access == FileAccess::OwnerOnly && !placed &&
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return fail(file.errorString());
+        return failed(file.errorString());
     // The flush is checked on its own: commit() would drop an error of the final buffered write
     // (a full disk) and rename an empty temporary file over the old one.
     // A piece written in part is followed by the rest, whose write then says why (a full disk).
@@ -45,7 +68,7 @@ Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, Fil
     if (!written || !file.flush() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return fail(reason);
+        return failed(reason);
     }
     return {};
 }
@@ -190,13 +213,16 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
 #endif
 
 #ifdef Q_OS_UNIX
-Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language) {
+Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language,
+                             FileAccess access) {
     close();
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
         return fail(notRegularReason(language));
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // As writeWholeFile: an existing file keeps its permissions.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          access == FileAccess::OwnerOnly ? 0600 : 0666);
     if (fd < 0) return fail(qt_error_string(errno));
     // Checked again on the open file, so nothing can swap a pipe in between; only then emptied.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -229,7 +255,7 @@ void AppendingFile::close() {
     fd_ = -1;
 }
 #else
-Result<> AppendingFile::open(const QString&, const QByteArray&, Language language) {
+Result<> AppendingFile::open(const QString&, const QByteArray&, Language language, FileAccess) {
     return fail(BiText{"не поддерживается в этой системе", "not supported on this system"}.text(language));
 }
 Result<> AppendingFile::append(const QByteArray&) {

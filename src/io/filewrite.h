@@ -17,7 +17,8 @@
 
 enum class FileAccess {
     Shared,    // a new file gets the usual permissions (umask)
-    OwnerOnly, // a new file is readable by its owner alone: it may hold the control password
+    OwnerOnly, // a new file is readable by its owner alone (0600), from its first byte: it may hold
+               // a password (a .tcfg file, a recording) or what is handed to support (a bundle)
 };
 
 // The reason of a failure is in `language`, for a message that names the file (cannotWriteText).
@@ -46,7 +47,8 @@ class AppendingFile {
     AppendingFile& operator=(const AppendingFile&) = delete;
 
     // Creates the file, or empties an existing one, and writes `start` to it.
-    Result<> open(const QString& path, const QByteArray& start, Language language);
+    Result<> open(const QString& path, const QByteArray& start, Language language,
+                  FileAccess access = FileAccess::Shared);
     Result<> append(const QByteArray& piece);
     bool isOpen() const { return fd_ >= 0; }
     void close();

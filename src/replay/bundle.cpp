@@ -2,7 +2,8 @@
 #include "replay/bundle.h"
 
 #include "device/reports.h"
-#include "replay/exchange.h"
+#include "settings/editormodel.h"
+#include "settings/recordfields.h"
 
 #include <QCborArray>
 #include <QCborValue>
@@ -23,32 +24,23 @@ QCborArray byteList(const std::vector<QByteArray>& list) {
     return a;
 }
 
-// Qt converts a double to an integer without a range check; a field meant to be whole is read
-// only when it is.
-qint64 wholeNumber(const QCborValue& v) {
-    return v.isInteger() ? v.toInteger() : 0;
+// The record with every secret's bytes zero (the control password's as recordings blank it).
+QByteArray withoutSecrets(QByteArray record) {
+    for (const RecordField& f : record::secretFields())
+        for (int i = f.offset; i < f.offset + f.width && i < record.size(); ++i)
+            record[i] = '\0';
+    return record;
 }
 
-QString bad(const BiText& what, Language language) {
-    return BiText{"пакет поддержки повреждён: %1", "the support bundle is damaged: %1"}.text(language).arg(
-        what.text(language));
+QString keyOf(const RecordField& f) {
+    const ControlSpec* c = editor::control(QLatin1String(f.control));
+    return c ? QLatin1String(c->key) : QLatin1String(f.name);
 }
 
-// A list of byte strings, each exactly `length` bytes starting with `id`, at most `most` of them.
-bool readByteList(const QCborValue& v, qsizetype length, uint8_t id, size_t most,
-                  std::vector<QByteArray>& out) {
-    if (v.isUndefined()) return true;
-    if (!v.isArray() || size_t(v.toArray().size()) > most) return false;
-    for (const QCborValue& item : v.toArray()) {
-        const QByteArray b = item.toByteArray();
-        if (!item.isByteArray() || b.size() != length || uint8_t(b[0]) != id) return false;
-        out.push_back(b);
-    }
-    return true;
-}
+} // namespace
 
 // Where the tracker did not answer: at most a few, each a report ID and a count of replies before it.
-bool readUnanswered(const QCborValue& v, std::vector<UnansweredRequest>& out) {
+bool readUnansweredRequests(const QCborValue& v, std::vector<UnansweredRequest>& out) {
     if (v.isUndefined()) return true;
     if (!v.isArray() || v.toArray().size() > bundle::MaxUnanswered) return false;
     for (const QCborValue& item : v.toArray()) {
@@ -62,7 +54,17 @@ bool readUnanswered(const QCborValue& v, std::vector<UnansweredRequest>& out) {
     return true;
 }
 
-} // namespace
+void keepSettingsRecord(Bundle& b, const QByteArray& record) {
+    b.secretsSet.clear();
+    for (const RecordField& f : record::secretFields()) {
+        if (record.size() < f.offset + f.width) continue;
+        // As the editor reads them: a text is set when its first byte is, a PIN when it is not 0.
+        const bool set = f.kind == FieldKind::Unsigned16 ? record[f.offset] || record[f.offset + 1]
+                                                         : record[f.offset] != '\0';
+        b.secretsSet[keyOf(f)] = set;
+    }
+    b.settings = withoutSecrets(record);
+}
 
 QByteArray encodeBundle(const Bundle& b) {
     QCborMap m;
@@ -86,7 +88,13 @@ QByteArray encodeBundle(const Bundle& b) {
     }
     m[QLatin1String("reports")] = reports;
     m[QLatin1String("log")] = QCborArray::fromStringList(b.log);
-    if (!b.settings.isEmpty()) m[QLatin1String("settings")] = bytesValue(b.settings);
+    if (!b.settings.isEmpty()) m[QLatin1String("settings")] = bytesValue(withoutSecrets(b.settings));
+    if (!b.secretsSet.isEmpty()) {
+        QCborMap secrets;
+        for (auto it = b.secretsSet.cbegin(); it != b.secretsSet.cend(); ++it)
+            secrets[it.key()] = it.value();
+        m[QLatin1String("secrets")] = secrets;
+    }
     m[QLatin1String("recent")] = byteList(b.recent);
     m[QLatin1String("flash")] = byteList(b.flash);
     if (!b.unanswered.empty()) {
@@ -105,76 +113,6 @@ QByteArray encodeBundle(const Bundle& b) {
 
 bool looksLikeBundle(const QByteArray& bytes) {
     return bytes.startsWith(QByteArray(reinterpret_cast<const char*>(SelfDescribed), 3));
-}
-
-Result<Bundle> decodeBundle(const QByteArray& bytes, Language language) {
-    if (!looksLikeBundle(bytes))
-        return fail(
-            BiText{"это не пакет поддержки Trovik", "it is not a Trovik support bundle"}.text(language));
-    QCborParserError error;
-    QCborValue top = QCborValue::fromCbor(bytes, &error);
-    if (error.error != QCborError::NoError)
-        return fail(
-            bad({"данные CBOR обрываются или испорчены", "its CBOR data is cut short or corrupt"}, language));
-    if (top.isTag()) top = top.taggedValue();
-    const QCborMap m = top.toMap();
-    if (!top.isMap() || m.value(QLatin1String("format")).toString() != QLatin1String(bundle::Format))
-        return fail(
-            BiText{"это не пакет поддержки Trovik", "it is not a Trovik support bundle"}.text(language));
-    const QCborValue version = m.value(QLatin1String("version"));
-    if (!version.isInteger() || version.toInteger() < 1)
-        return fail(bad({"версия формата не годится", "its format version is not valid"}, language));
-    if (version.toInteger() > bundle::Version)
-        return fail(BiText{"пакет сделан более новой версией Trovik (формат %1, эта версия читает до %2)",
-                           "the bundle was made by a newer Trovik (format %1, this one reads up to %2)"}
-                        .text(language)
-                        .arg(version.toInteger())
-                        .arg(bundle::Version));
-    Bundle b;
-    b.created = m.value(QLatin1String("created")).toString();
-    b.program = m.value(QLatin1String("program")).toString();
-    b.system = m.value(QLatin1String("system")).toMap();
-    const QCborMap identity = m.value(QLatin1String("identity")).toMap();
-    b.deviceId = int32_t(wholeNumber(identity.value(QLatin1String("deviceId"))));
-    b.imei = wholeNumber(identity.value(QLatin1String("imei")));
-    b.firmware = identity.value(QLatin1String("firmware")).toString();
-    b.seconds = m.value(QLatin1String("seconds")).toDouble();
-    const QCborValue reports = m.value(QLatin1String("reports"));
-    if (!reports.isArray() || reports.toArray().size() > bundle::MaxReports)
-        return fail(bad({"нет списка отчётов", "its list of reports is missing or too long"}, language));
-    qint64 last = 0;
-    for (const QCborValue& item : reports.toArray()) {
-        const QCborMap one = item.toMap();
-        const QCborValue ms = one.value(QLatin1String("ms"));
-        const QByteArray data = one.value(QLatin1String("bytes")).toByteArray();
-        if (!ms.isInteger() || ms.toInteger() < last || data.isEmpty() || data.size() > reports::InputLength)
-            return fail(bad({"отчёт не годится", "a report is not valid"}, language));
-        last = ms.toInteger();
-        b.reports.push_back({last, int(data.size()), data});
-    }
-    for (const QCborValue& line : m.value(QLatin1String("log")).toArray())
-        b.log << line.toString();
-    const QCborValue settings = m.value(QLatin1String("settings"));
-    if (!settings.isUndefined()) {
-        b.settings = settings.toByteArray();
-        if (!settings.isByteArray() || b.settings.size() != reports::SettingsLength ||
-            uint8_t(b.settings[0]) != reports::Settings)
-            return fail(bad({"запись настроек не годится", "its settings record is not valid"}, language));
-        Exchange e{0, Exchange::Kind::Get, reports::Settings, int(b.settings.size()), b.settings};
-        blankControlPassword(e);
-        b.settings = e.bytes;
-    }
-    if (!readByteList(m.value(QLatin1String("recent")), reports::RecentRecordLength, reports::RecentRecord,
-                      size_t(reports::RecentRecordRequests), b.recent))
-        return fail(bad({"последние записи не годятся", "its recent records are not valid"}, language));
-    if (!readByteList(m.value(QLatin1String("flash")), reports::FlashBlockLength, reports::FlashBlock,
-                      size_t(reports::FlashBlockCount), b.flash))
-        return fail(bad({"блоки флеш-памяти не годятся", "its flash blocks are not valid"}, language));
-    if (!readUnanswered(m.value(QLatin1String("unanswered")), b.unanswered))
-        return fail(
-            bad({"запросы без ответа не годятся", "its unanswered requests are not valid"}, language));
-    b.diagnosis = m.value(QLatin1String("diagnosis")).toMap();
-    return b;
 }
 
 ReplayScript bundleScript(const Bundle& b) {
@@ -224,10 +162,12 @@ QStringList bundleSummary(const Bundle& b, Language language) {
                  .arg(texts)
                  .arg(b.log.size())
                  .arg(b.seconds);
-    lines << (b.settings.isEmpty() ? t({"Запись настроек: не прочитана", "Settings record: not read"})
-                                   : t({"Запись настроек: %1 байт, без пароля управления",
-                                        "Settings record: %1 bytes, without the control password"})
-                                         .arg(b.settings.size()));
+    lines << (b.settings.isEmpty()
+                  ? t({"Запись настроек: не прочитана", "Settings record: not read"})
+                  : t({"Запись настроек: %1 байт, без пароля управления, паролей APN и PIN-кодов",
+                       "Settings record: %1 bytes, without the control password, the APN "
+                       "passwords and the PINs"})
+                        .arg(b.settings.size()));
     lines << t({"Архив: последних записей %1, блоков флеш-памяти %2",
                 "Archive: %1 recent records, %2 flash blocks"})
                  .arg(b.recent.size())

@@ -97,6 +97,8 @@ Bundle bundleFromExchanges(const std::vector<Exchange>& exchanges, const DeviceL
     qint64 first = -1;
     for (const Exchange& e : exchanges) {
         if (e.kind == Exchange::Kind::Input && e.result > 0) {
+            // No more than a reader takes: a gathering of half a day keeps its first hours.
+            if (b.reports.size() >= size_t(bundle::MaxReports)) continue;
             if (first < 0) first = e.ms;
             b.reports.push_back({e.ms - first, e.result, e.bytes});
             if (e.reportId == reports::Text)
@@ -114,7 +116,7 @@ Bundle bundleFromExchanges(const std::vector<Exchange>& exchanges, const DeviceL
                 b.unanswered.push_back(request);
         } else if (e.kind == Exchange::Kind::Get && e.result == int(e.bytes.size())) {
             if (e.reportId == reports::Settings && e.result == reports::SettingsLength)
-                b.settings = e.bytes;
+                keepSettingsRecord(b, e.bytes);
             else if (e.reportId == reports::RecentRecord && e.result == reports::RecentRecordLength &&
                      b.recent.size() < size_t(reports::RecentRecordRequests))
                 b.recent.push_back(e.bytes);
@@ -123,7 +125,7 @@ Bundle bundleFromExchanges(const std::vector<Exchange>& exchanges, const DeviceL
                 b.flash.push_back(e.bytes);
         }
     }
-    b.log = lines.lines;
+    b.log = lines.lines.mid(0, bundle::MaxLogLines);
     const TrackerConnection& c = link.connection();
     b.deviceId = c.identity.deviceId;
     b.imei = c.identity.imei;
@@ -134,14 +136,15 @@ Bundle bundleFromExchanges(const std::vector<Exchange>& exchanges, const DeviceL
 Result<Bundle> gatherBundle(DeviceLink& link, TapTransport& tap, const BundleRequest& request) {
     if (!link.connected()) return fail(NotConnected.text(request.language));
     ExchangeCapture capture;
+    SettingsRecord record;
+    bool settingsRead = false;
     {
         Listening listening(tap, capture);
         // A run stopped by the person says nothing more; a lost tracker says so.
         if (request.runCycle && !request.runCycle(request.seconds))
             return fail(link.connected() ? QString() : Lost.text(request.language));
         if (!link.connected()) return fail(Lost.text(request.language));
-        SettingsRecord record;
-        const bool settingsRead = readSettingsRecord(link, record);
+        settingsRead = readSettingsRecord(link, record);
         NoProgress silent;
         ArchiveTable table;
         // What the download read is kept even when it stops early: that is what support needs to see.
@@ -152,6 +155,9 @@ Result<Bundle> gatherBundle(DeviceLink& link, TapTransport& tap, const BundleReq
         downloadArchive(link, sim2, request.progress ? *request.progress : silent, table, request.language);
     }
     Bundle b = bundleFromExchanges(capture.exchanges, link);
+    // The record as read, not as the door kept it: whether the control password is set too.
+    if (settingsRead)
+        keepSettingsRecord(b, QByteArray(reinterpret_cast<const char*>(record.data()), SettingsRecord::Size));
     b.created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     b.program = request.program;
     b.system = systemDescription(tap.backendName());

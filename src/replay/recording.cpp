@@ -91,14 +91,24 @@ QByteArray recordingLine(const Exchange& e) {
            '\n';
 }
 
-Result<std::vector<Exchange>> parseRecording(const QByteArray& text, Language language) {
-    QList<QByteArray> lines = text.split('\n');
-    // Text after the last line end is a line the program did not finish writing.
-    lines.removeLast();
-    if (lines.isEmpty() || !lines[0].startsWith(QByteArray(recording::Magic) + ' '))
+Result<> readRecording(const QByteArray& text, Language language,
+                       const std::function<void(Exchange&&)>& take) {
+    // Line by line where the text holds them, never as a list of every line: a file of empty
+    // lines would take some 25 times its size.
+    const auto lineAt = [&text](qsizetype from, qsizetype* next) -> std::optional<QByteArrayView> {
+        const qsizetype end = text.indexOf('\n', from);
+        // Text after the last line end is a line the program did not finish writing.
+        if (end < 0) return std::nullopt;
+        *next = end + 1;
+        QByteArrayView line(text.constData() + from, end - from);
+        return line.endsWith('\r') ? line.chopped(1) : line;
+    };
+    qsizetype at = 0;
+    const auto first = lineAt(0, &at);
+    if (!first || !first->startsWith(QByteArray(recording::Magic) + ' '))
         return fail(BiText{"это не запись обмена Trovik", "it is not a Trovik recording"}.text(language));
     bool ok = false;
-    const int version = lines[0].mid(qsizetype(qstrlen(recording::Magic)) + 1).toInt(&ok);
+    const int version = first->sliced(qsizetype(qstrlen(recording::Magic)) + 1).toByteArray().toInt(&ok);
     if (!ok || version < 1)
         return fail(lineError(1, {"версия формата не годится", "the format version is not valid"}, language));
     if (version > recording::Version)
@@ -107,21 +117,35 @@ Result<std::vector<Exchange>> parseRecording(const QByteArray& text, Language la
                         .text(language)
                         .arg(version)
                         .arg(recording::Version));
-    std::vector<Exchange> exchanges;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].endsWith('\r') ? lines[i].chopped(1) : lines[i];
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        Result<Exchange, int> e = parseLine(line, language, int(i + 1));
+    qint64 count = 0;
+    for (int number = 2;; ++number) {
+        const auto line = lineAt(at, &at);
+        if (!line) break;
+        if (line->isEmpty() || line->startsWith('#')) continue;
+        if (++count > recording::MaxExchanges)
+            return fail(BiText{"в записи больше %1 обменов", "the recording holds more than %1 exchanges"}
+                            .text(language)
+                            .arg(recording::MaxExchanges));
+        Result<Exchange, int> e = parseLine(line->toByteArray(), language, number);
         if (!e) return fail(e.reason());
-        exchanges.push_back(std::move(*e));
+        take(std::move(*e));
     }
+    return {};
+}
+
+Result<std::vector<Exchange>> parseRecording(const QByteArray& text, Language language) {
+    std::vector<Exchange> exchanges;
+    const Result<> read =
+        readRecording(text, language, [&](Exchange&& e) { exchanges.push_back(std::move(e)); });
+    if (!read) return read.failure();
     return exchanges;
 }
 
 Result<> RecordingFile::open(const QString& path, const QString& program, Language language) {
     path_ = path;
     language_ = language;
-    const Result<> opened = file_.open(path, recordingHeader(program), language);
+    // It holds the settings records that passed, the SIMs' passwords and PINs with them.
+    const Result<> opened = file_.open(path, recordingHeader(program), language, FileAccess::OwnerOnly);
     if (!opened) return fail(cannotWriteText(path, opened.reason(), language));
     return {};
 }

@@ -16,6 +16,8 @@ namespace recording {
 constexpr const char* Magic = "trovik-recording";
 constexpr int Version = 1;
 constexpr int MaxReportBytes = 2048; // more than the longest report (firmware, 1033 bytes)
+// No more is read: some 55 hours of reports, or a hundred archive downloads.
+constexpr int MaxExchanges = 1000000;
 } // namespace recording
 
 // The first line, naming the format and its version, and a comment naming the program.
@@ -26,6 +28,10 @@ QByteArray recordingLine(const Exchange& exchange);
 // it) is left out; any other line that is not an exchange, or a newer version, fails saying
 // which line and why.
 Result<std::vector<Exchange>> parseRecording(const QByteArray& text, Language language);
+// The same, each exchange handed to `take` as it is read, so that nothing but what `take` keeps
+// is held; more than MaxExchanges fail.
+Result<> readRecording(const QByteArray& text, Language language,
+                       const std::function<void(Exchange&&)>& take);
 
 // Writes each exchange to a recording file as it happens. A failed write is told once through
 // the handler and ends the recording; the exchanges go on as before.

@@ -7,14 +7,22 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// An exchange as the replayed tracker gives it again: an input report, or a reply to its ID.
+void addToScript(ReplayScript& s, Exchange e) {
+    if (e.kind == Exchange::Kind::Input)
+        s.inputs.push_back({e.ms, e.result, std::move(e.bytes)});
+    else if (e.kind == Exchange::Kind::Get)
+        s.replies[e.reportId].push_back({e.result, std::move(e.bytes)});
+}
+
+} // namespace
+
 ReplayScript recordingScript(const std::vector<Exchange>& exchanges) {
     ReplayScript s;
-    for (const Exchange& e : exchanges) {
-        if (e.kind == Exchange::Kind::Input)
-            s.inputs.push_back({e.ms, e.result, e.bytes});
-        else if (e.kind == Exchange::Kind::Get)
-            s.replies[e.reportId].push_back({e.result, e.bytes});
-    }
+    for (const Exchange& e : exchanges)
+        addToScript(s, e);
     return s;
 }
 
@@ -25,9 +33,12 @@ Result<ReplayScript> replayScriptOf(const QByteArray& bytes, Language language) 
         return bundleScript(*b);
     }
     if (bytes.startsWith(recording::Magic)) {
-        Result<std::vector<Exchange>> exchanges = parseRecording(bytes, language);
-        if (!exchanges) return exchanges.failure();
-        return recordingScript(*exchanges);
+        // Each exchange goes into the script as it is read: no second copy of the whole file.
+        ReplayScript s;
+        const Result<> read =
+            readRecording(bytes, language, [&s](Exchange&& e) { addToScript(s, std::move(e)); });
+        if (!read) return read.failure();
+        return s;
     }
     return fail(BiText{"это не запись обмена и не пакет поддержки Trovik",
                        "it is neither a Trovik recording nor a support bundle"}

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportcontent.h"
 
+#include "settings/recordfields.h"
 #include "settings/settingsview.h"
 
 namespace {
 
-// The control password, the SIMs' APN passwords and their PINs: the editor shows those, but a
-// report is handed to others.
+// The control password, the SIMs' APN passwords and PINs: the editor shows those, but a report
+// is handed to others.
 bool isSecret(const ShownSetting& s) {
-    if (s.key.endsWith(QLatin1String("password")) || s.key.endsWith(QLatin1String(".pin"))) return true;
-    for (const ControlSpec& c : editor::Controls)
-        if (s.control == QLatin1String(c.name)) return c.kind == ControlKind::Masked;
-    return false;
+    return record::showsSecret(s.control.toLatin1().constData());
 }
 
 std::vector<ReportLine> statusLines(const StatusFields& f, Language l) {

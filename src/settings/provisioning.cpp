@@ -127,11 +127,12 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     if (!readSettingsRecord(link, back))
         return fail(say(plan.language, "записанное не прочитано обратно",
                         "the written settings could not be read back"));
-    for (int i = 0; i < reports::settingsWriteLength(version); ++i)
-        if (back.u8(i) != wanted.u8(i))
-            return fail(say(plan.language, "прочитанное обратно отличается с байта %1",
-                            "the read-back differs from byte %1")
-                            .arg(i));
+    // Named by key, never by value: a password or a PIN that differs is only named.
+    SettingsRecord held = wanted;
+    held.replace(back.data(), reports::settingsWriteLength(version));
+    if (const QStringList differing = changedKeys(wanted, held, version); !differing.isEmpty())
+        return fail(say(plan.language, "прочитанное обратно отличается: %1", "the read-back differs: %1")
+                        .arg(differing.join(' ')));
     unit.ok = true;
     unit.changedKeys = changedKeys(before, wanted, version);
     unit.written = back;

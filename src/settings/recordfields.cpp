@@ -3,6 +3,8 @@
 
 #include "settings/settingsrecord.h"
 
+#include <cstring>
+
 namespace record {
 
 using namespace field;
@@ -45,8 +47,8 @@ const std::vector<RecordField> Fields = {
     {"sim1_flags", Sim1Flags, 1, K::CarriedBits, 0xF8},
     {"sim1_apn", Sim1Apn, ApnWidth, K::Text, 0xFF, "Edit1"},
     {"sim1_apn_login", Sim1ApnLogin, ShortTextWidth, K::Text, 0xFF, "Edit2"},
-    {"sim1_apn_password", Sim1ApnPassword, ShortTextWidth, K::Text, 0xFF, "Edit3"},
-    {"sim1_pin", Sim1Pin, 2, K::Unsigned16, 0xFF, "Edit4"},
+    {"sim1_apn_password", Sim1ApnPassword, ShortTextWidth, K::Text, 0xFF, "Edit3", true},
+    {"sim1_pin", Sim1Pin, 2, K::Unsigned16, 0xFF, "Edit4", true},
     {"sim1_ussd_balance", Sim1UssdBalance, ShortTextWidth, K::Text, 0xFF, "Edit5"},
     {"sim1_balance_frequency", Sim1BalanceFrequency, 1, K::Unsigned8, 0xFF, "sComboBox1"},
     {"sim1_ussd_reserve", Sim1UssdReserve, ShortTextWidth, K::Text, 0xFF, "sEdit1"},
@@ -55,15 +57,15 @@ const std::vector<RecordField> Fields = {
     {"sim2_flags", Sim2Flags, 1, K::CarriedBits, 0xF8},
     {"sim2_apn", Sim2Apn, ApnWidth, K::Text, 0xFF, "Edit6"},
     {"sim2_apn_login", Sim2ApnLogin, ShortTextWidth, K::Text, 0xFF, "Edit7"},
-    {"sim2_apn_password", Sim2ApnPassword, ShortTextWidth, K::Text, 0xFF, "Edit8"},
-    {"sim2_pin", Sim2Pin, 2, K::Unsigned16, 0xFF, "Edit9"},
+    {"sim2_apn_password", Sim2ApnPassword, ShortTextWidth, K::Text, 0xFF, "Edit8", true},
+    {"sim2_pin", Sim2Pin, 2, K::Unsigned16, 0xFF, "Edit9", true},
     {"sim2_ussd_balance", Sim2UssdBalance, ShortTextWidth, K::Text, 0xFF, "Edit10"},
     {"sim2_balance_frequency", Sim2BalanceFrequency, 1, K::Unsigned8, 0xFF, "sComboBox2"},
     {"sim2_ussd_reserve", Sim2UssdReserve, ShortTextWidth, K::Text, 0xFF, "sEdit2"},
     bitsOf("device_flags", BleModuleMode, "sComboBox8"),
     bitsOf("device_flags", ClearMemory, "sCheckBox1"),
     {"device_flags", DeviceFlags, 1, K::CarriedBits, 0xF1},
-    {"control_password", ControlPassword, PasswordWidth, K::Password, 0xFF, "sEdit3"},
+    {"control_password", ControlPassword, PasswordWidth, K::Password, 0xFF, "sEdit3", true},
     {"motion_sensitivity", MotionSensitivity, 1, K::Unsigned8, 0xFF, "sSpinEdit2"},
     {"motion_active_time", MotionActiveTime, 1, K::Unsigned8, 0xFF, "sSpinEdit1"},
     {"stop_active_time", StopActiveTime, 2, K::Unsigned16, 0xFF, "sSpinEdit3"},
@@ -94,5 +96,18 @@ const std::vector<RecordField> Fields = {
     {"ble_sensor2_mac", BleSensor2Mac, 6, K::Address, 0xFF, "Edit13"},
     {"reserved", BleSensor2Mac + 6, SettingsRecord::Size - BleSensor2Mac - 6, K::Reserved},
 };
+
+std::vector<RecordField> secretFields() {
+    std::vector<RecordField> secrets;
+    for (const RecordField& f : Fields)
+        if (f.secret) secrets.push_back(f);
+    return secrets;
+}
+
+bool showsSecret(const char* control) {
+    for (const RecordField& f : Fields)
+        if (f.secret && f.control && std::strcmp(f.control, control) == 0) return true;
+    return false;
+}
 
 } // namespace record

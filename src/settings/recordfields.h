@@ -27,9 +27,16 @@ struct RecordField {
     FieldKind kind;
     uint8_t mask = 0xFF;           // bits of the byte that belong to this entry
     const char* control = nullptr; // the editor control that shows it; null: none
+    // A password or a PIN (the control password, a SIM's APN password and PIN): never printed
+    // or handed over, only told as set or not, or as differing.
+    bool secret = false;
 };
 
 namespace record {
 // In offset order; the bit groups of one byte follow each other.
 extern const std::vector<RecordField> Fields;
+// The fields that hold a secret, in offset order.
+std::vector<RecordField> secretFields();
+// Whether the editor control of that name shows a secret.
+bool showsSecret(const char* control);
 } // namespace record

@@ -100,11 +100,21 @@ std::vector<SettingDifference> settingsDifferences(const SettingsRecord& a, cons
             d.caption = controlCaption(*control, classA, english);
             if (d.caption.isEmpty()) d.caption = controlCaption(*control, classB, english);
         }
-        d.secret = f.kind == FieldKind::Password;
-        d.before = valueText(a, f, control, classA, english);
-        d.after = valueText(b, f, control, classB, english);
-        d.tailOnly = f.kind == FieldKind::Text && d.before == d.after;
+        d.secret = f.secret;
+        if (!d.secret) {
+            d.before = valueText(a, f, control, classA, english);
+            d.after = valueText(b, f, control, classB, english);
+            d.tailOnly = f.kind == FieldKind::Text && d.before == d.after;
+        }
         differences.push_back(d);
     }
     return differences;
+}
+
+QString settingName(const SettingDifference& d) {
+    if (!d.key.isEmpty()) return d.key;
+    if (d.field == QLatin1String("reserved")) return QStringLiteral("reserved byte %1").arg(d.offset);
+    if (d.mask != 0xFF)
+        return QStringLiteral("%1 bits 0x%2").arg(d.field).arg(int(d.mask), 2, 16, QLatin1Char('0'));
+    return d.field;
 }

@@ -17,8 +17,8 @@ struct SettingDifference {
     bool shown = false;  // an editor control shows it (then page, group and caption are set)
     int page = -1;
     QString pageTitle, group, caption;
-    QString before, after; // both empty for the control password, which is never printed
-    bool secret = false;   // the control password: say only that it differs
+    QString before, after; // both empty for a secret, which is never printed
+    bool secret = false;   // a password or a PIN (RecordField::secret): say only that it differs
     bool tailOnly = false; // a text whose bytes after its end differ, the text itself alike
 };
 
@@ -27,3 +27,8 @@ struct SettingDifference {
 // their entry and code.
 std::vector<SettingDifference> settingsDifferences(const SettingsRecord& a, const SettingsRecord& b,
                                                    uint16_t deviceVersion, bool english);
+
+// A difference's name in a listing: the setting's key, else the field's name, with its bits
+// when it has part of a byte ("comm_flags bits 0xf8"), a reserved byte by its offset
+// ("reserved byte 150").
+QString settingName(const SettingDifference& d);

@@ -21,7 +21,7 @@ QString english(const char* source) {
     return text.isEmpty() ? QString::fromUtf8(source) : text;
 }
 
-bool named(const ControlSpec& c, std::initializer_list<const char*> names) {
+bool isOneOf(const ControlSpec& c, std::initializer_list<const char*> names) {
     for (const char* n : names)
         if (QLatin1String(c.name) == QLatin1String(n)) return true;
     return false;
@@ -44,12 +44,13 @@ QString keyKind(const ControlSpec& c) {
     case ControlKind::Masked:
         return QStringLiteral("password");
     case ControlKind::Digits:
-        return named(c, {"sEdit5", "sEdit10"}) ? QStringLiteral("port") : QStringLiteral("pin");
+        return isOneOf(c, {"sEdit5", "sEdit10"}) ? QStringLiteral("port") : QStringLiteral("pin");
     case ControlKind::Text:
-        return named(c, {"Edit11", "Edit12", "Edit13"}) ? QStringLiteral("address") : QStringLiteral("text");
+        return isOneOf(c, {"Edit11", "Edit12", "Edit13"}) ? QStringLiteral("address")
+                                                          : QStringLiteral("text");
     case ControlKind::Spin:
-        return named(c, {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4", "sSpinEdit7", "sSpinEdit6",
-                         "sSpinEdit9", "sSpinEdit8"})
+        return isOneOf(c, {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4", "sSpinEdit7", "sSpinEdit6",
+                           "sSpinEdit9", "sSpinEdit8"})
                    ? QStringLiteral("time")
                    : QStringLiteral("number");
     case ControlKind::List:
@@ -64,7 +65,7 @@ QStringList listEntriesRussian(const ControlSpec& c, int featureClass) {
     QStringList entries;
     for (int i = 0; i < c.entryCount; ++i)
         entries << QString::fromUtf8(c.entries[i]);
-    if (named(c, {"sComboBox3"})) entries << motionClassEntries(featureClass, false);
+    if (isOneOf(c, {"sComboBox3"})) entries << motionClassEntries(featureClass, false);
     return entries;
 }
 
@@ -72,7 +73,7 @@ QStringList listEntriesEnglish(const ControlSpec& c, int featureClass) {
     QStringList entries;
     for (int i = 0; i < c.entryCount; ++i)
         entries << english(c.entries[i]);
-    if (named(c, {"sComboBox3"})) entries << motionClassEntries(featureClass, true);
+    if (isOneOf(c, {"sComboBox3"})) entries << motionClassEntries(featureClass, true);
     return entries;
 }
 

@@ -37,6 +37,8 @@ void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds) {
         {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
         {"sim-no-answer", "Simulated tracker: answer no command (a tracker that hangs)."},
+        {"sim-keep-settings",
+         "Simulated tracker: take a settings write but keep the record it had (a failed flash write)."},
         {"sim-no-access", "Simulated tracker: present, but its node cannot be opened (no udev rule)."},
         {"sim-units",
          "Simulated tracker: a line of N units, each with its own device ID, IMEI and settings record; "
@@ -168,6 +170,7 @@ Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineP
     o.replugAfterMs = millis(p, "sim-replug-after", -1);
     o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
     o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
+    o.keepSettings = p.isSet(QStringLiteral("sim-keep-settings"));
     o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
     if (p.isSet(QStringLiteral("sim-latency"))) {
         if (const auto latency = latencyOption(p.value(QStringLiteral("sim-latency"))))

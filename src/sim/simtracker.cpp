@@ -379,7 +379,8 @@ int SimTracker::sendFeatureReport(const uint8_t* buffer, size_t length) {
         break;
     case reports::Settings:
         touchSettings();
-        std::copy_n(buffer, std::min<size_t>(length, settings_.size()), settings_.begin());
+        if (!options_.keepSettings)
+            std::copy_n(buffer, std::min<size_t>(length, settings_.size()), settings_.begin());
         lastSettingsWriteLength_ = int(length);
         ++settingsWrites_;
         saveKeptSettings();

@@ -36,11 +36,12 @@ struct SimOptions {
     uint8_t fwMajor = 10;
     uint8_t fwMinor = 16;
     bool refuseStart = false;
-    bool noAnswer = false;  // opens but answers no feature report
-    bool noAccess = false;  // present, but its node is not open to this user (no udev rule)
-    int unplugAfterMs = -1; // unplugs itself this long after creation (-1: never); in a line,
-                            // each unit this long after it is plugged in
-    int replugAfterMs = -1; // and plugs in again this long after creation
+    bool noAnswer = false;     // opens but answers no feature report
+    bool keepSettings = false; // takes a settings write and keeps the record it had (a failed flash write)
+    bool noAccess = false;     // present, but its node is not open to this user (no udev rule)
+    int unplugAfterMs = -1;    // unplugs itself this long after creation (-1: never); in a line,
+                               // each unit this long after it is plugged in
+    int replugAfterMs = -1;    // and plugs in again this long after creation
     // The pace of a real tracker: a feature report of a full 1 KB block (a flash or firmware
     // block) takes latencyMs; a shorter one a quarter of that plus the rest in proportion to
     // its length. Each exchange adds up to jitterMs more, drawn from paceSeed.

@@ -609,9 +609,30 @@ class TestCli : public QObject {
                  err.constData());
     }
 
-    void newConfigurationFilesArePrivate() {
-        const QString path = dir.filePath("private.tcfg");
-        QCOMPARE(cli(sim({"settings", "read", "-o", path})).code, 0);
+    // Every new file that can hold a password, or is handed to support, is its owner's alone,
+    // whatever the umask lets others read.
+    void newFilesWithSecretsArePrivate_data() {
+        QTest::addColumn<QStringList>("args"); // %1: the file made
+        QTest::addColumn<QString>("name");
+        QTest::newRow("settings read") << QStringList{"settings", "read", "-o", "%1"} << "read.tcfg";
+        QTest::newRow("settings set")
+            << QStringList{"settings", "set", "%2", "server2.port=8080", "-o", "%1"} << "set.tcfg";
+        QTest::newRow("bundle") << QStringList{"bundle", "-o", "%1", "--seconds", "0.2"}
+                                << "unit.trovik-bundle";
+        QTest::newRow("recording") << QStringList{"--record", "%1", "status", "--count", "1"}
+                                   << "session.trec";
+    }
+    void newFilesWithSecretsArePrivate() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, name);
+        const QString source = dir.filePath("source.tcfg");
+        if (!QFile::exists(source)) QCOMPARE(cli(sim({"settings", "read", "-o", source})).code, 0);
+        const QString path = dir.filePath(name);
+        QFile::remove(path);
+        for (QString& a : args)
+            a = a.replace("%1", path).replace("%2", source);
+        const CliOutput r = cli(sim({"--sim-blocks", "2"}) + args);
+        QVERIFY2(r.code == 0, r.err.constData());
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0600u);

@@ -13,6 +13,7 @@
 #include "replay/bundlegather.h"
 #include "replay/recording.h"
 #include "replay/replayfile.h"
+#include "settings/recordfields.h"
 #include "settings/settingscommand.h"
 #include "settings/window/settings.h"
 #include "settings/window/writequestion.h"
@@ -232,9 +233,11 @@ class TestReplay : public QObject {
         const QByteArray replayedSettings = settingsBytes(replayed);
         QCOMPARE(replayedSettings.size(), liveSettings.size());
         QCOMPARE(passwordField(replayedSettings), QByteArray(field::PasswordWidth, '\0'));
-        QCOMPARE(replayedSettings.left(field::ControlPassword), liveSettings.left(field::ControlPassword));
-        QCOMPARE(replayedSettings.mid(field::ControlPassword + field::PasswordWidth),
-                 liveSettings.mid(field::ControlPassword + field::PasswordWidth));
+        // Every other byte as the live tracker's, but for the APN passwords and PINs, blank too.
+        QByteArray expected = liveSettings;
+        for (const RecordField& f : record::secretFields())
+            expected.replace(f.offset, f.width, QByteArray(f.width, '\0'));
+        QCOMPARE(replayedSettings, expected);
         QCOMPARE(archiveCsvOf(replayed), liveCsv);
         QCOMPARE(archiveCsvOf(replayed), liveCsv); // a second download reads the same
 
@@ -365,6 +368,8 @@ class TestReplay : public QObject {
         QVERIFY(script.done());
         QVERIFY2(said.contains(QStringLiteral("505")), qPrintable(said));
         QFile f(path);
+        QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions()); // its owner's alone
         QVERIFY(f.open(QIODevice::ReadOnly));
         const auto b = decodeBundle(f.readAll(), Language::English);
         QVERIFY2(b.ok(), qPrintable(b.reason()));

@@ -126,6 +126,7 @@ class TestReport : public QObject {
         QCOMPARE(valueOf("service.password"), set);
         QCOMPARE(valueOf("sim1.apn_password"), set);
         QCOMPARE(valueOf("sim2.apn_password"), set);
+        // The SIMs' PINs the same way.
         QCOMPARE(valueOf("sim2.pin"), set);
         QCOMPARE(valueOf("sim1.pin"),
                  isEnglish(language) ? QStringLiteral("not set") : QStringLiteral("не задан"));

@@ -53,7 +53,8 @@ void saveSupportBundle(QWidget* owner, DeviceLink& link, TapTransport& tap, Lang
         if (!bundle.reason().isEmpty()) QMessageBox::warning(owner, tr("Пакет поддержки"), bundle.reason());
         return;
     }
-    if (!writeFileOrReport(owner, path, encodeBundle(*bundle))) return;
+    // Handed to support, not to whoever shares the machine.
+    if (!writeFileOrReport(owner, path, encodeBundle(*bundle), FileAccess::OwnerOnly)) return;
     QMessageBox::information(owner, tr("Пакет поддержки"),
                              bundleSummary(*bundle, language).join(QLatin1Char('\n')));
 }

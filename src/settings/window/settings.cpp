@@ -708,7 +708,7 @@ void TSettingsForm::reportWrite(const SettingsWriteCheck& check, const SettingsR
         const auto differences = settingsDifferences(sent, check.back, deviceVersion_, english_);
         constexpr int Shown = 12;
         for (int i = 0; i < int(differences.size()) && i < Shown; ++i)
-            text += QLatin1Char('\n') + changeLine(differences[size_t(i)]);
+            text += QLatin1Char('\n') + changeLine(differences[size_t(i)], true);
         if (int(differences.size()) > Shown)
             text += QLatin1Char('\n') + tr("и ещё %1").arg(int(differences.size()) - Shown);
     }

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QString changeLine(const SettingDifference& d) {
+QString changeLine(const SettingDifference& d, bool readBack) {
     QString place;
     if (d.shown) {
         place = d.pageTitle + QStringLiteral(" / ");
@@ -23,7 +23,8 @@ QString changeLine(const SettingDifference& d) {
     }
     QString line = d.key.isEmpty() ? place : d.key + QStringLiteral("  ") + place;
     line += QStringLiteral(": ");
-    if (d.secret) return line + TWriteQuestion::tr("изменится");
+    if (d.secret)
+        return line + (readBack ? TWriteQuestion::tr("отличается") : TWriteQuestion::tr("изменится"));
     line += d.before + QStringLiteral(" → ") + d.after;
     if (d.tailOnly) line += TWriteQuestion::tr(" (различаются байты после текста)");
     return line;

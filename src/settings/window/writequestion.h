@@ -24,5 +24,6 @@ class TWriteQuestion : public QDialog {
 };
 
 // One line of the list: key, where the editor shows the setting, and the values before and
-// after (the control password only "changes").
-QString changeLine(const SettingDifference& change);
+// after (a password or a PIN only "changes"; after a write whose read-back differs, `readBack`,
+// only "differs").
+QString changeLine(const SettingDifference& change, bool readBack = false);

@@ -28,7 +28,7 @@ int runSettingsWrite(const CliRun& run) {
     // and the editor's write-back rules apply (the one-shot clear-memory command among them).
     CliSettingsPrompts prompts(p, [&](SettingsRecord& record, uint16_t version) {
         const ConfigurationShape shape = applyConfigurationFile(file->bytes, file->size, record, version);
-        const QString note = configurationFileNote(shape, QFileInfo(path).fileName());
+        const QString note = configurationFileNote(shape, shownFileName(path, language));
         if (!note.isEmpty()) message(note);
         return true;
     });

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/terminal.h"
 
+#include "cli/standardstreams.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <cerrno>
@@ -8,19 +10,6 @@
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
-
-const char* const ExitCodes =
-    "Exit codes:\n"
-    "  0      success\n"
-    "  1      the settings differ (settings diff, or the read-back of settings write)\n"
-    "  2      usage error\n"
-    "  3      no usable tracker found (doctor: the tracker cannot be used)\n"
-    "  4      wrong or missing control password\n"
-    "  5      an exchange with the tracker failed\n"
-    "  6      a file could not be read or written, or is not one the command can use\n"
-    "  7      archive: the tracker holds no valid recent record; no file was written\n"
-    "  8      a unit of the provisioning line failed (provision)\n"
-    "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP (provision: see its help)\n";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -48,6 +37,12 @@ void installSignalHandlers() {
     action.sa_flags = 0; // no SA_RESTART: a blocking read returns with EINTR
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    // A write to a reader that has gone fails with EPIPE instead of ending the program (a handler,
+    // not SIG_IGN, so nothing the tool starts inherits it).
+    struct sigaction pipe {};
+    pipe.sa_handler = [](int) {};
+    sigemptyset(&pipe.sa_mask);
+    sigaction(SIGPIPE, &pipe, nullptr);
 }
 
 StopBySignal::StopBySignal() {
@@ -59,7 +54,7 @@ StopBySignal::~StopBySignal() {
 }
 
 QTextStream& out() {
-    static QTextStream stream(stdout);
+    static QTextStream stream(&standardOutput());
     return stream;
 }
 

@@ -26,10 +26,6 @@ enum Exit {
 // A step of a command that can end it: its value, or the exit code and why.
 template <typename T> using CliResult = Result<T, Exit>;
 
-// The exit-code table that --help prints (and the manual page's EXIT STATUS is made from),
-// one code a line after an "Exit codes:" heading.
-extern const char* const ExitCodes;
-
 // Standard output, for what a command produces.
 QTextStream& out();
 // Writes out what standard output still holds; why it could not all be written (a full disk), or

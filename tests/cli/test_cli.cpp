@@ -90,7 +90,7 @@ class TestCli : public QObject {
 
   private slots:
     void helpAndUsage() {
-        CliOutput r = cli({"--help"});
+        CliOutput r = cli({"--lang", "en", "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("settings diff A.tcfg B.tcfg"));
         QVERIFY(r.out.contains("Exit codes"));
@@ -98,7 +98,7 @@ class TestCli : public QObject {
         QCOMPARE(r.out.count("Usage:"), 1);
         QCOMPARE(r.out.count("Exit codes:"), 1);
         QVERIFY(cli({"-v"}).out.startsWith("trovik-cli "));
-        r = cli({"archive", "--help"});
+        r = cli({"--lang", "en", "archive", "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("archive -o FILE.csv"));
         QCOMPARE(cli({"frobnicate"}).code, 2);
@@ -152,7 +152,7 @@ class TestCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, shown);
-        const CliOutput r = cli(args);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.out.contains(shown), r.out.constData());
         if (code == 0) QVERIFY(r.out.contains("Exit codes"));
@@ -167,7 +167,7 @@ class TestCli : public QObject {
         for (const QByteArray& line : readme.readAll().split('\n'))
             if (const auto m = row.match(QString::fromUtf8(line)); m.hasMatch())
                 documented.append(m.captured(1).toInt());
-        const QByteArray help = cli({"--help"}).out;
+        const QByteArray help = cli({"--lang", "en", "--help"}).out;
         const QByteArray legend = help.mid(help.lastIndexOf("Exit codes:"));
         QList<int> listed;
         const QRegularExpression code(QStringLiteral("^  (\\d+) "), QRegularExpression::MultilineOption);

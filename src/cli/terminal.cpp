@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -74,18 +76,65 @@ namespace {
 bool stderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
+
+// `text` in at most `room` columns, its end cut to "…".
+QString elided(const QString& text, int room) {
+    if (text.size() <= room) return text;
+    return room > 1 ? text.left(room - 1) + QStringLiteral("…") : QString();
+}
 } // namespace
+
+int terminalColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 80;
+}
+
+QString progressLine(int percent, const QString& status, const QString& rate, int columns) {
+    constexpr int FullBar = 20, ShortestBar = 10, ShortestText = 6;
+    // The last column is left free: a terminal that wraps on it would add a line per update.
+    const int room = std::max(columns, MinProgressColumns) - 1;
+    const QString share = QStringLiteral("%1%").arg(percent, 3);
+    QString text = status;
+    if (!rate.isEmpty()) text += QStringLiteral("  ") + rate;
+    // The bar gives way first, down to half its length, then the status (the rate and the time
+    // left are kept longest), then the bar goes.
+    int bar = std::clamp(room - int(share.size()) - 1 - 3 - int(text.size()), ShortestBar, FullBar);
+    int left = room - (bar + 3) - int(share.size()) - 1;
+    if (left < ShortestText) {
+        bar = 0;
+        left = room - int(share.size()) - 1;
+    }
+    if (text.size() > left) {
+        const int statusRoom = left - int(rate.size()) - 2;
+        if (rate.isEmpty() || rate.size() > left)
+            text = elided(text, left);
+        else if (statusRoom >= ShortestText)
+            text = elided(status, statusRoom) + QStringLiteral("  ") + rate;
+        else
+            text = rate;
+    }
+    QString line;
+    if (bar > 0) {
+        const int filled = std::clamp(percent, 0, 100) * bar / 100;
+        line = QStringLiteral("[%1%2] ").arg(QString(filled, QLatin1Char('#')),
+                                             QString(bar - filled, QLatin1Char('.')));
+    }
+    line += share;
+    if (!text.isEmpty()) line += QLatin1Char(' ') + text;
+    return line;
+}
 
 void BarProgress::step(int percent, const QString& status) {
     if (!stderrIsTerminal()) return;
-    const int filled = percent * 20 / 100;
-    QString line = QStringLiteral("[%1%2] %3% %4")
-                       .arg(QString(filled, QLatin1Char('#')), QString(20 - filled, QLatin1Char('.')))
-                       .arg(percent, 3)
-                       .arg(status);
-    if (const QString rate = rate_.text(language_); !rate.isEmpty()) line += QStringLiteral("  ") + rate;
+    const int columns = terminalColumns();
+    QString line = progressLine(percent, status, rate_.text(language_), columns);
+    // Blanks over what is left of a longer line before, within the width (it may have shrunk).
     const int length = int(line.size());
-    if (length < lineLength_) line += QString(lineLength_ - length, QLatin1Char(' '));
+    const int blank = std::min(lineLength_, std::max(columns, MinProgressColumns) - 1);
+    if (length < blank) line += QString(blank - length, QLatin1Char(' '));
     lineLength_ = length;
     std::fprintf(stderr, "\r%s", qPrintable(line));
     std::fflush(stderr);

@@ -43,7 +43,7 @@ const char* const ExitCodes =
     "command writes no more, says nothing of it and exits as it would have; log, status\n"
     "and provision stop there.\n";
 
-constexpr int Width = 80;       // a line is at most Width - 1 characters
+constexpr int Width = 80;      // a line is at most Width - 1 characters
 constexpr int TextColumn = 26; // where an option's description starts
 
 // The words of `text` in lines of at most `width` characters, broken only between words (a

@@ -9,11 +9,12 @@ const CliOption Json{{"json"}, "JSON output.", {}};
 const CliOption Output{{"o", "output"}, "the file to write; - for standard output.", "file"};
 const CliOption Force{{"force"}, "send a file that does not look like a configuration file.", {}};
 // archive and report write different formats under one option.
-const CliOption Format{{"format"},
-                       "what to write: the table (csv, default; Windows-1251 with CR LF line ends, as the "
-                       "tracker's other tools read it), the track (gpx, kml, geojson) or json; for report, pdf "
-                       "(default) or html.",
-                       "csv|gpx|kml|geojson|json|pdf|html"};
+const CliOption Format{
+    {"format"},
+    "what to write: the table (csv, default; Windows-1251 with CR LF line ends, as the "
+    "tracker's other tools read it), the track (gpx, kml, geojson) or json; for report, pdf "
+    "(default) or html.",
+    "csv|gpx|kml|geojson|json|pdf|html"};
 const CliOption Seconds{
     {"seconds"},
     "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
@@ -297,8 +298,8 @@ QString foreignOption(const CliCommand& command, const QCommandLineParser& parse
     const std::vector<SharedOption> shared = commandOptions();
     for (const QString& typed : parser.optionNames()) {
         const auto belongs = [&](const CliOption& o) { return o.names.contains(typed); };
-        const bool commandOption =
-            std::any_of(shared.begin(), shared.end(), [&](const SharedOption& s) { return belongs(*s.option); });
+        const bool commandOption = std::any_of(shared.begin(), shared.end(),
+                                               [&](const SharedOption& s) { return belongs(*s.option); });
         if (commandOption && std::none_of(command.options.begin(), command.options.end(), belongs))
             return (typed.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + typed;
     }

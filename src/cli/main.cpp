@@ -3,8 +3,8 @@
 // The commands and their options are in the table of commands.cpp.
 #include "cli/clihelp.h"
 #include "cli/clisupport.h"
-#include "cli/standardstreams.h"
 #include "cli/command.h"
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/devicetime.h"
 #include "history/historyenv.h"

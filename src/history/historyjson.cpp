@@ -19,12 +19,9 @@ QJsonValue firmwareJson(int firmware) {
 }
 
 QJsonObject trackerJson(const TrackerSummary& t) {
-    return {{"imei", QString::number(t.imei)},
-            {"device_id", qint64(t.deviceId)},
-            {"firmware", firmwareJson(t.firmware)},
-            {"first_seen", isoTime(t.firstSeen)},
-            {"last_seen", isoTime(t.lastSeen)},
-            {"bench", t.bench},
+    return {{"imei", QString::number(t.imei)},      {"device_id", qint64(t.deviceId)},
+            {"firmware", firmwareJson(t.firmware)}, {"first_seen", isoTime(t.firstSeen)},
+            {"last_seen", isoTime(t.lastSeen)},     {"bench", t.bench},
             {"records", qint64(t.records)}};
 }
 

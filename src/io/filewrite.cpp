@@ -184,7 +184,8 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
     QByteArray bytes;
     if (!line.isEmpty()) {
         char last = '\n';
-        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last))) return fail(systemErrorText(file.errorString(), language));
+        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last)))
+            return fail(systemErrorText(file.errorString(), language));
         if (oldSize == 0)
             bytes = header;
         else if (last != '\n')

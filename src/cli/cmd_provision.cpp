@@ -117,7 +117,8 @@ int runProvision(const CliRun& run) {
     }
     plan.unitsRequired = p.isSet("units-required");
     plan.once = p.isSet("once");
-    const QString reportPath = p.value("report");
+    // "--report -" is standard output, the report's place without --report.
+    const QString reportPath = namesStandardOutput(p.value("report")) ? QString() : p.value("report");
     if (!reportPath.isEmpty()) {
         for (const char* input : {"units", "password-file"})
             if (p.isSet(input) && sameFile(reportPath, p.value(input))) {

@@ -87,6 +87,21 @@ for variable in TROVIK_PASSWORD TZ; do
     man -w trovik-cli | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -x "$variable" >/dev/null ||
         fail "trovik-cli(1) does not name $variable"
 done
+for variable in LANG LC_MESSAGES XDG_CONFIG_HOME XDG_DATA_HOME; do
+    man -w trovik-cli | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -w "$variable" >/dev/null ||
+        fail "trovik-cli(1) does not name $variable"
+done
+for file in Trovik.conf history.sqlite; do
+    man -w trovik-cli | xargs zcat | sed -n '/^\.SH FILES/,/^\.SH/p' | grep "^\.I .*$file\$" >/dev/null ||
+        fail "the FILES of trovik-cli(1) do not name $file"
+done
+# Whole words (not Qt's 80-column wrap), no Markdown, nothing the package does not install.
+man -w trovik-cli | xargs zcat | grep -F 'postgresql://user@host:port/database' >/dev/null ||
+    fail "trovik-cli(1) splits the database URL"
+for program in trovik trovik-cli; do
+    ! man -w "$program" | xargs zcat | grep -e '`' -e 'docs/' >/dev/null ||
+        fail "$program(1) shows backticks or names docs/"
+done
 for variable in TZ QT_SCALE_FACTOR; do
     man -w trovik | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -x "$variable" >/dev/null ||
         fail "trovik(1) does not name $variable"

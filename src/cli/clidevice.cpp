@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/clidevice.h"
 
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/statusreport.h"
 
@@ -30,7 +31,8 @@ bool CliDevice::run(double seconds,
     StopBySignal stoppable;
     QElapsedTimer clock;
     clock.start();
-    while (!interrupted && (seconds < 0 || clock.elapsed() < seconds * 1000)) {
+    // A reader of standard output that has gone ends a command that follows the tracker for it.
+    while (!interrupted && !outputReaderGone() && (seconds < 0 || clock.elapsed() < seconds * 1000)) {
         const DeviceLink::TickEvent e = link_.tick();
         if (e == DeviceLink::TickEvent::Lost) return false;
         if (e == DeviceLink::TickEvent::TextReport || e == DeviceLink::TickEvent::StatusReport) {

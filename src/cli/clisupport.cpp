@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/clisupport.h"
 
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/firmwareversions.h"
 #include "device/hidapitransport.h"
@@ -115,13 +116,34 @@ CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p) {
     return std::make_unique<CliDevice>(std::move(*transport));
 }
 
+QString shownFileName(const QString& path, Language language) {
+    if (namesStandardInput(path)) return BiText{"стандартный ввод", "standard input"}.text(language);
+    return QFileInfo(path).fileName();
+}
+
 FileReadResult readFile(const QString& path, qint64 limit, Language language) {
+    if (namesStandardInput(path)) {
+        FileReadResult read = readStandardInput(limit, language);
+        if (!read)
+            message(BiText{"Не удалось прочитать стандартный ввод: %1", "Cannot read standard input: %1"}
+                        .text(language)
+                        .arg(read.reason()));
+        return read;
+    }
     FileReadResult read = readRegularFile(path, limit, language);
     if (!read) message(cannotReadText(path, read.reason(), language));
     return read;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
+    if (namesStandardOutput(path)) {
+        const Result<> written = writeStandardOutput(bytes, language);
+        if (!written)
+            message(BiText{"Стандартный вывод не записан: %1", "Standard output could not be written: %1"}
+                        .text(language)
+                        .arg(written.reason()));
+        return written.ok();
+    }
     // A file is written in a moment, whole or not at all: a signal meanwhile waits for the outcome,
     // so that a file written whole is not followed by the signal's exit code. A pipe or a device
     // may wait for its reader as long as it likes: a signal still ends that wait at once.
@@ -154,7 +176,7 @@ bool loadRecord(const QString& path, SettingsRecord* record, Language language) 
     const auto read = readFile(path, SettingsRecord::Size, language);
     if (!read) return false;
     const QString note = configurationFileNote(loadConfigurationBytes(read->bytes, read->size, *record),
-                                               QFileInfo(path).fileName());
+                                               shownFileName(path, language));
     if (!note.isEmpty()) message(note);
     return true;
 }

@@ -41,11 +41,14 @@ CliResult<std::unique_ptr<CliDevice>> makeDevice(const QCommandLineParser& p);
 // a message, when it is not a version.
 std::optional<uint16_t> firmwareOption(const QCommandLineParser& p);
 
-// Through the program's one reader and writer; a failure is told naming the file. Every command
-// writes one file, its result: once it is whole, the command's work is done (workDone).
+// Through the program's one reader and writer; a failure is told naming the file. "-" is
+// standard input or output (see standardstreams.h). Every command writes one file, its result:
+// once it is whole, the command's work is done (workDone).
 FileReadResult readFile(const QString& path, qint64 limit, Language language);
 bool writeFile(const QString& path, const QByteArray& bytes, Language language,
                FileAccess access = FileAccess::Shared);
+// A file's name as a note about its contents names it: "standard input" for "-".
+QString shownFileName(const QString& path, Language language);
 // Loads a configuration file into the record as the configurator does, with its note.
 bool loadRecord(const QString& path, SettingsRecord* record, Language language);
 // Whether a file read to be sent to trackers as their settings may be sent: an empty file, or one

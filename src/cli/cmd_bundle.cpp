@@ -2,6 +2,7 @@
 // bundle: the tracker's whole state in one file for support, and what it holds.
 #include "cli/clisupport.h"
 #include "cli/command.h"
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/linkproblemtext.h"
 #include "replay/bundlegather.h"
@@ -41,6 +42,12 @@ int runBundle(const CliRun& run) {
     const QString path = p.value(QStringLiteral("output"));
     // Handed to support, not to whoever shares the machine.
     if (!writeFile(path, encodeBundle(*bundle), language, FileAccess::OwnerOnly)) return FileError;
+    // The bundle itself may be standard output: then what it holds is told on standard error.
+    if (namesStandardOutput(path)) {
+        for (const QString& line : bundleSummary(*bundle, language))
+            message(line);
+        return Ok;
+    }
     for (const QString& line : bundleSummary(*bundle, language))
         out() << line << '\n';
     out() << BiText{"Сохранено в %1", "Saved to %1"}.text(language).arg(path) << '\n';

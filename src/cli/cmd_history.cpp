@@ -4,7 +4,10 @@
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
+#include "history/historyjson.h"
 #include "history/historytext.h"
+
+#include <QJsonDocument>
 
 int runHistory(const CliRun& run) {
     const Language language = cliLanguage(run.options);
@@ -22,7 +25,10 @@ int runHistory(const CliRun& run) {
             message(BiText{"история: %1", "history: %1"}.text(language).arg(trackers.reason()));
             return FileError;
         }
-        out() << trackersText(*trackers, language);
+        if (run.json())
+            out() << QJsonDocument(trackersJson(*trackers)).toJson(QJsonDocument::Indented);
+        else
+            out() << trackersText(*trackers, language);
         return Ok;
     }
     auto tracker = trackerInHistory(**store, run.operands[0], language);
@@ -32,6 +38,9 @@ int runHistory(const CliRun& run) {
         message(BiText{"история: %1", "history: %1"}.text(language).arg(entries.reason()));
         return FileError;
     }
-    out() << escapeControls(timelineText(*tracker, *entries, language), QStringLiteral("\n"));
+    if (run.json())
+        out() << QJsonDocument(timelineJson(*tracker, *entries, language)).toJson(QJsonDocument::Indented);
+    else
+        out() << escapeControls(timelineText(*tracker, *entries, language), QStringLiteral("\n"));
     return Ok;
 }

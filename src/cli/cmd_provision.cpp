@@ -3,6 +3,7 @@
 #include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "history/historyrecord.h"
 #include "language/uilanguage.h"
@@ -42,7 +43,8 @@ class CliLine : public ProvisionIo {
         keepInHistory(outcome);
         return reported;
     }
-    bool keepGoing() override { return !interrupted; }
+    // A reader of the report on standard output that has gone stops the line as Ctrl-C does.
+    bool keepGoing() override { return !interrupted && !outputReaderGone(); }
     // The unit's outcome and the record written in the workshop history too (its report line is
     // what counts).
     void keepInHistory(const UnitOutcome& outcome) {
@@ -115,7 +117,8 @@ int runProvision(const CliRun& run) {
     }
     plan.unitsRequired = p.isSet("units-required");
     plan.once = p.isSet("once");
-    const QString reportPath = p.value("report");
+    // "--report -" is standard output, the report's place without --report.
+    const QString reportPath = namesStandardOutput(p.value("report")) ? QString() : p.value("report");
     if (!reportPath.isEmpty()) {
         for (const char* input : {"units", "password-file"})
             if (p.isSet(input) && sameFile(reportPath, p.value(input))) {

@@ -36,6 +36,12 @@ void printMarkdown(const std::vector<SettingKey>& keys, uint16_t version) {
 
 int runSettingsKeys(const CliRun& run) {
     const Language language = cliLanguage(run.options);
+    if (run.json() && run.options.isSet("markdown")) {
+        message(BiText{"--json и --markdown вместе не задают: выберите одно",
+                       "--json and --markdown do not go together: choose one"}
+                    .text(language));
+        return Usage;
+    }
     const std::optional<uint16_t> version = firmwareOption(run.options);
     if (!version) return Usage;
     const std::vector<SettingKey> keys = settingKeys(*version, isEnglish(language));

@@ -29,7 +29,7 @@ int runSettingsWrite(const CliRun& run) {
     // stay as they are, but for the one-shot clear-memory command, which is cleared.
     CliSettingsPrompts prompts(p, [&](SettingsRecord& record, uint16_t version) {
         const ConfigurationShape shape = applyConfigurationFile(file->bytes, file->size, record, version);
-        const QString note = configurationFileNote(shape, QFileInfo(path).fileName());
+        const QString note = configurationFileNote(shape, shownFileName(path, language));
         if (!note.isEmpty()) message(note);
         return true;
     });

@@ -3,6 +3,7 @@
 #include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/statusreport.h"
 #include "history/historyrecord.h"
@@ -145,7 +146,7 @@ int runStatus(const CliRun& run) {
             --count;
             return false;
         });
-        if (!shown) break;
+        if (!shown || outputReaderGone()) break;
     }
     if (device->link().connection().identity.known)
         CliHistory(p).keep(*device, [](HistoryStore& store, const HistoryTracker& tracker) {
@@ -155,7 +156,8 @@ int runStatus(const CliRun& run) {
         message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
         return ExchangeFailed;
     }
-    if (count == 0 || interrupted) return Ok;
+    // A reader that has stopped reading ends the command as if it had all it asked for.
+    if (count == 0 || interrupted || outputReaderGone()) return Ok;
     if (device->replayEnded())
         message(replayEndedLine(language));
     else

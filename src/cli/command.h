@@ -39,10 +39,22 @@ const CliCommand* findCommand(const QStringList& words);
 // The commands of a group ("settings"), for its --help.
 std::vector<const CliCommand*> commandsOfGroup(const QString& group);
 
-// Options every command understands: help, language, device wait, password.
+// Options every command understands: help, language, device wait, password, history.
+QList<QCommandLineOption> commonOptions();
 void addCommonOptions(QCommandLineParser& parser);
+
+// A command option and the commands that take it.
+struct SharedOption {
+    const CliOption* option;
+    QStringList commands;
+};
+// Each command option once, in the table's order.
+std::vector<SharedOption> commandOptions();
 // Each command option once, its description prefixed by the commands that take it.
 void addCommandOptions(QCommandLineParser& parser);
+// The first option given ("-o", "--json") that other commands take and `command` does not; empty
+// when there is none. Such an option would otherwise be ignored without a word.
+QString foreignOption(const CliCommand& command, const QCommandLineParser& parser);
 
 // The command functions, one file each (cmd_*.cpp).
 int runStatus(const CliRun& run);

@@ -6,13 +6,15 @@
 namespace {
 
 const CliOption Json{{"json"}, "JSON output.", {}};
-const CliOption Output{{"o", "output"}, "the file to write.", "file"};
+const CliOption Output{{"o", "output"}, "the file to write; - for standard output.", "file"};
 const CliOption Force{{"force"}, "send a file that does not look like a configuration file.", {}};
 // archive and report write different formats under one option.
-const CliOption Format{{"format"},
-                       "what to write: the table (csv, default), the track (gpx, kml, geojson) or json; for "
-                       "report, pdf (default) or html.",
-                       "csv|gpx|kml|geojson|json|pdf|html"};
+const CliOption Format{
+    {"format"},
+    "what to write: the table (csv, default; Windows-1251 with CR LF line ends, as the "
+    "tracker's other tools read it), the track (gpx, kml, geojson) or json; for report, pdf "
+    "(default) or html.",
+    "csv|gpx|kml|geojson|json|pdf|html"};
 const CliOption Seconds{
     {"seconds"},
     "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
@@ -69,10 +71,10 @@ const std::vector<CliCommand>& cliCommands() {
          {Json, Firmware},
          runSettingsShow},
         {"settings keys",
-         "settings keys [--firmware M.N] [--json | --markdown]",
+         "settings keys [--firmware M.N] [--json|--markdown]",
          "Every setting's key with its page, group, caption, kind, the values it takes (list entries by "
          "index) and whether the editor of that firmware version (default 10.16) lets it be changed. "
-         "--markdown gives the table of docs/settings.md.",
+         "--markdown gives them as a Markdown table, --json as JSON; the two do not go together.",
          0,
          {},
          {Json, Firmware, {{"markdown"}, "a Markdown table.", {}}},
@@ -184,8 +186,8 @@ const std::vector<CliCommand>& cliCommands() {
          "(default "
          "10) with the log lines they make, the settings record without the control password, the whole "
          "archive (recent records and raw flash blocks), the doctor's findings, and the program's and the "
-         "system's versions, in one file; prints what it holds. `--replay FILE.trovik-bundle` plays it back "
-         "as a tracker.",
+         "system's versions, in one file; prints what it holds (on standard error when the bundle goes to "
+         "standard output). --replay FILE.trovik-bundle plays it back as a tracker.",
          0,
          {"output"},
          {Output, Seconds},
@@ -216,18 +218,19 @@ const std::vector<CliCommand>& cliCommands() {
           Force},
          runProvision},
         {"history",
-         "history [IMEI|DEVICE_ID]",
+         "history [IMEI|DEVICE_ID] [--json]",
          "The workshop's history (--database, else history/database in the settings file, else "
          "~/.local/share/Trovik/history.sqlite). Without an operand: every tracker seen, with its device ID, "
          "firmware, when it was last seen, the archive records held and the bench. With an IMEI or device "
          "ID: "
          "that tracker's timeline, oldest first: connections, settings read and written (the keys whose "
          "values differ from the record before; the control password only as changed), archive downloads "
-         "with how many records were new, firmware uploads and provisioning. A tracker the history does not "
+         "with how many records were new, firmware uploads and provisioning. With --json the same as JSON, "
+         "its keys in English and its times in ISO 8601 with their offset. A tracker the history does not "
          "hold is exit 3; a database that cannot be read is exit 6.",
          0,
          {},
-         {},
+         {Json},
          runHistory,
          true},
     };
@@ -251,8 +254,8 @@ std::vector<const CliCommand*> commandsOfGroup(const QString& group) {
     return list;
 }
 
-void addCommonOptions(QCommandLineParser& parser) {
-    parser.addOptions({
+QList<QCommandLineOption> commonOptions() {
+    return {
         {{"h", "help"}, "Displays this help, or a command's."},
         {{"v", "version"}, "Displays version information."},
         {"lang",
@@ -268,23 +271,43 @@ void addCommonOptions(QCommandLineParser& parser) {
          "url"},
         {"no-history",
          "Keep nothing in the workshop history (as history/enabled=false in the settings file)."},
-    });
+    };
 }
 
-void addCommandOptions(QCommandLineParser& parser) {
+void addCommonOptions(QCommandLineParser& parser) {
+    parser.addOptions(commonOptions());
+}
+
+std::vector<SharedOption> commandOptions() {
     // Keep the table's order; name each option once with every command that takes it.
-    std::vector<std::pair<const CliOption*, QStringList>> seen;
+    std::vector<SharedOption> seen;
     for (const CliCommand& c : cliCommands())
         for (const CliOption& o : c.options) {
             auto it = std::find_if(seen.begin(), seen.end(),
-                                   [&](const auto& s) { return s.first->names == o.names; });
+                                   [&](const SharedOption& s) { return s.option->names == o.names; });
             if (it == seen.end()) {
                 seen.push_back({&o, {}});
                 it = seen.end() - 1;
             }
-            if (!it->second.contains(c.name)) it->second.append(c.name);
+            if (!it->commands.contains(c.name)) it->commands.append(c.name);
         }
-    for (const auto& [o, users] : seen)
+    return seen;
+}
+
+void addCommandOptions(QCommandLineParser& parser) {
+    for (const auto& [o, users] : commandOptions())
         parser.addOption(QCommandLineOption(
             o->names, users.join(QStringLiteral(", ")) + ": " + o->description, o->valueName));
+}
+
+QString foreignOption(const CliCommand& command, const QCommandLineParser& parser) {
+    const std::vector<SharedOption> shared = commandOptions();
+    for (const QString& typed : parser.optionNames()) {
+        const auto belongs = [&](const CliOption& o) { return o.names.contains(typed); };
+        const bool commandOption = std::any_of(shared.begin(), shared.end(),
+                                               [&](const SharedOption& s) { return belongs(*s.option); });
+        if (commandOption && std::none_of(command.options.begin(), command.options.end(), belongs))
+            return (typed.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + typed;
+    }
+    return {};
 }

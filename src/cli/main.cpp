@@ -2,8 +2,10 @@
 // trovik-cli: the configurator's device work from a terminal, for scripts and batches.
 // The commands and their options are in the table of commands.cpp.
 #include "cli/clihistory.h"
+#include "cli/clihelp.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
+#include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/devicetime.h"
 #include "history/historyenv.h"
@@ -15,41 +17,13 @@
 #include "trovik_version.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 const BiText UnknownCommand{"Неизвестная команда: %1", "Unknown command: %1"};
-
-// What the tool reads from its environment, for --help and the manual page.
-const char* const Environment =
-    "Environment:\n"
-    "  TROVIK_PASSWORD  The control password, when no --password-file is given; without either it is\n"
-    "                   asked for on the terminal, without echo.\n"
-    "  TZ               The time zone whose standard time archive times are shown and read in.\n";
-
-QString usageText() {
-    QString text = QStringLiteral("Usage: trovik-cli [options] COMMAND ...\n\nCommands:\n");
-    for (const CliCommand& c : cliCommands())
-        text += QStringLiteral("  %1\n").arg(c.synopsis);
-    text += QStringLiteral("\n'trovik-cli COMMAND --help' tells more about a command.\n");
-    return text;
-}
-
-// Usage, options, commands, environment and exit codes, each once.
-QString helpText(const QCommandLineParser& p) {
-    const QString parsers = p.helpText();
-    const QString options = parsers.mid(parsers.indexOf(QStringLiteral("Options:\n")));
-    const QString usage = usageText();
-    const qsizetype commands = usage.indexOf(QStringLiteral("Commands:"));
-    return usage.left(commands) +
-           QStringLiteral("The Norvel tracker configurator's device work from a terminal.\n\n") + options +
-           '\n' + usage.mid(commands) + '\n' + Environment + '\n' + ExitCodes;
-}
-
-void printCommandHelp(const CliCommand& c) {
-    out() << "Usage: trovik-cli [options] " << c.synopsis << "\n\n" << c.help << "\n\n";
-}
 
 // "read|write|show|diff" for "settings".
 QString groupWords(const QString& group) {
@@ -61,17 +35,17 @@ QString groupWords(const QString& group) {
 
 // `trovik-cli COMMAND --help`; a group ("settings") lists its commands.
 int commandHelp(const QCommandLineParser& p, const QStringList& words) {
+    const Language language = cliLanguage(p);
     if (const CliCommand* c = findCommand(words)) {
-        printCommandHelp(*c);
-        out() << ExitCodes;
+        out() << commandHelpText(*c, language) << exitCodesText(language);
         return Ok;
     }
     if (words.size() == 1) {
         const auto group = commandsOfGroup(words[0]);
         if (!group.empty()) {
             for (const CliCommand* c : group)
-                printCommandHelp(*c);
-            out() << ExitCodes;
+                out() << commandHelpText(*c, language);
+            out() << exitCodesText(language);
             return Ok;
         }
     }
@@ -91,6 +65,14 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                         .arg(words[0], groupWords(words[0])));
         else
             message(UnknownCommand.text(cliLanguage(p)).arg(escapeControls(words.join(' '))));
+        return Usage;
+    }
+    // An option of other commands would be ignored here without a word.
+    if (const QString foreign = foreignOption(*c, p); !foreign.isEmpty()) {
+        message(BiText{"Команда %1 не принимает %2 (её параметры: trovik-cli %1 --help)",
+                       "%1 takes no %2 option (trovik-cli %1 --help lists its options)"}
+                    .text(cliLanguage(p))
+                    .arg(c->name, foreign));
         return Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
@@ -135,13 +117,6 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     return c->run(CliRun{p, operands});
 }
 
-void addOptions(QCommandLineParser& p) {
-    addCommonOptions(p);
-    addCommandOptions(p);
-    addSimulatorOptions(p, CliSimAppearSeconds);
-    addReplayOptions(p);
-}
-
 // The report draws its pictures with the archive window's widgets, so it alone gets a
 // QApplication, on the offscreen platform when there is no display; every other command starts
 // with the core application as before.
@@ -169,10 +144,25 @@ int finished(const QCommandLineParser& p, int code) {
     return code > Usage ? code : FileError;
 }
 
+// Only the tool's own lines reach standard error: Qt's warnings about its surroundings (no
+// XDG_RUNTIME_DIR, what the offscreen platform cannot do) say nothing a user can act on. Its
+// critical and fatal messages, and every message once QT_LOGGING_RULES asks for Qt's logging,
+// still go through.
+QtMessageHandler qtHandler = nullptr;
+void ownLinesOnly(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool ours = context.category && qstrncmp(context.category, "trovik", 6) == 0;
+    if (type != QtCriticalMsg && type != QtFatalMsg && !ours) return;
+    if (qtHandler)
+        qtHandler(type, context, text);
+    else
+        std::fputs(qPrintable(qFormatLogMessage(type, context, text) + QLatin1Char('\n')), stderr);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     readTimeZoneOnce();
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) qtHandler = qInstallMessageHandler(ownLinesOnly);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
     installSignalHandlers();
@@ -180,9 +170,19 @@ int main(int argc, char* argv[]) {
     QCommandLineParser p;
     addOptions(p);
 
-    if (!p.parse(app->arguments())) {
-        message(p.errorText());
-        message(usageText());
+    const bool parsed = p.parse(app->arguments());
+    const QString lang = p.value("lang");
+    const bool langUsable = lang.isEmpty() || lang == "ru" || lang == "en";
+    // Told in the locale's language until --lang is known to be one the tool speaks.
+    const Language language = langUsable ? cliLanguage(p) : localeLanguage(QLocale::system());
+    setStandardOutputLanguage(language);
+    if (!parsed) {
+        message(optionErrorText(p, language));
+        message(usageText(language));
+        return Usage;
+    }
+    if (!langUsable) {
+        message(BiText{"--lang: ru или en", "--lang takes ru or en"}.text(language));
         return Usage;
     }
     if (p.isSet("version")) {
@@ -192,15 +192,10 @@ int main(int argc, char* argv[]) {
     const QStringList args = p.positionalArguments();
     if (p.isSet("help")) {
         if (args.isEmpty()) {
-            out() << helpText(p);
+            out() << helpText(language);
             return finished(p, Ok);
         }
         return finished(p, commandHelp(p, args));
-    }
-    const QString lang = p.value("lang");
-    if (!lang.isEmpty() && lang != "ru" && lang != "en") {
-        message(QStringLiteral("--lang takes ru or en"));
-        return Usage;
     }
     if (isEnglish(cliLanguage(p)) && !loadLanguage(Language::English))
         message(QStringLiteral("The English texts could not be loaded."));
@@ -222,7 +217,7 @@ int main(int argc, char* argv[]) {
         message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}
                         .text(cliLanguage(p))
                         .arg(c->synopsis)
-                  : usageText());
+                  : usageText(cliLanguage(p)));
     }
     return code;
 }

@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/terminal.h"
 
+#include "cli/standardstreams.h"
+
 #include <QByteArray>
 #include <QIODevice>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-const char* const ExitCodes =
-    "Exit codes:\n"
-    "  0      success\n"
-    "  1      the settings differ (settings diff, or the read-back of settings write)\n"
-    "  2      usage error\n"
-    "  3      no usable tracker found (doctor: the tracker cannot be used)\n"
-    "  4      wrong or missing control password\n"
-    "  5      an exchange with the tracker failed (firmware, settings write: a replay took it, no\n"
-    "         tracker got it)\n"
-    "  6      a file could not be read or written, or is not one the command can use\n"
-    "  7      archive: the tracker holds no valid recent record; no file was written\n"
-    "  8      a unit of the provisioning line failed (provision)\n"
-    "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP (provision: see its help); a\n"
-    "         signal after the command's file was written whole changes nothing\n";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -56,6 +45,12 @@ void installSignalHandlers() {
     action.sa_flags = 0; // no SA_RESTART: a blocking read returns with EINTR
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+    // A write to a reader that has gone fails with EPIPE instead of ending the program (a handler,
+    // not SIG_IGN, so nothing the tool starts inherits it).
+    struct sigaction pipe {};
+    pipe.sa_handler = [](int) {};
+    sigemptyset(&pipe.sa_mask);
+    sigaction(SIGPIPE, &pipe, nullptr);
 }
 
 void workDone() {
@@ -72,7 +67,7 @@ StopBySignal::~StopBySignal() {
 }
 
 QTextStream& out() {
-    static QTextStream stream(stdout);
+    static QTextStream stream(&standardOutput());
     return stream;
 }
 
@@ -102,18 +97,65 @@ namespace {
 bool stderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
+
+// `text` in at most `room` columns, its end cut to "…".
+QString elided(const QString& text, int room) {
+    if (text.size() <= room) return text;
+    return room > 1 ? text.left(room - 1) + QStringLiteral("…") : QString();
+}
 } // namespace
+
+int terminalColumns() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    bool ok = false;
+    const int columns = qEnvironmentVariableIntValue("COLUMNS", &ok);
+    return ok && columns > 0 ? columns : 80;
+}
+
+QString progressLine(int percent, const QString& status, const QString& rate, int columns) {
+    constexpr int FullBar = 20, ShortestBar = 10, ShortestText = 6;
+    // The last column is left free: a terminal that wraps on it would add a line per update.
+    const int room = std::max(columns, MinProgressColumns) - 1;
+    const QString share = QStringLiteral("%1%").arg(percent, 3);
+    QString text = status;
+    if (!rate.isEmpty()) text += QStringLiteral("  ") + rate;
+    // The bar gives way first, down to half its length, then the status (the rate and the time
+    // left are kept longest), then the bar goes.
+    int bar = std::clamp(room - int(share.size()) - 1 - 3 - int(text.size()), ShortestBar, FullBar);
+    int left = room - (bar + 3) - int(share.size()) - 1;
+    if (left < ShortestText) {
+        bar = 0;
+        left = room - int(share.size()) - 1;
+    }
+    if (text.size() > left) {
+        const int statusRoom = left - int(rate.size()) - 2;
+        if (rate.isEmpty() || rate.size() > left)
+            text = elided(text, left);
+        else if (statusRoom >= ShortestText)
+            text = elided(status, statusRoom) + QStringLiteral("  ") + rate;
+        else
+            text = rate;
+    }
+    QString line;
+    if (bar > 0) {
+        const int filled = std::clamp(percent, 0, 100) * bar / 100;
+        line = QStringLiteral("[%1%2] ").arg(QString(filled, QLatin1Char('#')),
+                                             QString(bar - filled, QLatin1Char('.')));
+    }
+    line += share;
+    if (!text.isEmpty()) line += QLatin1Char(' ') + text;
+    return line;
+}
 
 void BarProgress::step(int percent, const QString& status) {
     if (!stderrIsTerminal()) return;
-    const int filled = percent * 20 / 100;
-    QString line = QStringLiteral("[%1%2] %3% %4")
-                       .arg(QString(filled, QLatin1Char('#')), QString(20 - filled, QLatin1Char('.')))
-                       .arg(percent, 3)
-                       .arg(status);
-    if (const QString rate = rate_.text(language_); !rate.isEmpty()) line += QStringLiteral("  ") + rate;
+    const int columns = terminalColumns();
+    QString line = progressLine(percent, status, rate_.text(language_), columns);
+    // Blanks over what is left of a longer line before, within the width (it may have shrunk).
     const int length = int(line.size());
-    if (length < lineLength_) line += QString(lineLength_ - length, QLatin1Char(' '));
+    const int blank = std::min(lineLength_, std::max(columns, MinProgressColumns) - 1);
+    if (length < blank) line += QString(blank - length, QLatin1Char(' '));
     lineLength_ = length;
     std::fprintf(stderr, "\r%s", qPrintable(line));
     std::fflush(stderr);

@@ -26,10 +26,6 @@ enum Exit {
 // A step of a command that can end it: its value, or the exit code and why.
 template <typename T> using CliResult = Result<T, Exit>;
 
-// The exit-code table that --help prints (and the manual page's EXIT STATUS is made from),
-// one code a line after an "Exit codes:" heading.
-extern const char* const ExitCodes;
-
 // Standard output, for what a command produces.
 QTextStream& out();
 // Writes out what standard output still holds; why it could not all be written (a full disk), or
@@ -68,8 +64,16 @@ class StopBySignal {
     StopBySignal& operator=(const StopBySignal&) = delete;
 };
 
+// The width of the terminal standard error is: its window size, else COLUMNS, else 80.
+int terminalColumns();
+// The narrowest terminal a progress line is fitted to; a narrower one wraps it.
+constexpr int MinProgressColumns = 20;
+// A progress line that fits `columns` less one: "[####......]  35% status  rate", the bar
+// shortened, then the status cut, then the bar left out as the width shrinks.
+QString progressLine(int percent, const QString& status, const QString& rate, int columns);
+
 // A one-line progress bar with the rate and the time left on standard error when it is a
-// terminal; nothing otherwise. A run that can stop looks at `interrupted` through it.
+// terminal, fitted to its width; nothing otherwise. A run that can stop looks at `interrupted` through it.
 class BarProgress : public RunProgress {
   public:
     explicit BarProgress(Language language) : language_(language) {}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/fileread.h"
 
+#include "io/systemerror.h"
 #include "language/uilanguage.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -15,11 +17,11 @@
 
 namespace {
 
-FileReadResult readOpen(QFile& file, qint64 limit) {
+FileReadResult readOpen(QFile& file, qint64 limit, Language language) {
     FileContents contents;
     contents.size = file.size();
     contents.bytes = file.read(limit);
-    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    if (file.error() != QFileDevice::NoError) return fail(systemErrorText(file.errorString(), language));
     return contents;
 }
 
@@ -46,7 +48,7 @@ FileReadResult readRegularFile(const QString& path, qint64 limit, Language langu
     // so nothing can swap it between the check and the read.
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail(qt_error_string(errno));
+    if (fd < 0) return fail(systemErrorText(errno, language));
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -56,13 +58,46 @@ FileReadResult readRegularFile(const QString& path, qint64 limit, Language langu
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(file.errorString());
+        return fail(systemErrorText(file.errorString(), language));
     }
-    return readOpen(file, limit);
+    return readOpen(file, limit, language);
 #else
     if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
-    return readOpen(file, limit);
+    if (!file.open(QIODevice::ReadOnly)) return fail(systemErrorText(file.errorString(), language));
+    return readOpen(file, limit, language);
 #endif
 }
+
+#ifdef Q_OS_UNIX
+FileReadResult readStream(int fd, qint64 limit, Language language) {
+    // One byte past the limit tells a larger stream without reading all of it (it may not end).
+    FileContents contents;
+    QByteArray bytes(qsizetype(std::min<qint64>(limit + 1, qint64(1) << 16)), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got <= limit) {
+        if (got == bytes.size()) bytes.resize(qsizetype(std::min<qint64>(limit + 1, got * 2)));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(systemErrorText(errno, language));
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.truncate(qsizetype(got));
+    contents.size = got;
+    contents.bytes = bytes.left(qsizetype(std::min(got, limit)));
+    return contents;
+}
+#else
+FileReadResult readStream(int fd, qint64 limit, Language language) {
+    QFile stream;
+    if (!stream.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return fail(systemErrorText(stream.errorString(), language));
+    FileContents contents;
+    contents.bytes = stream.read(limit + 1);
+    if (stream.error() != QFileDevice::NoError) return fail(systemErrorText(stream.errorString(), language));
+    contents.size = contents.bytes.size();
+    contents.bytes.truncate(qsizetype(limit));
+    return contents;
+}
+#endif

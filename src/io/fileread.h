@@ -21,6 +21,10 @@ using FileReadResult = Result<FileContents>;
 // `size` with their limit (see tooLargeReason).
 FileReadResult readRegularFile(const QString& path, qint64 limit, Language language);
 
+// Reads what an open stream (standard input) holds, up to `limit` bytes; `size` is what was
+// read, and one byte more than `limit` when the stream holds more (its rest is left unread).
+FileReadResult readStream(int fd, qint64 limit, Language language);
+
 // The reason given for a file above `limit` bytes.
 QString tooLargeReason(qint64 limit, Language language);
 

@@ -2,6 +2,7 @@
 #include "io/filewrite.h"
 
 #include "io/fileread.h"
+#include "io/systemerror.h"
 #include "language/uilanguage.h"
 
 #include <QFileInfo>
@@ -40,7 +41,8 @@ bool placeOwnerOnly(const QString&) {
 }
 #endif
 
-Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access) {
+Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, FileAccess access,
+                               Language language) {
     const bool created = !QFileInfo::exists(path);
     // An existing file keeps its permissions; a new one that may hold a secret is private.
     const bool placed = created && access == FileAccess::OwnerOnly && placeOwnerOnly(path);
@@ -52,10 +54,10 @@ Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, Fil
     QSaveFile file(path);
     // Never fall back to writing in place: a failed write must leave the old file intact.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return failed(systemErrorText(file.errorString(), language));
     if (created && access == FileAccess::OwnerOnly && !placed &&
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return failed(file.errorString());
+        return failed(systemErrorText(file.errorString(), language));
     // The flush is checked on its own: commit() would drop an error of the final buffered write
     // (a full disk) and rename an empty temporary file over the old one.
     // A piece written in part is followed by the rest, whose write then says why (a full disk).
@@ -66,7 +68,7 @@ Result<> writeThroughTemporary(const QString& path, const QByteArray& bytes, Fil
         if (written) at += qsizetype(n);
     }
     if (!written || !file.flush() || !file.commit()) {
-        const QString reason = file.errorString();
+        const QString reason = systemErrorText(file.errorString(), language);
         file.cancelWriting();
         return failed(reason);
     }
@@ -122,7 +124,7 @@ Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language la
     if (fd < 0) {
         if (errno == ENXIO)
             return fail(BiText{"канал никто не читает", "nothing reads from the pipe"}.text(language));
-        return fail(qt_error_string(errno));
+        return fail(systemErrorText(errno, language));
     }
     // Opened without waiting for a reader; the writes may wait for it to take the bytes.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -130,16 +132,16 @@ Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language la
     if (const int error = writeAll(fd, bytes)) {
         if (error == EPIPE) guard.raised();
         ::close(fd);
-        return fail(qt_error_string(error));
+        return fail(systemErrorText(error, language));
     }
-    if (::close(fd) != 0 && errno != EINTR) return fail(qt_error_string(errno));
+    if (::close(fd) != 0 && errno != EINTR) return fail(systemErrorText(errno, language));
     return {};
 }
 #else
-Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language) {
+Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language language) {
     QFile device(path);
     if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush())
-        return fail(device.errorString());
+        return fail(systemErrorText(device.errorString(), language));
     return {};
 }
 #endif
@@ -147,6 +149,15 @@ Result<> writeAsStream(const QString& path, const QByteArray& bytes, Language) {
 } // namespace
 
 #ifdef Q_OS_UNIX
+Result<void, StreamFailure> writeToDescriptor(int fd, const QByteArray& bytes, Language language) {
+    SigpipeBlocked guard;
+    const int error = writeAll(fd, bytes);
+    if (!error) return {};
+    if (error != EPIPE) return fail(StreamFailure::Failed, systemErrorText(error, language));
+    guard.raised();
+    return fail(StreamFailure::ReaderGone, systemErrorText(error, language));
+}
+
 Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
                     Language language) {
     const QByteArray name = QFile::encodeName(path);
@@ -157,7 +168,7 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
         return fail(notRegularReason(language));
     const int fd =
         ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(qt_error_string(errno));
+    if (fd < 0) return fail(systemErrorText(errno, language));
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return fail(notRegularReason(language));
@@ -169,7 +180,7 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
         if (oldSize > 0 && ::pread(fd, &last, 1, oldSize - 1) != 1) {
             const int error = errno;
             ::close(fd);
-            return fail(qt_error_string(error));
+            return fail(systemErrorText(error, language));
         }
         if (oldSize == 0) bytes = header;
         // A last line left without its end (by hand, or by another program) keeps it to itself.
@@ -183,7 +194,7 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
     // where it ended, so the line is whole or absent.
     if (error && ::ftruncate(fd, oldSize) == 0) ::fsync(fd);
     ::close(fd);
-    if (error) return fail(qt_error_string(error));
+    if (error) return fail(systemErrorText(error, language));
     return {};
 }
 #else
@@ -191,12 +202,13 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
                     Language language) {
     if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return fail(file.errorString());
+    if (!file.open(QIODevice::ReadWrite)) return fail(systemErrorText(file.errorString(), language));
     const qint64 oldSize = file.size();
     QByteArray bytes;
     if (!line.isEmpty()) {
         char last = '\n';
-        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last))) return fail(file.errorString());
+        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last)))
+            return fail(systemErrorText(file.errorString(), language));
         if (oldSize == 0)
             bytes = header;
         else if (last != '\n')
@@ -204,7 +216,7 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
         bytes += line;
     }
     if (!file.seek(oldSize) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        const QString reason = systemErrorText(file.errorString(), language);
         file.resize(oldSize);
         return fail(reason);
     }
@@ -223,7 +235,7 @@ Result<> AppendingFile::open(const QString& path, const QByteArray& start, Langu
     // As writeWholeFile: an existing file keeps its permissions.
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                           access == FileAccess::OwnerOnly ? 0600 : 0666);
-    if (fd < 0) return fail(qt_error_string(errno));
+    if (fd < 0) return fail(systemErrorText(errno, language));
     // Checked again on the open file, so nothing can swap a pipe in between; only then emptied.
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
@@ -232,10 +244,11 @@ Result<> AppendingFile::open(const QString& path, const QByteArray& start, Langu
     if (::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
-        return fail(qt_error_string(error));
+        return fail(systemErrorText(error, language));
     }
     fd_ = fd;
     size_ = 0;
+    language_ = language;
     return append(start);
 }
 
@@ -244,7 +257,7 @@ Result<> AppendingFile::append(const QByteArray& piece) {
     if (const int error = writeAll(fd_, piece)) {
         // Cut back to the last whole piece, so that what follows starts on a clean line.
         if (::ftruncate(fd_, off_t(size_)) == 0) ::lseek(fd_, 0, SEEK_END);
-        return fail(qt_error_string(error));
+        return fail(systemErrorText(error, language_));
     }
     size_ += piece.size();
     return {};
@@ -255,6 +268,14 @@ void AppendingFile::close() {
     fd_ = -1;
 }
 #else
+Result<void, StreamFailure> writeToDescriptor(int fd, const QByteArray& bytes, Language language) {
+    QFile stream;
+    if (!stream.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
+        stream.write(bytes) != bytes.size() || !stream.flush())
+        return fail(StreamFailure::Failed, systemErrorText(stream.errorString(), language));
+    return {};
+}
+
 Result<> AppendingFile::open(const QString&, const QByteArray&, Language language, FileAccess) {
     return fail(BiText{"не поддерживается в этой системе", "not supported on this system"}.text(language));
 }
@@ -275,7 +296,7 @@ bool writtenAsStream(const QString& path) {
 
 Result<> writeWholeFile(const QString& path, const QByteArray& bytes, Language language, FileAccess access) {
     if (writtenAsStream(path)) return writeAsStream(path, bytes, language);
-    return writeThroughTemporary(path, bytes, access);
+    return writeThroughTemporary(path, bytes, access, language);
 }
 
 QString cannotWriteText(const QString& path, const QString& reason, Language language) {

@@ -56,7 +56,15 @@ class AppendingFile {
   private:
     int fd_ = -1;
     qint64 size_ = 0;
+    Language language_ = Language::Russian;
 };
+
+// How a write to a stream that stays open (standard output) can fail: the reader went away (a
+// pipe into `head` that has read enough), or anything else.
+enum class StreamFailure { Failed, ReaderGone };
+// Writes all of `bytes` to an open descriptor, again after a signal. A reader that has gone
+// fails as ReaderGone, without SIGPIPE ending the program.
+Result<void, StreamFailure> writeToDescriptor(int fd, const QByteArray& bytes, Language language);
 
 // "Cannot write "FILE": reason" in the language of the texts, for a message naming the file.
 QString cannotWriteText(const QString& path, const QString& reason, Language language);

@@ -5,15 +5,19 @@
 #include "replay/replayfile.h"
 #include "replay/taptransport.h"
 
-void addReplayOptions(QCommandLineParser& parser) {
-    parser.addOptions({
+QList<QCommandLineOption> replayOptions() {
+    return {
         {"record",
          "Write every exchange with the tracker to this file as it happens (the control password blanked).",
          "file"},
         {"replay",
          "Attach a tracker that answers from a recording or a support bundle instead of a USB device.",
          "file"},
-    });
+    };
+}
+
+void addReplayOptions(QCommandLineParser& parser) {
+    parser.addOptions(replayOptions());
 }
 
 Result<> checkReplayOptions(const QCommandLineParser& p, Language language) {

@@ -11,6 +11,7 @@
 
 class TapTransport;
 
+QList<QCommandLineOption> replayOptions();
 void addReplayOptions(QCommandLineParser& parser);
 // Fails, saying why, when the options cannot go together (--replay with --simulate).
 Result<> checkReplayOptions(const QCommandLineParser& parser, Language language);

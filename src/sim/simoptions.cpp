@@ -15,8 +15,8 @@
 #include <optional>
 #include <tuple>
 
-void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds) {
-    parser.addOptions({
+QList<QCommandLineOption> simulatorOptions(int appearSeconds) {
+    return {
         {"simulate", "Attach the built-in simulated tracker instead of a USB device."},
         {"sim-settings", "Simulated tracker: its settings record from a configuration file.", "file.tcfg"},
         {"sim-password", "Simulated tracker: its control password (when no settings file is given).", "text"},
@@ -58,7 +58,11 @@ void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds) {
         {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
         {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
         {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
-    });
+    };
+}
+
+void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds) {
+    parser.addOptions(simulatorOptions(appearSeconds));
 }
 
 namespace {

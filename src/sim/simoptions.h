@@ -11,6 +11,7 @@
 // only wait). Either is the default of --sim-appear-after.
 constexpr int WindowSimAppearSeconds = 1, CliSimAppearSeconds = 0;
 
+QList<QCommandLineOption> simulatorOptions(int appearSeconds = WindowSimAppearSeconds);
 void addSimulatorOptions(QCommandLineParser& parser, int appearSeconds = WindowSimAppearSeconds);
 // Fails, saying why, when a value given to a simulator option is unusable (not a number, out of
 // range).

@@ -35,6 +35,21 @@ inline CliOutput cli(const QStringList& args,
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
+// The same with `input` on the tool's standard input.
+inline CliOutput cliFed(const QStringList& args, const QByteArray& input) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("XDG_DATA_HOME")))
+        env.insert(QStringLiteral("XDG_DATA_HOME"), testDataHome());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TROVIK_CLI),
+            args.contains(QStringLiteral("--lang")) ? args : QStringList{"--lang", "ru"} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
 inline QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

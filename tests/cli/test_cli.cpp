@@ -27,6 +27,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <numeric>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -83,6 +85,91 @@ QMap<QString, QString> keyValues(const QByteArray& text) {
     return map;
 }
 
+// Runs the tool with its standard error on a terminal `columns` wide; what the terminal showed.
+QByteArray onATerminal(const QStringList& args, int columns) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return {};
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    winsize size{};
+    size.ws_col = ushort(columns);
+    size.ws_row = 24;
+    ::ioctl(terminal, TIOCSWINSZ, &size);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    QProcess p;
+    p.setChildProcessModifier([terminal] { ::dup2(terminal, STDERR_FILENO); });
+    p.start(QStringLiteral(TROVIK_CLI), args);
+    QByteArray shown;
+    const auto read = [&] {
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(master, chunk, sizeof chunk)) > 0;)
+            shown.append(chunk, n);
+    };
+    while (!p.waitForFinished(10))
+        read();
+    read();
+    ::close(terminal);
+    ::close(master);
+    return shown;
+}
+
+struct ShortRead {
+    int code = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QByteArray read, err;
+};
+// Runs the tool with its standard output into a pipe whose reader stops after `take` bytes, as
+// `trovik-cli ... | head -c N` does.
+ShortRead intoAShortReader(const QStringList& args, qsizetype take) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), testDataHome());
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([writer = ends[1]] { ::dup2(writer, STDOUT_FILENO); });
+    p.start(QStringLiteral(TROVIK_CLI), args);
+    ::close(ends[1]);
+    ShortRead r;
+    char chunk[4096];
+    for (pollfd ready{ends[0], POLLIN, 0}; r.read.size() < take && ::poll(&ready, 1, 20000) > 0;) {
+        const ssize_t n =
+            ::read(ends[0], chunk, size_t(std::min<qsizetype>(take - r.read.size(), sizeof chunk)));
+        if (n <= 0) break;
+        r.read.append(chunk, n);
+    }
+    ::close(ends[0]);
+    if (!p.waitForFinished(30000)) p.kill();
+    r.code = p.exitCode();
+    r.status = p.exitStatus();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The description of each option of a --help's options section (`heading` to the next blank
+// line), its continuation lines joined.
+QStringList optionDescriptions(const QString& help, const QString& heading) {
+    QStringList descriptions;
+    bool inside = false;
+    for (const QString& line : help.split('\n')) {
+        if (line == heading) {
+            inside = true;
+            continue;
+        }
+        if (!inside) continue;
+        if (line.isEmpty()) break;
+        if (line.startsWith(QLatin1String("  -")))
+            descriptions << line.mid(26).trimmed();
+        else if (!descriptions.isEmpty())
+            descriptions.last() += ' ' + line.trimmed();
+    }
+    return descriptions;
+}
+
+bool cyrillic(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -91,7 +178,7 @@ class TestCli : public QObject {
 
   private slots:
     void helpAndUsage() {
-        CliOutput r = cli({"--help"});
+        CliOutput r = cli({"--lang", "en", "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("settings diff A.tcfg B.tcfg"));
         QVERIFY(r.out.contains("Exit codes"));
@@ -99,7 +186,7 @@ class TestCli : public QObject {
         QCOMPARE(r.out.count("Usage:"), 1);
         QCOMPARE(r.out.count("Exit codes:"), 1);
         QVERIFY(cli({"-v"}).out.startsWith("trovik-cli "));
-        r = cli({"archive", "--help"});
+        r = cli({"--lang", "en", "archive", "--help"});
         QCOMPARE(r.code, 0);
         QVERIFY(r.out.contains("archive -o FILE.csv"));
         QCOMPARE(cli({"frobnicate"}).code, 2);
@@ -153,7 +240,7 @@ class TestCli : public QObject {
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QByteArray, shown);
-        const CliOutput r = cli(args);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + args);
         QCOMPARE(r.code, code);
         QVERIFY2(r.out.contains(shown), r.out.constData());
         if (code == 0) QVERIFY(r.out.contains("Exit codes"));
@@ -168,7 +255,7 @@ class TestCli : public QObject {
         for (const QByteArray& line : readme.readAll().split('\n'))
             if (const auto m = row.match(QString::fromUtf8(line)); m.hasMatch())
                 documented.append(m.captured(1).toInt());
-        const QByteArray help = cli({"--help"}).out;
+        const QByteArray help = cli({"--lang", "en", "--help"}).out;
         const QByteArray legend = help.mid(help.lastIndexOf("Exit codes:"));
         QList<int> listed;
         const QRegularExpression code(QStringLiteral("^  (\\d+) "), QRegularExpression::MultilineOption);
@@ -1404,6 +1491,266 @@ class TestCli : public QObject {
         ::close(master);
     }
 
+    // "-" is standard output for every -o and standard input for a file operand; the bytes are
+    // those a file gets, and nothing else goes to standard output.
+    void standardOutputAndInput_data() {
+        QTest::addColumn<QStringList>("toFile");
+        QTest::addColumn<QStringList>("toOutput");
+        const QStringList archive = sim({"--lang", "en", "--sim-blocks", "8", "archive"});
+        QTest::newRow("archive csv") << archive + QStringList{"-o", "FILE"}
+                                     << archive + QStringList{"-o", "-"};
+        QTest::newRow("archive csv, /dev/stdout")
+            << archive + QStringList{"-o", "FILE"} << archive + QStringList{"-o", "/dev/stdout"};
+        QTest::newRow("archive json") << archive + QStringList{"--format", "json", "-o", "FILE"}
+                                      << archive + QStringList{"--format", "json", "-o", "-"};
+        QTest::newRow("archive summary") << archive + QStringList{"--summary", "-o", "FILE"}
+                                         << archive + QStringList{"--summary", "-o", "-"};
+        const QStringList read = sim({"--lang", "en", "settings", "read", "-o"});
+        QTest::newRow("settings read") << read + QStringList{"FILE"} << read + QStringList{"-"};
+        const QStringList report =
+            sim({"--lang", "en", "--sim-blocks", "4", "report", "--format", "html", "-o"});
+        QTest::newRow("report html") << report + QStringList{"FILE"} << report + QStringList{"-"};
+    }
+    void standardOutputAndInput() {
+        QFETCH(QStringList, toFile);
+        QFETCH(QStringList, toOutput);
+        const QString path = dir.filePath("written");
+        toFile.replace(toFile.indexOf("FILE"), path);
+        QFile::remove(path);
+        const CliOutput file = cli(toFile), output = cli(toOutput);
+        QCOMPARE(output.code, 0);
+        QCOMPARE(file.code, 0);
+        QVERIFY(!output.out.isEmpty());
+        QByteArray expected = readAll(path);
+        if (toFile.contains("html")) // the report is dated to the second
+            expected = expected.left(200);
+        QVERIFY2(output.out.startsWith(expected), output.err.constData());
+        if (!toFile.contains("html")) QCOMPARE(output.out.size(), expected.size());
+        QVERIFY(!QFileInfo::exists(dir.filePath("-")));
+        if (toFile.contains("archive") && !toFile.contains("--format") && !toFile.contains("--summary")) {
+            // The window's export: Windows-1251 text with CR LF line ends, and the count on stderr.
+            QVERIFY(output.out.count("\r\n") == output.out.count('\n'));
+            QVERIFY2(output.err.contains("rows written"), output.err.constData());
+        }
+        // Standard input: the file read back as settings show reads a file.
+        if (toFile.contains("read")) {
+            const CliOutput fromFile = cli({"--lang", "en", "settings", "show", path});
+            const CliOutput fromInput = cliFed({"--lang", "en", "settings", "show", "-"}, output.out);
+            QCOMPARE(fromInput.code, 0);
+            QCOMPARE(fromInput.out, fromFile.out);
+            const CliOutput set =
+                cliFed({"--lang", "en", "settings", "set", "-", "server2.port=8080"}, output.out);
+            QCOMPARE(set.code, 0);
+            QCOMPARE(cli({"settings", "set", path, "server2.port=8080", "-o", dir.filePath("set.tcfg")}).code,
+                     0);
+            QCOMPARE(set.out, readAll(dir.filePath("set.tcfg")));
+            // Standard input is read once.
+            QCOMPARE(cliFed({"--lang", "en", "settings", "diff", "-", "-"}, output.out).code, 6);
+        }
+    }
+
+    // A bundle on standard output is the bundle; what it holds is told on standard error.
+    void bundleToStandardOutput() {
+        const CliOutput r =
+            cli(sim({"--lang", "en", "--sim-blocks", "2", "bundle", "--seconds", "0.5", "-o", "-"}));
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains("Tracker: ID 10234"), r.err.constData());
+        QVERIFY(!r.err.contains("Saved to"));
+        const QString path = dir.filePath("piped.trovik-bundle");
+        QFile bundle(path);
+        QVERIFY(bundle.open(QIODevice::WriteOnly));
+        bundle.write(r.out);
+        bundle.close();
+        const CliOutput replayed = cli({"--lang", "en", "--wait", "2", "--replay", path, "status"});
+        QCOMPARE(replayed.code, 0);
+        QVERIFY2(replayed.out.contains("Device ID: 10234"), replayed.err.constData());
+    }
+
+    // The report draws with Qt's widgets offscreen; standard error holds the tool's own line only,
+    // none of Qt's about its surroundings (no XDG_RUNTIME_DIR, what the platform cannot do).
+    void reportSaysOnlyItsOwnLines() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        const CliOutput r =
+            cli(sim({"--lang", "en", "--sim-blocks", "4", "report", "-o", dir.filePath("r.pdf")}), env);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Report written: \\d+ archive records\\.\n$"))
+                     .match(QString::fromUtf8(r.err))
+                     .hasMatch(),
+                 r.err.constData());
+    }
+
+    // Binary bytes, or text that would drive the terminal, are not written to one.
+    void noControlCharactersToATerminal() {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0);
+        QProcess p;
+        p.setChildProcessModifier([terminal] { ::dup2(terminal, STDOUT_FILENO); });
+        p.start(QStringLiteral(TROVIK_CLI), sim({"--lang", "en", "settings", "read", "-o", "-"}));
+        QVERIFY(p.waitForFinished(30000));
+        ::close(terminal);
+        ::close(master);
+        QCOMPARE(p.exitCode(), 6);
+        QVERIFY(p.readAllStandardError().contains("it is a terminal, and the data holds control characters"));
+    }
+
+    // An option that another command takes and this one does not is refused, naming both, and
+    // nothing is done.
+    void optionsOfOtherCommandsRefused_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("status -o") << QStringList{"status", "-o", "s.txt"} << "status takes no -o option";
+        QTest::newRow("status --format")
+            << QStringList{"status", "--format", "json"} << "status takes no --format option";
+        QTest::newRow("archive --json")
+            << QStringList{"archive", "--json", "-o", "a.csv"} << "archive takes no --json option";
+        QTest::newRow("log --count") << QStringList{"log", "--count", "3"} << "log takes no --count option";
+        QTest::newRow("firmware --force")
+            << QStringList{"firmware", "x.rom", "--force"} << "firmware takes no --force option";
+        QTest::newRow("history --summary")
+            << QStringList{"history", "--summary"} << "history takes no --summary option";
+        QTest::newRow("settings show --output") << QStringList{"settings", "show", "x.tcfg", "--output", "y"}
+                                                << "settings show takes no --output option";
+        QTest::newRow("settings keys --json --markdown")
+            << QStringList{"settings", "keys", "--json", "--markdown"}
+            << "--json and --markdown do not go together";
+        QTest::newRow("in Russian") << QStringList{"--lang", "ru", "status", "-o", "s.txt"}
+                                    << "Команда status не принимает -o";
+    }
+    void optionsOfOtherCommandsRefused() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        QTemporaryDir here;
+        QProcess p;
+        p.setWorkingDirectory(here.path());
+        p.start(QStringLiteral(TROVIK_CLI),
+                sim(args.contains("--lang") ? args : QStringList{"--lang", "en"} + args));
+        QVERIFY(p.waitForFinished(30000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY2(err.contains(said), qPrintable(err));
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        QCOMPARE(QDir(here.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // Each command's --help lists the options it takes, and only those.
+    void commandHelpListsItsOptions_data() {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("status") << QStringList{"status"} << QStringList{"--json", "--count <N>"}
+                                << QStringList{"--format", "--output", "--seconds"};
+        QTest::newRow("archive") << QStringList{"archive"}
+                                 << QStringList{"-o, --output <file>", "--summary", "--from <time>"}
+                                 << QStringList{"--json", "--count", "--seconds"};
+        QTest::newRow("history") << QStringList{"history"} << QStringList{"--json"}
+                                 << QStringList{"--output", "--summary"};
+        QTest::newRow("firmware") << QStringList{"firmware"} << QStringList{}
+                                  << QStringList{"--force", "--output", "--json"};
+    }
+    void commandHelpListsItsOptions() {
+        QFETCH(QStringList, command);
+        QFETCH(QStringList, own);
+        QFETCH(QStringList, others);
+        const CliOutput r = cli(QStringList{"--lang", "en"} + command + QStringList{"--help"});
+        QCOMPARE(r.code, 0);
+        const QString help = QString::fromUtf8(r.out);
+        const QString options =
+            help.section(QStringLiteral("\nOptions:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+        for (const QString& option : own)
+            QVERIFY2(options.contains(QStringLiteral("  ") + option), qPrintable(help));
+        for (const QString& option : others)
+            QVERIFY2(!options.contains(QStringLiteral("  ") + option), qPrintable(help));
+        QVERIFY(help.contains("Options every command takes: trovik-cli --help."));
+    }
+
+    // --help is in the run's language whole: every option and command text has its Russian.
+    void helpInTheRunsLanguage() {
+        QStringList helps{QString::fromUtf8(cli({"--lang", "ru", "--help"}).out)};
+        const QByteArray english = cli({"--lang", "en", "--help"}).out;
+        const QString commands = QString::fromUtf8(english).section("\nCommands:\n", 1).section("\n\n", 0, 0);
+        for (const QString& line : commands.split('\n')) {
+            const QStringList words = line.trimmed().split(' ');
+            const QStringList name =
+                words.value(1).contains(QRegularExpression("^[a-z]+$")) ? words.mid(0, 2) : words.mid(0, 1);
+            helps << QString::fromUtf8(cli(QStringList{"--lang", "ru"} + name + QStringList{"--help"}).out);
+        }
+        QCOMPARE(helps.size(), 17);
+        for (const QString& help : helps) {
+            QVERIFY2(help.startsWith(QStringLiteral("Вызов: trovik-cli [параметры] ")), qPrintable(help));
+            QVERIFY2(help.contains(QStringLiteral("Коды выхода:\n  0      успех")), qPrintable(help));
+            for (const QString& description : optionDescriptions(help, QStringLiteral("Параметры:")))
+                QVERIFY2(cyrillic(description), qPrintable(description));
+            // What the command does: the lines between its usage and its options.
+            const QString does = help.section('\n', 1).section(QStringLiteral("\nПараметры"), 0, 0);
+            QVERIFY2(cyrillic(does), qPrintable(help));
+        }
+        QVERIFY(helps[0].contains(QStringLiteral("Переменные окружения:")));
+        QCOMPARE(optionDescriptions(helps[0], QStringLiteral("Параметры:")).size(),
+                 optionDescriptions(QString::fromUtf8(english), QStringLiteral("Options:")).size());
+    }
+
+    // The bar fits the terminal at every width down to its narrowest and adds no line per update.
+    void progressFitsTheTerminal_data() {
+        QTest::addColumn<int>("columns");
+        for (int columns : {20, 30, 50, 80, 132}) // 20: the narrowest the bar is fitted to
+            QTest::newRow(qPrintable(QString::number(columns))) << columns;
+    }
+    void progressFitsTheTerminal() {
+        QFETCH(int, columns);
+        QFile rom(dir.filePath("bar.rom"));
+        QVERIFY(rom.open(QIODevice::WriteOnly));
+        rom.write(QByteArray(60 * 1024, '\x5A'));
+        rom.close();
+        for (const char* lang : {"ru", "en"}) {
+            const QString shown = QString::fromUtf8(onATerminal(
+                sim({"--lang", lang, "--sim-latency", "3", "firmware", rom.fileName()}), columns));
+            const QStringList lines = shown.split('\n');
+            QVERIFY2(lines.size() <= 3, qPrintable(shown)); // the bar's line, the outcome, the end
+            const QStringList updates = lines.value(0).split('\r', Qt::SkipEmptyParts);
+            QVERIFY2(updates.size() >= 60, qPrintable(shown));
+            for (const QString& update : updates) {
+                QVERIFY2(update.size() < columns, qPrintable(update));
+                QVERIFY2(update.contains('%'), qPrintable(update));
+            }
+            if (columns >= 50) QVERIFY2(updates.last().contains("[####"), qPrintable(updates.last()));
+        }
+    }
+
+    // A reader of standard output that stops early (a pipe into head) is no error: the command
+    // stops writing and exits as it would have, quietly, never killed by SIGPIPE.
+    void aReaderThatStopsEarly_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("take");
+        QTest::newRow("archive -o -")
+            << sim({"--lang", "en", "--sim-blocks", "60", "archive", "-o", "-"}) << 100;
+        QTest::newRow("archive -o /dev/stdout")
+            << sim({"--lang", "en", "--sim-blocks", "60", "archive", "-o", "/dev/stdout"}) << 100;
+        QTest::newRow("log, followed until stopped") << sim({"--lang", "en", "log"}) << 1;
+        QTest::newRow("status, many reports") << sim({"--lang", "en", "status", "--count", "1000"}) << 1;
+        QTest::newRow("settings keys") << QStringList{"--lang", "en", "settings", "keys", "--json"} << 1;
+        QTest::newRow("provision, the report on standard output")
+            << sim({"--lang", "en", "--sim-units", "5", "provision", dir.filePath("line.tcfg")}) << 10;
+    }
+    void aReaderThatStopsEarly() {
+        QFETCH(QStringList, args);
+        QFETCH(int, take);
+        if (args.contains("provision")) {
+            QFile line(dir.filePath("line.tcfg"));
+            QVERIFY(line.open(QIODevice::WriteOnly));
+            line.write(reinterpret_cast<const char*>(plausibleRecord().data()), SettingsRecord::Size);
+        }
+        const ShortRead r = intoAShortReader(args, take);
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.read.size(), take);
+        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(!r.err.contains("pipe") && !r.err.contains("Standard output"), r.err.constData());
+        if (args.contains("provision")) QVERIFY2(!r.err.contains("5 units"), r.err.constData());
+    }
+
     // Without --lang every message is Russian whole: no English sentence around a Russian reason.
     void messagesFollowTheLanguage_data() {
         QTest::addColumn<QStringList>("args");
@@ -1419,6 +1766,17 @@ class TestCli : public QObject {
         QTest::newRow("no tracker") << QStringList{"--wait", "0.2", "status"} << "Трекер не найден";
         QTest::newRow("a template that is no settings record")
             << sim({"--sim-units", "1", "provision", "/dev/null"}) << "Не удалось прочитать \"/dev/null\"";
+        QTest::newRow("a file that is not there")
+            << QStringList{"settings", "show", "/nonexistent.tcfg"}
+            << "Не удалось прочитать \"/nonexistent.tcfg\": нет такого файла или папки";
+        QTest::newRow("a folder to write")
+            << sim({"settings", "read", "-o", dir.path()})
+            << QStringLiteral("Не удалось записать \"%1\": это папка").arg(dir.path());
+        QTest::newRow("an option of another command")
+            << QStringList{"status", "-o", "s.txt"} << "Команда status не принимает -o";
+        QTest::newRow("an unknown option") << QStringList{"--bogus"} << "Неизвестный параметр \"bogus\".";
+        QTest::newRow("a value missing")
+            << QStringList{"status", "--wait"} << "Не задано значение после \"--wait\".";
     }
     void messagesFollowTheLanguage() {
         QFETCH(QStringList, args);

@@ -394,6 +394,55 @@ class TestCliHistory : public QObject {
         QCOMPARE(run(none, Sim + QStringList{"--no-history", "status"}, dir.path()).code, 0);
         QVERIFY(!QFile::exists(none));
     }
+
+    // --json tells the trackers and a timeline with English keys, ISO 8601 times with their
+    // offset and the settings changes by key; the control password only as changed.
+    void timelineAsJson() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const QString dir = db.folder(), url = db.url();
+        const QStringList moscow{"TZ=Europe/Moscow"};
+        QCOMPARE(run(url, Sim + QStringList{"settings", "read", "-o", "a.tcfg"}, dir).code, 0);
+        QCOMPARE(
+            run(url,
+                {"settings", "set", "a.tcfg", "server2.port=8080", "service.password=1234", "-o", "b.tcfg"},
+                dir)
+                .code,
+            0);
+        QCOMPARE(run(url, Sim + QStringList{"settings", "write", "b.tcfg"}, dir).code, 0);
+        QCOMPARE(run(url, Sim + QStringList{"--sim-blocks", "4", "archive", "-o", "a.csv"}, dir).code, 0);
+
+        const CliOutput list = run(url, {"--lang", "ru", "history", "--json"}, dir, moscow);
+        QCOMPARE(list.code, 0);
+        const QJsonArray trackers = QJsonDocument::fromJson(list.out).array();
+        QCOMPARE(trackers.size(), 1);
+        QCOMPARE(trackers[0]["imei"].toString(), Imei);
+        QCOMPARE(trackers[0]["device_id"].toInteger(), 10234);
+        QCOMPARE(trackers[0]["firmware"].toString(), QStringLiteral("10.16"));
+        QVERIFY2(trackers[0]["last_seen"].toString().endsWith("+03:00"), list.out.constData());
+
+        const CliOutput timeline = run(url, {"--lang", "ru", "history", Imei, "--json"}, dir, moscow);
+        QCOMPARE(timeline.code, 0);
+        const QJsonObject whole = QJsonDocument::fromJson(timeline.out).object();
+        QCOMPARE(whole["tracker"]["imei"].toString(), Imei);
+        const QJsonArray events = whole["events"].toArray();
+        QStringList kinds;
+        for (const QJsonValue& e : events)
+            kinds << e["kind"].toString();
+        QCOMPARE(kinds, (QStringList{"settings_read", "settings_write", "download"}));
+        const QJsonObject written = events[1].toObject();
+        QCOMPARE(written["source"].toString(), QStringLiteral("cli"));
+        QCOMPARE(written["first_record"].toBool(), false);
+        QCOMPARE(written["password_changed"].toBool(), true);
+        QCOMPARE(written["changes"].toArray(),
+                 (QJsonArray{QJsonObject{{"key", "server2.port"}, {"before", "20333"}, {"after", "8080"}}}));
+        QVERIFY(QDateTime::fromString(written["at"].toString(), Qt::ISODate).isValid());
+        const QJsonObject download = events[2].toObject();
+        QVERIFY(download["records"].toInteger() > 0);
+        QCOMPARE(download["new_records"].toInteger(), download["records"].toInteger());
+        QVERIFY(!timeline.out.contains("1234"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliHistory)

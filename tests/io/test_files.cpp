@@ -4,10 +4,12 @@
 #include "firmware/firmwareimage.h"
 #include "io/fileread.h"
 #include "io/filewrite.h"
+#include "io/systemerror.h"
 #include "smalldisk.h"
 
 #include <QThread>
 #include <QtTest>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -180,6 +182,73 @@ class TestFiles : public QObject {
         const FileReadResult image = readFirmwareImage(path, Language::Russian);
         QCOMPARE(image.ok(), ok);
         QCOMPARE(image.ok() ? image->bytes.size() : 0, ok ? size : 0);
+    }
+
+    // A stream (standard input) is read to the limit and one byte past it, whatever it holds.
+    void streams_data() {
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("empty") << QByteArray() << qint64(505) << qint64(0);
+        QTest::newRow("short") << QByteArray("0123456789") << qint64(505) << qint64(10);
+        QTest::newRow("exactly the limit") << QByteArray(505, 'x') << qint64(505) << qint64(505);
+        QTest::newRow("longer") << QByteArray(100000, 'x') << qint64(505) << qint64(506);
+        QTest::newRow("a large limit") << QByteArray(200000, 'y') << qint64(1 << 20) << qint64(200000);
+    }
+    void streams() {
+        QFETCH(QByteArray, held);
+        QFETCH(qint64, limit);
+        QFETCH(qint64, size);
+        QTemporaryDir here;
+        const QString path = here.filePath(QStringLiteral("stream"));
+        put(path, held);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        const FileReadResult r = readStream(fd, limit, Language::Russian);
+        ::close(fd);
+        QVERIFY(r.ok());
+        QCOMPARE(r->size, size);
+        QCOMPARE(r->bytes, held.left(qsizetype(limit)));
+    }
+
+    // The everyday reasons in both languages, from an errno or from the words Qt gave for it;
+    // any other reason as the system words it.
+    void systemReasons_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("no such file") << ENOENT << "нет такого файла или папки"
+                                      << "No such file or directory";
+        QTest::newRow("permission") << EACCES << "доступ запрещён"
+                                    << "Permission denied";
+        QTest::newRow("no space") << ENOSPC << "на устройстве не осталось места"
+                                  << "No space left on device";
+        QTest::newRow("a folder") << EISDIR << "это папка"
+                                  << "Is a directory";
+        QTest::newRow("read-only") << EROFS << "файловая система только для чтения"
+                                   << "Read-only file system";
+        QTest::newRow("another") << EMLINK << qt_error_string(EMLINK) << qt_error_string(EMLINK);
+    }
+    void systemReasons() {
+        QFETCH(int, error);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        QCOMPARE(systemErrorText(error, Language::Russian), russian);
+        QCOMPARE(systemErrorText(error, Language::English), english);
+        QCOMPARE(systemErrorText(qt_error_string(error), Language::Russian), russian);
+    }
+
+    // What the reader and the writer tell, in the language asked for.
+    void failuresInTheRunsLanguage() {
+        const FileReadResult missing = readRegularFile(dir.filePath("missing"), 505, Language::Russian);
+        QVERIFY(!missing);
+        QCOMPARE(missing.reason(), QStringLiteral("нет такого файла или папки"));
+        const Result<> folder = writeWholeFile(dir.path(), "x", Language::Russian);
+        QVERIFY(!folder);
+        QCOMPARE(folder.reason(), QStringLiteral("это папка"));
+        const Result<> nowhere = writeWholeFile(dir.filePath("no/such/folder"), "x", Language::Russian);
+        QVERIFY(!nowhere);
+        QCOMPARE(nowhere.reason(), QStringLiteral("нет такого файла или папки"));
     }
 };
 

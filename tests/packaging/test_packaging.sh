@@ -38,7 +38,7 @@ cli_page() { zcat "$build_dir/packaging/man/trovik-cli.1.gz"; }
 every_command() {
     local items commands
     items=$(cli_page | sed -n '/^\.SH COMMANDS/,/^\.SH "EXIT/p' | grep -c '^\.TP')
-    commands=$("$cli" --help | sed -n '/^Commands:/,/^$/p' | grep -c '^  ')
+    commands=$("$cli" --lang en --help | sed -n '/^Commands:/,/^$/p' | grep -c '^  ')
     [ "$items" -eq "$commands" ] || { echo "COMMANDS has $items items for $commands commands" >&2; return 1; }
 }
 check "every command in COMMANDS" every_command
@@ -46,6 +46,34 @@ for env in TROVIK_PASSWORD TZ; do
     check "$env in trovik-cli(1)" bash -c "zcat '$build_dir/packaging/man/trovik-cli.1.gz' |
         sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -q '^$env\$'"
 done
+
+# The lines a reader of the pages looks for, whole: no word split by a wrap, no Markdown left in,
+# no file the package does not install, DESCRIPTION more than NAME again, FILES and ENVIRONMENT
+# complete.
+page() { zcat "$build_dir/packaging/man/$1.1.gz"; }
+section() { page "$1" | sed -n "/^\.SH \"\{0,1\}$2\"\{0,1\}\$/,/^\.SH/p"; }
+holds() { page "$1" | grep -qF -- "$2"; }
+lacks() { ! page "$1" | grep -q -- "$2"; }
+section_holds() { section "$1" "$2" | grep -q -- "$3"; }
+section_lacks_line() { ! section "$1" "$2" | grep -qix -- "$3"; }
+for text in 'postgresql://user@host:port/database' '~/.local/share/Trovik/history.sqlite' 'Windows\-1251' 'CR LF'; do
+    check "trovik-cli(1) holds '$text' whole" holds trovik-cli "$text"
+done
+for program in trovik trovik-cli; do
+    check "no backticks in $program(1)" lacks "$program" '`'
+    check "no docs/ in $program(1)" lacks "$program" 'docs/'
+done
+check "DESCRIPTION of trovik-cli(1) is not its NAME" section_lacks_line trovik-cli DESCRIPTION \
+    "The Norvel tracker configurator's device work from a terminal\..*"
+check "DESCRIPTION of trovik(1) is not its NAME" section_lacks_line trovik DESCRIPTION \
+    'Configurator for the Norvel GSM/GNSS tracker\.'
+for file in Trovik.conf history.sqlite 'norvel\\-tracker.rules'; do
+    check "FILES of trovik-cli(1) names $file" section_holds trovik-cli FILES "^\.I .*$file\$"
+done
+for variable in LANG LC_MESSAGES XDG_CONFIG_HOME XDG_DATA_HOME; do
+    check "ENVIRONMENT of trovik-cli(1) names $variable" section_holds trovik-cli ENVIRONMENT "\<$variable\>"
+done
+check "EXIT STATUS of trovik-cli(1) tells of a reader that stops early" section_holds trovik-cli "EXIT STATUS" 'stops early'
 
 # Every example of the manual pages is a valid command line: with --help added it is accepted.
 example_runs() {

@@ -18,6 +18,7 @@
 #include "window/imageview.h"
 #include "window/placement.h"
 #include "window/runhold.h"
+#include "window/windowplace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +86,8 @@ class MemoLogSink : public LogSink {
 };
 
 namespace {
+
+const QString MainPlace = QStringLiteral("mainWindow");
 
 QGroupBox* group(QWidget* parent, const char* name, QRect geometry) {
     auto* g = new QGroupBox(parent);
@@ -167,7 +170,7 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     applyDesignState();
     // The caption says from the start that no tracker is connected, not only after a first loss.
     RefreshState();
-    placeOnScreen();
+    if (!restoreWindowPlace(this, MainPlace)) placeOnScreen();
 
     // FormCreate: HID access starts with the window; its result is not looked at.
     link_.initHid();
@@ -756,6 +759,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         return;
     }
     link_.sendStop();
+    saveWindowPlace(this, MainPlace);
     if (closeRefusal_) closeRefusal_->close();
     link_.setWakeHandler({}); // no hotplug event starts the cycle again
     Timer1->stop();

@@ -154,6 +154,35 @@ class TestMainWindowStatus : public QObject {
         QCOMPARE(c.w.Memo->textCursor().selectedText(), select ? QStringLiteral("line 12") : QString());
     }
 
+    // Scrolled back, the reader returns to the end with Ctrl+End (and to the top with
+    // Ctrl+Home) from the keyboard, and the log follows the end again.
+    void ctrlEndResumesFollowing() {
+        Connected c;
+        c.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+        auto feed = [&c](const QByteArray& text) {
+            const auto reports = c.sim.makeTextReports(text);
+            for (const auto& r : reports)
+                c.sim.queueInput(r);
+            for (size_t i = 0; i < reports.size(); ++i)
+                c.tick();
+        };
+        for (int i = 0; i < 100; ++i)
+            feed("line " + QByteArray::number(i) + "\r\n");
+        QScrollBar* bar = c.w.Memo->verticalScrollBar();
+        c.w.Memo->setFocus();
+        QTest::keyClick(c.w.Memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        feed("while reading\r\n");
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(c.w.Memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        const int atEnd = bar->value();
+        feed("more\r\nand more\r\n");
+        QVERIFY(bar->value() > atEnd);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
     void saveLogWritesWindows1251WithCrLf() {
         Connected c;
         QTemporaryDir dir;

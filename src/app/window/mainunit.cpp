@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -86,6 +87,20 @@ class MemoLogSink : public LogSink {
 };
 
 namespace {
+
+// The log's view. Ctrl+End goes to the very end (past where the caret alone would scroll), so
+// the log follows new lines again, as it does at the end.
+class LogView : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QPlainTextEdit::keyPressEvent(e);
+        if (e->matches(QKeySequence::MoveToEndOfDocument) || e->matches(QKeySequence::SelectEndOfDocument))
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+};
 
 const QString MainPlace = QStringLiteral("mainWindow");
 
@@ -295,9 +310,11 @@ void TMainForm::buildWindow() {
 
     // Event log.
     sGroupBox3 = group(this, "sGroupBox3", {0, 431, 911, 322});
-    Memo = new QPlainTextEdit(sGroupBox3);
+    Memo = new LogView(sGroupBox3);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    // A caret for the keyboard: Ctrl+End returns to the end, and the log follows it again.
+    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo->setUndoRedoEnabled(false);
     Memo->setFrameShape(QFrame::NoFrame);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

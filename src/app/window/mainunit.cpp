@@ -717,8 +717,17 @@ void TMainForm::Button6Click() {
 
 void TMainForm::sImage8Click() {
     UiLanguage = isEnglish(UiLanguage) ? Language::Russian : Language::English;
+    // The other language's columns have other widths: a window left as it started is laid out
+    // as a start in the new language would be; one the person has sized keeps that size.
+    const QRect started = startPlace();
+    const bool startSize = size() == started.size();
+    const bool startPos = pos() == started.topLeft() - QPoint(AssumedFrame.left(), AssumedFrame.top());
     // Every open window re-reads its stored texts as the translation changes (changeEvent).
     if (!languageLoader_ || !languageLoader_(UiLanguage)) return;
+    if (startSize && startPos)
+        placeOnScreen();
+    else if (startSize)
+        resize(startPlace().size());
     hide();
     // The main window also returns to its stored pictures, greying, colour and hints before
     // RefreshState aligns it again.

@@ -177,9 +177,10 @@ class TMainForm : public QWidget {
     // built and where the columns are fitted to the fonts.
     static constexpr int dataRowTop(int i) { return 16 + i * 48; }
     static constexpr int navRowTop(int i) { return 80 + i * 44; }
-    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
-    void arrangeLog();     // the log and the command row from the window's height
-    void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
+    void arrangeColumns();    // column widths from the fonts and texts in use (mainlayout.cpp)
+    void arrangeLog();        // the log and the command row from the window's height
+    void placeOnScreen();     // centred on the screen's free area, shrunk to fit it
+    QRect startPlace() const; // the client rectangle placeOnScreen gives
     // For screen readers and the keyboard (mainaccess.cpp): captions lead to their fields, the
     // tab order, the SIM in use in words, hint values in a menu.
     void buildAccessibility();

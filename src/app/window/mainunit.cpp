@@ -19,6 +19,7 @@
 #include "window/placement.h"
 #include "window/runhold.h"
 #include "window/windowplace.h"
+#include "window/worksteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
@@ -55,13 +57,15 @@ class MemoLogSink : public LogSink {
             bar->setValue(bar->maximum());
         }
     }
-    void addLine(const QString& line) override {
-        if (lines_++ > 0) cursor_.insertBlock();
-        cursor_.insertText(line);
-        changed_ = true;
+    void addLine(const QString& line) override { add(line, QTextCharFormat()); }
+    // The program's own lines in italics, apart from the tracker's at a glance.
+    void addNoteLine(const QString& line) override {
+        QTextCharFormat note;
+        note.setFontItalic(true);
+        add(line, note);
     }
     void extendLastLine(const QString& text) override {
-        cursor_.insertText(text);
+        cursor_.insertText(text, QTextCharFormat());
         changed_ = true;
     }
     void clearLines() override {
@@ -79,6 +83,11 @@ class MemoLogSink : public LogSink {
     }
 
   private:
+    void add(const QString& line, const QTextCharFormat& format) {
+        if (lines_++ > 0) cursor_.insertBlock(QTextBlockFormat(), format);
+        cursor_.insertText(line, format);
+        changed_ = true;
+    }
     QPlainTextEdit* memo_;
     QTextCursor cursor_;
     int lines_ = 0;
@@ -179,6 +188,7 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     connect(saveBundleAction, &QAction::triggered, this, &TMainForm::SaveBundleClick);
     addAction(saveBundleAction); // the context menu of addAboutEntry shows it
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
+    history_.step = [this](const QString& line) { appendLogNote(line); };
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it
     retranslateUi();
@@ -530,8 +540,9 @@ void TMainForm::useSupportTap(TapTransport* tap) {
 }
 
 void TMainForm::SaveBundleClick() {
-    if (supportTap_ && !RunHold::active())
-        saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
+    if (!supportTap_ || RunHold::active()) return;
+    const QString saved = saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
+    if (!saved.isEmpty()) appendLogNote(worksteps::bundleSaved(link_.connection(), saved, UiLanguage));
 }
 
 void TMainForm::Timer1Timer() {
@@ -539,6 +550,8 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
         connectionKept_ = false;
+        if (connectionTold_) appendLogNote(worksteps::disconnected(link_.connection(), UiLanguage));
+        connectionTold_ = false;
         RefreshState();
         break;
     case DeviceLink::TickEvent::ProblemChanged:
@@ -550,6 +563,9 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::StatusReport:
         ShowStatusReport(link_.reportBuffer().data());
         keepConnection();
+        // The first status report names the tracker.
+        if (!connectionTold_) appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
+        connectionTold_ = true;
         break;
     case DeviceLink::TickEvent::None:
     case DeviceLink::TickEvent::Dropped:
@@ -702,7 +718,8 @@ void TMainForm::sButton3Click() {
 
 void TMainForm::reportClick() {
     if (!link_.connected() || RunHold::active()) return;
-    runReportCommand(this, link_, lastStatus_, UiLanguage);
+    const QString saved = runReportCommand(this, link_, lastStatus_, UiLanguage);
+    if (!saved.isEmpty()) appendLogNote(worksteps::reportSaved(link_.connection(), saved, UiLanguage));
     RefreshState();
     // Closing the window stopped the report's download; now that it has ended, the window may go.
     if (closeAfterRun_) close();

@@ -204,6 +204,7 @@ class TMainForm : public QWidget {
     DeviceLink link_;
     WindowHistory history_;
     bool connectionKept_ = false; // this connection is in the history
+    bool connectionTold_ = false; // the event log has said this tracker is connected
     bool replayEndTold_ = false;  // the replayed tracker's last report has been played and said so
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;

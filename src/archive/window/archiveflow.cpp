@@ -7,6 +7,7 @@
 #include "report/window/reportflow.h"
 #include "settings/settingsrecord.h"
 #include "window/progress.h"
+#include "window/worksteps.h"
 
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
                                   std::function<std::optional<StatusFields>()> status,
@@ -26,6 +27,8 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
     if (!table.records.empty()) {
+        history.tell(worksteps::archiveDownloaded(link.connection(), int(table.records.size()),
+                                                  outcome == ArchiveOutcome::Done, language));
         const QString outcomeWord =
             outcome == ArchiveOutcome::Done ? QStringLiteral("ok") : QStringLiteral("stopped");
         history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {

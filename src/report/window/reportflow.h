@@ -23,6 +23,6 @@ bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<in
 
 // From the main window: the file name first, then the settings (password dialog when the
 // record holds one) and the archive with the progress window. A failed or cancelled step writes
-// nothing and says why.
-void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
-                      Language language);
+// nothing and says why. Returns the file written (none: empty).
+QString runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
+                         Language language);

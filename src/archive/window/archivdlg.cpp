@@ -5,6 +5,7 @@
 #include "archive/trackexport.h"
 #include "archive/window/archivecharts.h"
 #include "archive/window/archivefilterbar.h"
+#include "archive/window/archivegrid.h"
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
 #include "language/uilanguage.h"
@@ -86,7 +87,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     connect(filterPause_, &QTimer::timeout, this, &TArchive::applyFilter);
     connect(filterBar, &ArchiveFilterBar::applyRequested, this, &TArchive::applyFilter);
 
-    StringGrid1 = new QTableView(this);
+    StringGrid1 = new ArchiveGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     // Row heights are set before the rows come: set after, every row's resize would be queued
     // (a list of a full archive's rows that the view keeps for good).

@@ -13,6 +13,7 @@
 #include "replay/taptransport.h"
 #include "sim/simoptions.h"
 #include "sim/simtracker.h"
+#include "window/windowplace.h"
 
 #include "trovik_version.h"
 
@@ -219,6 +220,7 @@ int main(int argc, char* argv[]) {
     startInRememberedLanguage();
     // The workshop history outlives the window that keeps entries in it.
     std::unique_ptr<HistoryStore> history;
+    keepWindowPlaces();
     TMainForm window(tap);
     window.useSupportTap(&tap);
     history = openWindowHistory(parser, window);

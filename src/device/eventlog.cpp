@@ -3,6 +3,8 @@
 
 #include "device/cp1251.h"
 
+#include <QRegularExpression>
+
 bool EventLog::appendTextReport(const uint8_t* report, int length, QString* eventHint) {
     bool hintChanged = false;
     for (int i = 1; i < length; ++i) {
@@ -32,8 +34,26 @@ bool EventLog::appendTextReport(const uint8_t* report, int length, QString* even
     return hintChanged;
 }
 
-void EventLog::addLine(const QString& line) {
-    sink_.addLine(line);
+void EventLog::appendNote(const QString& line, const QTime& at) {
+    addLine(QStringLiteral("[Trovik %1] %2").arg(at.toString(QStringLiteral("HH:mm:ss")), line), true);
+    if (midLine_) {
+        // The tracker's next mark goes on a line of its own, not on the end of this one.
+        sink_.appendText(QStringLiteral("\r\n"));
+        midLine_ = false;
+    }
+}
+
+QString EventLog::noteText(const QString& line) {
+    static const QRegularExpression mark(QStringLiteral("^\\[Trovik \\d\\d:\\d\\d:\\d\\d\\] "));
+    const QRegularExpressionMatch m = mark.match(line);
+    return m.hasMatch() ? line.mid(m.capturedLength()) : QString();
+}
+
+void EventLog::addLine(const QString& line, bool note) {
+    if (note)
+        sink_.addNoteLine(line);
+    else
+        sink_.addLine(line);
     ++lines_;
     // A line added after a mark follows a CR LF and leaves the text open, except that an
     // empty line then also closes it.

@@ -8,12 +8,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 class LogSink {
   public:
     virtual ~LogSink() = default;
-    virtual void addLine(const QString& line) = 0;        // a new last line
-    virtual void extendLastLine(const QString& text) = 0; // appended to the last line
+    virtual void addLine(const QString& line) = 0;                   // a new last line
+    virtual void addNoteLine(const QString& line) { addLine(line); } // the same, of the program's own
+    virtual void extendLastLine(const QString& text) = 0;            // appended to the last line
     virtual void clearLines() = 0;
     // What the log's text grows by, CR LF included, as a saved file would (optional).
     virtual void appendText(const QString& text) { Q_UNUSED(text); }
@@ -26,9 +28,14 @@ class EventLog {
     // Handles one text report of `length` bytes (byte 0 the report ID). Returns true and sets
     // `eventHint` when a completed line contains "Event:".
     bool appendTextReport(const uint8_t* report, int length, QString* eventHint = nullptr);
-    // A line of the program's own (a history entry not kept); a half-received line of the
-    // tracker's stays pending and follows it.
-    void appendNote(const QString& line) { addLine(line); }
+    // A line of the program's own (a step of the technician's, a history entry not kept). It
+    // begins with "[Trovik HH:mm:ss] " (the computer's time) and ends in a line break, so that a
+    // saved log keeps it apart from the tracker's lines, which stay as they came: a progress mark
+    // after it starts a line of its own, and a half-received line of the tracker's stays pending
+    // and follows it.
+    void appendNote(const QString& line, const QTime& at = QTime::currentTime());
+    // The text of a line of the program's own without its mark; a null string for a tracker's.
+    static QString noteText(const QString& line);
     // Empties the log; a half-received line is kept and completed later.
     void clear();
 
@@ -39,7 +46,7 @@ class EventLog {
     QString fileText(const QStringList& shownLines) const;
 
   private:
-    void addLine(const QString& line);
+    void addLine(const QString& line, bool note = false);
     void addMark(QChar mark);
 
     LogSink& sink_;

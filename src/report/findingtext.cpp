@@ -221,5 +221,20 @@ FindingTexts findingTexts(const ArchiveFindings& f, Language l) {
     t.batteries << batteriesAtAGlance(f, l);
     for (size_t i = 0; i < f.batteries.size(); ++i)
         t.batteries << batterySentence(f, i, l);
+    if (!f.batteries.empty())
+        t.batteryColumns =
+            QStringList{BiText{"№", "No."}.text(l), BiText{"Установлена", "Fitted"}.text(l),
+                        BiText{"Заменена", "Replaced"}.text(l), BiText{"Служба", "Service"}.text(l),
+                        BiText{"Напряжение", "Voltage"}.text(l)};
+    for (size_t i = 0; i < f.batteries.size(); ++i) {
+        const BatteryService& b = f.batteries[i];
+        // Fitted before the first record: its start and service are at least those shown.
+        const QString before = b.fittedSeen ? QString() : BiText{"до ", "by "}.text(l);
+        t.batteryRows.push_back(
+            {QString::number(i + 1), before + when(b.from, l),
+             b.replaced ? when(b.to, l) : BiText{"в работе", "in use"}.text(l),
+             (b.fittedSeen ? QString() : QStringLiteral("≥ ")) + days(b.days(), l),
+             summaryVolts(b.startVolts) + QStringLiteral(" → ") + summaryVolts(b.endVolts)});
+    }
     return t;
 }

@@ -6,10 +6,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct FindingTexts {
     QStringList overview;  // records and those left out, delivery, fix, silences, temperature, failures
     QStringList batteries; // the batteries at a glance, then one sentence per battery
+    // The same batteries as a table (a long archive has dozens): the column titles, then a row
+    // per battery: number, fitted, replaced, service, voltage.
+    QStringList batteryColumns;
+    std::vector<QStringList> batteryRows;
 };
 
 FindingTexts findingTexts(const ArchiveFindings& findings, Language language);

@@ -14,6 +14,11 @@ struct WindowHistory {
     HistoryStore* store = nullptr; // none: nothing is kept
     // Told why an entry was not kept (never with the database's password).
     std::function<void(const QString& reason)> notKept;
+    // Told each step the technician has done (src/window/worksteps.h), for the event log.
+    std::function<void(const QString& line)> step;
+    void tell(const QString& line) const {
+        if (step) step(line);
+    }
 
     explicit operator bool() const { return store != nullptr; }
     // Keeps the entry (one of history/historyrecord.h) when there is a history and the tracker

@@ -4,6 +4,7 @@
 #include "device/devicetime.h"
 #include "language/uilanguage.h"
 #include "modal.h"
+#include "sim/simdata.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
 #include "window/actions.h"
@@ -152,6 +153,73 @@ class TestMainWindowStatus : public QObject {
         QCOMPARE(bar->value(), atEnd ? bar->maximum() : before);
         if (atEnd) QVERIFY(bar->value() > before);
         QCOMPARE(c.w.Memo->textCursor().selectedText(), select ? QStringLiteral("line 12") : QString());
+    }
+
+    // Scrolled back, the reader returns to the end with Ctrl+End (and to the top with
+    // Ctrl+Home) from the keyboard, and the log follows the end again.
+    void ctrlEndResumesFollowing() {
+        Connected c;
+        c.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w));
+        auto feed = [&c](const QByteArray& text) {
+            const auto reports = c.sim.makeTextReports(text);
+            for (const auto& r : reports)
+                c.sim.queueInput(r);
+            for (size_t i = 0; i < reports.size(); ++i)
+                c.tick();
+        };
+        for (int i = 0; i < 100; ++i)
+            feed("line " + QByteArray::number(i) + "\r\n");
+        QScrollBar* bar = c.w.Memo->verticalScrollBar();
+        c.w.Memo->setFocus();
+        QTest::keyClick(c.w.Memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        feed("while reading\r\n");
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(c.w.Memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        const int atEnd = bar->value();
+        feed("more\r\nand more\r\n");
+        QVERIFY(bar->value() > atEnd);
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    // The technician's steps are lines of the program's own in the log, each naming the tracker
+    // by its IMEI, between the tracker's lines and apart from them.
+    void logTellsTheTechniciansSteps() {
+        Connected c;
+        c.sim.setRecentRecords({makeSimRecord(2, 1699990000, 2)});
+        c.sim.setFlashBlocks(makeFlashArchive(1));
+        for (auto& r : c.sim.makeTextReports("boot\r\n~"))
+            c.sim.queueInput(r);
+        c.tick();
+        c.sim.queueStatus(c.sim.makeStatusReport());
+        c.tick();
+        c.tick();
+        const QString imei = QStringLiteral("IMEI ") + c.w.IMEI->text();
+        QVERIFY(imei.size() > 10);
+        ModalScript script;
+        script.then("TArchive", [](QWidget* d) { static_cast<QDialog*>(d)->accept(); });
+        c.w.Button6Click();
+        QVERIFY(script.done());
+        c.sim.unplug();
+        c.tick();
+        QVERIFY(!c.w.link().connected());
+
+        const QStringList lines = c.w.logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList notes, tracker;
+        for (const QString& line : lines)
+            (EventLog::noteText(line).isNull() ? tracker : notes) << EventLog::noteText(line);
+        QCOMPARE(notes, (QStringList{"Трекер подключён, " + imei,
+                                     "Архив загружен, " + imei + ": записей 18", // 2 recent, 16 of the block
+                                     "Трекер отключён, " + imei}));
+        QCOMPARE(lines.first(), QStringLiteral("boot"));
+        QCOMPARE(lines[1], QStringLiteral("~"));
+        // In the window they read apart at a glance.
+        const QTextBlock note = c.w.Memo->document()->findBlockByNumber(2);
+        QVERIFY(!EventLog::noteText(note.text()).isNull());
+        QVERIFY(note.begin().fragment().charFormat().fontItalic());
+        QVERIFY(!c.w.Memo->document()->firstBlock().begin().fragment().charFormat().fontItalic());
     }
 
     void saveLogWritesWindows1251WithCrLf() {

@@ -84,6 +84,40 @@ class TestEventLog : public QObject {
         QCOMPARE(l.sink.text, l.text());
     }
 
+    // The program's own lines are marked and stand apart: the tracker's marks and half-received
+    // line never join them, and the tracker's lines around them stay as they came.
+    void notesStandApartFromTheTrackersStream_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("text");
+        const QString note = QStringLiteral("[Trovik 09:05:07] Трекер подключён, IMEI 1");
+        QTest::newRow("between lines") << QByteArray("a\r") << QByteArray("b\r")
+                                       << QStringList{"a", note, "b"} << "a\r\n" + note + "\r\nb\r\n";
+        QTest::newRow("after a mark")
+            << QByteArray("a\r~") << QByteArray("~b\r") << QStringList{"a", "~", note, "~", "b"}
+            << "a\r\n~\r\n" + note + "\r\n~\r\nb";
+        QTest::newRow("in a half line") << QByteArray("x\rhal") << QByteArray("f\r")
+                                        << QStringList{"x", note, "half"} << "x\r\n" + note + "\r\nhalf\r\n";
+    }
+    void notesStandApartFromTheTrackersStream() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, text);
+        Log l;
+        l.feedText(before);
+        l.log.appendNote(QStringLiteral("Трекер подключён, IMEI 1"), QTime(9, 5, 7));
+        l.feedText(after);
+        QCOMPARE(l.sink.lines, lines);
+        QCOMPARE(l.text(), text);
+        QCOMPARE(l.sink.text, text);
+        QStringList notes;
+        for (const QString& line : lines)
+            if (!EventLog::noteText(line).isNull()) notes << EventLog::noteText(line);
+        QCOMPARE(notes, QStringList{QStringLiteral("Трекер подключён, IMEI 1")});
+    }
+
     void reportWithoutZeroReadToItsEnd() {
         Log l;
         std::vector<uint8_t> r(64, 'z');

@@ -526,7 +526,7 @@ class TestReplay : public QObject {
         r.play(true);
         QVERIFY(r.replay->ended());
         QCOMPARE(w.sLabel10->text(), QStringLiteral("Replay: end of the recording (unit.trovik-bundle)"));
-        QCOMPARE(r.lastLogLine(),
+        QCOMPARE(EventLog::noteText(r.lastLogLine()),
                  QStringLiteral("Replay: end of the recording; nothing more will come from the tracker."));
         const int lines = w.logText().count(QStringLiteral("\r\n"));
         w.Timer1Timer();

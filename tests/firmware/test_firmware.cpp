@@ -312,7 +312,12 @@ class TestFirmware : public QObject {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
         QVERIFY(sim.sent().empty()); // no archive request followed
-        QCOMPARE(w.logText(), log);
+        // The log was not cleared: it has only gained the program's own line on the write.
+        QVERIFY(w.logText().startsWith(log));
+        const QStringList added =
+            w.logText().mid(log.size()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(added.size(), 1);
+        QVERIFY(EventLog::noteText(added[0]).startsWith(QStringLiteral("ПО записано")));
         for (QPushButton* b : {w.Button2, w.sButton1, w.Button6})
             QVERIFY(b->isEnabled());
     }

@@ -109,7 +109,18 @@ class TestReport : public QObject {
         const ReportText t =
             reportText(input.facts, findInArchive(table, input.rows, &*input.facts.settings), language);
         QVERIFY(t.findings.overview.size() >= 8);
-        for (const QString& s : t.findings.overview + t.findings.batteries)
+        for (const QString& s : t.findings.overview)
+            QVERIFY2(holds(s), qPrintable(s));
+        // The batteries at a glance, a table row each, and the one in use with its days left.
+        const FindingTexts& f = t.findings;
+        QVERIFY(!f.batteryRows.empty());
+        QCOMPARE(f.batteryRows.size(), size_t(f.batteries.size() - 1));
+        for (const QString& s : {f.batteries.front(), f.batteries.back()})
+            QVERIFY2(holds(s), qPrintable(s));
+        QStringList cells = f.batteryColumns;
+        for (const QStringList& row : f.batteryRows)
+            cells << row;
+        for (const QString& s : cells)
             QVERIFY2(holds(s), qPrintable(s));
         for (const ReportLine& line : t.status)
             QVERIFY2(holds(line.second), qPrintable(line.second));

@@ -28,8 +28,10 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -295,6 +297,61 @@ class TestAccessibility : public QObject {
         QVERIFY(script.done());
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll() == "old contents", !replace);
+    }
+
+    // A screen reader gets the whole table's size and any cell by row and column, but walks only
+    // the column titles and the rows in view: a full archive reads as fast as a short one. The
+    // time filters read as their name and the time they show.
+    void archiveTableExposesTheRowsInView() {
+        ArchiveTable t;
+        for (uint32_t n = 0; n < 17000; ++n)
+            t.records.push_back(makeSimRecord(n, 1765000000 + n * 600, n % 20));
+        TArchive w(nullptr, std::move(t), Language::Russian);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.StringGrid1);
+        QCOMPARE(table->role(), QAccessible::Table);
+        QAccessibleTableInterface* cells = table->tableInterface();
+        QVERIFY(cells);
+        QCOMPARE(cells->rowCount(), 17000);
+        QCOMPARE(cells->columnCount(), ArchiveColumns);
+        QAbstractItemModel* m = w.StringGrid1->model();
+        const auto check = [&] {
+            const int first = w.StringGrid1->rowAt(0);
+            const int last = w.StringGrid1->rowAt(w.StringGrid1->viewport()->height() - 1);
+            const int inView = last - first + 1;
+            QVERIFY(inView > 3 && inView < 100);
+            QCOMPARE(table->childCount(), ArchiveColumns * (1 + inView));
+            QAccessibleInterface* title = table->child(1);
+            QCOMPARE(title->role(), QAccessible::ColumnHeader);
+            QCOMPARE(title->text(QAccessible::Name), m->headerData(1, Qt::Horizontal).toString());
+            QAccessibleInterface* cell = table->child(ArchiveColumns * 2 + 1);
+            QCOMPARE(cell->role(), QAccessible::Cell);
+            QCOMPARE(cell->text(QAccessible::Name), m->index(first + 1, 1).data().toString());
+            QCOMPARE(table->indexOfChild(cell), ArchiveColumns * 2 + 1);
+            QCOMPARE(cell->tableCellInterface()->rowIndex(), first + 1);
+            QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0), title);
+            QVERIFY(!cell->state().invisible);
+        };
+        check();
+        w.StringGrid1->scrollTo(m->index(12345, 0), QAbstractItemView::PositionAtTop);
+        QCOMPARE(w.StringGrid1->rowAt(0), 12345);
+        check();
+        // Any row on demand, in view or not.
+        QAccessibleInterface* far = cells->cellAt(16999, 2);
+        QCOMPARE(far->text(QAccessible::Name), m->index(16999, 2).data().toString());
+        QVERIFY(far->state().invisible);
+        QCOMPARE(table->indexOfChild(far), -1);
+
+        ArchiveFilterBar* bar = w.filterBar;
+        bar->timeCheck->setChecked(true);
+        for (QDateTimeEdit* edit : {bar->fromEdit, bar->toEdit}) {
+            QAccessibleInterface* time = QAccessible::queryAccessibleInterface(edit);
+            QVERIFY(!time->valueInterface());
+            QCOMPARE(time->text(QAccessible::Value), edit->text());
+            QCOMPARE(time->text(QAccessible::Name), edit->accessibleName() + ": " + edit->text());
+            QVERIFY(edit->text().contains(QLatin1Char('.')));
+        }
     }
 
     void enterInAFilterFieldAppliesIt() {

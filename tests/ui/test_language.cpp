@@ -123,6 +123,53 @@ class TestLanguage : public QObject {
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство подключено"));
     }
 
+    // A switch at run time lays the window out as a start in that language does: every
+    // control in the same place and size, the window as large (the dates of the two languages
+    // and their captions need columns of other widths).
+    void switchLaysOutAsAStartInThatLanguage_data() {
+        QTest::addColumn<bool>("toEnglish");
+        QTest::newRow("Russian to English") << true;
+        QTest::newRow("English to Russian") << false;
+    }
+    void switchLaysOutAsAStartInThatLanguage() {
+        QFETCH(bool, toEnglish);
+        const Language from = toEnglish ? Language::Russian : Language::English;
+        const Language to = toEnglish ? Language::English : Language::Russian;
+        const auto layout = [](TMainForm& w) {
+            QMap<QString, QRect> out;
+            for (QWidget* c : w.findChildren<QWidget*>())
+                if (!c->objectName().isEmpty())
+                    out.insert(c->objectName(), QRect(c->mapTo(&w, QPoint()), c->size()));
+            out.insert(QStringLiteral("window"), w.geometry());
+            out.insert(QStringLiteral("minimum"), QRect(QPoint(), w.minimumSize()));
+            return out;
+        };
+        QMap<QString, QRect> started;
+        loadLanguage(to);
+        {
+            SimTracker sim{quiet()};
+            TMainForm w(sim);
+            w.Timer1->stop();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            started = layout(w);
+        }
+        loadLanguage(from);
+        Bench b;
+        QVERIFY(QTest::qWaitForWindowExposed(&b.w));
+        b.w.sImage8Click();
+        QCOMPARE(b.w.language(), to);
+        QVERIFY(QTest::qWaitForWindowExposed(&b.w));
+        const QMap<QString, QRect> switched = layout(b.w);
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        for (auto it = started.cbegin(); it != started.cend(); ++it)
+            QVERIFY2(switched.value(it.key()) == it.value(),
+                     qPrintable(it.key() + QStringLiteral(": started ") + text(it.value()) +
+                                QStringLiteral(", switched ") + text(switched.value(it.key()))));
+    }
+
     // All seven page titles of the settings dialog are in view at once, whole, in both languages
     // (Liberation Sans or DejaVu Sans, whichever stands in for Arial here).
     void everyPageTitleInView_data() {

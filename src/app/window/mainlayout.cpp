@@ -185,10 +185,15 @@ QSize TMainForm::minimumSizeHint() const {
     return {designSize().width(), LogTop + MinimumLogHeight - LogOverCommands + CommandsFromBottom};
 }
 
-void TMainForm::placeOnScreen() {
+QRect TMainForm::startPlace() const {
     const QScreen* s = screen();
-    if (!s) return;
-    const QRect client = fitOnScreen(designSize(), minimumSize(), s->availableGeometry(), AssumedFrame);
+    if (!s) return {};
+    return fitOnScreen(designSize(), minimumSize(), s->availableGeometry(), AssumedFrame);
+}
+
+void TMainForm::placeOnScreen() {
+    const QRect client = startPlace();
+    if (client.isEmpty()) return;
     resize(client.size());
     move(client.topLeft() - QPoint(AssumedFrame.left(), AssumedFrame.top()));
 }

@@ -18,17 +18,21 @@
 #include "window/imageview.h"
 #include "window/placement.h"
 #include "window/runhold.h"
+#include "window/windowplace.h"
+#include "window/worksteps.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
@@ -53,13 +57,15 @@ class MemoLogSink : public LogSink {
             bar->setValue(bar->maximum());
         }
     }
-    void addLine(const QString& line) override {
-        if (lines_++ > 0) cursor_.insertBlock();
-        cursor_.insertText(line);
-        changed_ = true;
+    void addLine(const QString& line) override { add(line, QTextCharFormat()); }
+    // The program's own lines in italics, apart from the tracker's at a glance.
+    void addNoteLine(const QString& line) override {
+        QTextCharFormat note;
+        note.setFontItalic(true);
+        add(line, note);
     }
     void extendLastLine(const QString& text) override {
-        cursor_.insertText(text);
+        cursor_.insertText(text, QTextCharFormat());
         changed_ = true;
     }
     void clearLines() override {
@@ -77,6 +83,11 @@ class MemoLogSink : public LogSink {
     }
 
   private:
+    void add(const QString& line, const QTextCharFormat& format) {
+        if (lines_++ > 0) cursor_.insertBlock(QTextBlockFormat(), format);
+        cursor_.insertText(line, format);
+        changed_ = true;
+    }
     QPlainTextEdit* memo_;
     QTextCursor cursor_;
     int lines_ = 0;
@@ -85,6 +96,22 @@ class MemoLogSink : public LogSink {
 };
 
 namespace {
+
+// The log's view. Ctrl+End goes to the very end (past where the caret alone would scroll), so
+// the log follows new lines again, as it does at the end.
+class LogView : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        QPlainTextEdit::keyPressEvent(e);
+        if (e->matches(QKeySequence::MoveToEndOfDocument) || e->matches(QKeySequence::SelectEndOfDocument))
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+};
+
+const QString MainPlace = QStringLiteral("mainWindow");
 
 QGroupBox* group(QWidget* parent, const char* name, QRect geometry) {
     auto* g = new QGroupBox(parent);
@@ -161,13 +188,14 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
     connect(saveBundleAction, &QAction::triggered, this, &TMainForm::SaveBundleClick);
     addAction(saveBundleAction); // the context menu of addAboutEntry shows it
     memoSink_ = std::make_unique<MemoLogSink>(Memo);
+    history_.step = [this](const QString& line) { appendLogNote(line); };
     eventLog_ = std::make_unique<EventLog>(*memoSink_);
     UiLanguage = windowLanguage(); // as the flag will show it
     retranslateUi();
     applyDesignState();
     // The caption says from the start that no tracker is connected, not only after a first loss.
     RefreshState();
-    placeOnScreen();
+    if (!restoreWindowPlace(this, MainPlace)) placeOnScreen();
 
     // FormCreate: HID access starts with the window; its result is not looked at.
     link_.initHid();
@@ -292,9 +320,11 @@ void TMainForm::buildWindow() {
 
     // Event log.
     sGroupBox3 = group(this, "sGroupBox3", {0, 431, 911, 322});
-    Memo = new QPlainTextEdit(sGroupBox3);
+    Memo = new LogView(sGroupBox3);
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
+    // A caret for the keyboard: Ctrl+End returns to the end, and the log follows it again.
+    Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Memo->setUndoRedoEnabled(false);
     Memo->setFrameShape(QFrame::NoFrame);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -510,8 +540,9 @@ void TMainForm::useSupportTap(TapTransport* tap) {
 }
 
 void TMainForm::SaveBundleClick() {
-    if (supportTap_ && !RunHold::active())
-        saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
+    if (!supportTap_ || RunHold::active()) return;
+    const QString saved = saveSupportBundle(this, link_, *supportTap_, UiLanguage, bundleSeconds_);
+    if (!saved.isEmpty()) appendLogNote(worksteps::bundleSaved(link_.connection(), saved, UiLanguage));
 }
 
 void TMainForm::Timer1Timer() {
@@ -520,6 +551,8 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Lost:
         connectionKept_ = false;
         lastDownload_.clear();
+        if (connectionTold_) appendLogNote(worksteps::disconnected(link_.connection(), UiLanguage));
+        connectionTold_ = false;
         RefreshState();
         break;
     case DeviceLink::TickEvent::ProblemChanged:
@@ -531,6 +564,9 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::StatusReport:
         ShowStatusReport(link_.reportBuffer().data());
         keepConnection();
+        // The first status report names the tracker.
+        if (!connectionTold_) appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
+        connectionTold_ = true;
         break;
     case DeviceLink::TickEvent::None:
     case DeviceLink::TickEvent::Dropped:
@@ -683,7 +719,8 @@ void TMainForm::sButton3Click() {
 
 void TMainForm::reportClick() {
     if (!link_.connected() || RunHold::active()) return;
-    runReportCommand(this, link_, lastStatus_, UiLanguage, &lastDownload_);
+    const QString saved = runReportCommand(this, link_, lastStatus_, UiLanguage, &lastDownload_);
+    if (!saved.isEmpty()) appendLogNote(worksteps::reportSaved(link_.connection(), saved, UiLanguage));
     RefreshState();
     // Closing the window stopped the report's download; now that it has ended, the window may go.
     if (closeAfterRun_) close();
@@ -698,8 +735,17 @@ void TMainForm::Button6Click() {
 
 void TMainForm::sImage8Click() {
     UiLanguage = isEnglish(UiLanguage) ? Language::Russian : Language::English;
+    // The other language's columns have other widths: a window left as it started is laid out
+    // as a start in the new language would be; one the person has sized keeps that size.
+    const QRect started = startPlace();
+    const bool startSize = size() == started.size();
+    const bool startPos = pos() == started.topLeft() - QPoint(AssumedFrame.left(), AssumedFrame.top());
     // Every open window re-reads its stored texts as the translation changes (changeEvent).
     if (!languageLoader_ || !languageLoader_(UiLanguage)) return;
+    if (startSize && startPos)
+        placeOnScreen();
+    else if (startSize)
+        resize(startPlace().size());
     hide();
     // The main window also returns to its stored pictures, greying, colour and hints before
     // RefreshState aligns it again.
@@ -757,6 +803,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         return;
     }
     link_.sendStop();
+    saveWindowPlace(this, MainPlace);
     if (closeRefusal_) closeRefusal_->close();
     link_.setWakeHandler({}); // no hotplug event starts the cycle again
     Timer1->stop();

@@ -178,9 +178,10 @@ class TMainForm : public QWidget {
     // built and where the columns are fitted to the fonts.
     static constexpr int dataRowTop(int i) { return 16 + i * 48; }
     static constexpr int navRowTop(int i) { return 80 + i * 44; }
-    void arrangeColumns(); // column widths from the fonts and texts in use (mainlayout.cpp)
-    void arrangeLog();     // the log and the command row from the window's height
-    void placeOnScreen();  // centred on the screen's free area, shrunk to fit it
+    void arrangeColumns();    // column widths from the fonts and texts in use (mainlayout.cpp)
+    void arrangeLog();        // the log and the command row from the window's height
+    void placeOnScreen();     // centred on the screen's free area, shrunk to fit it
+    QRect startPlace() const; // the client rectangle placeOnScreen gives
     // For screen readers and the keyboard (mainaccess.cpp): captions lead to their fields, the
     // tab order, the SIM in use in words, hint values in a menu.
     void buildAccessibility();
@@ -204,6 +205,7 @@ class TMainForm : public QWidget {
     DeviceLink link_;
     WindowHistory history_;
     bool connectionKept_ = false; // this connection is in the history
+    bool connectionTold_ = false; // the event log has said this tracker is connected
     bool replayEndTold_ = false;  // the replayed tracker's last report has been played and said so
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;

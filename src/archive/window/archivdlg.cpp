@@ -5,12 +5,14 @@
 #include "archive/trackexport.h"
 #include "archive/window/archivecharts.h"
 #include "archive/window/archivefilterbar.h"
+#include "archive/window/archivegrid.h"
 #include "archive/window/archiveproxy.h"
 #include "archive/window/trackview.h"
 #include "language/uilanguage.h"
 #include "report/window/reportflow.h"
 #include "window/filedialogs.h"
 #include "window/placement.h"
+#include "window/windowplace.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPromise>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QThreadPool>
@@ -58,6 +61,33 @@ QString sim2Status(const ArchiveTable& table) {
     return {};
 }
 
+const QString ArchivePlace = QStringLiteral("archiveWindow");
+
+// The window's place, its column widths and tab as the person left them last time.
+void restoreArchiveLayout(TArchive* archive) {
+    if (!windowPlacesKept()) return;
+    restoreWindowPlace(archive, ArchivePlace);
+    const QSettings settings;
+    const QStringList widths = settings.value(ArchivePlace + QStringLiteral("/columns")).toStringList();
+    if (widths.size() == ArchiveColumns)
+        for (int c = 0; c < ArchiveColumns; ++c)
+            if (const int w = widths[c].toInt(); w > 0)
+                archive->StringGrid1->setColumnWidth(c, std::min(w, 2000));
+    const int tab = settings.value(ArchivePlace + QStringLiteral("/tab"), 0).toInt();
+    if (tab > 0 && tab < archive->archiveTabs->count()) archive->archiveTabs->setCurrentIndex(tab);
+}
+
+void saveArchiveLayout(const TArchive* archive) {
+    if (!windowPlacesKept()) return;
+    saveWindowPlace(archive, ArchivePlace);
+    QStringList widths;
+    for (int c = 0; c < ArchiveColumns; ++c)
+        widths << QString::number(archive->StringGrid1->columnWidth(c));
+    QSettings settings;
+    settings.setValue(ArchivePlace + QStringLiteral("/columns"), widths);
+    settings.setValue(ArchivePlace + QStringLiteral("/tab"), archive->archiveTabs->currentIndex());
+}
+
 } // namespace
 
 TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
@@ -80,7 +110,7 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
     connect(filterPause_, &QTimer::timeout, this, &TArchive::applyFilter);
     connect(filterBar, &ArchiveFilterBar::applyRequested, this, &TArchive::applyFilter);
 
-    StringGrid1 = new QTableView(this);
+    StringGrid1 = new ArchiveGrid(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     // Row heights are set before the rows come: set after, every row's resize would be queued
     // (a list of a full archive's rows that the view keeps for good).
@@ -213,6 +243,8 @@ TArchive::TArchive(QWidget* owner, ArchiveTable table, Language language)
         size = fitOnScreen({1213, 720}, {640, 410}, screen->availableGeometry(), AssumedFrame).size();
     resize(size);
     centreOnOwner(this, owner);
+    restoreArchiveLayout(this);
+    connect(this, &QDialog::finished, this, [this] { saveArchiveLayout(this); });
 }
 
 void TArchive::retranslateUi() {

@@ -3,6 +3,7 @@
 
 #include "device/devicetime.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -14,6 +15,30 @@
 #include <algorithm>
 
 namespace {
+
+// A time filter: its own name and the time it shows. Qt's spin box would give the reader its
+// value as a number, which for a date and time is 0.
+class TimeEditAccessible : public QAccessibleWidget {
+  public:
+    explicit TimeEditAccessible(QDateTimeEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    QDateTimeEdit* edit() const { return static_cast<QDateTimeEdit*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return edit()->text();
+        // Read as a name: a reader reads no value of a field it cannot type into word by word.
+        if (t == QAccessible::Name) {
+            const QString name = edit()->accessibleName();
+            return name.isEmpty() ? edit()->text() : name + QStringLiteral(": ") + edit()->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* timeEditInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("QDateTimeEdit") && object->parent() &&
+        object->parent()->objectName() == QLatin1String("archiveFilterBar"))
+        return new TimeEditAccessible(static_cast<QDateTimeEdit*>(object));
+    return nullptr;
+}
 
 QDateTimeEdit* timeEdit(QWidget* parent, const char* name, Language language) {
     auto* edit = new QDateTimeEdit(parent);
@@ -34,6 +59,11 @@ QDateTimeEdit* timeEdit(QWidget* parent, const char* name, Language language) {
 
 ArchiveFilterBar::ArchiveFilterBar(Language language, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("archiveFilterBar"));
+    static const bool readable = [] {
+        QAccessible::installFactory(timeEditInterface);
+        return true;
+    }();
+    (void)readable;
     timeCheck = new QCheckBox(this);
     timeCheck->setObjectName(QStringLiteral("timeCheck"));
     fromEdit = timeEdit(this, "fromEdit", language);

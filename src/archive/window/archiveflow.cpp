@@ -7,6 +7,7 @@
 #include "report/window/reportflow.h"
 #include "settings/settingsrecord.h"
 #include "window/progress.h"
+#include "window/worksteps.h"
 
 ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language language,
                                   std::function<std::optional<StatusFields>()> status,
@@ -31,6 +32,8 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
     if (!table.records.empty()) {
+        history.tell(worksteps::archiveDownloaded(link.connection(), int(table.records.size()),
+                                                  outcome == ArchiveOutcome::Done, language));
         history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
             const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcome);
             return merged ? Result<>() : Result<>(merged.failure());

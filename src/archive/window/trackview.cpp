@@ -209,7 +209,9 @@ void TrackView::drawLegend(QPainter& p) const {
     const QFontMetrics metrics(font());
     constexpr int Ramp = 90, Gap = 6, Pad = 4;
     const int first = metrics.horizontalAdvance(times.at(0)), last = metrics.horizontalAdvance(times.at(1));
-    const QRect band(8, 8, Pad + first + Gap + Ramp + Gap + last + Pad, metrics.height() + 2 * Pad);
+    // At the top right: the latitudes are labelled down the left edge, the scale bar sits below.
+    QRect band(0, 8, Pad + first + Gap + Ramp + Gap + last + Pad, metrics.height() + 2 * Pad);
+    band.moveRight(width() - 9);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 220));
     p.drawRect(band);

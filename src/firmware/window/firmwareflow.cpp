@@ -7,6 +7,7 @@
 #include "replay/replaytransport.h"
 #include "window/filedialogs.h"
 #include "window/progress.h"
+#include "window/worksteps.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -104,6 +105,9 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
     }
     const QString outcome =
         result.outcome == FirmwareOutcome::Written ? QStringLiteral("ok") : QStringLiteral("failed");
+    if (result.outcome == FirmwareOutcome::Written)
+        history.tell(worksteps::firmwareWritten(link.connection(), QFileInfo(path).fileName(), result.blocks,
+                                                language));
     history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
         return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
                               QString::number(result.blocks));

@@ -18,15 +18,15 @@ QString tr(const char* text) {
 
 } // namespace
 
-void saveSupportBundle(QWidget* owner, DeviceLink& link, TapTransport& tap, Language language,
-                       double seconds) {
+QString saveSupportBundle(QWidget* owner, DeviceLink& link, TapTransport& tap, Language language,
+                          double seconds) {
     if (!link.connected()) {
         QMessageBox::information(owner, tr("Пакет поддержки"), tr("Трекер не подключён."));
-        return;
+        return {};
     }
     const QString path = askSaveFile(owner, tr("Пакет поддержки (*.trovik-bundle)"),
                                      QStringLiteral("trovik-bundle"), QStringLiteral("unit.trovik-bundle"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return {};
     Result<Bundle> bundle = fail(QString());
     {
         WindowProgress progress(owner, language, ProgressRun::Bundle, RunHold::Stop::AtNextStep);
@@ -51,10 +51,11 @@ void saveSupportBundle(QWidget* owner, DeviceLink& link, TapTransport& tap, Lang
     }
     if (!bundle) {
         if (!bundle.reason().isEmpty()) QMessageBox::warning(owner, tr("Пакет поддержки"), bundle.reason());
-        return;
+        return {};
     }
     // Handed to support, not to whoever shares the machine.
-    if (!writeFileOrReport(owner, path, encodeBundle(*bundle), FileAccess::OwnerOnly)) return;
+    if (!writeFileOrReport(owner, path, encodeBundle(*bundle), FileAccess::OwnerOnly)) return {};
     QMessageBox::information(owner, tr("Пакет поддержки"),
                              bundleSummary(*bundle, language).join(QLatin1Char('\n')));
+    return path;
 }

@@ -52,18 +52,18 @@ bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<in
     return !path.isEmpty() && writeReport(parent, path, table, rows, facts, language);
 }
 
-void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
-                      Language language, LastDownload* last) {
-    if (!link.connected()) return;
+QString runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
+                         Language language, LastDownload* last) {
+    if (!link.connected()) return {};
     const QString path = askReportFile(owner);
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return {};
     SettingsRecord record;
     WindowPasswordPrompts prompts(owner, language);
     if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) {
         if (opened.kind() != SettingsOutcome::PasswordCancelled)
             QMessageBox::warning(owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
                                  settingsOutcomeReason(opened.kind(), language));
-        return;
+        return {};
     }
     // An archive just read whole from this tracker is the one it holds: it is not read again.
     const ArchiveTable* table = last ? last->of(link) : nullptr;
@@ -82,12 +82,12 @@ void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<Stat
                 QMessageBox::warning(
                     owner, QCoreApplication::translate("ReportFlow", "Отчёт"),
                     QCoreApplication::translate("ReportFlow", "Архив не загружен: отчёт не записан."));
-            return;
+            return {};
         }
         if (last) last->keep(link, read);
         table = &read;
     }
     ReportFacts facts = reportFactsOf(link, status);
     facts.settings = record;
-    writeReport(owner, path, *table, allRows(*table), facts, language);
+    return writeReport(owner, path, *table, allRows(*table), facts, language) ? path : QString();
 }

@@ -25,6 +25,6 @@ bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<in
 // From the main window: the file name first, then the settings (password dialog when the
 // record holds one) and the archive with the progress window. A failed or cancelled step writes
 // nothing and says why. The archive is not read again when `last` holds a whole download of this
-// connection; a whole download made here is kept there.
-void runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
-                      Language language, LastDownload* last = nullptr);
+// connection; a whole download made here is kept there. Returns the file written (none: empty).
+QString runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
+                         Language language, LastDownload* last = nullptr);

@@ -51,9 +51,22 @@ QByteArray reportHtml(const ReportInput& in) {
     html += QStringLiteral("<figure>\n%1<figcaption>%2</figcaption>\n</figure>\n")
                 .arg(inlineSvg(pictures.trackSvg()), esc(t.trackCaption));
     if (!t.findings.batteries.isEmpty()) {
-        html += QStringLiteral("<h2>%1</h2>\n").arg(esc(t.batteriesTitle));
-        for (const QString& s : t.findings.batteries)
-            html += QStringLiteral("<p>%1</p>\n").arg(esc(s));
+        const FindingTexts& f = t.findings;
+        html +=
+            QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n").arg(esc(t.batteriesTitle), esc(f.batteries.front()));
+        if (!f.batteryRows.empty()) {
+            html += QStringLiteral("<table>\n<tr>");
+            for (const QString& c : f.batteryColumns)
+                html += QStringLiteral("<th>%1</th>").arg(esc(c));
+            html += QStringLiteral("</tr>\n");
+            for (const QStringList& r : f.batteryRows) {
+                html += QStringLiteral("<tr>");
+                for (const QString& c : r)
+                    html += QStringLiteral("<td>%1</td>").arg(esc(c));
+                html += QStringLiteral("</tr>\n");
+            }
+            html += QStringLiteral("</table>\n<p>%1</p>\n").arg(esc(f.batteries.back()));
+        }
     }
 
     html += QStringLiteral("<h2>%1</h2>\n").arg(esc(t.statusTitle));

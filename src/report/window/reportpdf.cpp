@@ -45,17 +45,33 @@ class PageFlow {
         draw(QRectF(x, y_, area_.width() - x, h), text, font, colour);
         y_ += h + gapAfter;
     }
-    void heading(const QString& text) {
-        fit(60); // never alone at a page's foot
+    // A heading on the page of the first `keepWith` of what follows, never alone at a foot.
+    void heading(const QString& text, double keepWith = 60) {
+        fit(8 + height(text, font(13, true), area_.width()) + 6 + keepWith);
         y_ += 8;
         paragraph(text, font(13, true), 6);
     }
-    // A row of cells whose widths are shares of the line; the row's height is its tallest cell.
-    void row(const QStringList& cells, const std::vector<double>& shares, const QFont& font, bool shaded) {
+    // A title within a section, kept with the row below it.
+    void subheading(const QString& text) {
+        const QFont f = font(11, true);
+        fit(height(text, f, area_.width()) + 3 + rowHeight({QStringLiteral("X")}, {1.0}, font(8)));
+        paragraph(text, f, 3);
+    }
+    double rowHeight(const QStringList& cells, const std::vector<double>& shares, const QFont& font) const {
         double h = 0;
         for (int i = 0; i < cells.size(); ++i)
             h = std::max(h, height(cells[i], font, shares[size_t(i)] * area_.width() - 6));
-        h += 2;
+        return h + 2;
+    }
+    double paragraphHeight(const QString& text, const QFont& font, double gapAfter = 4) const {
+        return height(text, font, area_.width()) + gapAfter;
+    }
+    double pictureHeight(const QString& caption, double aspect) const {
+        return height(caption, font(9), area_.width()) + 2 + area_.width() * aspect;
+    }
+    // A row of cells whose widths are shares of the line; the row's height is its tallest cell.
+    void row(const QStringList& cells, const std::vector<double>& shares, const QFont& font, bool shaded) {
+        const double h = rowHeight(cells, shares, font);
         fit(h);
         if (painter_ && shaded) painter_->fillRect(QRectF(0, y_, area_.width(), h), QColor(240, 240, 240));
         double x = 0;
@@ -140,17 +156,31 @@ void layOut(PageFlow& flow, const ReportText& t, ReportPictures& pictures) {
     flow.heading(t.findingsTitle);
     for (const QString& s : t.findings.overview)
         flow.paragraph(QStringLiteral("•  ") + s, flow.font(10), 5);
-    flow.heading(t.picturesTitle);
     const QSizeF charts = ReportPictures::ChartsSize;
+    flow.heading(t.picturesTitle, flow.pictureHeight(t.chartsCaption, charts.height() / charts.width()));
     flow.picture(t.chartsCaption, charts.height() / charts.width(),
                  [&](QPainter& p, const QRectF& r) { pictures.paintCharts(p, r); });
     const QSizeF track = ReportPictures::TrackSize;
     flow.picture(t.trackCaption, track.height() / track.width(),
                  [&](QPainter& p, const QRectF& r) { pictures.paintTrack(p, r); });
     if (!t.findings.batteries.isEmpty()) {
-        flow.heading(t.batteriesTitle);
-        for (const QString& s : t.findings.batteries)
-            flow.paragraph(s, flow.font(9), 3);
+        // The batteries at a glance, a row each, and the one in use with the days it has left.
+        const FindingTexts& f = t.findings;
+        const std::vector<double> shares{0.07, 0.28, 0.28, 0.15, 0.22};
+        const QString& glance = f.batteries.front();
+        flow.heading(t.batteriesTitle, flow.paragraphHeight(glance, flow.font(9), 3) +
+                                           2 * flow.rowHeight(f.batteryColumns, shares, flow.font(8)));
+        flow.paragraph(glance, flow.font(9), 3);
+        if (!f.batteryRows.empty()) {
+            flow.row(f.batteryColumns, shares, flow.font(8, true), false);
+            bool shadedRow = true;
+            for (const QStringList& r : f.batteryRows) {
+                flow.row(r, shares, flow.font(8), shadedRow);
+                shadedRow = !shadedRow;
+            }
+            flow.paragraph(QString(), flow.font(4), 0);
+            flow.paragraph(f.batteries.back(), flow.font(9), 3);
+        }
     }
 
     flow.heading(t.statusTitle);
@@ -167,7 +197,7 @@ void layOut(PageFlow& flow, const ReportText& t, ReportPictures& pictures) {
     for (const ReportSetting& s : t.settings) {
         if (s.page != page) {
             page = s.page;
-            flow.paragraph(page, flow.font(11, true), 3);
+            flow.subheading(page);
             shaded = false;
         }
         flow.row({s.key, s.caption, s.value}, {0.3, 0.45, 0.25}, flow.font(8), shaded);

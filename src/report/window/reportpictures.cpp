@@ -6,9 +6,15 @@
 #include "archive/window/trackview.h"
 
 #include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QSvgGenerator>
+#include <functional>
 
 namespace {
 
@@ -20,12 +26,55 @@ void prepare(QWidget& widget, QSize size) {
     widget.show();
 }
 
-void paintScaled(QWidget& widget, QPainter& painter, const QRectF& target) {
+// Room below the signal chart's time labels for the legend the pictures draw themselves.
+constexpr int LegendRoom = 22;
+
+void paintScaled(QWidget& widget, QPainter& painter, const QRectF& target,
+                 const std::function<void(QPainter&)>& over = {}) {
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / widget.width(), target.height() / widget.height());
     widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (over) over(painter);
     painter.restore();
+}
+
+// The signal chart's legend, in the chart's own colours and names: Qt Charts draws its legend
+// on a screen but leaves out all but the first label in a PDF or SVG.
+void paintSignalLegend(const ArchiveCharts& charts, QPainter& p) {
+    const QChart* chart = charts.signalView->chart();
+    const QRectF plot = chart->plotArea().translated(charts.signalView->mapTo(&charts, QPoint()));
+    QFont font = charts.font();
+    font.setPixelSize(12);
+    p.setFont(font);
+    const QFontMetricsF metrics(font);
+    struct Entry {
+        QString name;
+        QColor colour;
+        bool mark;
+    };
+    std::vector<Entry> entries{{charts.signal1Line->name(), charts.signal1Line->color(), false}};
+    if (charts.signal2Line->isVisible())
+        entries.push_back({charts.signal2Line->name(), charts.signal2Line->color(), false});
+    entries.push_back({charts.failedMarks->name(), charts.failedMarks->color(), true});
+    constexpr double Swatch = 16, Gap = 5, Between = 18;
+    double width = 0;
+    for (const Entry& e : entries)
+        width += Swatch + Gap + metrics.horizontalAdvance(e.name) + Between;
+    width -= Between;
+    double x = plot.center().x() - width / 2;
+    const double y = charts.signalView->geometry().bottom() - LegendRoom / 2.0;
+    for (const Entry& e : entries) {
+        if (e.mark) {
+            p.fillRect(QRectF(x + Swatch / 2 - 3, y - 3, 6, 6), e.colour);
+        } else {
+            p.setPen(QPen(e.colour, 2));
+            p.drawLine(QPointF(x, y), QPointF(x + Swatch, y));
+        }
+        p.setPen(QColor(0x40, 0x40, 0x40));
+        p.drawText(QPointF(x + Swatch + Gap, y + metrics.ascent() / 2 - 1), e.name);
+        x += Swatch + Gap + metrics.horizontalAdvance(e.name) + Between;
+    }
 }
 
 template <typename Paint> QByteArray svgOf(QSize size, Paint paint) {
@@ -57,15 +106,21 @@ ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>
             rows.push_back(row);
     prepare(*charts_, ChartsSize);
     charts_->wholeSpanButton->hide(); // a button means nothing on paper
+    QChart* signal = charts_->signalView->chart();
+    signal->legend()->hide();
+    signal->setMargins(signal->margins() + QMargins(0, 0, 0, LegendRoom));
     charts_->setSeries(archiveSeries(table, rows));
     prepare(*track_, TrackSize);
     track_->setRows(table, rows);
+    // The charts lay their legends out when the event loop comes round, which a picture drawn
+    // at once would not wait for: the signal chart's legend would name SIM1 alone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 ReportPictures::~ReportPictures() = default;
 
 void ReportPictures::paintCharts(QPainter& painter, const QRectF& target) {
-    paintScaled(*charts_, painter, target);
+    paintScaled(*charts_, painter, target, [this](QPainter& p) { paintSignalLegend(*charts_, p); });
 }
 
 void ReportPictures::paintTrack(QPainter& painter, const QRectF& target) {

@@ -8,6 +8,7 @@
 #include "language/uilanguage.h"
 #include "settings/window/settings.h"
 #include "window/password.h"
+#include "window/worksteps.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -65,7 +66,12 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
         });
     }
     dialog.exec();
-    if (dialog.writeOutcome() == SettingsOutcome::Written) keep(true);
+    if (dialog.writeOutcome() == SettingsOutcome::Written) {
+        keep(true);
+        // The dialog closes by itself only once the record read back is the one written.
+        history.tell(
+            worksteps::settingsWritten(link.connection(), dialog.result() == QDialog::Accepted, language));
+    }
     return dialog.writeOutcome();
 }
 

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <termios.h>
-#include <unistd.h>
 
 const char* const ExitCodes =
     "Exit codes:\n"
@@ -24,40 +22,6 @@ const char* const ExitCodes =
     "  128+N  stopped by signal N: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP (provision: see its help)\n";
 
 volatile std::sig_atomic_t interrupted = 0;
-
-namespace {
-
-volatile std::sig_atomic_t cooperative = 0;
-volatile std::sig_atomic_t echoOff = 0;
-termios savedTerminal{};
-
-void onSignal(int signal) {
-    interrupted = signal;
-    if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    if (!cooperative) {
-        if (isatty(STDERR_FILENO)) (void)!write(STDERR_FILENO, "\n", 1);
-        _exit(128 + signal);
-    }
-}
-
-} // namespace
-
-void installSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART: a blocking read returns with EINTR
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaction(signal, &action, nullptr);
-}
-
-StopBySignal::StopBySignal() {
-    cooperative = cooperative + 1;
-}
-
-StopBySignal::~StopBySignal() {
-    cooperative = cooperative - 1;
-}
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -76,12 +40,6 @@ void message(const QString& text) {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
 }
 
-namespace {
-bool stderrIsTerminal() {
-    return isatty(STDERR_FILENO) == 1;
-}
-} // namespace
-
 void BarProgress::step(int percent, const QString& status) {
     if (!stderrIsTerminal()) return;
     const int filled = percent * 20 / 100;
@@ -99,37 +57,4 @@ void BarProgress::step(int percent, const QString& status) {
 
 void BarProgress::end() {
     if (stderrIsTerminal()) std::fputs("\n", stderr);
-}
-
-std::optional<QString> promptHidden(const char* prompt) {
-    StopBySignal stoppable;
-    if (interrupted) return std::nullopt;
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
-    tcgetattr(STDIN_FILENO, &savedTerminal);
-    termios quiet = savedTerminal;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    echoOff = 1;
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    // Byte by byte, so that nothing after the line is taken from the terminal, and a signal
-    // ends the wait (EINTR) instead of being retried.
-    QByteArray line;
-    bool ended = false;
-    char c = 0;
-    while (!interrupted && line.size() < 256) {
-        const ssize_t n = read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ended = line.isEmpty();
-            break;
-        }
-        if (c == '\n') break;
-        line.append(c);
-    }
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    echoOff = 0;
-    std::fputs("\n", stderr);
-    if (ended || interrupted) return std::nullopt;
-    if (line.endsWith('\r')) line.chop(1);
-    return QString::fromLocal8Bit(line);
 }

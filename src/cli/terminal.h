@@ -49,7 +49,9 @@ template <typename T> int exitFor(const CliResult<T>& failed) {
 extern volatile std::sig_atomic_t interrupted;
 
 // Installs the handlers: the terminal is restored on every signal, and the program ends at
-// once with 128 + the signal, except inside a StopBySignal scope.
+// once with 128 + the signal, except inside a StopBySignal scope. On Windows the console's
+// Ctrl-C and Ctrl-Break count as SIGINT, closing the console as SIGHUP, logoff and shutdown as
+// SIGTERM.
 void installSignalHandlers();
 
 // Code that checks `interrupted` itself (the tick loops, the password prompt) holds one: there
@@ -81,3 +83,7 @@ class BarProgress : public RunProgress {
 
 // Reads one line from the terminal with echo off. Nothing when the input ended.
 std::optional<QString> promptHidden(const char* prompt);
+
+// Whether standard input or standard error is a terminal (Windows: a console).
+bool stdinIsTerminal();
+bool stderrIsTerminal();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historystore.h"
+#include "io/systemuser.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QSysInfo>
 #include <QThread>
 #include <atomic>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,9 +38,7 @@ QString sourceWord(HistorySource source) {
 }
 
 QString thisBench() {
-    const passwd* pw = getpwuid(geteuid());
-    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(geteuid());
-    return user + '@' + QSysInfo::machineHostName();
+    return systemUserName() + '@' + QSysInfo::machineHostName();
 }
 
 HistoryStore::HistoryStore(QString connection, bool postgres, Language language)

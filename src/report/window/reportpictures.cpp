@@ -5,10 +5,8 @@
 #include "archive/window/archivecharts.h"
 #include "archive/window/trackview.h"
 
-#include <QBuffer>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgGenerator>
 
 namespace {
 
@@ -26,21 +24,6 @@ void paintScaled(QWidget& widget, QPainter& painter, const QRectF& target) {
     painter.scale(target.width() / widget.width(), target.height() / widget.height());
     widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.restore();
-}
-
-template <typename Paint> QByteArray svgOf(QSize size, Paint paint) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(), size));
-    svg.setResolution(96);
-    {
-        QPainter painter(&svg);
-        paint(painter, QRectF(QPointF(), size));
-    }
-    return buffer.data();
 }
 
 } // namespace
@@ -70,12 +53,4 @@ void ReportPictures::paintCharts(QPainter& painter, const QRectF& target) {
 
 void ReportPictures::paintTrack(QPainter& painter, const QRectF& target) {
     paintScaled(*track_, painter, target);
-}
-
-QByteArray ReportPictures::chartsSvg() {
-    return svgOf(ChartsSize, [this](QPainter& p, const QRectF& r) { paintCharts(p, r); });
-}
-
-QByteArray ReportPictures::trackSvg() {
-    return svgOf(TrackSize, [this](QPainter& p, const QRectF& r) { paintTrack(p, r); });
 }

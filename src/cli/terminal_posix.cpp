@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Signals and the terminal on POSIX systems: sigaction, termios.
+#include "cli/terminal.h"
+
+#include <QByteArray>
+#include <cerrno>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t cooperative = 0;
+volatile std::sig_atomic_t echoOff = 0;
+termios savedTerminal{};
+
+void onSignal(int signal) {
+    interrupted = signal;
+    if (echoOff) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    if (!cooperative) {
+        if (isatty(STDERR_FILENO)) (void)!write(STDERR_FILENO, "\n", 1);
+        _exit(128 + signal);
+    }
+}
+
+} // namespace
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: a blocking read returns with EINTR
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+StopBySignal::StopBySignal() {
+    cooperative = cooperative + 1;
+}
+
+StopBySignal::~StopBySignal() {
+    cooperative = cooperative - 1;
+}
+
+bool stdinIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
+
+bool stderrIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
+std::optional<QString> promptHidden(const char* prompt) {
+    StopBySignal stoppable;
+    if (interrupted) return std::nullopt;
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    tcgetattr(STDIN_FILENO, &savedTerminal);
+    termios quiet = savedTerminal;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    echoOff = 1;
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    // Byte by byte, so that nothing after the line is taken from the terminal, and a signal
+    // ends the wait (EINTR) instead of being retried.
+    QByteArray line;
+    bool ended = false;
+    char c = 0;
+    while (!interrupted && line.size() < 256) {
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ended = line.isEmpty();
+            break;
+        }
+        if (c == '\n') break;
+        line.append(c);
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    echoOff = 0;
+    std::fputs("\n", stderr);
+    if (ended || interrupted) return std::nullopt;
+    if (line.endsWith('\r')) line.chop(1);
+    return QString::fromLocal8Bit(line);
+}

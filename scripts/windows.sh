@@ -158,3 +158,59 @@ wine_run=$root/scripts/wine-run.sh
   -DTROVIK_BUILD_TESTS=$([ $run_tests = 1 ] && echo ON || echo OFF) \
   -DTROVIK_HOST_SVGTOPNG="$host/svgtopng" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >/dev/null
 cmake --build "$root/build-win" -j"$jobs"
+
+# The zip: both programs, the DLLs they load (found by walking their imports), Qt's plugins,
+# qt.conf, Qt's Russian texts, the fonts the windows are laid out for and the licences.
+say "build-win/trovik-win64.zip"
+dist=$root/build-win/trovik-win64
+rm -rf "$dist" "$root/build-win/trovik-win64.zip"
+mkdir -p "$dist"/{plugins,translations,fonts,licences}
+runtime=("$qt/bin" "$(dirname "$($triplet-g++-posix -print-file-name=libstdc++-6.dll)")" /usr/$triplet/lib)
+cp "$root/build-win/src/trovik.exe" "$root/build-win/src/trovik-cli.exe" "$dist/"
+for plugin in platforms/qwindows platforms/qoffscreen sqldrivers/qsqlite styles/qwindowsvistastyle \
+  imageformats/qgif imageformats/qico imageformats/qjpeg; do
+  mkdir -p "$dist/plugins/$(dirname "$plugin")"
+  cp "$qt/plugins/$plugin.dll" "$dist/plugins/$plugin.dll"
+done
+# Every DLL a program or plugin imports that is not Windows' own, and what those import.
+pending=("$dist"/*.exe "$dist"/plugins/*/*.dll)
+while ((${#pending[@]})); do
+  file=${pending[0]}
+  pending=("${pending[@]:1}")
+  for dll in $($triplet-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+    [ -e "$dist/$dll" ] && continue
+    for dir in "${runtime[@]}"; do
+      if [ -e "$dir/$dll" ]; then
+        cp "$dir/$dll" "$dist/"
+        pending+=("$dist/$dll")
+        break
+      fi
+    done
+  done
+done
+printf '[Paths]\nPrefix = .\nPlugins = plugins\nTranslations = translations\n' >"$dist/qt.conf"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$dist/translations/"
+cp /usr/share/fonts/truetype/liberation2/Liberation{Sans-Regular,Sans-Bold,Mono-Regular}.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans{,-Bold}.ttf "$dist/fonts/"
+cp "$root/LICENSE" "$dist/licences/trovik-LICENSE.txt"
+cp "$qtbase_src/debian/copyright" "$dist/licences/qt6-base-copyright.txt"
+cp "$qtcharts_src/debian/copyright" "$dist/licences/qt6-charts-copyright.txt"
+cp "$qtbase_src"/LICENSES/{LGPL-3.0-only,GPL-3.0-only}.txt "$dist/licences/" 2>/dev/null || true
+cp "$hidapi_src/debian/copyright" "$dist/licences/hidapi-copyright.txt"
+cp "$sqlite_src/debian/copyright" "$dist/licences/sqlite3-copyright.txt"
+cp /usr/share/doc/fonts-liberation2/copyright "$dist/licences/fonts-liberation2-copyright.txt"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$dist/licences/fonts-dejavu-core-copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dist/licences/gcc-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$dist/licences/mingw-w64-copyright.txt"
+cp /usr/share/doc/qt6-translations-l10n/copyright "$dist/licences/qt6-translations-copyright.txt" 2>/dev/null || true
+(cd "$root/build-win" && zip -qr -X trovik-win64.zip trovik-win64)
+say "$(du -h "$root/build-win/trovik-win64.zip" | cut -f1) build-win/trovik-win64.zip"
+
+if ((run_tests)); then
+  say "tests under Wine"
+  export WINEARCH=win64 WINEPREFIX=$root/build-win/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+  # The prefix is made once, before the tests run side by side.
+  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
+  wineserver --wait || true
+  ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs"
+fi

@@ -15,7 +15,7 @@ windows() { local p=${1//\//\\}; echo "Z:$p"; }
 qt=$(sed -n 's/^TROVIK_WIN_QT:PATH=//p' "$root/build-win/CMakeCache.txt" 2>/dev/null || true)
 path=()
 [ -n "$qt" ] && path+=("$(windows "$qt/bin")")
-path+=("$(windows /usr/lib/gcc/x86_64-w64-mingw32/12-posix)" "$(windows /usr/x86_64-w64-mingw32/lib)")
+path+=("$(windows "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")")" "$(windows /usr/x86_64-w64-mingw32/lib)")
 WINEPATH=$(IFS=';'; echo "${path[*]}")
 export WINEPATH
 exec wine "$@"

@@ -8,8 +8,10 @@
 #include "history/historyenv.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
+#include "io/settingsfile.h"
 #include "replay/replayoptions.h"
 #include "sim/simoptions.h"
+#include "window/bundledfonts.h"
 
 #include "trovik_version.h"
 
@@ -151,7 +153,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     if (!draws) return std::make_unique<QCoreApplication>(argc, argv);
     // Offscreen even on a desktop: the pictures' widgets must not flash up on the screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
+    auto drawing = std::make_unique<QApplication>(argc, argv);
+    addBundledFonts();
+    return drawing;
 }
 
 // The command's exit code, unless what it wrote to standard output was lost (a full device).
@@ -168,8 +172,10 @@ int finished(const QCommandLineParser& p, int code) {
 
 int main(int argc, char* argv[]) {
     readTimeZoneOnce();
+    prepareStandardStreams();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
+    useSettingsFile();
     installSignalHandlers();
 
     QCommandLineParser p;

@@ -37,7 +37,11 @@ QString outputError() {
 }
 
 void message(const QString& text) {
+#ifdef Q_OS_WIN
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr); // see prepareStandardStreams
+#else
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+#endif
 }
 
 void BarProgress::step(int percent, const QString& status) {

@@ -42,6 +42,8 @@ StopBySignal::~StopBySignal() {
     cooperative = cooperative - 1;
 }
 
+void prepareStandardStreams() {}
+
 bool stdinIsTerminal() {
     return isatty(STDIN_FILENO) == 1;
 }

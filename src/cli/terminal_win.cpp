@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -58,6 +60,11 @@ StopBySignal::StopBySignal() {
 
 StopBySignal::~StopBySignal() {
     InterlockedDecrement(&cooperative);
+}
+
+void prepareStandardStreams() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE)) SetConsoleOutputCP(CP_UTF8);
 }
 
 bool stdinIsTerminal() {

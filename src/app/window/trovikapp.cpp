@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/trovikapp.h"
 
+#include "window/bundledfonts.h"
 #include "window/iconpicture.h"
 
 #include <QIcon>
@@ -8,6 +9,7 @@
 #include <exception>
 
 TrovikApplication::TrovikApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    addBundledFonts();
     setWindowIcon(applicationIcon());
     setDesktopFileName(QStringLiteral("io.github.trovik.Trovik"));
 }

@@ -211,6 +211,9 @@ if ((run_tests)); then
   export WINEARCH=win64 WINEPREFIX=$root/build-win/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
   # The prefix is made once, before the tests run side by side.
   [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
+  # Wine passes no QT_* variable from the environment: the tests' platform is set in the test
+  # prefix's own environment (the registry's), for every test and what it starts.
+  wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null 2>&1
   wineserver --wait || true
   ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs"
 fi

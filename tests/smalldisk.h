@@ -26,8 +26,12 @@ class SmallDisk {
         if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
     }
 #endif
-    bool mounted() const { return mounted_; }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
+    bool mounted() const {
+        return mounted_;
+    }
+    QString filePath(const QString& name) const {
+        return dir_.filePath(name);
+    }
     // Takes every free byte, so that the next write fails with ENOSPC.
     void fill() {
         QFile filler(filePath(QStringLiteral(".filler")));
@@ -37,7 +41,9 @@ class SmallDisk {
         }
     }
     // Names in the folder other than the filler: a failed write must leave no temporary file.
-    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+    QStringList entries() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    }
 
   private:
     QTemporaryDir dir_;

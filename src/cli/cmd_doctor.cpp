@@ -7,9 +7,8 @@
 #include "device/linkproblemtext.h"
 #include "device/reports.h"
 #include "device/udevrule.h"
-#include "language/uilanguage.h"
 #include "io/systemuser.h"
-
+#include "language/uilanguage.h"
 
 namespace {
 

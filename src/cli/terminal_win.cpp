@@ -84,7 +84,8 @@ std::optional<QString> promptHidden(const char* prompt) {
     GetConsoleMode(input, &savedMode);
     echoOff = 1;
     // Line input stays on (ReadConsole returns at Enter); Ctrl-C still comes as an event.
-    SetConsoleMode(input, (savedMode & ~DWORD(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
+    SetConsoleMode(input,
+                   (savedMode & ~DWORD(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
     // One character at a time, so that nothing after the line is taken; Ctrl-C ends the read.
     QString line;
     bool ended = false;

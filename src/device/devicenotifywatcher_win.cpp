@@ -36,7 +36,8 @@ bool hexAfter(const QString& path, const QString& key, uint16_t* value) {
 
 bool hidIdsOfInterfacePath(const std::string& path, uint16_t* vendorId, uint16_t* productId) {
     const QString text = QString::fromStdString(path);
-    return hexAfter(text, QStringLiteral("VID_"), vendorId) && hexAfter(text, QStringLiteral("PID_"), productId);
+    return hexAfter(text, QStringLiteral("VID_"), vendorId) &&
+           hexAfter(text, QStringLiteral("PID_"), productId);
 }
 
 DeviceNotifyWatcher::DeviceNotifyWatcher() {

@@ -35,8 +35,9 @@ HidrawNodeAccess inspectHidrawNode(const std::string& path) {
     n.path = path;
     n.aclKnown = true; // none to read
     const std::wstring name = QString::fromStdString(path).toStdWString();
-    const HANDLE device = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    const HANDLE device =
+        CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (device != INVALID_HANDLE_VALUE) {
         CloseHandle(device);
         n.exists = true;

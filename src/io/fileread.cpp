@@ -69,7 +69,8 @@ FileReadResult readRegularFile(const QString& path, qint64 limit, Language langu
     if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
 #ifdef Q_OS_WIN
     // NUL, a console or a named pipe opens like a file; the open file says what it is.
-    if (!isDiskFile(reinterpret_cast<void*>(_get_osfhandle(file.handle())))) return fail(notRegularReason(language));
+    if (!isDiskFile(reinterpret_cast<void*>(_get_osfhandle(file.handle()))))
+        return fail(notRegularReason(language));
 #endif
     return readOpen(file, limit);
 #endif

@@ -8,9 +8,9 @@
 #include "io/nativefile_win.h"
 
 #include <algorithm>
-#include <utility>
 #include <fcntl.h>
 #include <io.h>
+#include <utility>
 #include <windows.h>
 
 namespace {
@@ -58,8 +58,8 @@ Result<HANDLE> openRegular(const QString& path, Language language) {
     if (file.h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         // A folder cannot be opened as a file.
-        if (error == ERROR_ACCESS_DENIED && (GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16())) &
-                                             FILE_ATTRIBUTE_DIRECTORY) &&
+        if (error == ERROR_ACCESS_DENIED &&
+            (GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16())) & FILE_ATTRIBUTE_DIRECTORY) &&
             GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.utf16())) != INVALID_FILE_ATTRIBUTES)
             return fail(notRegularReason(language));
         return fail(windowsErrorText(error));
@@ -70,7 +70,8 @@ Result<HANDLE> openRegular(const QString& path, Language language) {
 
 } // namespace
 
-Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line, Language language) {
+Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
+                    Language language) {
     Result<HANDLE> opened = openRegular(path, language);
     if (!opened) return fail(opened.reason());
     Handle file;
@@ -82,7 +83,8 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
     if (!line.isEmpty()) {
         char last = '\n';
         DWORD read = 0;
-        if (oldSize > 0 && (!seek(file.h, oldSize - 1) || !ReadFile(file.h, &last, 1, &read, nullptr) || read != 1))
+        if (oldSize > 0 &&
+            (!seek(file.h, oldSize - 1) || !ReadFile(file.h, &last, 1, &read, nullptr) || read != 1))
             return fail(windowsErrorText(GetLastError()));
         if (oldSize == 0) bytes = header;
         // A last line left without its end (by hand, or by another program) keeps it to itself.

@@ -48,7 +48,8 @@ bool writeConf(QIODevice& device, const QSettings::SettingsMap& map) {
 } // namespace
 
 void useSettingsFile() {
-    static const QSettings::Format conf = QSettings::registerFormat(QStringLiteral("conf"), readConf, writeConf);
+    static const QSettings::Format conf =
+        QSettings::registerFormat(QStringLiteral("conf"), readConf, writeConf);
     QSettings::setDefaultFormat(conf);
     QSettings::setPath(conf, QSettings::UserScope,
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));

@@ -2,8 +2,8 @@
 #include "replay/replaytransport.h"
 
 #include "device/reports.h"
-#include "replay/taptransport.h"
 #include "io/systemuser.h"
+#include "replay/taptransport.h"
 
 #include <algorithm>
 #include <cerrno>

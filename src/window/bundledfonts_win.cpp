@@ -13,7 +13,8 @@ void addBundledFonts() {
     for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
         QFontDatabase::addApplicationFont(fonts.filePath(name));
     const QStringList families = QFontDatabase::families();
-    for (const auto& [wanted, standIn] : {std::pair{"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}})
+    for (const auto& [wanted, standIn] :
+         {std::pair{"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}})
         if (!families.contains(QLatin1String(wanted)) && families.contains(QLatin1String(standIn)))
             QFont::insertSubstitution(QLatin1String(wanted), QLatin1String(standIn));
 }

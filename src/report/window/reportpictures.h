@@ -5,8 +5,8 @@
 #include "archive/archivedownload.h"
 
 #include <QByteArray>
-#include <QString>
 #include <QSize>
+#include <QString>
 #include <memory>
 
 class ArchiveCharts;

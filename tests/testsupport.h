@@ -6,6 +6,14 @@
 
 #include <utility>
 #include <vector>
+#ifdef _WIN32
+// No root there: the checks that root would pass all run.
+inline int geteuid() {
+    return 1;
+}
+#else
+#include <unistd.h>
+#endif
 
 // A simulated tracker that sends nothing on its own: the test queues what it reads.
 inline SimOptions quiet() {

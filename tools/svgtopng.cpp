@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders an SVG picture into a square PNG of the given size (the package's menu icons).
-// Usage: svgtopng INPUT.svg SIZE OUTPUT.png
+// Renders an SVG picture into a PNG of the given size: square (the package's menu icons), or
+// WIDTHxHEIGHT (the window's pictures where Qt SVG is missing).
+// Usage: svgtopng INPUT.svg SIZE|WIDTHxHEIGHT OUTPUT.png
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -11,10 +12,12 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "minimal");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    bool sized = false;
-    const int size = args.value(2).toInt(&sized);
-    if (args.size() != 4 || !sized || size <= 0) {
-        std::fputs("Usage: svgtopng INPUT.svg SIZE OUTPUT.png\n", stderr);
+    const QStringList sides = args.value(2).split(QLatin1Char('x'));
+    bool wide = false, high = false;
+    const int width = sides.value(0).toInt(&wide);
+    const int height = sides.size() == 2 ? sides[1].toInt(&high) : (high = wide, width);
+    if (args.size() != 4 || sides.size() > 2 || !wide || !high || width <= 0 || height <= 0) {
+        std::fputs("Usage: svgtopng INPUT.svg SIZE|WIDTHxHEIGHT OUTPUT.png\n", stderr);
         return 2;
     }
     QSvgRenderer svg(args[1]);
@@ -22,7 +25,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "svgtopng: cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

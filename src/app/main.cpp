@@ -8,6 +8,7 @@
 #include "history/historyenv.h"
 #include "history/historystore.h"
 #include "history/historytext.h"
+#include "io/settingsfile.h"
 #include "language/language.h"
 #include "replay/replayoptions.h"
 #include "replay/taptransport.h"
@@ -85,6 +86,7 @@ void setNames() {
     QCoreApplication::setOrganizationName(QStringLiteral("Trovik"));
     QCoreApplication::setApplicationName(QStringLiteral("Trovik"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TROVIK_VERSION));
+    useSettingsFile();
 }
 
 // The options, --help and --version are dealt with before the window's application object

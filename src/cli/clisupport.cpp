@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <optional>
-#include <unistd.h>
 
 Language cliLanguage(const QCommandLineParser& p) {
     if (!p.isSet(QStringLiteral("lang"))) return localeLanguage(QLocale::system());
@@ -203,7 +202,7 @@ std::optional<QString> CliSettingsPrompts::askPassword() {
         return password;
     }
     if (qEnvironmentVariableIsSet("TROVIK_PASSWORD")) return qEnvironmentVariable("TROVIK_PASSWORD");
-    if (!isatty(STDIN_FILENO)) {
+    if (!stdinIsTerminal()) {
         message(BiText{"В настройках задан пароль управления: укажите его в --password-file или "
                        "TROVIK_PASSWORD.",
                        "The settings record holds a control password: give it with --password-file or "

@@ -7,10 +7,8 @@
 #include "device/linkproblemtext.h"
 #include "device/reports.h"
 #include "device/udevrule.h"
+#include "io/systemuser.h"
 #include "language/uilanguage.h"
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,14 +65,13 @@ QStringList ruleCommands() {
 }
 
 QString userName() {
-    if (const passwd* p = getpwuid(getuid())) return QString::fromLocal8Bit(p->pw_name);
-    return QString::number(getuid());
+    return systemUserName();
 }
 
 QString aclText(const HidrawNodeAccess& node, Language language) {
     if (!node.aclKnown) return AclUnreadable.text(language);
     if (node.acl.empty()) return AclNone.text(language);
-    const std::optional<unsigned> own = aclUserPermission(node.acl, getuid());
+    const std::optional<unsigned> own = aclUserPermission(node.acl, systemUserId());
     if (!own) return AclNoEntry.text(language).arg(userName());
     return AclEntryFor.text(language).arg(userName(), q(permissionText(*own)));
 }

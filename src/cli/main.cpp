@@ -9,10 +9,12 @@
 #include "cli/terminal.h"
 #include "device/devicetime.h"
 #include "history/historyenv.h"
+#include "io/settingsfile.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "replay/replayoptions.h"
 #include "sim/simoptions.h"
+#include "window/bundledfonts.h"
 
 #include "trovik_version.h"
 
@@ -131,7 +133,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     if (!draws) return std::make_unique<QCoreApplication>(argc, argv);
     // Offscreen even on a desktop: the pictures' widgets must not flash up on the screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QApplication>(argc, argv);
+    auto drawing = std::make_unique<QApplication>(argc, argv);
+    addBundledFonts();
+    return drawing;
 }
 
 // The command's exit code, unless what it wrote to standard output was lost (a full device).
@@ -162,9 +166,11 @@ void ownLinesOnly(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char* argv[]) {
     readTimeZoneOnce();
+    prepareStandardStreams();
     if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) qtHandler = qInstallMessageHandler(ownLinesOnly);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
+    useSettingsFile();
     installSignalHandlers();
 
     QCommandLineParser p;

@@ -45,7 +45,9 @@ template <typename T> int exitFor(const CliResult<T>& failed) {
 extern volatile std::sig_atomic_t interrupted;
 
 // Installs the handlers: the terminal is restored on every signal, and the program ends at
-// once with 128 + the signal, except inside a StopBySignal scope.
+// once with 128 + the signal, except inside a StopBySignal scope. On Windows the console's
+// Ctrl-C and Ctrl-Break count as SIGINT, closing the console as SIGHUP, logoff and shutdown as
+// SIGTERM.
 void installSignalHandlers();
 
 // The command has done what it was asked (its file is whole): from now on a signal can stop
@@ -91,3 +93,12 @@ class BarProgress : public RunProgress {
 
 // Reads one line from the terminal with echo off. Nothing when the input ended.
 std::optional<QString> promptHidden(const char* prompt);
+
+// Windows: standard output in binary mode, so that what a command writes is the bytes the Linux
+// build writes (no CR before each LF), and a console shown UTF-8 (messages are UTF-8 there).
+// Nothing elsewhere.
+void prepareStandardStreams();
+
+// Whether standard input or standard error is a terminal (Windows: a console).
+bool stdinIsTerminal();
+bool stderrIsTerminal();

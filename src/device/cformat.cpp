@@ -7,9 +7,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#if !defined(_WIN32)
 #include <clocale>
+#if !defined(_WIN32)
 #include <locale.h>
+#else
+#include <string>
 #endif
 
 namespace {
@@ -27,8 +29,20 @@ struct CNumericLocale {
     locale_t previous;
 };
 #else
-// Windows' C runtime keeps the "C" locale unless the program changes it, which Qt does not.
-struct CNumericLocale {};
+// Windows' C runtime has no uselocale: this thread gets a locale of its own while the numbers are
+// formatted, set to "C" and then back to what it was.
+struct CNumericLocale {
+    CNumericLocale() : perThread(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+        if (const char* now = std::setlocale(LC_NUMERIC, nullptr)) previous = now;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~CNumericLocale() {
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        if (perThread != _ENABLE_PER_THREAD_LOCALE) _configthreadlocale(perThread);
+    }
+    int perThread;
+    std::string previous = "C";
+};
 #endif
 
 } // namespace

@@ -13,6 +13,10 @@
 #include <QThread>
 #include <sys/stat.h>
 
+#ifdef _WIN32
+#define lstat stat // no symbolic links to tell apart; no udev rule is looked for there
+#endif
+
 namespace {
 
 std::string baseName(const std::string& path) {

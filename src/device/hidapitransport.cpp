@@ -75,5 +75,9 @@ bool HidapiTransport::watchInput(InputListener listener) {
 }
 
 std::string HidapiTransport::backendName() const {
+#ifdef _WIN32
+    return std::string("hidapi ") + hid_version_str() + " (Windows HID)";
+#else
     return std::string("hidapi ") + hid_version_str() + " (hidraw)";
+#endif
 }

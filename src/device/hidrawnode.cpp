@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <sstream>
+#ifndef _WIN32 // Windows: hidrawnode_win.cpp opens the device as hidapi does
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,6 +32,7 @@ bool parseHidId(const std::string& text, HidrawDevice* d) {
     return true;
 }
 
+#ifndef _WIN32
 std::string userName(uid_t uid) {
     if (const passwd* p = getpwuid(uid)) return p->pw_name;
     return std::to_string(uid);
@@ -39,6 +42,7 @@ std::string groupName(gid_t gid) {
     if (const group* g = getgrgid(gid)) return g->gr_name;
     return std::to_string(gid);
 }
+#endif
 
 uint32_t le32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
@@ -106,6 +110,7 @@ bool parsePosixAcl(const std::string& bytes, std::vector<AclEntry>* entries) {
     return true;
 }
 
+#ifndef _WIN32
 HidrawNodeAccess inspectHidrawNode(const std::string& path) {
     HidrawNodeAccess n;
     n.path = path;
@@ -135,6 +140,7 @@ HidrawNodeAccess inspectHidrawNode(const std::string& path) {
         n.openError = errno;
     return n;
 }
+#endif
 
 LinkProblem problemFromNode(const HidrawNodeAccess& node) {
     LinkProblem p;

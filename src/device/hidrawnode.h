@@ -11,6 +11,12 @@
 #include <sys/types.h>
 #include <vector>
 
+#ifdef _WIN32
+// No numeric owners there; the fields stay 0.
+using uid_t = uint32_t;
+using gid_t = uint32_t;
+#endif
+
 // One hidraw device as sysfs describes it (`<sys>/class/hidraw/hidrawN/device/uevent`).
 struct HidrawDevice {
     std::string name; // "hidraw3"

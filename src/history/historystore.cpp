@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historystore.h"
+#include "io/systemuser.h"
 
 #include "history/historyarchive.h"
 #include "history/historyfile.h"
@@ -12,8 +13,6 @@
 #include <QSysInfo>
 #include <QThread>
 #include <atomic>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,9 +41,7 @@ QString sourceWord(HistorySource source) {
 }
 
 QString thisBench() {
-    const passwd* pw = getpwuid(geteuid());
-    const QString user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(geteuid());
-    return user + '@' + QSysInfo::machineHostName();
+    return systemUserName() + '@' + QSysInfo::machineHostName();
 }
 
 HistoryStore::HistoryStore(QString connection, bool postgres, Language language)

@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include "io/nativefile_win.h"
+#include <io.h>
+#endif
 
 namespace {
 
@@ -65,6 +69,11 @@ FileReadResult readRegularFile(const QString& path, qint64 limit, Language langu
     if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(systemErrorText(file.errorString(), language));
+#ifdef Q_OS_WIN
+    // NUL, a console or a named pipe opens like a file; the open file says what it is.
+    if (!isDiskFile(reinterpret_cast<void*>(_get_osfhandle(file.handle()))))
+        return fail(notRegularReason(language));
+#endif
     return readOpen(file, limit, language);
 #endif
 }

@@ -197,32 +197,7 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
     if (error) return fail(systemErrorText(error, language));
     return {};
 }
-#else
-Result<> appendLine(const QString& path, const QByteArray& header, const QByteArray& line,
-                    Language language) {
-    if (QFileInfo info(path); info.exists() && !info.isFile()) return fail(notRegularReason(language));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return fail(systemErrorText(file.errorString(), language));
-    const qint64 oldSize = file.size();
-    QByteArray bytes;
-    if (!line.isEmpty()) {
-        char last = '\n';
-        if (oldSize > 0 && (!file.seek(oldSize - 1) || !file.getChar(&last)))
-            return fail(systemErrorText(file.errorString(), language));
-        if (oldSize == 0)
-            bytes = header;
-        else if (last != '\n')
-            bytes = line.endsWith("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-        bytes += line;
-    }
-    if (!file.seek(oldSize) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = systemErrorText(file.errorString(), language);
-        file.resize(oldSize);
-        return fail(reason);
-    }
-    return {};
-}
-#endif
+#endif // Windows: io/filewrite_win.cpp
 
 #ifdef Q_OS_UNIX
 Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language,
@@ -267,23 +242,7 @@ void AppendingFile::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
-#else
-Result<void, StreamFailure> writeToDescriptor(int fd, const QByteArray& bytes, Language language) {
-    QFile stream;
-    if (!stream.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) ||
-        stream.write(bytes) != bytes.size() || !stream.flush())
-        return fail(StreamFailure::Failed, systemErrorText(stream.errorString(), language));
-    return {};
-}
-
-Result<> AppendingFile::open(const QString&, const QByteArray&, Language language, FileAccess) {
-    return fail(BiText{"не поддерживается в этой системе", "not supported on this system"}.text(language));
-}
-Result<> AppendingFile::append(const QByteArray&) {
-    return fail(QStringLiteral("not open"));
-}
-void AppendingFile::close() {}
-#endif
+#endif // Windows: io/filewrite_win.cpp
 
 AppendingFile::~AppendingFile() {
     close();

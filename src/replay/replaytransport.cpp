@@ -2,11 +2,11 @@
 #include "replay/replaytransport.h"
 
 #include "device/reports.h"
+#include "io/systemuser.h"
 #include "replay/taptransport.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 ReplayTransport::ReplayTransport(ReplayScript script, QString sourceName)
     : script_(std::move(script)), path_("replay:" + sourceName.toStdString()),
@@ -43,8 +43,8 @@ HidrawNodeAccess ReplayTransport::inspectNode(const std::string& path) {
     node.openError = node.exists ? 0 : ENOENT;
     // A file, not a node: what the doctor looks at is shown as this user's own, open to nobody else.
     if (node.exists) {
-        node.uid = getuid();
-        node.gid = getgid();
+        node.uid = systemUserId();
+        node.gid = systemGroupId();
         node.owner = "replay";
         node.mode = 0600;
         node.aclKnown = true;

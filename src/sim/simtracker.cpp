@@ -4,6 +4,7 @@
 #include "device/bytes.h"
 #include "io/fileread.h"
 #include "io/filewrite.h"
+#include "io/systemuser.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <limits>
 #include <thread>
-#include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -244,7 +244,7 @@ HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
         n.openError = EACCES;
     } else {
         n.acl = {{AclEntry::UserObj, 6, 0},
-                 {AclEntry::User, 6, uint32_t(getuid())},
+                 {AclEntry::User, 6, systemUserId()},
                  {AclEntry::GroupObj, 6, 0},
                  {AclEntry::Mask, 6, 0},
                  {AclEntry::Other, 0, 0}};

@@ -2,12 +2,12 @@
 #include "window/imageview.h"
 
 #include "window/accessible.h"
+#include "window/iconpicture.h"
 
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
-#include <QSvgRenderer>
 
 namespace imagelists {
 
@@ -42,10 +42,7 @@ namespace {
 QImage picture(const QString& path, QSize size, bool greyed, qreal ratio) {
     QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
+    drawIcon(image, path);
     if (greyed) {
         // Plain grey, lighter than the coloured form, alpha kept.
         for (int y = 0; y < image.height(); ++y) {

@@ -18,10 +18,19 @@ QString squashed(QString text) {
     return text.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The page's pictures: inline SVG, or inline PNG where Qt SVG is missing (the Windows build).
+#ifdef Q_OS_WIN
+const char* const Picture = "<img src=\"data:image/png;base64,";
+const char* const PictureForm = "<img src=\"data:image/png;base64,[^>]*>";
+#else
+const char* const Picture = "<svg";
+const char* const PictureForm = "<svg.*?</svg>";
+#endif
+
 // The page without its pictures, whose coordinates may hold any digits.
 QString withoutPictures(QString html) {
     return html.remove(
-        QRegularExpression(QStringLiteral("<svg.*?</svg>"), QRegularExpression::DotMatchesEverythingOption));
+        QRegularExpression(QLatin1String(PictureForm), QRegularExpression::DotMatchesEverythingOption));
 }
 
 QString pdfText(const QString& path) {
@@ -97,7 +106,7 @@ class TestReport : public QObject {
                                                       : QStringLiteral("Стр. 1 из ")));
         } else {
             QVERIFY(bytes.startsWith("<!DOCTYPE html>"));
-            QVERIFY(bytes.contains("<svg"));
+            QVERIFY(bytes.contains(Picture));
             text = withoutPictures(QString::fromUtf8(bytes));
         }
         const QString all = squashed(text);
@@ -189,7 +198,7 @@ class TestReport : public QObject {
         const QString html = dir.filePath(QStringLiteral("unit.html"));
         QCOMPARE(cli(sim + QStringList{"report", "-o", html, "--format", "html"}, env).code, 0);
         const QString page = QString::fromUtf8(readAll(html));
-        QVERIFY(page.contains("<svg"));
+        QVERIFY(page.contains(Picture));
         QVERIFY(page.contains("356938035643809") && !withoutPictures(page).contains("4321"));
         // The simulated tracker's SIM2 PIN is 1234: the row says only that one is set.
         const QString set = lang == "en" ? QStringLiteral("set") : QStringLiteral("задан");

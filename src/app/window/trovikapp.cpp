@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/trovikapp.h"
 
+#include "window/bundledfonts.h"
+#include "window/iconpicture.h"
+
 #include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
 TrovikApplication::TrovikApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/trovik.svg")));
+    addBundledFonts();
+    setWindowIcon(applicationIcon());
     setDesktopFileName(QStringLiteral("io.github.trovik.Trovik"));
 }
 

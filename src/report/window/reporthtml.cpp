@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The HTML page: one file, every text escaped, the pictures inline as SVG.
+// The HTML page: one file, every text escaped, the pictures inline (SVG, or PNG without Qt SVG).
 #include "report/window/reportdocument.h"
 #include "report/window/reportpictures.h"
 
@@ -16,12 +16,6 @@ QString rowsOf(const std::vector<ReportLine>& lines) {
     return html + QStringLiteral("</table>\n");
 }
 
-// The SVG document without its XML declaration, to stand inside the page.
-QString inlineSvg(const QByteArray& svg) {
-    const qsizetype start = svg.indexOf("<svg");
-    return QString::fromUtf8(start < 0 ? svg : svg.mid(start));
-}
-
 } // namespace
 
 QByteArray reportHtml(const ReportInput& in) {
@@ -36,7 +30,7 @@ QByteArray reportHtml(const ReportInput& in) {
             ".title{border:2px solid #284682;padding:0.5em 1em}\nth{text-align:left;font-weight:normal;"
             "color:#444;padding-right:1em;vertical-align:top}\ntable{border-collapse:collapse}\n"
             "tr:nth-child(even){background:#f0f0f0}\ncode{font-size:90%}\nfigure{margin:1em 0}\n"
-            "svg{max-width:100%;height:auto}\n</style>\n</head>\n<body>\n")
+            "svg,img{max-width:100%;height:auto}\n</style>\n</head>\n<body>\n")
             .arg(isEnglish(in.language) ? QStringLiteral("en") : QStringLiteral("ru"), esc(t.title));
     html +=
         QStringLiteral("<div class=\"title\">\n<h1>%1</h1>\n<p>%2</p>\n").arg(esc(t.title), esc(t.subtitle));
@@ -47,9 +41,9 @@ QByteArray reportHtml(const ReportInput& in) {
         html += QStringLiteral("<li>%1</li>\n").arg(esc(s));
     html += QStringLiteral("</ul>\n<h2>%1</h2>\n").arg(esc(t.picturesTitle));
     html += QStringLiteral("<figure>\n%1<figcaption>%2</figcaption>\n</figure>\n")
-                .arg(inlineSvg(pictures.chartsSvg()), esc(t.chartsCaption));
+                .arg(pictures.chartsHtml(), esc(t.chartsCaption));
     html += QStringLiteral("<figure>\n%1<figcaption>%2</figcaption>\n</figure>\n")
-                .arg(inlineSvg(pictures.trackSvg()), esc(t.trackCaption));
+                .arg(pictures.trackHtml(), esc(t.trackCaption));
     if (!t.findings.batteries.isEmpty()) {
         const FindingTexts& f = t.findings;
         html +=

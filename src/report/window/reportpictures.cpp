@@ -5,7 +5,6 @@
 #include "archive/window/archivecharts.h"
 #include "archive/window/trackview.h"
 
-#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScatterSeries>
-#include <QSvgGenerator>
 #include <functional>
 
 namespace {
@@ -77,21 +75,6 @@ void paintSignalLegend(const ArchiveCharts& charts, QPainter& p) {
     }
 }
 
-template <typename Paint> QByteArray svgOf(QSize size, Paint paint) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(), size));
-    svg.setResolution(96);
-    {
-        QPainter painter(&svg);
-        paint(painter, QRectF(QPointF(), size));
-    }
-    return buffer.data();
-}
-
 } // namespace
 
 ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>& shown, Language language)
@@ -125,12 +108,4 @@ void ReportPictures::paintCharts(QPainter& painter, const QRectF& target) {
 
 void ReportPictures::paintTrack(QPainter& painter, const QRectF& target) {
     paintScaled(*track_, painter, target);
-}
-
-QByteArray ReportPictures::chartsSvg() {
-    return svgOf(ChartsSize, [this](QPainter& p, const QRectF& r) { paintCharts(p, r); });
-}
-
-QByteArray ReportPictures::trackSvg() {
-    return svgOf(TrackSize, [this](QPainter& p, const QRectF& r) { paintTrack(p, r); });
 }

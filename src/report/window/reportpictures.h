@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 #include <memory>
 
 class ArchiveCharts;
@@ -23,9 +24,10 @@ class ReportPictures {
     ~ReportPictures();
     void paintCharts(QPainter& painter, const QRectF& target);
     void paintTrack(QPainter& painter, const QRectF& target);
-    // The same pictures as SVG documents, for the HTML report.
-    QByteArray chartsSvg();
-    QByteArray trackSvg();
+    // The same pictures as elements of the HTML report: inline SVG, or where Qt SVG is missing
+    // (the Windows build) a PNG at twice the size, inline as a data URL.
+    QString chartsHtml();
+    QString trackHtml();
 
   private:
     std::unique_ptr<ArchiveCharts> charts_;

@@ -1,0 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/bundledfonts.h"
+
+// The system's fontconfig finds the packages' fonts (Liberation stands in for Arial by its rules).
+void addBundledFonts() {}

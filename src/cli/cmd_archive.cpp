@@ -16,6 +16,7 @@
 #include "language/uilanguage.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -87,9 +88,16 @@ QString summaryText(const ArchiveSummary& s, Language language) {
     return text;
 }
 
-// The download, told as the tool tells its outcome; merged into the history as far as it got.
-// Exit code Ok when there is a table to write.
-int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTable& table) {
+// A download to merge into the history once the command's output is written.
+struct PendingDownload {
+    std::optional<HistoryTracker> tracker;
+    ArchiveOutcome outcome = ArchiveOutcome::NotConnected;
+};
+
+// The download, told as the tool tells its outcome; `pending` names what the history is to
+// merge, as far as it got. Exit code Ok when there is a table to write.
+int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTable& table,
+             PendingDownload& pending) {
     const Language language = cliLanguage(p);
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
@@ -97,7 +105,8 @@ int download(const QCommandLineParser& p, const SettingsRecord& held, ArchiveTab
     BarProgress progress(language);
     const ArchiveOutcome outcome =
         downloadArchive(device->link(), sim2InUse(held.data()), progress, table, language);
-    CliHistory(p).keepDownload(*device, table, outcome);
+    if ((outcome == ArchiveOutcome::Done || outcome == ArchiveOutcome::BlockFailed) && !table.records.empty())
+        pending = {CliHistory(p).trackerOf(*device), outcome};
     switch (outcome) {
     case ArchiveOutcome::NotConnected:
         return NoDevice;
@@ -190,7 +199,13 @@ int runArchive(const CliRun& run) {
     SettingsRecord held;
     if (p.isSet("settings") && !loadRecord(p.value("settings"), &held, language)) return FileError;
     ArchiveTable table;
-    if (const int got = p.isSet("history") ? fromHistory(p, held, table) : download(p, held, table);
+    // The output first: the history (a shared server, maybe slow or gone) comes after it, and
+    // the command ends as it would have without it.
+    PendingDownload pending;
+    const auto keepDownload = qScopeGuard([&] {
+        if (pending.tracker) CliHistory(p).keepDownload(*pending.tracker, table, pending.outcome);
+    });
+    if (const int got = p.isSet("history") ? fromHistory(p, held, table) : download(p, held, table, pending);
         got != Ok)
         return got;
 

@@ -97,14 +97,17 @@ class SqliteWriteLock {
 };
 
 // The main window on a simulated tracker with a recent record and a flash block, its history
-// `store`; the first status report names the tracker (its connection is kept then).
+// kept where `store` is (on the keeper's thread, through a connection of its own); the first
+// status report names the tracker (its connection is kept then).
 struct Bench {
+    std::unique_ptr<HistoryKeeper> keeper;
     SimTracker sim{quiet()};
     TMainForm w{sim};
-    explicit Bench(HistoryStore* store) {
+    explicit Bench(HistoryStore* store, const HistoryPlace* place = nullptr)
+        : keeper(std::make_unique<HistoryKeeper>(place ? *place : store->place(), Language::English)) {
         sim.setRecentRecords({makeSimRecord(2, 1699990000, 2)});
         sim.setFlashBlocks(makeFlashArchive(1));
-        w.setHistory(store);
+        w.setHistory(keeper.get());
         w.Timer1->stop();
         w.Timer1Timer();
         sim.queueStatus(sim.makeStatusReport());
@@ -120,8 +123,10 @@ struct Bench {
         w.Button6Click();
         QVERIFY(script.done());
     }
-    // The event log's lines saying an entry was not kept.
+    // The event log's lines saying an entry was not kept, once the entries given are done.
     QStringList notKept() const {
+        if (!keeper->waitKept(60000)) qWarning("the history's entries did not end");
+        QCoreApplication::processEvents();
         return w.logText()
             .split(QStringLiteral("\r\n"))
             .filter(QStringLiteral("История: запись не сохранена: "));

@@ -26,7 +26,7 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     // Closing the main window stopped it (maybe while the last block was read): nobody waits
     // for the table.
     if (!table.records.empty()) {
-        history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+        history.keep(link.connection(), [table, outcome](HistoryStore& store, const HistoryTracker& t) {
             const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcome);
             return merged ? Result<>() : Result<>(merged.failure());
         });
@@ -44,10 +44,13 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (history && link.connection().identity.known) {
         const int64_t imei = link.connection().identity.imei;
         const bool sim2 = sim2InUse(link.connection().SettingsBlock.data());
-        // Read on another thread, through a connection of its own that only reads.
-        HistoryPlace place = history.store->place();
+        // Read on another thread, through a connection of its own that only reads, once the
+        // entries kept so far (this download's merge) are in.
+        HistoryPlace place = history.keeper->place();
         place.readOnly = true;
-        archive.offerHistory([place, language, imei, sim2]() -> Result<ArchiveTable> {
+        std::shared_future<void> kept = history.keeper->kept();
+        archive.offerHistory([place, kept, language, imei, sim2]() -> Result<ArchiveTable> {
+            kept.wait();
             auto reader = HistoryStore::open(place, language);
             if (!reader) return fail(place.withoutPassword(reader.reason()));
             auto whole = historyArchive(**reader, imei, sim2);

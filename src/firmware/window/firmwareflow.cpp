@@ -104,9 +104,9 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
     }
     const QString outcome =
         result.outcome == FirmwareOutcome::Written ? QStringLiteral("ok") : QStringLiteral("failed");
-    history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-        return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
-                              QString::number(result.blocks));
+    history.keep(link.connection(), [path, bytes = image->bytes, outcome,
+                                     blocks = result.blocks](HistoryStore& store, const HistoryTracker& t) {
+        return recordFirmware(store, t, HistorySource::Window, path, bytes, outcome, QString::number(blocks));
     });
     // Told once the progress window has gone. A replay takes every block and applies none.
     const ReplayTransport* replay = replayBehind(link.transport());

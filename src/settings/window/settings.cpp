@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +31,10 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -728,7 +732,21 @@ QStringList TSettingsForm::differencesFrom(const SettingsRecord& earlier) const 
 }
 
 void TSettingsForm::compareClick() {
-    const EarlierRecords read = earlier_ ? earlier_() : EarlierRecords(std::vector<EarlierRecord>());
+    // The history is read on another thread (a server that does not answer stops the reader,
+    // not this window); the window goes on meanwhile, the button held until the answer.
+    EarlierRecords read = EarlierRecords(std::vector<EarlierRecord>());
+    if (earlier_) {
+        auto answer = std::make_shared<std::optional<EarlierRecords>>();
+        QEventLoop wait;
+        QThreadPool::globalInstance()->start([earlier = earlier_, answer, &wait] {
+            *answer = earlier();
+            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        compareButton->setEnabled(false);
+        wait.exec();
+        compareButton->setEnabled(true);
+        read = std::move(**answer);
+    }
     const QString title = tr("Сравнить с прежней записью");
     if (!read) {
         QMessageBox::warning(this, title, tr("История не прочитана: %1").arg(read.reason()));

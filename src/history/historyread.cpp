@@ -37,6 +37,7 @@ Result<std::vector<TrackerSummary>> historyTrackers(HistoryStore& store) {
     std::vector<TrackerSummary> list;
     while (q->next())
         list.push_back(trackerOf(*q));
+    store.settle();
     return list;
 }
 
@@ -50,7 +51,9 @@ Result<std::optional<TrackerSummary>> findTracker(HistoryStore& store, const QSt
                 QStringLiteral("WHERE %1 = ? ORDER BY last_seen DESC LIMIT 1").arg(QLatin1String(column)),
             {number});
         if (!q) return q.failure();
-        if (q->next()) return std::optional<TrackerSummary>(trackerOf(*q));
+        const bool found = q->next();
+        store.settle();
+        if (found) return std::optional<TrackerSummary>(trackerOf(*q));
     }
     return std::optional<TrackerSummary>();
 }
@@ -96,5 +99,6 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
         }
         entries.push_back(std::move(e));
     }
+    store.settle();
     return entries;
 }

@@ -62,7 +62,7 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
     auto q =
         store.exec(QStringLiteral("SELECT e.id, e.at, e.kind, e.source, e.outcome, e.note, e.file_name, "
                                   "e.file_size, e.sha256, e.records, e.new_records, e.bench, e.device_id, "
-                                  "e.firmware, s.record, s.password_changed, e.changed_records, "
+                                  "e.firmware, s.record, s.secrets_changed, e.changed_records, "
                                   "e.failing_records, e.stopped_block FROM events e "
                                   "LEFT JOIN settings_records s ON s.event_id = e.id "
                                   "WHERE e.imei = ? ORDER BY e.at, e.id"),
@@ -95,7 +95,8 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
             record.replace(reinterpret_cast<const uint8_t*>(bytes.constData()),
                            int(std::min<qsizetype>(bytes.size(), SettingsRecord::Size)));
             e.settings = record;
-            e.passwordChanged = q->value(15).toInt() != 0;
+            e.secretsChanged = q->value(15).toInt();
+            e.passwordChanged = (e.secretsChanged & 1) != 0;
         }
         entries.push_back(std::move(e));
     }

@@ -2,6 +2,7 @@
 #include "history/historystore.h"
 
 #include "history/historyarchive.h"
+#include "history/historyrecord.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -272,6 +273,8 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
         if (auto wal = store->useWal(place.busyTimeoutMs); !wal) return wal.failure();
         if (auto sync = store->exec(QStringLiteral("PRAGMA synchronous=NORMAL")); !sync)
             return sync.failure();
+        // Nothing deleted or replaced stays readable in the file's free space.
+        if (auto zero = store->exec(QStringLiteral("PRAGMA secure_delete=ON")); !zero) return zero.failure();
     }
     if (auto migrated = store->migrate(upTo); !migrated) return migrated.failure();
     return store;
@@ -449,7 +452,8 @@ Result<> HistoryStore::migrate(int upTo) {
                             .arg(historySchemaVersion()));
         return {};
     }
-    return write([&]() -> Result<> {
+    bool scrubbed = false;
+    const Result<> migrated = write([&]() -> Result<> {
         // Two benches starting at once: one migrates, the other then finds it done.
         if (postgres_)
             if (auto lock = exec(QStringLiteral("SELECT pg_advisory_xact_lock(3303330)")); !lock)
@@ -469,6 +473,10 @@ Result<> HistoryStore::migrate(int upTo) {
                 if (auto done = exec(statement); !done) return done.failure();
             if (step == recheckStep())
                 if (auto marked = markFailingRecords(*this); !marked) return marked.failure();
+            if (step == scrubStep()) {
+                if (auto blanked = scrubSecrets(*this); !blanked) return blanked.failure();
+                scrubbed = true;
+            }
             version = step;
         }
         if (auto set = exec(QStringLiteral("UPDATE schema_version SET version = ?"), {version}); !set)
@@ -476,6 +484,15 @@ Result<> HistoryStore::migrate(int upTo) {
         version_ = version;
         return {};
     });
+    if (!migrated || !scrubbed) return migrated;
+    // What the secrets were is gone from the tables; the pages that held them go too: SQLite
+    // zeroes what it frees (secure_delete) and the log is emptied into the file; PostgreSQL
+    // writes the table anew (dead rows would keep them until a vacuum). Its own write-ahead log
+    // and backups hold them until they are recycled.
+    (void)exec(postgres_ ? QStringLiteral("VACUUM FULL settings_records")
+                         : QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    settle();
+    return {};
 }
 
 Result<int64_t> HistoryStore::addEvent(const HistoryTracker& tracker, const HistoryEvent& event) {

@@ -3,6 +3,7 @@
 
 #include "device/statusreport.h"
 #include "history/historytext.h"
+#include "history/secrettag.h"
 #include "language/uilanguage.h"
 #include "replay/replaytransport.h"
 #include "settings/settingsdiff.h"
@@ -726,8 +727,8 @@ void TSettingsForm::offerEarlierRecords(std::function<EarlierRecords()> earlier)
 }
 
 QStringList TSettingsForm::differencesFrom(const SettingsRecord& earlier) const {
-    // The control password is kept by neither side's listing: an earlier record holds none.
-    return settingsChangeLines(earlier, onTracker_, false, deviceVersion_,
+    // The secrets are kept by neither side's listing: an earlier record holds none.
+    return settingsChangeLines(earlier, withoutSecrets(onTracker_), false, deviceVersion_,
                                english_ ? Language::English : Language::Russian);
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSysInfo>
@@ -364,6 +365,9 @@ Result<> HistoryStore::execBounded(QSqlQuery& query, const QString* sql) {
     const bool ok = sql ? query.exec(*sql) : query.exec();
     if (ok) return {}; // the bound runs on while the rows are read (settle)
     const QString reason = failedReason(query);
+    // What the driver says of a transaction that failed (it cannot free its statements in it)
+    // follows from this failure, which the entry's line tells.
+    if (inTransaction_ && postgres_) driverQuiet = true;
     if (watch_) watch_->disarm();
     return fail(reason);
 }
@@ -422,6 +426,9 @@ Result<> HistoryStore::write(const std::function<Result<>()>& work) {
     if (auto begun = exec(postgres_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")); !begun)
         return begun.failure();
     inTransaction_ = true;
+    const auto speak = qScopeGuard([this] {
+        if (!watch_ || !watch_->cut()) driverQuiet = false;
+    });
     Result<> done = work();
     if (done) {
         if (auto committed = exec(QStringLiteral("COMMIT")); committed)

@@ -32,6 +32,8 @@
 #include <QThreadPool>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -579,6 +581,126 @@ class TestHistory : public QObject {
         while (rows->next())
             QVERIFY(!rows->value(0).toByteArray().contains(benchKey()->key.left(8)) &&
                     !rows->value(1).toByteArray().contains(benchKey()->key.left(8)));
+    }
+
+    // Benches that open a new database at the same moment each bring it up to date or find it
+    // done: none fails.
+    void benchesMigrateTogether() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const HistoryPlace place = db.place();
+        constexpr int Benches = 4;
+        QSemaphore ready, go;
+        std::array<QString, Benches> failed;
+        std::array<int, Benches> versions{};
+        std::vector<std::thread> benches;
+        for (int i = 0; i < Benches; ++i)
+            benches.emplace_back([&, i] {
+                ready.release();
+                go.acquire();
+                auto store = HistoryStore::open(place, Language::English);
+                if (!store) {
+                    failed[size_t(i)] = store.reason();
+                    return;
+                }
+                versions[size_t(i)] = (*store)->schemaVersion();
+                if (auto kept = recordConnection(**store, Unit, HistorySource::Cli); !kept)
+                    failed[size_t(i)] = kept.reason();
+            });
+        ready.acquire(Benches);
+        go.release(Benches);
+        for (std::thread& t : benches)
+            t.join();
+        for (int i = 0; i < Benches; ++i) {
+            QVERIFY2(failed[size_t(i)].isEmpty(), qPrintable(failed[size_t(i)]));
+            QCOMPARE(versions[size_t(i)], historySchemaVersion());
+        }
+        auto store = openStore(db);
+        QCOMPARE(historyTimeline(*store, Unit.imei)->size(), size_t(Benches));
+    }
+
+    // A journal of another database left beside the history (a copy of a folder, a restored
+    // backup) is replayed into it as it opens: the damage is found then, and nothing is written
+    // into the file, whose name and way out the reason give.
+    void staleJournalOfAnotherDatabase() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("files of an SQLite history only");
+        TestDatabase mine(false), theirs(false);
+        const QString path = mine.place().path, other = theirs.place().path;
+        {
+            auto store = openStore(mine);
+            QVERIFY(store);
+            QVERIFY(mergeDownload(*store, Unit, HistorySource::Cli, records(1, 400)));
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        const HistoryTracker another{Unit.imei + 1, 777, 1016};
+        QVERIFY(mergeDownload(*openStore(theirs), another, HistorySource::Cli, records(5000, 900)));
+        {
+            // A few of its pages in its log, as a program that ended without emptying it leaves them.
+            auto store = openStore(theirs);
+            QVERIFY(store);
+            QVERIFY(store->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+            QVERIFY(recordConnection(*store, another, HistorySource::Cli));
+            for (const char* end : {"-wal", "-shm"})
+                QVERIFY(QFile::copy(other + QLatin1String(end), path + QLatin1String(end)));
+        }
+        auto store = HistoryStore::open(mine.place(), Language::English);
+        QString reason = store ? QString() : store.reason();
+        if (store) {
+            const Result<> kept = recordConnection(**store, Unit, HistorySource::Cli);
+            QVERIFY(!kept);
+            reason = kept.reason();
+        }
+        QVERIFY2(reason.contains(path) && reason.contains(QStringLiteral("damaged")) &&
+                     reason.contains(QStringLiteral(".recover")),
+                 qPrintable(reason));
+    }
+
+    // The window against a server that stops answering while it keeps an entry: the window goes
+    // on (its entries wait on a thread of their own), the entry is given up within its bound and
+    // told in the event log, and the next entries are kept once the server answers again.
+    void windowWithFrozenServer() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (!postgres) QSKIP("a PostgreSQL server's");
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        HistoryPlace place = db.place();
+        place.answerTimeoutMs = 500; // cut off after 1.5 s
+        Bench bench(nullptr, &place);
+        QVERIFY(bench.notKept().isEmpty()); // the connection, kept
+        PgTableLock other(place, {"archive_records"});
+        QVERIFY(other.locked());
+        int rows = 0;
+        bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
+        QCOMPARE(rows, 1 + 17);
+        QTRY_COMPARE_WITH_TIMEOUT(other.waiting().size(), 1, 20000);
+        const qint64 frozen = other.waiting().front();
+        QCOMPARE(::kill(pid_t(frozen), SIGSTOP), 0);
+        auto thaw = qScopeGuard([&] { ::kill(pid_t(frozen), SIGCONT); });
+        other.release();
+        // The window works on while the entry waits: another download, its table shown. Its
+        // merge waits on what the stopped backend holds, and the server's own bound ends it.
+        rows = 0;
+        bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
+        QCOMPARE(rows, 1 + 17);
+        const QStringList lines = bench.notKept();
+        QVERIFY2(lines.size() == 2 && lines.front().contains(QStringLiteral("did not answer within 0.5 s")) &&
+                     lines.back().contains(QStringLiteral("timeout")),
+                 qPrintable(lines.join('\n')));
+        // The server answers again: the next entry is kept, on a connection made again.
+        thaw.dismiss();
+        QCOMPARE(::kill(pid_t(frozen), SIGCONT), 0);
+        bench.download();
+        QCOMPARE(bench.notKept().size(), 2);
+        const auto timeline = historyTimeline(*store, historyTracker(bench.w.link().connection()).imei);
+        QVERIFY(timeline);
+        QCOMPARE(
+            std::count_if(timeline->begin(), timeline->end(),
+                          [](const TimelineEntry& e) { return e.event.kind == QLatin1String("download"); }),
+            1);
     }
 
     // A file that is not a database, and a disk that fills: the entry fails with its reason.

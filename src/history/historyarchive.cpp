@@ -56,6 +56,41 @@ QString mergeStatement(int rows, int64_t imei, int64_t eventId) {
     return sql;
 }
 
+QString pgMergeStatement(int64_t imei, int64_t eventId) {
+    return QStringLiteral("INSERT INTO archive_records (imei, record_no, time, bytes, crc_ok, event_id) "
+                          "SELECT %1, r, t, b, c, %2 FROM unnest(?::bigint[], ?::bigint[], ?::bytea[], "
+                          "?::integer[]) AS u (r, t, b, c) "
+                          "ON CONFLICT (imei, record_no, time) DO UPDATE SET bytes = excluded.bytes, "
+                          "crc_ok = excluded.crc_ok WHERE archive_records.bytes <> excluded.bytes "
+                          "AND (excluded.crc_ok = 1 OR archive_records.crc_ok = 0) "
+                          "RETURNING record_no, time, event_id")
+        .arg(imei)
+        .arg(eventId);
+}
+
+// A batch's columns as PostgreSQL array literals: {1,2}, {"\\x0a0b",...} (the backslash doubled).
+struct PgArrays {
+    QByteArray numbers = "{", times = "{", bytes = "{", checks = "{";
+    void add(const ArchiveRecord& r, bool ok) {
+        const bool first = numbers.size() == 1;
+        if (!first) {
+            numbers += ',';
+            times += ',';
+            bytes += ',';
+            checks += ',';
+        }
+        numbers += QByteArray::number(recordNumber(r.data()));
+        times += QByteArray::number(recordTime(r.data()));
+        bytes += "\"\\\\x" + bytesOf(r).toHex() + '"';
+        checks += ok ? '1' : '0';
+    }
+    void bind(QSqlQuery& q) {
+        int i = 0;
+        for (QByteArray* a : {&numbers, &times, &bytes, &checks})
+            q.bindValue(i++, QString::fromLatin1(*a + '}'));
+    }
+};
+
 QString outcomeWord(ArchiveOutcome outcome) {
     switch (outcome) {
     case ArchiveOutcome::Done:
@@ -92,26 +127,36 @@ Result<MergeCount> mergeDownload(HistoryStore& store, const HistoryTracker& trac
             std::optional<QSqlQuery> partial;
             std::optional<QSqlQuery>& merge = rows == MergeBatch ? full : partial;
             if (!merge) {
-                auto prepared = store.prepare(mergeStatement(int(rows), tracker.imei, *id));
+                // PostgreSQL takes the batch as four arrays, one statement for any number of
+                // rows: far less for its parser than a thousand rows of values.
+                auto prepared =
+                    store.prepare(store.postgres() ? pgMergeStatement(tracker.imei, *id)
+                                                   : mergeStatement(int(rows), tracker.imei, *id));
                 if (!prepared) return prepared.failure();
                 merge = std::move(*prepared);
             }
             std::unordered_map<uint64_t, bool> passes;
             passes.reserve(rows);
+            PgArrays arrays;
             for (size_t i = 0; i < rows; ++i) {
                 const ArchiveRecord& r = *distinct[first + i];
                 const bool ok = CheckArchiveRecord(r.data());
                 passes.emplace(recordKey(r), ok);
-                const int at = int(i) * 4;
-                merge->bindValue(at, qint64(recordNumber(r.data())));
-                merge->bindValue(at + 1, qint64(recordTime(r.data())));
-                merge->bindValue(at + 2, bytesOf(r));
-                merge->bindValue(at + 3, ok ? 1 : 0);
+                if (store.postgres()) {
+                    arrays.add(r, ok);
+                } else {
+                    const int at = int(i) * 4;
+                    merge->bindValue(at, qint64(recordNumber(r.data())));
+                    merge->bindValue(at + 1, qint64(recordTime(r.data())));
+                    merge->bindValue(at + 2, bytesOf(r));
+                    merge->bindValue(at + 3, ok ? 1 : 0);
+                }
                 if (!ok)
                     ++count.failing;
                 else
                     ++count.records;
             }
+            if (store.postgres()) arrays.bind(*merge);
             if (auto ran = store.run(*merge); !ran) return ran;
             while (merge->next()) {
                 const uint64_t key =

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -18,8 +19,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
+#include <set>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -112,6 +115,29 @@ void sqlMessageFilter(QtMsgType type, const QMessageLogContext& context, const Q
 void filterDriverMessages() {
     static std::once_flag once;
     std::call_once(once, [] { previousHandler = qInstallMessageHandler(sqlMessageFilter); });
+}
+
+// The SQLite files this process has open: their journals are live ones.
+std::mutex openFilesMutex;
+std::multiset<QString> openFiles;
+
+// Whether a journal beside the file was left by a run that has ended (or by something else):
+// one a live connection keeps holds the lock SQLite takes on its index (-shm, byte 128) while
+// it is open. Asked only when this process has not the file open: closing a descriptor of the
+// file would drop the locks its own connections hold.
+bool journalLeftOver(const QString& path) {
+    if (QFileInfo::exists(path + QStringLiteral("-journal"))) return true;
+    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) return false;
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 128;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return !held;
 }
 
 } // namespace
@@ -210,6 +236,10 @@ HistoryStore::~HistoryStore() {
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connection_);
+    if (!openFile_.isEmpty()) {
+        const std::lock_guard lock(openFilesMutex);
+        if (const auto at = openFiles.find(openFile_); at != openFiles.end()) openFiles.erase(at);
+    }
 }
 
 int64_t HistoryStore::now() const {
@@ -255,10 +285,12 @@ Result<std::unique_ptr<HistoryStore>> HistoryStore::open(const HistoryPlace& pla
         store->watch_ = std::make_unique<AnswerWatch>();
     } else {
         QDir().mkpath(QFileInfo(place.path).absolutePath());
-        // A journal an earlier run left (or another bench's, open now) is replayed into the
-        // file at its first read: a stale one of another database would damage it unseen.
-        journal = QFileInfo::exists(place.path + QStringLiteral("-wal")) ||
-                  QFileInfo::exists(place.path + QStringLiteral("-journal"));
+        // A journal an earlier run left is replayed into the file at its first read: a stale one
+        // of another database would damage it unseen. One that a bench has open now is its own.
+        store->openFile_ = QFileInfo(place.path).absoluteFilePath();
+        const std::lock_guard lock(openFilesMutex);
+        journal = !place.readOnly && !openFiles.contains(store->openFile_) && journalLeftOver(place.path);
+        openFiles.insert(store->openFile_);
         db.setDatabaseName(place.path);
         QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(place.busyTimeoutMs);
         if (place.readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");

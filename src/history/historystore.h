@@ -126,6 +126,7 @@ class HistoryStore {
     std::unique_ptr<AnswerWatch> watch_;
     QString damaged_; // why the file is not written: it failed its check
     bool inTransaction_ = false;
+    QString openFile_; // SQLite: the file, as this process counts its open ones
 };
 
 // "window", "cli", "provision" as stored.

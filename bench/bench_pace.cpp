@@ -57,7 +57,7 @@ void BM_PacedArchiveDownload(benchmark::State& state) {
         DeviceLink link(sim);
         link.tick();
         const qint64 before = sim.pacedMicroseconds();
-        WindowProgress progress(&owner, Language::Russian, RunHold::Stop::AtNextStep);
+        WindowProgress progress(&owner, Language::Russian, ProgressRun::Archive, RunHold::Stop::AtNextStep);
         ArchiveTable table;
         StallMeter meter;
         QElapsedTimer wall;

@@ -57,29 +57,34 @@ void addOptions(QCommandLineParser& parser) {
                         "events (as without udev).")});
 }
 
-// The history --database or the settings file names (the SQLite file of this bench by default);
-// none when it is switched off, when the tracker is a replayed one (it is not at this bench), or
-// when it cannot be opened, which is told (also in the window's event log) and costs the window
-// nothing else.
-std::unique_ptr<HistoryStore> openWindowHistory(const QCommandLineParser& parser, TMainForm& window) {
+// The history --database or the settings file names (the SQLite file of this bench by default),
+// kept on a thread of its own; none when it is switched off or when the tracker is a replayed
+// one (it is not at this bench). One that cannot be opened is told (also in the window's event
+// log) and costs the window nothing else.
+std::unique_ptr<HistoryKeeper> openWindowHistory(const QCommandLineParser& parser, TMainForm& window) {
     const Language language = window.language();
     if (parser.isSet(QStringLiteral("no-history")) || parser.isSet(QStringLiteral("replay"))) return nullptr;
     const HistoryChoice choice = historyChoiceFromSettings();
     QString url = parser.value(QStringLiteral("database"));
     if (url.isEmpty() && !choice.enabled) return nullptr;
     if (url.isEmpty()) url = choice.url.isEmpty() ? defaultHistoryPath() : choice.url;
-    auto place = historyPlace(url, language);
-    auto store =
-        place ? HistoryStore::open(*place, language) : Result<std::unique_ptr<HistoryStore>>(place.failure());
-    if (!store) {
-        const QString reason = place ? place->withoutPassword(store.reason()) : store.reason();
+    const auto unavailable = [&window, language](const QString& reason) {
         std::fprintf(stderr, "%s\n", qPrintable(notKeptText(reason, language)));
         window.historyUnavailable(reason);
+    };
+    const auto place = historyPlace(url, language);
+    if (!place) {
+        unavailable(place.reason());
         return nullptr;
     }
     // checkArguments has refused a value that cannot be used.
-    if (const auto environment = historyEnvironment(language)) applyHistoryEnvironment(**store, *environment);
-    return std::move(*store);
+    const auto environment = historyEnvironment(language);
+    return std::make_unique<HistoryKeeper>(
+        *place, language,
+        [environment](HistoryStore& store) {
+            if (environment) applyHistoryEnvironment(store, *environment);
+        },
+        unavailable);
 }
 
 void setNames() {
@@ -221,7 +226,7 @@ int main(int argc, char* argv[]) {
     installLanguageSupport();
     startInRememberedLanguage();
     // The workshop history outlives the window that keeps entries in it.
-    std::unique_ptr<HistoryStore> history;
+    std::unique_ptr<HistoryKeeper> history;
     keepWindowPlaces();
     TMainForm window(tap);
     window.useSupportTap(&tap);

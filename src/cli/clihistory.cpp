@@ -69,8 +69,8 @@ HistoryStore* CliHistory::store() {
     return store_.get();
 }
 
-void CliHistory::keep(CliDevice& device, const Entry& entry) {
-    if (!keepsEntries(parser_)) return;
+std::optional<HistoryTracker> CliHistory::trackerOf(CliDevice& device) {
+    if (!keepsEntries(parser_)) return std::nullopt;
     // The tracker is named by its status report; a command that did not wait for one does now.
     if (!device.link().connection().identity.known) device.learnVersion(3.0);
     const TrackerConnection& connection = device.link().connection();
@@ -78,9 +78,13 @@ void CliHistory::keep(CliDevice& device, const Entry& entry) {
         message(notKeptText(
             BiText{"трекер не назвал себя", "the tracker did not tell who it is"}.text(cliLanguage(parser_)),
             cliLanguage(parser_)));
-        return;
+        return std::nullopt;
     }
-    keep(historyTracker(connection), entry);
+    return historyTracker(connection);
+}
+
+void CliHistory::keep(CliDevice& device, const Entry& entry) {
+    if (const auto tracker = trackerOf(device)) keep(*tracker, entry);
 }
 
 void CliHistory::keep(const HistoryTracker& tracker, const Entry& entry) {
@@ -90,12 +94,26 @@ void CliHistory::keep(const HistoryTracker& tracker, const Entry& entry) {
         message(notKeptText(history->place().withoutPassword(kept.reason()), cliLanguage(parser_)));
 }
 
+namespace {
+
+bool merged(const ArchiveTable& table, ArchiveOutcome outcome) {
+    return (outcome == ArchiveOutcome::Done || outcome == ArchiveOutcome::BlockFailed) &&
+           !table.records.empty();
+}
+
+} // namespace
+
 void CliHistory::keepDownload(CliDevice& device, const ArchiveTable& table, ArchiveOutcome outcome) {
-    if ((outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed) || table.records.empty())
-        return;
-    keep(device, [&](HistoryStore& history, const HistoryTracker& tracker) -> Result<> {
-        const auto merged = mergeDownload(history, tracker, HistorySource::Cli, table, outcome);
-        if (!merged) return merged.failure();
+    if (!merged(table, outcome)) return;
+    if (const auto tracker = trackerOf(device)) keepDownload(*tracker, table, outcome);
+}
+
+void CliHistory::keepDownload(const HistoryTracker& tracker, const ArchiveTable& table,
+                              ArchiveOutcome outcome) {
+    if (!merged(table, outcome)) return;
+    keep(tracker, [&](HistoryStore& history, const HistoryTracker& unit) -> Result<> {
+        const auto count = mergeDownload(history, unit, HistorySource::Cli, table, outcome);
+        if (!count) return count.failure();
         return {};
     });
 }

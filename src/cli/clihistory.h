@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // --database, checked before the command begins: an address that cannot be used is a usage
 // error, and nothing is created for it.
@@ -37,6 +38,10 @@ class CliHistory {
     void keep(const HistoryTracker& tracker, const Entry& entry);
     // A download merged as far as it got (a stopped one marked failed); nothing when it read nothing.
     void keepDownload(CliDevice& device, const ArchiveTable& table, ArchiveOutcome outcome);
+    void keepDownload(const HistoryTracker& tracker, const ArchiveTable& table, ArchiveOutcome outcome);
+    // The tracker of `device` as its entries name it, asked now so that the entries can be kept
+    // after the command's output, the device closed; none when nothing is kept (told then).
+    std::optional<HistoryTracker> trackerOf(CliDevice& device);
 
   private:
     HistoryStore* store();

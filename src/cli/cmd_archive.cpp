@@ -16,6 +16,7 @@
 #include "language/uilanguage.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -87,16 +88,25 @@ QString summaryText(const ArchiveSummary& s, Language language) {
     return text;
 }
 
-// The download, told as the tool tells its outcome; merged into the history as far as it got.
-// Exit code Ok when there is a table to write. Without `sim2` its SIM2 columns follow the tracker.
-int download(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table) {
+// A download to merge into the history once the command's output is written.
+struct PendingDownload {
+    std::optional<HistoryTracker> tracker;
+    ArchiveOutcome outcome = ArchiveOutcome::NotConnected;
+};
+
+// The download, told as the tool tells its outcome; `pending` names what the history is to
+// merge, as far as it got. Exit code Ok when there is a table to write. Without `sim2` its SIM2
+// columns follow the tracker.
+int download(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table,
+             PendingDownload& pending) {
     const Language language = cliLanguage(p);
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     BarProgress progress(language);
     const ArchiveOutcome outcome = downloadArchive(device->link(), sim2, progress, table, language);
-    CliHistory(p).keepDownload(*device, table, outcome);
+    if ((outcome == ArchiveOutcome::Done || outcome == ArchiveOutcome::BlockFailed) && !table.records.empty())
+        pending = {CliHistory(p).trackerOf(*device), outcome};
     switch (outcome) {
     case ArchiveOutcome::NotConnected:
         return NoDevice;
@@ -198,7 +208,13 @@ int runArchive(const CliRun& run) {
         sim2 = Sim2Columns{sim2InUse(held.data()), Sim2From::File, escapeControls(p.value("settings"))};
     }
     ArchiveTable table;
-    if (const int got = p.isSet("history") ? fromHistory(p, sim2, table) : download(p, sim2, table);
+    // The output first: the history (a shared server, maybe slow or gone) comes after it, and
+    // the command ends as it would have without it.
+    PendingDownload pending;
+    const auto keepDownload = qScopeGuard([&] {
+        if (pending.tracker) CliHistory(p).keepDownload(*pending.tracker, table, pending.outcome);
+    });
+    if (const int got = p.isSet("history") ? fromHistory(p, sim2, table) : download(p, sim2, table, pending);
         got != Ok)
         return got;
 

@@ -11,6 +11,9 @@
 
 #include "trovik_version.h"
 
+#include <QScopeGuard>
+#include <optional>
+
 int runReport(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(p);
@@ -41,18 +44,24 @@ int runReport(const CliRun& run) {
     const PasswordCheck password = checkControlPassword(link, record, prompts);
     if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
     facts.settings = record;
+    // The settings read and what the download read are kept, as `settings read` and `archive`
+    // keep them, whether or not the report is written; after it, so that the report never waits
+    // on the history.
     CliHistory history(p);
-    history.keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
-        return recordSettings(store, tracker, HistorySource::Cli, false, record);
-    });
-
+    const std::optional<HistoryTracker> tracker = history.trackerOf(*device);
     BarProgress progress(language);
     ArchiveTable table;
-    const ArchiveOutcome outcome = downloadArchive(
-        link, Sim2Columns{sim2InUse(record.data()), Sim2From::Tracker, {}}, progress, table, language);
+    ArchiveOutcome outcome = ArchiveOutcome::NotConnected;
+    const auto keep = qScopeGuard([&] {
+        if (!tracker) return;
+        history.keep(*tracker, [&](HistoryStore& store, const HistoryTracker& unit) {
+            return recordSettings(store, unit, HistorySource::Cli, false, record);
+        });
+        history.keepDownload(*tracker, table, outcome);
+    });
+    outcome = downloadArchive(link, Sim2Columns{sim2InUse(record.data()), Sim2From::Tracker, {}}, progress,
+                              table, language);
     if (outcome == ArchiveOutcome::NotConnected) return NoDevice;
-    // What was read is kept, as `archive` keeps it, whether or not the report is written.
-    history.keepDownload(*device, table, outcome);
     // A tracker without records still gets its report; a partial archive must not pass for the whole.
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
         message(BiText{"Загрузка архива не удалась: отчёт не записан.",

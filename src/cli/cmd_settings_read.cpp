@@ -18,11 +18,14 @@ int runSettingsRead(const CliRun& run) {
     if (!readSettingsRecord(device->link(), record)) return prompts.exitCode(SettingsOutcome::ReadFailed);
     const PasswordCheck password = checkControlPassword(device->link(), record, prompts);
     if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
+    // The file holds the control password in clear: a new one is private to its owner. It is
+    // written before the history is asked for anything.
+    const int code =
+        writeFile(p.value("output"), configurationFileBytes(record), language, FileAccess::OwnerOnly)
+            ? Ok
+            : FileError;
     CliHistory(p).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
         return recordSettings(store, tracker, HistorySource::Cli, false, record);
     });
-    // The file holds the control password in clear: a new one is private to its owner.
-    return writeFile(p.value("output"), configurationFileBytes(record), language, FileAccess::OwnerOnly)
-               ? Ok
-               : FileError;
+    return code;
 }

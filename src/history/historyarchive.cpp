@@ -4,6 +4,7 @@
 #include "archive/archivefields.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -34,6 +35,62 @@ std::vector<const ArchiveRecord*> distinctRecords(const ArchiveTable& table) {
     return distinct;
 }
 
+// Records a merge statement takes.
+constexpr size_t MergeBatch = 1000;
+
+// The merge of `rows` records of one tracker and download (numbers the program made, written in
+// the statement), each record's number, time, bytes and check bound in turn.
+QString mergeStatement(int rows, int64_t imei, int64_t eventId) {
+    const QString row = QStringLiteral("(%1, ?, ?, ?, ?, %2)").arg(imei).arg(eventId);
+    QString sql = QStringLiteral(
+        "INSERT INTO archive_records (imei, record_no, time, bytes, crc_ok, event_id) VALUES ");
+    sql.reserve(sql.size() + rows * (row.size() + 2) + 300);
+    for (int i = 0; i < rows; ++i) {
+        if (i) sql += QLatin1String(", ");
+        sql += row;
+    }
+    sql += QLatin1String(" ON CONFLICT (imei, record_no, time) DO UPDATE SET bytes = excluded.bytes, "
+                         "crc_ok = excluded.crc_ok WHERE archive_records.bytes <> excluded.bytes "
+                         "AND (excluded.crc_ok = 1 OR archive_records.crc_ok = 0) "
+                         "RETURNING record_no, time, event_id");
+    return sql;
+}
+
+QString pgMergeStatement(int64_t imei, int64_t eventId) {
+    return QStringLiteral("INSERT INTO archive_records (imei, record_no, time, bytes, crc_ok, event_id) "
+                          "SELECT %1, r, t, b, c, %2 FROM unnest(?::bigint[], ?::bigint[], ?::bytea[], "
+                          "?::integer[]) AS u (r, t, b, c) "
+                          "ON CONFLICT (imei, record_no, time) DO UPDATE SET bytes = excluded.bytes, "
+                          "crc_ok = excluded.crc_ok WHERE archive_records.bytes <> excluded.bytes "
+                          "AND (excluded.crc_ok = 1 OR archive_records.crc_ok = 0) "
+                          "RETURNING record_no, time, event_id")
+        .arg(imei)
+        .arg(eventId);
+}
+
+// A batch's columns as PostgreSQL array literals: {1,2}, {"\\x0a0b",...} (the backslash doubled).
+struct PgArrays {
+    QByteArray numbers = "{", times = "{", bytes = "{", checks = "{";
+    void add(const ArchiveRecord& r, bool ok) {
+        const bool first = numbers.size() == 1;
+        if (!first) {
+            numbers += ',';
+            times += ',';
+            bytes += ',';
+            checks += ',';
+        }
+        numbers += QByteArray::number(recordNumber(r.data()));
+        times += QByteArray::number(recordTime(r.data()));
+        bytes += "\"\\\\x" + bytesOf(r).toHex() + '"';
+        checks += ok ? '1' : '0';
+    }
+    void bind(QSqlQuery& q) {
+        int i = 0;
+        for (QByteArray* a : {&numbers, &times, &bytes, &checks})
+            q.bindValue(i++, QString::fromLatin1(*a + '}'));
+    }
+};
+
 QString outcomeWord(ArchiveOutcome outcome) {
     switch (outcome) {
     case ArchiveOutcome::Done:
@@ -61,36 +118,59 @@ Result<MergeCount> mergeDownload(HistoryStore& store, const HistoryTracker& trac
         if (!id) return id.failure();
         // A record held already (from an earlier download, or from another bench a moment ago)
         // takes the bytes the tracker gives now: its delivery mark lies outside the CRC and
-        // changes on the tracker. A copy failing its check leaves a sound one as it is. The row
+        // changes on the tracker. A copy failing its check leaves a sound one as it is. A row
         // comes back when it was added (it names this download) or changed (an earlier one).
-        auto merge = store.prepare(QStringLiteral(
-            "INSERT INTO archive_records (imei, record_no, time, bytes, crc_ok, event_id) "
-            "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (imei, record_no, time) DO UPDATE SET "
-            "bytes = excluded.bytes, crc_ok = excluded.crc_ok WHERE archive_records.bytes <> excluded.bytes "
-            "AND (excluded.crc_ok = 1 OR archive_records.crc_ok = 0) RETURNING event_id"));
-        if (!merge) return merge.failure();
-        merge->bindValue(0, qint64(tracker.imei));
-        merge->bindValue(5, qint64(*id));
-        for (const ArchiveRecord* r : distinct) {
-            const int ok = CheckArchiveRecord(r->data()) ? 1 : 0;
-            merge->bindValue(1, qint64(recordNumber(r->data())));
-            merge->bindValue(2, qint64(recordTime(r->data())));
-            merge->bindValue(3, bytesOf(*r));
-            merge->bindValue(4, ok);
-            if (!merge->exec()) return fail(HistoryStore::reasonOf(*merge));
-            const bool touched = merge->next();
-            const bool added = touched && merge->value(0).toLongLong() == *id;
-            const bool changed = touched && !added;
-            rowsAdded += added ? 1 : 0;
-            if (!ok) {
-                ++count.failing;
-                continue;
+        // A thousand records a statement: one round trip each to a server across the network.
+        std::optional<QSqlQuery> full;
+        for (size_t first = 0; first < distinct.size(); first += MergeBatch) {
+            const size_t rows = std::min(MergeBatch, distinct.size() - first);
+            std::optional<QSqlQuery> partial;
+            std::optional<QSqlQuery>& merge = rows == MergeBatch ? full : partial;
+            if (!merge) {
+                // PostgreSQL takes the batch as four arrays, one statement for any number of
+                // rows: far less for its parser than a thousand rows of values.
+                auto prepared =
+                    store.prepare(store.postgres() ? pgMergeStatement(tracker.imei, *id)
+                                                   : mergeStatement(int(rows), tracker.imei, *id));
+                if (!prepared) return prepared.failure();
+                merge = std::move(*prepared);
             }
-            ++count.records;
-            count.added += added ? 1 : 0;
-            count.changed += changed ? 1 : 0;
+            std::unordered_map<uint64_t, bool> passes;
+            passes.reserve(rows);
+            PgArrays arrays;
+            for (size_t i = 0; i < rows; ++i) {
+                const ArchiveRecord& r = *distinct[first + i];
+                const bool ok = CheckArchiveRecord(r.data());
+                passes.emplace(recordKey(r), ok);
+                if (store.postgres()) {
+                    arrays.add(r, ok);
+                } else {
+                    const int at = int(i) * 4;
+                    merge->bindValue(at, qint64(recordNumber(r.data())));
+                    merge->bindValue(at + 1, qint64(recordTime(r.data())));
+                    merge->bindValue(at + 2, bytesOf(r));
+                    merge->bindValue(at + 3, ok ? 1 : 0);
+                }
+                if (!ok)
+                    ++count.failing;
+                else
+                    ++count.records;
+            }
+            if (store.postgres()) arrays.bind(*merge);
+            if (auto ran = store.run(*merge); !ran) return ran;
+            while (merge->next()) {
+                const uint64_t key =
+                    uint64_t(merge->value(0).toLongLong()) << 32 | uint32_t(merge->value(1).toLongLong());
+                const bool added = merge->value(2).toLongLong() == *id;
+                rowsAdded += added ? 1 : 0;
+                const auto found = passes.find(key);
+                if (found == passes.end() || !found->second) continue;
+                count.added += added ? 1 : 0;
+                count.changed += added ? 0 : 1;
+            }
+            merge->finish();
+            store.settle();
         }
-        merge->finish();
         if (auto e = store.exec(
                 QStringLiteral("UPDATE events SET records = ?, new_records = ?, changed_records = ?, "
                                "failing_records = ?, stopped_block = ? WHERE id = ?"),
@@ -122,6 +202,7 @@ Result<ArchiveTable> historyArchive(HistoryStore& store, int64_t imei, bool sim2
         std::copy_n(reinterpret_cast<const uint8_t*>(bytes.constData()), ArchiveRecordSize, r.begin());
         table.records.push_back(r);
     }
+    store.settle();
     return table;
 }
 

@@ -16,7 +16,11 @@ struct HistoryPlace {
     QString host, user, password, database;
     int port = -1;
     // SQLite: how long a write waits for another bench's before its entry is given up.
+    // PostgreSQL: how long a lock is waited for (another bench's transaction) the same way.
     int busyTimeoutMs = 10000;
+    // PostgreSQL: how long a statement may take; one the server has not answered a second after
+    // that (a stopped backend, a network gone quiet) is cut off, its entry given up.
+    int answerTimeoutMs = 10000;
     // SQLite: opened only to read (the whole history read beside the window's own connection).
     bool readOnly = false;
 

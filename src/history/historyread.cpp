@@ -37,6 +37,7 @@ Result<std::vector<TrackerSummary>> historyTrackers(HistoryStore& store) {
     std::vector<TrackerSummary> list;
     while (q->next())
         list.push_back(trackerOf(*q));
+    store.settle();
     return list;
 }
 
@@ -50,7 +51,9 @@ Result<std::optional<TrackerSummary>> findTracker(HistoryStore& store, const QSt
                 QStringLiteral("WHERE %1 = ? ORDER BY last_seen DESC LIMIT 1").arg(QLatin1String(column)),
             {number});
         if (!q) return q.failure();
-        if (q->next()) return std::optional<TrackerSummary>(trackerOf(*q));
+        const bool found = q->next();
+        store.settle();
+        if (found) return std::optional<TrackerSummary>(trackerOf(*q));
     }
     return std::optional<TrackerSummary>();
 }
@@ -59,7 +62,7 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
     auto q =
         store.exec(QStringLiteral("SELECT e.id, e.at, e.kind, e.source, e.outcome, e.note, e.file_name, "
                                   "e.file_size, e.sha256, e.records, e.new_records, e.bench, e.device_id, "
-                                  "e.firmware, s.record, s.password_changed, e.changed_records, "
+                                  "e.firmware, s.record, s.secrets_changed, e.changed_records, "
                                   "e.failing_records, e.stopped_block FROM events e "
                                   "LEFT JOIN settings_records s ON s.event_id = e.id "
                                   "WHERE e.imei = ? ORDER BY e.at, e.id"),
@@ -92,9 +95,11 @@ Result<std::vector<TimelineEntry>> historyTimeline(HistoryStore& store, int64_t 
             record.replace(reinterpret_cast<const uint8_t*>(bytes.constData()),
                            int(std::min<qsizetype>(bytes.size(), SettingsRecord::Size)));
             e.settings = record;
-            e.passwordChanged = q->value(15).toInt() != 0;
+            e.secretsChanged = q->value(15).toInt();
+            e.passwordChanged = (e.secretsChanged & 1) != 0;
         }
         entries.push_back(std::move(e));
     }
+    store.settle();
     return entries;
 }

@@ -31,6 +31,7 @@ struct TimelineEntry {
     int firmware = 0;
     std::optional<SettingsRecord> settings; // settings_read, settings_write: without its password
     bool passwordChanged = false;
+    int secretsChanged = 0; // bits of RecordSecrets (secrettag.h) that changed; bit 0 the password
 };
 
 // The tracker's events in the order they happened.

@@ -2,7 +2,7 @@
 #include "history/historyrecord.h"
 
 #include "history/historytext.h"
-#include "history/passwordhash.h"
+#include "history/secrettag.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -13,9 +13,7 @@ HistoryTracker historyTracker(const TrackerConnection& connection) {
 }
 
 SettingsRecord withoutPassword(const SettingsRecord& record) {
-    SettingsRecord copy = record;
-    std::fill_n(copy.data() + field::ControlPassword, field::PasswordWidth, uint8_t(0));
-    return copy;
+    return withoutSecrets(record);
 }
 
 QByteArray passwordBytes(const SettingsRecord& record) {
@@ -25,33 +23,44 @@ QByteArray passwordBytes(const SettingsRecord& record) {
 
 namespace {
 
-// The event with the record beside it: the control password blanked, a salted hash of it kept
-// and whether it differs from the one of the tracker's previous record.
+// Which secrets differ from the tracker's record kept before: one set that was not (or the
+// other way round) always tells; two set values only by their tags under this bench's key.
+int secretsChanged(int set, const QByteArray& tags, const std::optional<BenchKey>& key,
+                   const QSqlQuery& before) {
+    const int setBefore = before.value(0).toInt(), known = before.value(1).toInt();
+    const QByteArray tagsBefore = before.value(2).toByteArray();
+    int changed = (set ^ setBefore) & known;
+    if (key && before.value(3).toString() == key->id)
+        changed |= tagsDiffer(tags, tagsBefore) & set & setBefore & known;
+    return changed;
+}
+
+// The event with the record beside it: its secrets blanked, noted as set or not, as changed or
+// not, and tagged under this bench's key.
 Result<> recordWithSettings(HistoryStore& store, const HistoryTracker& tracker, const HistoryEvent& event,
                             const SettingsRecord& record) {
-    const QByteArray password = passwordBytes(record);
-    // The slow hashes are made before the write lock is taken, not while other benches wait.
-    auto previous = store.exec(QStringLiteral("SELECT s.password_salt, s.password_hash, s.password_rounds "
-                                              "FROM settings_records s JOIN events e ON e.id = s.event_id "
-                                              "WHERE e.imei = ? ORDER BY e.at DESC, e.id DESC LIMIT 1"),
-                               {qint64(tracker.imei)});
-    if (!previous) return previous.failure();
-    bool changed = false;
-    if (previous->next())
-        changed = !samePassword(password, {previous->value(0).toByteArray(), previous->value(1).toByteArray(),
-                                           previous->value(2).toInt()});
-    previous->finish();
-    const PasswordHash hash = hashPassword(password);
-    const SettingsRecord kept = withoutPassword(record);
+    const std::optional<BenchKey> key = benchKey();
+    const QByteArray tags = key ? secretTags(*key, tracker.imei, record) : QByteArray();
+    const int set = secretsSet(record);
+    const SettingsRecord kept = withoutSecrets(record);
     return store.write([&]() -> Result<> {
+        auto previous =
+            store.exec(QStringLiteral("SELECT s.secrets_set, s.secrets_known, s.secret_tags, s.tag_key "
+                                      "FROM settings_records s JOIN events e ON e.id = s.event_id "
+                                      "WHERE e.imei = ? ORDER BY e.at DESC, e.id DESC LIMIT 1"),
+                       {qint64(tracker.imei)});
+        if (!previous) return previous.failure();
+        const int changed = previous->next() ? secretsChanged(set, tags, key, *previous) : 0;
+        previous->finish();
         auto id = store.addEvent(tracker, event);
         if (!id) return id.failure();
-        auto row = store.exec(QStringLiteral("INSERT INTO settings_records (event_id, record, password_salt, "
-                                             "password_hash, password_rounds, password_changed) "
-                                             "VALUES (?, ?, ?, ?, ?, ?)"),
-                              {qint64(*id),
-                               QByteArray(reinterpret_cast<const char*>(kept.data()), SettingsRecord::Size),
-                               hash.salt, hash.hash, hash.rounds, changed ? 1 : 0});
+        auto row = store.exec(
+            QStringLiteral("INSERT INTO settings_records (event_id, record, password_changed, "
+                           "secrets_set, secrets_known, secrets_changed, secret_tags, tag_key) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {qint64(*id), QByteArray(reinterpret_cast<const char*>(kept.data()), SettingsRecord::Size),
+             changed & 1, set, AllSecrets, changed, key ? QVariant(tags) : QVariant(),
+             key ? QVariant(key->id) : QVariant()});
         if (!row) return row.failure();
         return {};
     });
@@ -104,4 +113,56 @@ QString keepEntry(HistoryStore* store, const TrackerConnection& connection, cons
     if (!store || !connection.identity.known) return {};
     const Result<> kept = entry(*store, historyTracker(connection));
     return kept ? QString() : notKeptText(kept.reason(), store->language());
+}
+
+Result<> scrubSecrets(HistoryStore& store) {
+    // Each record against the one before it of its tracker, while its APN passwords and PINs are
+    // still there to compare; the control password was blank already (its changes were noted).
+    auto rows = store.exec(QStringLiteral("SELECT s.event_id, e.imei, s.record, s.secrets_changed "
+                                          "FROM settings_records s JOIN events e ON e.id = s.event_id "
+                                          "ORDER BY e.imei, e.at, e.id"));
+    if (!rows) return rows.failure();
+    struct Row {
+        qint64 id;
+        QByteArray record;
+        int set, changed;
+    };
+    std::vector<Row> scrubbed;
+    qint64 imei = -1;
+    SettingsRecord before;
+    constexpr int Others = AllSecrets & ~1; // known from the record itself
+    while (rows->next()) {
+        const QByteArray bytes = rows->value(2).toByteArray();
+        SettingsRecord record;
+        record.replace(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                       int(std::min<qsizetype>(bytes.size(), SettingsRecord::Size)));
+        const bool first = rows->value(1).toLongLong() != imei;
+        imei = rows->value(1).toLongLong();
+        int changed = rows->value(3).toInt() & 1;
+        for (size_t i = 1; i < RecordSecrets.size() && !first; ++i) {
+            const RecordSecret& s = RecordSecrets[i];
+            if (!std::equal(record.data() + s.offset, record.data() + s.offset + s.width,
+                            before.data() + s.offset))
+                changed |= 1 << i;
+        }
+        before = record;
+        const SettingsRecord blank = withoutSecrets(record);
+        scrubbed.push_back({rows->value(0).toLongLong(),
+                            QByteArray(reinterpret_cast<const char*>(blank.data()), SettingsRecord::Size),
+                            secretsSet(record) & Others, changed});
+    }
+    rows->finish();
+    auto update = store.prepare(QStringLiteral("UPDATE settings_records SET record = ?, secrets_set = ?, "
+                                               "secrets_known = ?, secrets_changed = ? WHERE event_id = ?"));
+    if (!update) return update.failure();
+    for (const Row& r : scrubbed) {
+        update->bindValue(0, r.record);
+        update->bindValue(1, r.set);
+        update->bindValue(2, Others);
+        update->bindValue(3, r.changed);
+        update->bindValue(4, r.id);
+        if (auto done = store.run(*update); !done) return done;
+    }
+    store.settle();
+    return {};
 }

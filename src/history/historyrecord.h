@@ -15,8 +15,9 @@ HistoryTracker historyTracker(const TrackerConnection& connection);
 
 Result<> recordConnection(HistoryStore& store, const HistoryTracker& tracker, HistorySource source);
 
-// The record is kept with its control password blanked, beside a salted hash of the password
-// and whether it differs from the one of the tracker's previous record.
+// The record is kept with its secrets blanked (the control password, the APN passwords, the
+// PINs): only whether each is set and whether it differs from the tracker's previous record
+// (secrettag.h says how that is told without keeping anything a secret can be found from).
 Result<> recordSettings(HistoryStore& store, const HistoryTracker& tracker, HistorySource source,
                         bool written, const SettingsRecord& record);
 
@@ -36,7 +37,10 @@ Result<> recordProvision(HistoryStore& store, const HistoryTracker& tracker, boo
 using HistoryEntry = std::function<Result<>(HistoryStore&, const HistoryTracker&)>;
 QString keepEntry(HistoryStore* store, const TrackerConnection& connection, const HistoryEntry& entry);
 
-// A copy of the record without its control password.
+// A copy of the record without its secrets, as the history keeps it.
 SettingsRecord withoutPassword(const SettingsRecord& record);
 // The control password's bytes (up to its end), as the hash takes them.
 QByteArray passwordBytes(const SettingsRecord& record);
+
+// Within the migration that stops keeping the secrets: every settings record held is blanked.
+Result<> scrubSecrets(HistoryStore& store);

@@ -15,3 +15,7 @@ QStringList migrationStatements(int version, bool postgres);
 // The step after whose statements the archive records already held are checked
 // (CheckArchiveRecord) and those that fail are marked: no statement can compute the CRC.
 int recheckStep();
+
+// The step after whose statements the settings records held have their APN passwords and PINs
+// blanked, and whether each was set and changed noted (scrubSecrets).
+int scrubStep();

@@ -76,10 +76,18 @@ class HistoryStore {
     int64_t now() const;
     void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
-    // Runs one statement with its values bound in order.
+    // Runs one statement with its values bound in order. On PostgreSQL each statement is
+    // bounded (place().answerTimeoutMs): one the server does not answer in time is cut off with
+    // the connection, which the next statement opens again.
     Result<QSqlQuery> exec(const QString& sql, const QVariantList& values = {});
-    // A prepared statement for many rows (the archive merge).
+    // A prepared statement for many rows; run it with run(), bounded as exec() is.
     Result<QSqlQuery> prepare(const QString& sql);
+    Result<> run(QSqlQuery& query);
+    // The rows of the last statement have been read: its bound no longer runs.
+    void settle();
+    // Cuts the connection at once (a window closing while a statement waits for a server that
+    // does not answer): the statement fails, and with it its entry.
+    void cutOff();
     // `work` in one write transaction: committed when it succeeds, rolled back otherwise.
     Result<> write(const std::function<Result<>()>& work);
 
@@ -89,11 +97,23 @@ class HistoryStore {
     // The reason of a failed statement, for "history: ... not kept".
     static QString reasonOf(const QSqlQuery& query);
 
+    class AnswerWatch;
+
   private:
     HistoryStore(QString connection, bool postgres, Language language);
     Result<> migrate(int upTo);
     // SQLite's write-ahead log, so that benches read while one writes.
     Result<> useWal(int timeoutMs);
+    // SQLite: a file opened beside a journal of an earlier run is checked before it is written.
+    Result<> checkWhole();
+    // PostgreSQL: after a connection is made, its server's notices go to one line each.
+    void onConnected();
+    // A connection cut off by the watch is opened again before the next statement.
+    Result<> reconnectIfCut();
+    Result<> execBounded(QSqlQuery& query, const QString* sql);
+    // The reason of a statement that failed, ours when the watch cut it off.
+    QString failedReason(const QSqlQuery& query) const;
+    QString cutReason() const;
 
     QString connection_;
     QSqlDatabase db_;
@@ -103,6 +123,10 @@ class HistoryStore {
     QString bench_, shownName_;
     HistoryPlace place_;
     std::function<int64_t()> clock_;
+    std::unique_ptr<AnswerWatch> watch_;
+    QString damaged_; // why the file is not written: it failed its check
+    bool inTransaction_ = false;
+    QString openFile_; // SQLite: the file, as this process counts its open ones
 };
 
 // "window", "cli", "provision" as stored.

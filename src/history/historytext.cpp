@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historytext.h"
 
+#include "history/secrettag.h"
 #include "language/uilanguage.h"
 #include "settings/settingsdiff.h"
 
@@ -92,8 +93,12 @@ QString outcomeText(const QString& outcome, Language language) {
 QString settingsText(QString text, const TimelineEntry& e, const SettingsRecord* before, Language language) {
     if (!e.settings) return text;
     if (!before) return text + BiText{" (первая запись)", " (first record)"}.text(language);
-    const QStringList lines =
-        settingsChangeLines(*before, *e.settings, e.passwordChanged, e.firmware, language);
+    QStringList lines = settingsChangeLines(*before, *e.settings, e.passwordChanged, e.firmware, language);
+    // The other secrets, kept blank, by what was noted of them.
+    for (size_t i = 1; i < RecordSecrets.size(); ++i)
+        if (e.secretsChanged & (1 << i))
+            lines << BiText{"%1: изменён", "%1: changed"}.text(language).arg(
+                QLatin1String(RecordSecrets[i].key));
     if (lines.isEmpty()) return text + BiText{", без изменений", ", unchanged"}.text(language);
     text += BiText{", изменено: %1", ", changed: %1"}.text(language).arg(lines.size());
     for (const QString& line : lines)

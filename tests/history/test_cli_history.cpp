@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -354,6 +355,52 @@ class TestCliHistory : public QObject {
         QCOMPARE(r.code, 2);
         QVERIFY2(r.err.contains(said.toUtf8()), r.err.constData());
         QVERIFY(!QFile::exists(file));
+    }
+
+    // A server that stops answering in the middle of a merge (its backend stopped, as a frozen
+    // machine or a dropped network looks): the commands write their files first, whole, give up
+    // the entry within its bound and end as they do without a history.
+    void frozenServer() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (!postgres) QSKIP("a PostgreSQL server's");
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const QString dir = db.folder(), url = db.url();
+        const QStringList blocks{"--sim-blocks", "20"};
+        QCOMPARE(run(url, Sim + blocks + QStringList{"archive", "-o", "first.csv"}, dir).code, 0);
+        QCOMPARE(run(url, Sim + QStringList{"settings", "read", "-o", "first.tcfg"}, dir).code, 0);
+        const CliOutput alone =
+            run(url, Sim + blocks + QStringList{"--no-history", "archive", "-o", "alone.csv"}, dir);
+
+        PgTableLock other(db.place(), {"archive_records", "settings_records"});
+        QVERIFY(other.locked());
+        const QList<QStringList> commands{Sim + blocks + QStringList{"archive", "-o", "frozen.csv"},
+                                          Sim + QStringList{"settings", "read", "-o", "frozen.tcfg"}};
+        QProcess processes[2];
+        for (int i = 0; i < 2; ++i) {
+            processes[i].setWorkingDirectory(dir);
+            processes[i].start(QStringLiteral(TROVIK_CLI), QStringList{"--database", url} + commands[i]);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(other.waiting().size(), 2, 20000); // both merges wait on the lock
+        const QList<qint64> frozen = other.waiting();
+        for (const qint64 pid : frozen)
+            QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        const auto thaw = qScopeGuard([&] {
+            for (const qint64 pid : frozen)
+                ::kill(pid_t(pid), SIGCONT);
+        });
+        other.release(); // what it held goes; the stopped backends never answer
+        for (QProcess& p : processes) {
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(p.exitCode(), alone.code);
+            const QByteArray err = p.readAllStandardError();
+            QCOMPARE(err.count("history"), 1);
+            QVERIFY2(err.contains(
+                         "history: the database server did not answer within 10 s; this entry was not kept"),
+                     err.constData());
+        }
+        QCOMPARE(readAll(dir + QStringLiteral("/frozen.csv")), readAll(dir + QStringLiteral("/alone.csv")));
+        QCOMPARE(readAll(dir + QStringLiteral("/frozen.tcfg")), readAll(dir + QStringLiteral("/first.tcfg")));
     }
 
     // A corrupt file or a full disk: the device work ends as it would, the entry is told lost.

@@ -13,7 +13,7 @@
 #include "history/historyrecord.h"
 #include "history/historystore.h"
 #include "history/historytext.h"
-#include "history/passwordhash.h"
+#include "history/secrettag.h"
 #include "historydb.h"
 #include "modal.h"
 #include "settings/window/settings.h"
@@ -28,9 +28,12 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSqlRecord>
 #include <QThreadPool>
 #include <QtTest>
 #include <atomic>
+#include <csignal>
+#include <thread>
 
 namespace {
 
@@ -67,6 +70,11 @@ ArchiveTable tableOf(std::vector<ArchiveRecord> list) {
     return table;
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::unique_ptr<HistoryStore> openStore(const TestDatabase& db, int upTo = historySchemaVersion()) {
     auto store = HistoryStore::open(db.place(), Language::English, upTo);
     if (!store) qWarning() << store.reason();
@@ -97,14 +105,17 @@ class SqliteWriteLock {
 };
 
 // The main window on a simulated tracker with a recent record and a flash block, its history
-// `store`; the first status report names the tracker (its connection is kept then).
+// kept where `store` is (on the keeper's thread, through a connection of its own); the first
+// status report names the tracker (its connection is kept then).
 struct Bench {
+    std::unique_ptr<HistoryKeeper> keeper;
     SimTracker sim{quiet()};
     TMainForm w{sim};
-    explicit Bench(HistoryStore* store) {
+    explicit Bench(HistoryStore* store, const HistoryPlace* place = nullptr)
+        : keeper(std::make_unique<HistoryKeeper>(place ? *place : store->place(), Language::English)) {
         sim.setRecentRecords({makeSimRecord(2, 1699990000, 2)});
         sim.setFlashBlocks(makeFlashArchive(1));
-        w.setHistory(store);
+        w.setHistory(keeper.get());
         w.Timer1->stop();
         w.Timer1Timer();
         sim.queueStatus(sim.makeStatusReport());
@@ -120,8 +131,10 @@ struct Bench {
         w.Button6Click();
         QVERIFY(script.done());
     }
-    // The event log's lines saying an entry was not kept.
+    // The event log's lines saying an entry was not kept, once the entries given are done.
     QStringList notKept() const {
+        if (!keeper->waitKept(60000)) qWarning("the history's entries did not end");
+        QCoreApplication::processEvents();
         return w.logText()
             .split(QStringLiteral("\r\n"))
             .filter(QStringLiteral("История: запись не сохранена: "));
@@ -139,15 +152,28 @@ class TestHistory : public QObject {
         QTest::newRow("postgres") << true;
     }
 
-    void passwordHash() {
-        // RFC 7914, section 11: PBKDF2-HMAC-SHA256 of "passwd" and "salt", one round.
-        QCOMPARE(pbkdf2Sha256("passwd", "salt", 1, 64).toHex(),
-                 QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-                            "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
-        const PasswordHash a = hashPassword("1234", 1000), b = hashPassword("1234", 1000);
-        QVERIFY(a.salt != b.salt && a.hash != b.hash); // a salt of its own per record
-        QVERIFY(samePassword("1234", a));
-        QVERIFY(!samePassword("1235", a));
+    // A secret's tag depends on the bench's key and the tracker: the database alone, or another
+    // bench, can tell nothing from it; the key lives in a file of its owner's alone.
+    void secretTagsKeyed() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("no database");
+        SettingsRecord record;
+        record.setText(field::ControlPassword, field::PasswordWidth, QStringLiteral("1234"));
+        record.setText(field::Sim1ApnPassword, field::ShortTextWidth, QStringLiteral("gdata"));
+        record.setU16(field::Sim2Pin, 4321);
+        QCOMPARE(secretsSet(record), 1 | 2 | 16);
+        const auto key = benchKey();
+        QVERIFY(key);
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        QCOMPARE(QFile::permissions(benchKeyPath()) & others, QFileDevice::Permissions());
+        const BenchKey other{QByteArray(32, 'k'), QStringLiteral("other")};
+        const QByteArray tags = secretTags(*key, Unit.imei, record);
+        QCOMPARE(tags, secretTags(*key, Unit.imei, record));
+        QCOMPARE(tagsDiffer(tags, secretTags(other, Unit.imei, record)), AllSecrets);
+        QCOMPARE(tagsDiffer(tags, secretTags(*key, Unit.imei + 1, record)), AllSecrets);
+        record.setText(field::Sim1ApnPassword, field::ShortTextWidth, QStringLiteral("gdata2"));
+        QCOMPARE(tagsDiffer(tags, secretTags(*key, Unit.imei, record)), 2);
+        QCOMPARE(secretsSet(withoutSecrets(record)), 0);
     }
 
     // The same tracker, record number and time are one record, however often it is downloaded.
@@ -385,9 +411,30 @@ class TestHistory : public QObject {
             QVERIFY(first);
             QCOMPARE(first->schemaVersion(), 1);
             QVERIFY(recordConnection(*first, Unit, HistorySource::Cli));
+            // Two settings records as the program of that schema kept them: the control password
+            // blank beside its slow hash, the APN password and the PIN in clear.
             SettingsRecord record;
             record.setU16(field::Server2Port, 20333);
-            QVERIFY(recordSettings(*first, Unit, HistorySource::Window, false, record));
+            record.setText(field::Sim2ApnPassword, field::ShortTextWidth, QStringLiteral("OldApnPw"));
+            record.setU16(field::Sim1Pin, 7391);
+            for (const bool changed : {false, true}) {
+                QVERIFY(first->write([&]() -> Result<> {
+                    auto id =
+                        first->addEvent(Unit, HistoryEvent::of(QStringLiteral("settings_read"),
+                                                               HistorySource::Window, QStringLiteral("ok")));
+                    if (!id) return id.failure();
+                    auto row = first->exec(
+                        QStringLiteral(
+                            "INSERT INTO settings_records (event_id, record, password_salt, "
+                            "password_hash, password_rounds, password_changed) VALUES (?, ?, ?, ?, ?, ?)"),
+                        {qint64(*id),
+                         QByteArray(reinterpret_cast<const char*>(record.data()), SettingsRecord::Size),
+                         QByteArray("SaltSalt"), QByteArray("HashOfPassword"), 60000, changed ? 1 : 0});
+                    if (!row) return row.failure();
+                    return {};
+                }));
+                record.setText(field::Sim2ApnPassword, field::ShortTextWidth, QStringLiteral("NewApnPw"));
+            }
             QVERIFY(!mergeDownload(*first, Unit, HistorySource::Cli, records(1, 3))); // no archive yet
         }
         auto store = openStore(db);
@@ -396,10 +443,26 @@ class TestHistory : public QObject {
         QCOMPARE(mergeDownload(*store, Unit, HistorySource::Cli, records(1, 3))->added, 3);
         const auto timeline = historyTimeline(*store, Unit.imei);
         QVERIFY(timeline);
-        QCOMPARE(timeline->size(), size_t(3));
+        QCOMPARE(timeline->size(), size_t(4));
         QCOMPARE(timeline->at(0).event.kind, QStringLiteral("connect"));
         QCOMPARE(timeline->at(1).settings->u16(field::Server2Port), 20333);
-        QCOMPARE(timeline->at(2).event.newRecords, 3);
+        QCOMPARE(timeline->at(3).event.newRecords, 3);
+        // The secrets it held are gone, what changed is still told.
+        QCOMPARE(timeline->at(2).secretsChanged, 1 | 8);
+        for (int i : {1, 2})
+            QCOMPARE(*timeline->at(size_t(i)).settings, withoutSecrets(*timeline->at(size_t(i)).settings));
+        auto kept = store->exec(QStringLiteral("SELECT * FROM settings_records ORDER BY event_id"));
+        QVERIFY(kept);
+        QVERIFY(kept->record().indexOf(QStringLiteral("password_hash")) < 0);
+        QVERIFY(kept->next());
+        QCOMPARE(kept->value(QStringLiteral("secrets_set")).toInt(), 4 | 8); // the PIN and the APN password
+        QCOMPARE(kept->value(QStringLiteral("secrets_known")).toInt(), AllSecrets & ~1);
+        kept->finish();
+        if (!postgres)
+            for (const QString& file : {db.place().path, db.place().path + QStringLiteral("-wal")})
+                for (const QByteArray& secret :
+                     {QByteArray("OldApnPw"), QByteArray("NewApnPw"), QByteArray("HashOfPassword")})
+                    QVERIFY2(!fileBytes(file).contains(secret), qPrintable(file + ": " + secret));
         // Opening again changes nothing.
         store.reset();
         QCOMPARE(openStore(db)->schemaVersion(), historySchemaVersion());
@@ -466,7 +529,8 @@ class TestHistory : public QObject {
                  qPrintable(text));
     }
 
-    // The control password is never stored; whether it changed is told by the salted hash.
+    // No secret is stored (the control password, the APN passwords, the PINs), nor anything it
+    // can be found from without this bench's key; whether one changed is told all the same.
     void settingsWithoutPassword() {
         QFETCH_GLOBAL(bool, postgres);
         SKIP_WITHOUT_ENGINE(postgres);
@@ -475,31 +539,168 @@ class TestHistory : public QObject {
         QVERIFY(store);
         SettingsRecord record;
         record.setText(field::ControlPassword, field::PasswordWidth, QStringLiteral("Zx81secret"));
+        record.setText(field::Sim1ApnPassword, field::ShortTextWidth, QStringLiteral("ApnPw77"));
+        record.setU16(field::Sim1Pin, 7391);
         record.setU16(field::Server2Port, 20333);
         QVERIFY(recordSettings(*store, Unit, HistorySource::Cli, false, record));
         record.setU16(field::Server2Port, 8080);
         QVERIFY(recordSettings(*store, Unit, HistorySource::Cli, true, record));
         record.setText(field::ControlPassword, field::PasswordWidth, QStringLiteral("other"));
+        record.setText(field::Sim1ApnPassword, field::ShortTextWidth, QStringLiteral("ApnPw78"));
         QVERIFY(recordSettings(*store, Unit, HistorySource::Provision, true, record));
 
         const auto timeline = historyTimeline(*store, Unit.imei);
         QCOMPARE(timeline->size(), size_t(3));
         QVERIFY(!timeline->at(1).passwordChanged);
         QVERIFY(timeline->at(2).passwordChanged);
+        QCOMPARE(timeline->at(1).secretsChanged, 0);
+        QCOMPARE(timeline->at(2).secretsChanged, 1 | 2);
         for (const TimelineEntry& e : *timeline)
-            QVERIFY(passwordBytes(*e.settings).isEmpty());
+            QCOMPARE(*e.settings, withoutSecrets(*e.settings));
         const auto tracker = findTracker(*store, QStringLiteral("10234"));
         QVERIFY(tracker && *tracker);
         const QString text = timelineText(**tracker, *timeline, Language::English);
         QVERIFY2(text.contains(QStringLiteral("server2.port: 20333 -> 8080")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("service.password: changed")), qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("secret")));
-        // Nowhere in the database, in any column.
-        auto rows =
-            store->exec(QStringLiteral("SELECT record, password_salt, password_hash FROM settings_records"));
+        QVERIFY2(text.contains(QStringLiteral("sim1.apn_password: changed")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("sim1.pin")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("secret")) && !text.contains(QStringLiteral("ApnPw")));
+        // Nowhere in the database, in any column, nor in the file.
+        const QByteArray pin("\xdf\x1c", 2); // 7391, as the record holds it
+        auto rows = store->exec(QStringLiteral("SELECT * FROM settings_records"));
         while (rows->next())
-            for (int c = 0; c < 3; ++c)
-                QVERIFY(!rows->value(c).toByteArray().contains("Zx81secret"));
+            for (int c = 0; c < rows->record().count(); ++c)
+                for (const QByteArray& secret : {QByteArray("Zx81secret"), QByteArray("ApnPw77"), pin})
+                    QVERIFY(!rows->value(c).toByteArray().contains(secret));
+        if (!postgres)
+            for (const QString& file : {db.place().path, db.place().path + QStringLiteral("-wal")})
+                for (const QByteArray& secret : {QByteArray("Zx81secret"), QByteArray("ApnPw77")})
+                    QVERIFY2(!fileBytes(file).contains(secret), qPrintable(file));
+        // The key never enters it.
+        rows = store->exec(QStringLiteral("SELECT secret_tags, tag_key FROM settings_records"));
+        while (rows->next())
+            QVERIFY(!rows->value(0).toByteArray().contains(benchKey()->key.left(8)) &&
+                    !rows->value(1).toByteArray().contains(benchKey()->key.left(8)));
+    }
+
+    // Benches that open a new database at the same moment each bring it up to date or find it
+    // done: none fails.
+    void benchesMigrateTogether() {
+        QFETCH_GLOBAL(bool, postgres);
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        const HistoryPlace place = db.place();
+        constexpr int Benches = 4;
+        QSemaphore ready, go;
+        std::array<QString, Benches> failed;
+        std::array<int, Benches> versions{};
+        std::vector<std::thread> benches;
+        for (int i = 0; i < Benches; ++i)
+            benches.emplace_back([&, i] {
+                ready.release();
+                go.acquire();
+                auto store = HistoryStore::open(place, Language::English);
+                if (!store) {
+                    failed[size_t(i)] = store.reason();
+                    return;
+                }
+                versions[size_t(i)] = (*store)->schemaVersion();
+                if (auto kept = recordConnection(**store, Unit, HistorySource::Cli); !kept)
+                    failed[size_t(i)] = kept.reason();
+            });
+        ready.acquire(Benches);
+        go.release(Benches);
+        for (std::thread& t : benches)
+            t.join();
+        for (int i = 0; i < Benches; ++i) {
+            QVERIFY2(failed[size_t(i)].isEmpty(), qPrintable(failed[size_t(i)]));
+            QCOMPARE(versions[size_t(i)], historySchemaVersion());
+        }
+        auto store = openStore(db);
+        QCOMPARE(historyTimeline(*store, Unit.imei)->size(), size_t(Benches));
+    }
+
+    // A journal of another database left beside the history (a copy of a folder, a restored
+    // backup) is replayed into it as it opens: the damage is found then, and nothing is written
+    // into the file, whose name and way out the reason give.
+    void staleJournalOfAnotherDatabase() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (postgres) QSKIP("files of an SQLite history only");
+        TestDatabase mine(false), theirs(false);
+        const QString path = mine.place().path, other = theirs.place().path;
+        {
+            auto store = openStore(mine);
+            QVERIFY(store);
+            QVERIFY(mergeDownload(*store, Unit, HistorySource::Cli, records(1, 400)));
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        const HistoryTracker another{Unit.imei + 1, 777, 1016};
+        QVERIFY(mergeDownload(*openStore(theirs), another, HistorySource::Cli, records(5000, 900)));
+        {
+            // A few of its pages in its log, as a program that ended without emptying it leaves them.
+            auto store = openStore(theirs);
+            QVERIFY(store);
+            QVERIFY(store->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
+            QVERIFY(recordConnection(*store, another, HistorySource::Cli));
+            for (const char* end : {"-wal", "-shm"})
+                QVERIFY(QFile::copy(other + QLatin1String(end), path + QLatin1String(end)));
+        }
+        auto store = HistoryStore::open(mine.place(), Language::English);
+        QString reason = store ? QString() : store.reason();
+        if (store) {
+            const Result<> kept = recordConnection(**store, Unit, HistorySource::Cli);
+            QVERIFY(!kept);
+            reason = kept.reason();
+        }
+        QVERIFY2(reason.contains(path) && reason.contains(QStringLiteral("damaged")) &&
+                     reason.contains(QStringLiteral(".recover")),
+                 qPrintable(reason));
+    }
+
+    // The window against a server that stops answering while it keeps an entry: the window goes
+    // on (its entries wait on a thread of their own), the entry is given up within its bound and
+    // told in the event log, and the next entries are kept once the server answers again.
+    void windowWithFrozenServer() {
+        QFETCH_GLOBAL(bool, postgres);
+        if (!postgres) QSKIP("a PostgreSQL server's");
+        SKIP_WITHOUT_ENGINE(postgres);
+        TestDatabase db(postgres);
+        auto store = openStore(db);
+        QVERIFY(store);
+        HistoryPlace place = db.place();
+        place.answerTimeoutMs = 500; // cut off after 1.5 s
+        Bench bench(nullptr, &place);
+        QVERIFY(bench.notKept().isEmpty()); // the connection, kept
+        PgTableLock other(place, {"archive_records"});
+        QVERIFY(other.locked());
+        int rows = 0;
+        bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
+        QCOMPARE(rows, 1 + 17);
+        QTRY_COMPARE_WITH_TIMEOUT(other.waiting().size(), 1, 20000);
+        const qint64 frozen = other.waiting().front();
+        QCOMPARE(::kill(pid_t(frozen), SIGSTOP), 0);
+        auto thaw = qScopeGuard([&] { ::kill(pid_t(frozen), SIGCONT); });
+        other.release();
+        // The window works on while the entry waits: another download, its table shown. Its
+        // merge waits on what the stopped backend holds, and the server's own bound ends it.
+        rows = 0;
+        bench.download([&](TArchive* a) { rows = a->model()->rowCount(); });
+        QCOMPARE(rows, 1 + 17);
+        const QStringList lines = bench.notKept();
+        QVERIFY2(lines.size() == 2 && lines.front().contains(QStringLiteral("did not answer within 0.5 s")) &&
+                     lines.back().contains(QStringLiteral("timeout")),
+                 qPrintable(lines.join('\n')));
+        // The server answers again: the next entry is kept, on a connection made again.
+        thaw.dismiss();
+        QCOMPARE(::kill(pid_t(frozen), SIGCONT), 0);
+        bench.download();
+        QCOMPARE(bench.notKept().size(), 2);
+        const auto timeline = historyTimeline(*store, historyTracker(bench.w.link().connection()).imei);
+        QVERIFY(timeline);
+        QCOMPARE(
+            std::count_if(timeline->begin(), timeline->end(),
+                          [](const TimelineEntry& e) { return e.event.kind == QLatin1String("download"); }),
+            1);
     }
 
     // A file that is not a database, and a disk that fills: the entry fails with its reason.

@@ -585,8 +585,8 @@ void TMainForm::keepConnection() {
     });
 }
 
-void TMainForm::setHistory(HistoryStore* history) {
-    history_.store = history;
+void TMainForm::setHistory(HistoryKeeper* history) {
+    history_.keeper = history;
     history_.notKept = [this](const QString& reason) {
         const QString line = tr("История: запись не сохранена: %1").arg(reason);
         qWarning("%s", qPrintable(line));

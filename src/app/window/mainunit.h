@@ -64,7 +64,7 @@ class TMainForm : public QWidget {
     EventLog& eventLog() { return *eventLog_; }
     // The workshop history the window's work is kept in (none: not kept); it outlives the window.
     // An entry that is not kept is told in the event log.
-    void setHistory(HistoryStore* history);
+    void setHistory(HistoryKeeper* history);
     // The history could not be opened: said once in the event log.
     void historyUnavailable(const QString& reason);
     // A line of the program's own in the event log, between the tracker's lines.

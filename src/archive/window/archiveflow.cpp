@@ -34,7 +34,7 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (!table.records.empty()) {
         history.tell(worksteps::archiveDownloaded(link.connection(), int(table.records.size()),
                                                   outcome == ArchiveOutcome::Done, language));
-        history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
+        history.keep(link.connection(), [table, outcome](HistoryStore& store, const HistoryTracker& t) {
             const auto merged = mergeDownload(store, t, HistorySource::Window, table, outcome);
             return merged ? Result<>() : Result<>(merged.failure());
         });
@@ -53,10 +53,13 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
         const int64_t imei = link.connection().identity.imei;
         // The whole history's SIM2 columns are decided as this download's were.
         const Sim2Columns sim2{archive.model()->table().sim2InUse, archive.model()->table().sim2From, {}};
-        // Read on another thread, through a connection of its own that only reads.
-        HistoryPlace place = history.store->place();
+        // Read on another thread, through a connection of its own that only reads, once the
+        // entries kept so far (this download's merge) are in.
+        HistoryPlace place = history.keeper->place();
         place.readOnly = true;
-        archive.offerHistory([place, language, imei, sim2]() -> Result<ArchiveTable> {
+        std::shared_future<void> kept = history.keeper->kept();
+        archive.offerHistory([place, kept, language, imei, sim2]() -> Result<ArchiveTable> {
+            kept.wait();
             auto reader = HistoryStore::open(place, language);
             if (!reader) return fail(place.withoutPassword(reader.reason()));
             auto whole = historyArchive(**reader, imei, sim2.inUse);

@@ -108,9 +108,9 @@ FirmwareResult runFirmwareUpload(QWidget* owner, DeviceLink& link, Language lang
     if (result.outcome == FirmwareOutcome::Written)
         history.tell(worksteps::firmwareWritten(link.connection(), QFileInfo(path).fileName(), result.blocks,
                                                 language));
-    history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-        return recordFirmware(store, t, HistorySource::Window, path, image->bytes, outcome,
-                              QString::number(result.blocks));
+    history.keep(link.connection(), [path, bytes = image->bytes, outcome,
+                                     blocks = result.blocks](HistoryStore& store, const HistoryTracker& t) {
+        return recordFirmware(store, t, HistorySource::Window, path, bytes, outcome, QString::number(blocks));
     });
     // Told once the progress window has gone. A replay takes every block and applies none.
     const ReplayTransport* replay = replayBehind(link.transport());

@@ -3,6 +3,7 @@
 
 #include "device/statusreport.h"
 #include "history/historytext.h"
+#include "history/secrettag.h"
 #include "language/uilanguage.h"
 #include "replay/replaytransport.h"
 #include "settings/settingsdiff.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +32,10 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -722,13 +727,27 @@ void TSettingsForm::offerEarlierRecords(std::function<EarlierRecords()> earlier)
 }
 
 QStringList TSettingsForm::differencesFrom(const SettingsRecord& earlier) const {
-    // The control password is kept by neither side's listing: an earlier record holds none.
-    return settingsChangeLines(earlier, onTracker_, false, deviceVersion_,
+    // The secrets are kept by neither side's listing: an earlier record holds none.
+    return settingsChangeLines(earlier, withoutSecrets(onTracker_), false, deviceVersion_,
                                english_ ? Language::English : Language::Russian);
 }
 
 void TSettingsForm::compareClick() {
-    const EarlierRecords read = earlier_ ? earlier_() : EarlierRecords(std::vector<EarlierRecord>());
+    // The history is read on another thread (a server that does not answer stops the reader,
+    // not this window); the window goes on meanwhile, the button held until the answer.
+    EarlierRecords read = EarlierRecords(std::vector<EarlierRecord>());
+    if (earlier_) {
+        auto answer = std::make_shared<std::optional<EarlierRecords>>();
+        QEventLoop wait;
+        QThreadPool::globalInstance()->start([earlier = earlier_, answer, &wait] {
+            *answer = earlier();
+            QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        compareButton->setEnabled(false);
+        wait.exec();
+        compareButton->setEnabled(true);
+        read = std::move(**answer);
+    }
     const QString title = tr("Сравнить с прежней записью");
     if (!read) {
         QMessageBox::warning(this, title, tr("История не прочитана: %1").arg(read.reason()));

@@ -32,9 +32,10 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
     WindowPasswordPrompts prompts(owner, language);
     if (const auto opened = openSettingsForEdit(link, record, prompts); !opened) return opened.kind();
     const auto keep = [&](bool written) {
-        history.keep(link.connection(), [&](HistoryStore& store, const HistoryTracker& t) {
-            return recordSettings(store, t, HistorySource::Window, written, record);
-        });
+        history.keep(link.connection(),
+                     [written, kept = record](HistoryStore& store, const HistoryTracker& t) {
+                         return recordSettings(store, t, HistorySource::Window, written, kept);
+                     });
     };
     keep(false);
     TSettingsForm dialog(owner, record, deviceVersion, language);
@@ -43,11 +44,18 @@ SettingsOutcome runSettingsCommand(QWidget* owner, DeviceLink& link, SettingsRec
     dialog.attachTracker(link, std::move(refreshState));
     if (history && link.connection().identity.known) {
         const int64_t imei = link.connection().identity.imei;
-        HistoryStore* store = history.store;
-        dialog.offerEarlierRecords([store, imei, language]() -> TSettingsForm::EarlierRecords {
+        // Read off the window's thread (the form waits for it), through a connection of its own
+        // that only reads, once the entries kept so far are in.
+        HistoryPlace place = history.keeper->place();
+        place.readOnly = true;
+        std::shared_future<void> kept = history.keeper->kept();
+        dialog.offerEarlierRecords([place, kept, imei, language]() -> TSettingsForm::EarlierRecords {
             std::vector<TSettingsForm::EarlierRecord> earlier;
-            const auto timeline = historyTimeline(*store, imei);
-            if (!timeline) return fail(store->place().withoutPassword(timeline.reason()));
+            kept.wait();
+            auto store = HistoryStore::open(place, language);
+            if (!store) return fail(place.withoutPassword(store.reason()));
+            const auto timeline = historyTimeline(**store, imei);
+            if (!timeline) return fail(place.withoutPassword(timeline.reason()));
             for (const TimelineEntry& e : *timeline)
                 if (e.settings)
                     earlier.insert(earlier.begin(),

@@ -9,9 +9,8 @@ namespace {
 // handed to others.
 bool isSecret(const ShownSetting& s) {
     if (s.key.endsWith(QLatin1String("password"))) return true;
-    for (const ControlSpec& c : editor::Controls)
-        if (s.control == QLatin1String(c.name)) return c.kind == ControlKind::Masked;
-    return false;
+    const Setting* setting = editor::settingOfControl(s.control);
+    return setting && setting->kind == SettingKind::Password;
 }
 
 std::vector<ReportLine> statusLines(const StatusFields& f, Language l) {

@@ -13,14 +13,14 @@ class TestSettingsKeys : public QObject {
     void everyControlHasOneWellFormedKey() {
         const QRegularExpression form(QStringLiteral("^[a-z][a-z0-9_]*(\\.[a-z][a-z0-9_]*)+$"));
         QSet<QString> keys;
-        for (const ControlSpec& c : editor::Controls) {
+        for (const Setting& c : editor::Settings) {
             const QString key = QLatin1String(c.key);
-            QVERIFY2(form.match(key).hasMatch(), c.name);
+            QVERIFY2(form.match(key).hasMatch(), c.control);
             QVERIFY2(!keys.contains(key), c.key);
             keys.insert(key);
-            QCOMPARE(editor::controlByKey(key), &c);
+            QCOMPARE(editor::setting(key), &c);
         }
-        QCOMPARE(keys.size(), qsizetype(editor::Controls.size()));
+        QCOMPARE(keys.size(), qsizetype(std::size(editor::Settings)));
     }
 
     // Scripts and files rely on these names; they must never change.
@@ -47,8 +47,8 @@ class TestSettingsKeys : public QObject {
     void wellKnownKeysStayPut() {
         QFETCH(QString, key);
         QFETCH(QString, control);
-        QVERIFY(editor::controlByKey(key));
-        QCOMPARE(QLatin1String(editor::controlByKey(key)->name), control);
+        QVERIFY(editor::setting(key));
+        QCOMPARE(QLatin1String(editor::setting(key)->control), control);
     }
 
     void keysAreTheSameInBothLanguages() {
@@ -57,7 +57,7 @@ class TestSettingsKeys : public QObject {
         QVERIFY(loadLanguage(Language::English));
         const auto english = settingKeys(1016, true);
         QVERIFY(loadLanguage(Language::Russian));
-        QCOMPARE(russian.size(), editor::Controls.size());
+        QCOMPARE(russian.size(), std::size(editor::Settings));
         QCOMPARE(english.size(), russian.size());
         int translated = 0;
         for (size_t i = 0; i < russian.size(); ++i) {

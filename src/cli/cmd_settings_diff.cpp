@@ -22,7 +22,7 @@ QString placeText(const SettingDifference& d) {
     QString text = d.pageTitle + QStringLiteral(" / ");
     if (!d.group.isEmpty() && d.group != d.caption) text += d.group + QStringLiteral(" / ");
     text += d.caption.trimmed();
-    const Setting* setting = editor::settingOfControl(d.control);
+    const Setting* setting = editor::setting(d.key);
     if (setting && setting->hidden) text += QStringLiteral(" (") + d.field + QLatin1Char(')');
     return text;
 }

@@ -9,7 +9,7 @@ namespace {
 // handed to others.
 bool isSecret(const ShownSetting& s) {
     if (s.key.endsWith(QLatin1String("password"))) return true;
-    const Setting* setting = editor::settingOfControl(s.control);
+    const Setting* setting = editor::setting(s.key);
     return setting && setting->kind == SettingKind::Password;
 }
 

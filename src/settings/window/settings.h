@@ -58,32 +58,9 @@ class TSettingsForm : public QDialog {
     QLabel* label(const char* name) const { return labels_.value(QLatin1String(name)); }
     QGroupBox* group(const char* name) const { return groups_.value(QLatin1String(name)); }
 
-    // The controls of the pages are built from the setting table (editor::Settings, which gives
-    // each setting's key beside its control's name) and reached by name through widget(), spin(),
-    // list() ...
-    // A legend of the pages, by group (hours:minutes pairs written "SpinEdit2:SpinEdit5"):
-    //  1 "Системные настройки": sGroupBox1 service: sEdit3 control password, sSpinEdit18 time zone,
-    //      sComboBox6 LED; sGroupBox2 location: sComboBox7 method, SpinEdit7 max active minutes,
-    //      sComboBox12 ephemeris; sGroupBox3 web sync: sComboBox4 settings, sComboBox5 firmware;
-    //      VoltageGroup: sComboBox9, sComboBox10 minimum voltages; DepassivationGroup: sSpinEdit10
-    //      thermometer correction or depassivation (caption sLabel20 by feature class).
-    //  2 "Расписание": sGroupBox4: sComboBox24 hourly/daily, sSpinEdit23 period, sSpinEdit24 hour
-    //      (captions sLabel19/sLabel24 and sLabel18/sLabel25 by feature class);
-    //      TemperatureGroup: sSpinEdit20 upper, sSpinEdit19 lower limit.
-    //  3 "Режим работы": sGroupBox5 motion: sComboBox3 mode, sSpinEdit2 sensitivity, sSpinEdit1 active
-    //      time, sSpinEdit3 stop active time, sSpinEdit21/sSpinEdit22 start/stop; sGroupBox6 tracking:
-    //      sSpinEdit11 angle, 12 speed, 13 time, 14 distance; sGroupBox7 interval 1: SpinEdit2:SpinEdit5
-    //      from, sSpinEdit5:sSpinEdit4 to; sGroupBox8 interval 2: sSpinEdit7:sSpinEdit6 from,
-    //      sSpinEdit9:sSpinEdit8 to; sGroupBox9: sSpinEdit16 intermediate points.
-    //  4 "Передача данных": sGroupBox10/11 servers: sEdit4:sEdit5 and sEdit9:sEdit10 host:port;
-    //      sGroupBox12 phones: sEdit6, sEdit7, sEdit8 (hidden in-use lists sComboBox19..23).
-    //  5 "Настройки симкарт": sGroupBox13 SIM1: sComboBox13 mode, Edit1 APN, Edit2 login, Edit3 password,
-    //      Edit4 PIN, Edit5 balance USSD, sComboBox1 balance frequency, sEdit1 reserve USSD;
-    //      sGroupBox14 SIM2: sComboBox15, Edit6..Edit10, sComboBox2, sEdit2 likewise;
-    //      sGroupBox15: sComboBox11 SIM priority.
-    //  6 "BlueTooth (BLE) датчики": sGroupBox16: sComboBox8 module mode, Edit11 own address (hidden);
-    //      sGroupBox17: Edit12, Edit13 sensor MAC addresses.
-    //  7 "Команды": sGroupBox18: sComboBox18 command to run (sCheckBox9, sCheckBox1 hidden).
+    // The controls of the pages are built from the setting table (editor::Settings in
+    // settings/settingtable.h, page by page, each setting's key beside its control's name) and
+    // reached by name through widget(), spin(), list() ...
     QTabWidget* sPageControl1; // the seven pages
     QPushButton* Button1; // "Записать в устройство": confirm; the record takes the values
     QPushButton* Button4; // "Отмена"

@@ -23,6 +23,35 @@ class TestSettingsKeys : public QObject {
         QCOMPARE(keys.size(), qsizetype(std::size(editor::Settings)));
     }
 
+    // The table's rows name each other by key and their groups by name; a name that points
+    // nowhere would only show as a wrong write-back.
+    void theTableHoldsTogether() {
+        QSet<QString> controls;
+        for (const Setting& s : editor::Settings) {
+            QVERIFY2(!controls.contains(QLatin1String(s.control)), s.control);
+            controls.insert(QLatin1String(s.control));
+            bool grouped = false;
+            for (const GroupSpec& g : editor::Groups)
+                grouped = grouped || QLatin1String(g.name) == QLatin1String(s.group);
+            QVERIFY2(grouped, s.key);
+            for (const char* other : s.uses)
+                QVERIFY2(!other || editor::setting(QLatin1String(other)), s.key);
+            if (s.enabledBy.key) {
+                const Setting* list = editor::setting(QLatin1String(s.enabledBy.key));
+                QVERIFY2(list && list->kind == SettingKind::List, s.key);
+            }
+            QVERIFY2((s.codec == Codec::InUse || s.codec == Codec::ScheduleHour ||
+                      s.check != CrossCheck::None) == (s.uses[0] != nullptr),
+                     s.key);
+            if (s.codec == Codec::Hours) {
+                const Setting& minutes = *(&s + 1);
+                QVERIFY2(minutes.codec == Codec::Minutes && minutes.sameRow && !minutes.place.field, s.key);
+            }
+            // Every setting but the minutes and the command list owns a field.
+            QCOMPARE(s.place.field == nullptr, s.codec == Codec::Minutes || s.codec == Codec::Command);
+        }
+    }
+
     // Scripts and files rely on these names; they must never change.
     void wellKnownKeysStayPut_data() {
         QTest::addColumn<QString>("key");

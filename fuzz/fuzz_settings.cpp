@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t version = size >= 2 ? uint16_t(data[0] << 8 | data[1]) : 0;
     const SettingsRecord read = record;
 
-    const EditorValues values = editorValuesFromRecord(record, FeatureClass(record, version));
+    const EditorValues values = editorValuesFromRecord(record, featureClassOf(record, version));
     writeEditorValues(values, values, record);
     // An untouched write-back changes nothing but the one-shot clear-memory command.
     for (int i = 0; i < SettingsRecord::Size; ++i)

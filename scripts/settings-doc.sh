@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes docs/settings.md, the table of setting keys, from the editor's own control table through
-# trovik-cli, so the page never drifts from the code. A test checks that the page is current.
+# Writes docs/settings.md, the table of setting keys, from the setting table (settingtable.h)
+# through trovik-cli, so the page never drifts from the code. A test checks that the page is current.
 # Usage: scripts/settings-doc.sh [path/to/trovik-cli]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

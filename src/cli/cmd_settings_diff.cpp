@@ -22,8 +22,8 @@ QString placeText(const SettingDifference& d) {
     QString text = d.pageTitle + QStringLiteral(" / ");
     if (!d.group.isEmpty() && d.group != d.caption) text += d.group + QStringLiteral(" / ");
     text += d.caption.trimmed();
-    const ControlSpec* control = editor::control(d.control);
-    if (control && control->hidden) text += QStringLiteral(" (") + d.field + QLatin1Char(')');
+    const Setting* setting = editor::setting(d.key);
+    if (setting && setting->hidden) text += QStringLiteral(" (") + d.field + QLatin1Char(')');
     return text;
 }
 

@@ -6,7 +6,7 @@
 
 namespace firmware {
 
-// Below 1.60 the settings editor shows its oldest feature class (class 1; from 1.60, class 0).
+// Below 1.60 the settings editor offers its oldest feature class (FeatureClass::Before160).
 constexpr uint16_t FeatureClass0From = 160;
 // Above 9.00 the settings are written whole (505 bytes, not 503) and the temperature limits can
 // be edited.

@@ -33,8 +33,7 @@ QByteArray withoutSecrets(QByteArray record) {
 }
 
 QString keyOf(const RecordField& f) {
-    const ControlSpec* c = editor::control(QLatin1String(f.control));
-    return c ? QLatin1String(c->key) : QLatin1String(f.name);
+    return f.setting ? QLatin1String(f.setting->key) : QLatin1String(f.name);
 }
 
 } // namespace
@@ -59,8 +58,8 @@ void keepSettingsRecord(Bundle& b, const QByteArray& record) {
     for (const RecordField& f : record::secretFields()) {
         if (record.size() < f.offset + f.width) continue;
         // As the editor reads them: a text is set when its first byte is, a PIN when it is not 0.
-        const bool set = f.kind == FieldKind::Unsigned16 ? record[f.offset] || record[f.offset + 1]
-                                                         : record[f.offset] != '\0';
+        const bool set = f.setting->place.stored == Stored::U16 ? record[f.offset] || record[f.offset + 1]
+                                                                : record[f.offset] != '\0';
         b.secretsSet[keyOf(f)] = set;
     }
     b.settings = withoutSecrets(record);

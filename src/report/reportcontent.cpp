@@ -9,7 +9,8 @@ namespace {
 // The control password, the SIMs' APN passwords and PINs: the editor shows those, but a report
 // is handed to others.
 bool isSecret(const ShownSetting& s) {
-    return record::showsSecret(s.control.toLatin1().constData());
+    const Setting* setting = editor::setting(s.key);
+    return setting && setting->secret;
 }
 
 std::vector<ReportLine> statusLines(const StatusFields& f, Language l) {

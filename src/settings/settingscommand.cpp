@@ -94,7 +94,6 @@ SettingsOutcome runSettingsCommand(DeviceLink& link, SettingsRecord& record, uin
     // The polling cycle runs while the dialog is open and may have lost the device.
     const bool connected = link.connected();
     const bool sent = connected && writeSettingsRecord(link, record, deviceVersion).ok();
-    prompts.settingsWritten();
     if (!connected) return SettingsOutcome::DeviceLost;
     return sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings command: read the record, ask for the control password when it has one,
-// let the person edit it, and write it back. The person is reached through SettingsPrompts,
-// so the configurator's windows and the command-line tool share the flow.
+// let the person edit it, and write it back. The person is reached through SettingsPrompts
+// (the command-line tool's, the provisioning line's); the settings window takes the steps up to
+// the edit (openSettingsForEdit, its password dialog as PasswordPrompts) and writes itself.
 #include "device/devicelink.h"
 #include "io/result.h"
 #include "language/uilanguage.h"
@@ -31,15 +32,13 @@ class PasswordPrompts {
 
 class SettingsPrompts : public PasswordPrompts {
   public:
-    // Shows the record for editing (version rules, fill, modal dialog) and, when confirmed,
-    // writes the edited values back into it. True when confirmed.
+    // Gives the record its edited values. True when they are to be sent.
     virtual bool editSettings(SettingsRecord& record, uint16_t deviceVersion) = 0;
-    // After a confirmed edit, whether or not anything was sent.
-    virtual void settingsWritten() {}
 };
 
-// How the settings command ended. The window stays silent on device failures; the
-// command-line tool tells them (settingsOutcomeReason) and exits by them.
+// How the settings command ended. The command-line tool tells it (settingsOutcomeReason) and
+// exits by it; the settings window tells how its writes end, and says nothing when the record
+// cannot be read before the dialog opens.
 enum class SettingsOutcome {
     NotConnected,
     ReadFailed,

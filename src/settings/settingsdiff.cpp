@@ -14,52 +14,38 @@ bool bytesDiffer(const SettingsRecord& a, const SettingsRecord& b, const RecordF
     return std::memcmp(a.data() + f.offset, b.data() + f.offset, size_t(f.width)) != 0;
 }
 
-int storedNumber(const SettingsRecord& r, const RecordField& f) {
-    switch (f.kind) {
-    case FieldKind::Signed8:
-        return r.s8(f.offset);
-    case FieldKind::Unsigned16:
-    case FieldKind::TimeOfDay:
-        return r.u16(f.offset);
-    case FieldKind::Bits:
-        return gatheredBits(r.u8(f.offset), f.mask);
-    default:
-        return r.u8(f.offset);
-    }
-}
-
-QString valueText(const SettingsRecord& r, const RecordField& f, const ControlSpec* control, int featureClass,
-                  bool english) {
-    switch (f.kind) {
-    case FieldKind::Text:
+QString valueText(const SettingsRecord& r, const RecordField& f, FeatureClass featureClass, bool english) {
+    if (f.kind != FieldKind::Setting) return QString::asprintf("0x%02X", r.u8(f.offset) & f.mask);
+    const Setting& s = *f.setting;
+    switch (s.kind) {
+    case SettingKind::Text:
+    case SettingKind::Host:
+    case SettingKind::Phone:
         return r.text(f.offset, f.width);
-    case FieldKind::Password:
+    case SettingKind::Password:
         return {};
-    case FieldKind::Address: {
+    case SettingKind::Address: {
         // As the editor writes them, but also when the first byte is 0.
         const uint8_t* a = r.data() + f.offset;
-        return QString::asprintf(f.offset == field::BleOwnAddress ? "%02X:%02X:%02X:%02X:%02X:%02X"
-                                                                  : "%02X%02X%02X%02X%02X%02X",
+        return QString::asprintf(s.codec == Codec::OwnAddress ? "%02X:%02X:%02X:%02X:%02X:%02X"
+                                                              : "%02X%02X%02X%02X%02X%02X",
                                  a[0], a[1], a[2], a[3], a[4], a[5]);
-    }
-    case FieldKind::TimeOfDay: {
-        const int minutes = r.u16(f.offset);
-        return QString::asprintf("%d:%02d", minutes / 60, minutes % 60);
-    }
-    case FieldKind::CarriedBits:
-    case FieldKind::Reserved:
-        return QString::asprintf("0x%02X", r.u8(f.offset) & f.mask);
-    case FieldKind::ScheduleMode: {
-        const int code = r.u8(f.offset);
-        return listEntries(*control, featureClass, english).value(code >= 2 ? code - 2 : 0) +
-               QStringLiteral(" (%1)").arg(code);
     }
     default:
         break;
     }
-    const int number = storedNumber(r, f);
-    if (control && control->kind == ControlKind::List) {
-        const QString entry = listEntries(*control, featureClass, english).value(number);
+    if (s.codec == Codec::Hours) {
+        const int minutes = r.u16(f.offset);
+        return QString::asprintf("%d:%02d", minutes / 60, minutes % 60);
+    }
+    if (s.codec == Codec::ScheduleMode) {
+        const int code = r.u8(f.offset);
+        return listEntries(s, featureClass, english).value(code >= 2 ? code - 2 : 0) +
+               QStringLiteral(" (%1)").arg(code);
+    }
+    const int number = r.number(s.place);
+    if (s.kind == SettingKind::List) {
+        const QString entry = listEntries(s, featureClass, english).value(number);
         if (!entry.isEmpty()) return entry + QStringLiteral(" (%1)").arg(number);
     }
     return QString::number(number);
@@ -69,7 +55,7 @@ QString valueText(const SettingsRecord& r, const RecordField& f, const ControlSp
 
 std::vector<SettingDifference> settingsDifferences(const SettingsRecord& a, const SettingsRecord& b,
                                                    uint16_t deviceVersion, bool english) {
-    const int classA = FeatureClass(a, deviceVersion), classB = FeatureClass(b, deviceVersion);
+    const FeatureClass classA = featureClassOf(a, deviceVersion), classB = featureClassOf(b, deviceVersion);
     std::vector<SettingDifference> differences;
     for (const RecordField& f : record::Fields) {
         if (f.kind == FieldKind::Reserved) {
@@ -85,26 +71,27 @@ std::vector<SettingDifference> settingsDifferences(const SettingsRecord& a, cons
             continue;
         }
         if (!bytesDiffer(a, b, f)) continue;
-        const ControlSpec* control = f.control ? editor::control(QLatin1String(f.control)) : nullptr;
+        const Setting* s = f.setting;
         SettingDifference d;
         d.field = QLatin1String(f.name);
         d.offset = f.offset;
         d.mask = f.mask;
-        if (control) {
-            d.control = QLatin1String(control->name);
-            d.key = QLatin1String(control->key);
+        if (s) {
+            d.control = QLatin1String(s->control);
+            d.key = QLatin1String(s->key);
             d.shown = true;
-            d.page = control->page;
-            d.pageTitle = pageTitle(control->page);
-            d.group = groupTitle(*control);
-            d.caption = controlCaption(*control, classA, english);
-            if (d.caption.isEmpty()) d.caption = controlCaption(*control, classB, english);
+            d.page = editor::pageOf(*s);
+            d.pageTitle = pageTitle(d.page);
+            d.group = groupTitle(*s);
+            d.caption = controlCaption(*s, classA, english);
+            if (d.caption.isEmpty()) d.caption = controlCaption(*s, classB, english);
         }
-        d.secret = f.secret;
+        d.secret = s && s->secret;
         if (!d.secret) {
-            d.before = valueText(a, f, control, classA, english);
-            d.after = valueText(b, f, control, classB, english);
-            d.tailOnly = f.kind == FieldKind::Text && d.before == d.after;
+            d.before = valueText(a, f, classA, english);
+            d.after = valueText(b, f, classB, english);
+            // A text whose bytes after its end differ, the text itself alike.
+            d.tailOnly = s && s->place.stored == Stored::Text && d.before == d.after;
         }
         differences.push_back(d);
     }

@@ -44,7 +44,7 @@ ConfigurationShape applyConfigurationFile(const QByteArray& start, qint64 fileSi
                                           uint16_t deviceVersion) {
     const ConfigurationShape shape = loadConfigurationBytes(start, fileSize, record);
     // Nothing is edited: the file's bytes stay as they are, but for the one-shot command.
-    const EditorValues loaded = editorValuesFromRecord(record, FeatureClass(record, deviceVersion));
+    const EditorValues loaded = editorValuesFromRecord(record, featureClassOf(record, deviceVersion));
     writeEditorValues(loaded, loaded, record);
     return shape;
 }

@@ -21,63 +21,67 @@ QString english(const char* source) {
     return text.isEmpty() ? QString::fromUtf8(source) : text;
 }
 
-bool isOneOf(const ControlSpec& c, std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (QLatin1String(c.name) == QLatin1String(n)) return true;
-    return false;
+// What makes the editor of 10.15 on offer what StartStop shows: the fields featureClassOf reads.
+QString startStopCondition() {
+    return QStringLiteral("%1 or %2 not 0")
+        .arg(QLatin1String(editor::settingAt(field::MotionStart)->key),
+             QLatin1String(editor::settingAt(field::MotionStop)->key));
 }
 
 } // namespace
 
-KeyAccess keyAccess(const ControlSpec& c, uint16_t deviceVersion, int featureClass) {
+KeyAccess keyAccess(const Setting& c, uint16_t deviceVersion, FeatureClass featureClass) {
     if (c.hidden) return KeyAccess::NeverShown;
     if (!classShows(c, featureClass)) return KeyAccess::HiddenByClass;
     // Controls that other values decide (the motion mode's, the balance USSDs) follow those values
     // once the dialog is shown, whatever the version rules said (see controlEnabled).
-    if (enabledCondition(c, false).isEmpty() && !versionEnables(c, deviceVersion))
-        return KeyAccess::NotForFirmware;
+    if (!c.enabledBy.key && !versionEnables(c, deviceVersion)) return KeyAccess::NotForFirmware;
     return KeyAccess::Editable;
 }
 
-QString keyKind(const ControlSpec& c) {
+QString keyKind(const Setting& c) {
     switch (c.kind) {
-    case ControlKind::Masked:
+    case SettingKind::Text:
+    case SettingKind::Host:
+    case SettingKind::Phone:
+        return QStringLiteral("text");
+    case SettingKind::Password:
         return QStringLiteral("password");
-    case ControlKind::Digits:
-        return isOneOf(c, {"sEdit5", "sEdit10"}) ? QStringLiteral("port") : QStringLiteral("pin");
-    case ControlKind::Text:
-        return isOneOf(c, {"Edit11", "Edit12", "Edit13"}) ? QStringLiteral("address")
-                                                          : QStringLiteral("text");
-    case ControlKind::Spin:
-        return isOneOf(c, {"SpinEdit2", "SpinEdit5", "sSpinEdit5", "sSpinEdit4", "sSpinEdit7", "sSpinEdit6",
-                           "sSpinEdit9", "sSpinEdit8"})
-                   ? QStringLiteral("time")
-                   : QStringLiteral("number");
-    case ControlKind::List:
+    case SettingKind::Port:
+        return QStringLiteral("port");
+    case SettingKind::Pin:
+        return QStringLiteral("pin");
+    case SettingKind::Address:
+        return QStringLiteral("address");
+    case SettingKind::Number:
+        return QStringLiteral("number");
+    case SettingKind::Time:
+        return QStringLiteral("time");
+    case SettingKind::List:
         return QStringLiteral("list");
-    case ControlKind::Check:
+    case SettingKind::Check:
         return QStringLiteral("check");
     }
     return {};
 }
 
-QStringList listEntriesRussian(const ControlSpec& c, int featureClass) {
+QStringList listEntriesRussian(const Setting& c, FeatureClass featureClass) {
     QStringList entries;
     for (int i = 0; i < c.entryCount; ++i)
         entries << QString::fromUtf8(c.entries[i]);
-    if (isOneOf(c, {"sComboBox3"})) entries << motionClassEntries(featureClass, false);
+    if (c.classEntries) entries << motionClassEntries(featureClass, false);
     return entries;
 }
 
-QStringList listEntriesEnglish(const ControlSpec& c, int featureClass) {
+QStringList listEntriesEnglish(const Setting& c, FeatureClass featureClass) {
     QStringList entries;
     for (int i = 0; i < c.entryCount; ++i)
         entries << english(c.entries[i]);
-    if (isOneOf(c, {"sComboBox3"})) entries << motionClassEntries(featureClass, true);
+    if (c.classEntries) entries << motionClassEntries(featureClass, true);
     return entries;
 }
 
-QString acceptedValues(const ControlSpec& c, int featureClass, bool inEnglish) {
+QString acceptedValues(const Setting& c, FeatureClass featureClass, bool inEnglish) {
     const auto say = [inEnglish](const char* ru, const char* en) {
         return QString::fromUtf8(inEnglish ? en : ru);
     };
@@ -93,7 +97,8 @@ QString acceptedValues(const ControlSpec& c, int featureClass, bool inEnglish) {
         return say("текст до %1 символов Windows-1251", "text of up to %1 Windows-1251 characters")
             .arg(editor::textLimit(c));
     if (kind == "check") return QStringLiteral("0|1");
-    if (c.kind == ControlKind::Spin) return spinRangeText(c, featureClass, inEnglish);
+    if (c.kind == SettingKind::Number || c.kind == SettingKind::Time)
+        return spinRangeText(c, featureClass, inEnglish);
     const QStringList entries =
         inEnglish ? listEntriesEnglish(c, featureClass) : listEntriesRussian(c, featureClass);
     QStringList numbered;
@@ -103,28 +108,28 @@ QString acceptedValues(const ControlSpec& c, int featureClass, bool inEnglish) {
 }
 
 std::vector<SettingKey> settingKeys(uint16_t deviceVersion, bool inEnglish) {
-    // From 10.15 on the record decides between classes 2 and 3; list what class 3 shows and say
-    // which keys need it.
-    const int widest = deviceVersion < firmware::FeatureClass0From ? 1
-                       : deviceVersion < firmware::RecordClassFrom ? 0
-                                                                   : 3;
+    // From 10.15 on the record decides between Online and StartStop; list what StartStop shows and
+    // say which keys need it.
+    const FeatureClass widest = deviceVersion < firmware::FeatureClass0From ? FeatureClass::Before160
+                                : deviceVersion < firmware::RecordClassFrom ? FeatureClass::Before1015
+                                                                            : FeatureClass::StartStop;
     std::vector<SettingKey> keys;
-    for (const ControlSpec& c : editor::Controls) {
+    for (const Setting& c : editor::Settings) {
         SettingKey k;
         k.key = QLatin1String(c.key);
-        k.control = QLatin1String(c.name);
-        k.page = pageTitle(c.page);
+        k.control = QLatin1String(c.control);
+        k.page = pageTitle(editor::pageOf(c));
         k.group = groupTitle(c);
         k.caption = controlCaption(c, widest, inEnglish);
         k.kind = keyKind(c);
         k.accepted = acceptedValues(c, widest, inEnglish);
-        if (c.kind == ControlKind::List) k.entries = listEntries(c, widest, inEnglish);
+        if (c.kind == SettingKind::List) k.entries = listEntries(c, widest, inEnglish);
         switch (keyAccess(c, deviceVersion, widest)) {
         case KeyAccess::Editable: {
             k.shown = true;
             QStringList conditions;
-            if (widest == 3 && !classShows(c, 2))
-                conditions << QStringLiteral("motion.start or motion.stop not 0");
+            if (widest == FeatureClass::StartStop && !classShows(c, FeatureClass::Online))
+                conditions << startStopCondition();
             if (const QString when = enabledCondition(c, inEnglish); !when.isEmpty()) conditions << when;
             k.condition = conditions.join(QStringLiteral("; "));
             break;

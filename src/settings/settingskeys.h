@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Every setting by its stable key, described from the editor's control table: where it stands,
-// what it takes, and whether a firmware version's editor lets it be changed.
+// Every setting by its stable key, described from the setting table: where it stands, what it
+// takes, and whether a firmware version's editor lets it be changed.
 #include "settings/editormodel.h"
 
 #include <QString>
@@ -10,7 +10,7 @@
 
 // Whether the editor lets a person change a control: shown, and not disabled by the firmware.
 enum class KeyAccess { Editable, NeverShown, NotForFirmware, HiddenByClass };
-KeyAccess keyAccess(const ControlSpec& control, uint16_t deviceVersion, int featureClass);
+KeyAccess keyAccess(const Setting& setting, uint16_t deviceVersion, FeatureClass featureClass);
 
 struct SettingKey {
     QString key, control, page, group, caption;
@@ -25,10 +25,10 @@ struct SettingKey {
 // entries in the current translation.
 std::vector<SettingKey> settingKeys(uint16_t deviceVersion, bool english);
 
-// The kind word of a control as `settings keys` lists it.
-QString keyKind(const ControlSpec& control);
-// What a value of the control may be, for an error message or the list of keys.
-QString acceptedValues(const ControlSpec& control, int featureClass, bool english);
+// The kind word of a setting as `settings keys` lists it.
+QString keyKind(const Setting& setting);
+// What a value of the setting may be, for an error message or the list of keys.
+QString acceptedValues(const Setting& setting, FeatureClass featureClass, bool english);
 // A list's entries in both languages, Russian first (the motion list by feature class).
-QStringList listEntriesRussian(const ControlSpec& control, int featureClass);
-QStringList listEntriesEnglish(const ControlSpec& control, int featureClass);
+QStringList listEntriesRussian(const Setting& setting, FeatureClass featureClass);
+QStringList listEntriesEnglish(const Setting& setting, FeatureClass featureClass);

@@ -29,6 +29,30 @@ void SettingsRecord::setBits(field::Bits b, int value) {
     bytes_[b.offset] = byte;
 }
 
+int SettingsRecord::number(const Place& p) const {
+    switch (p.stored) {
+    case Stored::S8:
+        return s8(p.offset);
+    case Stored::U16:
+        return u16(p.offset);
+    case Stored::Bits:
+        return bits({p.offset, p.mask});
+    default:
+        return u8(p.offset);
+    }
+}
+
+void SettingsRecord::setNumber(const Place& p, int value) {
+    switch (p.stored) {
+    case Stored::U16:
+        return setU16(p.offset, value);
+    case Stored::Bits:
+        return setBits({p.offset, p.mask}, value);
+    default:
+        return setU8(p.offset, value);
+    }
+}
+
 QString SettingsRecord::text(int offset, int width) const {
     const char* start = reinterpret_cast<const char*>(bytes_.data() + offset);
     const char* end = static_cast<const char*>(std::memchr(start, 0, width));

@@ -50,6 +50,18 @@ constexpr Bits WarehouseMode{ModeFlags, 0x03}, SimPriority{ModeFlags, 0x0C};
 // The bits of `mask` in `byte` gathered into one number, lowest bit first.
 int gatheredBits(int byte, uint8_t mask);
 
+// How a field is held in the record.
+enum class Stored { None, U8, S8, U16, Bits, Text, Address };
+
+// Where a field lives: its name in the record, offset, width in bytes, and for a group of bits of
+// a flag byte the bits (read as one number, lowest first).
+struct Place {
+    const char* field = nullptr; // null: no field of its own
+    int offset = 0, width = 0;
+    Stored stored = Stored::None;
+    uint8_t mask = 0xFF;
+};
+
 class SettingsRecord {
   public:
     static constexpr int Size = reports::SettingsLength;
@@ -73,6 +85,10 @@ class SettingsRecord {
     int bits(field::Bits b) const { return gatheredBits(bytes_[b.offset], b.mask); }
     // Changes only the group's bits; the value is cut to their count.
     void setBits(field::Bits b, int value);
+
+    // A number field (unsigned or signed byte, unsigned 16, bits) by its place.
+    int number(const Place& place) const;
+    void setNumber(const Place& place, int value);
 
     // Up to the first zero byte, at most `width` bytes, decoded from Windows-1251.
     QString text(int offset, int width) const;

@@ -25,7 +25,7 @@ QString versionText(uint16_t v) {
 
 SettingsEdit::SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion, Language language)
     : record_(record), english_(isEnglish(language)), version_(deviceVersion),
-      featureClass_(FeatureClass(record, deviceVersion)),
+      featureClass_(featureClassOf(record, deviceVersion)),
       loaded_(editorValuesFromRecord(record, featureClass_)), values_(loaded_) {}
 
 QString SettingsEdit::say(const char* ru, const char* en) const {
@@ -33,7 +33,7 @@ QString SettingsEdit::say(const char* ru, const char* en) const {
 }
 
 Result<> SettingsEdit::set(const QString& key, const QString& value) {
-    const ControlSpec* c = editor::controlByKey(key);
+    const Setting* c = editor::setting(key);
     if (!c)
         return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
                         "unknown key \"%1\" (see trovik-cli settings keys)")
@@ -50,11 +50,12 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
                         "%1: the editor does not let this setting be changed for firmware %2")
                         .arg(key, versionText(version_)));
     }
-    const QString name = QLatin1String(c->name);
+    const QString name = QLatin1String(c->key);
     const QString trimmed = value.trimmed();
     bool ok = false;
     QString text, reason;
     int number = 0;
+    const bool isText = isTextKind(c->kind);
     if (keyKind(*c) == "address") {
         // AA:BB:CC:DD:EE:FF is taken as the twelve digits it spells.
         static const QRegularExpression colons(QStringLiteral("^([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}$"));
@@ -62,12 +63,11 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         if (colons.match(text).hasMatch()) text.remove(QLatin1Char(':'));
         reason = textProblem(*c, text, english_);
         ok = reason.isEmpty();
-    } else if (c->kind == ControlKind::Text || c->kind == ControlKind::Masked ||
-               c->kind == ControlKind::Digits) {
+    } else if (isText) {
         reason = textProblem(*c, value, english_);
         ok = reason.isEmpty();
-        text = c->kind == ControlKind::Digits ? trimmed : trimmedForStore(value);
-    } else if (c->kind == ControlKind::List) {
+        text = c->kind == SettingKind::Port || c->kind == SettingKind::Pin ? trimmed : trimmedForStore(value);
+    } else if (c->kind == SettingKind::List) {
         const QStringList ru = listEntriesRussian(*c, featureClass_),
                           en = listEntriesEnglish(*c, featureClass_);
         if (const auto index = wholeNumber(trimmed)) {
@@ -96,10 +96,10 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         if (!reason.isEmpty()) refusal += QStringLiteral(" (%1)").arg(reason);
         return fail(refusal);
     }
-    if (c->kind == ControlKind::List || c->kind == ControlKind::Spin || c->kind == ControlKind::Check)
-        values_.numbers.insert(name, number);
-    else
+    if (isText)
         values_.texts.insert(name, text);
+    else
+        values_.numbers.insert(name, number);
     values_.kept.remove(name); // the value is the one asked for now
     for (const QString& along : writtenAlong(name))
         values_.kept.remove(along);
@@ -111,8 +111,8 @@ QStringList SettingsEdit::problems() const {
     QStringList problems;
     // The dialog decides some controls by other values (the motion mode, a balance frequency):
     // a key is taken when the dialog would let it be changed with all of this edit's values in place.
-    for (const QString& name : assigned_) {
-        const ControlSpec* c = editor::control(name);
+    for (const QString& key : assigned_) {
+        const Setting* c = editor::setting(key);
         if (!controlEnabled(*c, values_, featureClass_, version_))
             problems << say("%1: редактор позволяет менять это только при %2",
                             "%1: the editor lets this be changed only with %2")
@@ -138,7 +138,7 @@ Result<> SettingsEdit::assign(const QString& assignment) {
 }
 
 Result<QString> SettingsEdit::get(const QString& key) const {
-    const ControlSpec* c = editor::controlByKey(key);
+    const Setting* c = editor::setting(key);
     if (!c)
         return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
                         "unknown key \"%1\" (see trovik-cli settings keys)")

@@ -34,7 +34,7 @@ class SettingsEdit {
     // The record after the editor's write-back of the keys set (the record given stays as it was).
     SettingsRecord confirmed() const;
     const EditorValues& values() const { return values_; }
-    int featureClass() const { return featureClass_; }
+    FeatureClass featureClass() const { return featureClass_; }
 
   private:
     QString say(const char* ru, const char* en) const;
@@ -43,10 +43,10 @@ class SettingsEdit {
     SettingsRecord record_;
     bool english_;
     uint16_t version_;
-    int featureClass_;
+    FeatureClass featureClass_;
     EditorValues loaded_; // as the record was shown
     EditorValues values_;
-    QStringList assigned_; // control names, in the order set
+    QStringList assigned_; // keys, in the order set
 };
 
 // The keys that own the bytes which differ between two records, in record order; bytes that no

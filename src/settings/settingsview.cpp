@@ -17,60 +17,63 @@ QString pageTitle(int page) {
     return translated(editor::PageTitles[page]);
 }
 
-QString groupTitle(const ControlSpec& c) {
-    for (const GroupSpec& g : editor::Groups)
-        if (QLatin1String(g.name) == QLatin1String(c.group) && g.title) return translated(g.title);
-    return {};
+QString groupTitle(const Setting& c) {
+    const char* title = editor::groupOf(c).title;
+    return title ? translated(title) : QString();
 }
 
-QString controlCaption(const ControlSpec& c, int featureClass, bool english) {
+QString controlCaption(const Setting& c, FeatureClass featureClass, bool english) {
     if (c.captionLabel && !c.caption) return classCaption(c.captionLabel, featureClass, english);
-    if (c.sameRow && &c != &editor::Controls.front())
+    if (c.sameRow && &c != &editor::Settings[0])
         return controlCaption(*(&c - 1), featureClass, english) + QStringLiteral(" (") +
                (english ? "minutes" : "минуты") + ")";
     if (c.caption) return translated(c.caption);
     return groupTitle(c);
 }
 
-QStringList listEntries(const ControlSpec& c, int featureClass, bool english) {
+QStringList listEntries(const Setting& c, FeatureClass featureClass, bool english) {
     QStringList entries;
     for (int i = 0; i < c.entryCount; ++i)
         entries << translated(c.entries[i]);
-    if (QLatin1String(c.name) == QLatin1String("sComboBox3"))
-        entries << motionClassEntries(featureClass, english);
+    if (c.classEntries) entries << motionClassEntries(featureClass, english);
     return entries;
 }
 
-QString shownValue(const ControlSpec& c, const EditorValues& values, int featureClass, bool english) {
+QString shownValue(const Setting& c, const EditorValues& values, FeatureClass featureClass, bool english) {
     // Not the nearest bound nor an empty selection: what the record holds, and that it is kept.
     if (const QString kept = keptValueNote(c, values, featureClass, english); !kept.isEmpty()) return kept;
     switch (c.kind) {
-    case ControlKind::Masked:
-        return values.text(c.name).isEmpty() ? QString() : QStringLiteral("********");
-    case ControlKind::Text:
-    case ControlKind::Digits:
-        return values.text(c.name);
-    case ControlKind::Spin:
-        return QString::number(values.number(c.name));
-    case ControlKind::Check:
-        return values.number(c.name) ? QStringLiteral("1") : QStringLiteral("0");
-    case ControlKind::List:
-        return listEntries(c, featureClass, english).value(values.number(c.name));
+    case SettingKind::Password:
+        return values.text(c).isEmpty() ? QString() : QStringLiteral("********");
+    case SettingKind::Text:
+    case SettingKind::Host:
+    case SettingKind::Phone:
+    case SettingKind::Port:
+    case SettingKind::Pin:
+    case SettingKind::Address:
+        return values.text(c);
+    case SettingKind::Number:
+    case SettingKind::Time:
+        return QString::number(values.number(c));
+    case SettingKind::Check:
+        return values.number(c) ? QStringLiteral("1") : QStringLiteral("0");
+    case SettingKind::List:
+        return listEntries(c, featureClass, english).value(values.number(c));
     }
     return {};
 }
 
 std::vector<ShownSetting> shownSettings(const SettingsRecord& record, uint16_t deviceVersion, bool english) {
-    const int featureClass = FeatureClass(record, deviceVersion);
+    const FeatureClass featureClass = featureClassOf(record, deviceVersion);
     const EditorValues values = editorValuesFromRecord(record, featureClass);
     std::vector<ShownSetting> shown;
-    for (const ControlSpec& c : editor::Controls) {
+    for (const Setting& c : editor::Settings) {
         if (c.hidden || !classShows(c, featureClass)) continue;
         ShownSetting s;
-        s.control = QLatin1String(c.name);
+        s.control = QLatin1String(c.control);
         s.key = QLatin1String(c.key);
-        s.page = c.page;
-        s.pageTitle = pageTitle(c.page);
+        s.page = editor::pageOf(c);
+        s.pageTitle = pageTitle(s.page);
         s.group = groupTitle(c);
         s.caption = controlCaption(c, featureClass, english);
         s.value = shownValue(c, values, featureClass, english);

@@ -17,14 +17,15 @@ struct ShownSetting {
 
 // The caption a control stands beside, as the editor shows it for that feature class, in the
 // current translation (minutes editors: the caption of their hours editor, marked as minutes).
-QString controlCaption(const ControlSpec& control, int featureClass, bool english);
-QString groupTitle(const ControlSpec& control);
+QString controlCaption(const Setting& setting, FeatureClass featureClass, bool english);
+QString groupTitle(const Setting& setting);
 QString pageTitle(int page);
 // A list entry of the editor in the current translation (the motion list by feature class).
-QStringList listEntries(const ControlSpec& control, int featureClass, bool english);
+QStringList listEntries(const Setting& setting, FeatureClass featureClass, bool english);
 // The text `settings show` gives a control's value; for a value the control cannot show, what the
 // record holds and that it is kept (keptValueNote).
-QString shownValue(const ControlSpec& control, const EditorValues& values, int featureClass, bool english);
+QString shownValue(const Setting& setting, const EditorValues& values, FeatureClass featureClass,
+                   bool english);
 
 // The editor's values for that firmware version, in the current translation; hidden controls
 // are left out and the control password is never shown in the clear.

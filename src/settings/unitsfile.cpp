@@ -131,7 +131,7 @@ Result<> UnitsFile::parse(const QByteArray& bytes) {
                         "the units file needs an imei or a device_id column"));
     for (qsizetype c = 0; c < header_.size(); ++c) {
         const QString& column = header_[c];
-        if (c != imeiColumn && c != idColumn && !editor::controlByKey(column))
+        if (c != imeiColumn && c != idColumn && !editor::setting(column))
             return fail(
                 say(language_,
                     "в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",

@@ -46,7 +46,7 @@ class TestCliSettingsKeys : public QObject {
         CliOutput r = cliEn({"settings", "keys", "--json"});
         QCOMPARE(r.code, 0);
         const QJsonArray keys = QJsonDocument::fromJson(r.out).array();
-        QCOMPARE(keys.size(), qsizetype(editor::Controls.size()));
+        QCOMPARE(keys.size(), qsizetype(std::size(editor::Settings)));
         for (const auto& k : keys)
             if (k.toObject()["key"] == "ble.module_mode") QVERIFY(k.toObject()["shown"].toBool());
         r = cliEn({"settings", "keys", "--firmware", "10.15", "--json"});

@@ -15,7 +15,7 @@ namespace {
 struct ScriptedPrompts : SettingsPrompts {
     std::optional<QString> password;
     bool confirm = true;
-    int asked = 0, rejected = 0, edited = 0, written = 0;
+    int asked = 0, rejected = 0, edited = 0;
     std::optional<QString> askPassword() override {
         ++asked;
         return password;
@@ -26,7 +26,6 @@ struct ScriptedPrompts : SettingsPrompts {
         record.setText(Phone1, PhoneWidth, QStringLiteral("+70000000000"));
         return confirm;
     }
-    void settingsWritten() override { ++written; }
 };
 
 // A connected simulated tracker with the given control password, and the person's script.
@@ -98,8 +97,6 @@ class TestSettingsCommand : public QObject {
         QCOMPARE(runSettingsCommand(link, record, 1016, prompts), outcome);
         QCOMPARE(sim.settingsWrites(), writes);
         QCOMPARE(prompts.rejected, outcome == SettingsOutcome::PasswordRefused ? 1 : 0);
-        const bool edited = outcome == SettingsOutcome::Written || outcome == SettingsOutcome::WriteFailed;
-        QCOMPARE(prompts.written, edited ? 1 : 0);
         QCOMPARE(settingsOutcomeReason(outcome, Language::Russian).isEmpty(),
                  outcome == SettingsOutcome::Written || outcome == SettingsOutcome::Cancelled);
     }

@@ -13,14 +13,43 @@ class TestSettingsKeys : public QObject {
     void everyControlHasOneWellFormedKey() {
         const QRegularExpression form(QStringLiteral("^[a-z][a-z0-9_]*(\\.[a-z][a-z0-9_]*)+$"));
         QSet<QString> keys;
-        for (const ControlSpec& c : editor::Controls) {
+        for (const Setting& c : editor::Settings) {
             const QString key = QLatin1String(c.key);
-            QVERIFY2(form.match(key).hasMatch(), c.name);
+            QVERIFY2(form.match(key).hasMatch(), c.control);
             QVERIFY2(!keys.contains(key), c.key);
             keys.insert(key);
-            QCOMPARE(editor::controlByKey(key), &c);
+            QCOMPARE(editor::setting(key), &c);
         }
-        QCOMPARE(keys.size(), qsizetype(editor::Controls.size()));
+        QCOMPARE(keys.size(), qsizetype(std::size(editor::Settings)));
+    }
+
+    // The table's rows name each other by key and their groups by name; a name that points
+    // nowhere would only show as a wrong write-back.
+    void theTableHoldsTogether() {
+        QSet<QString> controls;
+        for (const Setting& s : editor::Settings) {
+            QVERIFY2(!controls.contains(QLatin1String(s.control)), s.control);
+            controls.insert(QLatin1String(s.control));
+            bool grouped = false;
+            for (const GroupSpec& g : editor::Groups)
+                grouped = grouped || QLatin1String(g.name) == QLatin1String(s.group);
+            QVERIFY2(grouped, s.key);
+            for (const char* other : s.uses)
+                QVERIFY2(!other || editor::setting(QLatin1String(other)), s.key);
+            if (s.enabledBy.key) {
+                const Setting* list = editor::setting(QLatin1String(s.enabledBy.key));
+                QVERIFY2(list && list->kind == SettingKind::List, s.key);
+            }
+            QVERIFY2((s.codec == Codec::InUse || s.codec == Codec::ScheduleHour ||
+                      s.check != CrossCheck::None) == (s.uses[0] != nullptr),
+                     s.key);
+            if (s.codec == Codec::Hours) {
+                const Setting& minutes = *(&s + 1);
+                QVERIFY2(minutes.codec == Codec::Minutes && minutes.sameRow && !minutes.place.field, s.key);
+            }
+            // Every setting but the minutes and the command list owns a field.
+            QCOMPARE(s.place.field == nullptr, s.codec == Codec::Minutes || s.codec == Codec::Command);
+        }
     }
 
     // Scripts and files rely on these names; they must never change.
@@ -47,8 +76,8 @@ class TestSettingsKeys : public QObject {
     void wellKnownKeysStayPut() {
         QFETCH(QString, key);
         QFETCH(QString, control);
-        QVERIFY(editor::controlByKey(key));
-        QCOMPARE(QLatin1String(editor::controlByKey(key)->name), control);
+        QVERIFY(editor::setting(key));
+        QCOMPARE(QLatin1String(editor::setting(key)->control), control);
     }
 
     void keysAreTheSameInBothLanguages() {
@@ -57,7 +86,7 @@ class TestSettingsKeys : public QObject {
         QVERIFY(loadLanguage(Language::English));
         const auto english = settingKeys(1016, true);
         QVERIFY(loadLanguage(Language::Russian));
-        QCOMPARE(russian.size(), editor::Controls.size());
+        QCOMPARE(russian.size(), std::size(editor::Settings));
         QCOMPARE(english.size(), russian.size());
         int translated = 0;
         for (size_t i = 0; i < russian.size(); ++i) {

@@ -114,13 +114,13 @@ class TestSettingsRecord : public QObject {
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("cls");
-        QTest::newRow("0") << 0 << 5 << 1;
-        QTest::newRow("159") << 159 << 0 << 1;
-        QTest::newRow("160") << 160 << 0 << 0;
-        QTest::newRow("1014") << 1014 << 5 << 0;
-        QTest::newRow("1015 still") << 1015 << 0 << 2;
-        QTest::newRow("1015 start") << 1015 << 5 << 3;
-        QTest::newRow("1016 start") << 1016 << 1 << 3;
+        QTest::newRow("0") << 0 << 5 << int(FeatureClass::Before160);
+        QTest::newRow("159") << 159 << 0 << int(FeatureClass::Before160);
+        QTest::newRow("160") << 160 << 0 << int(FeatureClass::Before1015);
+        QTest::newRow("1014") << 1014 << 5 << int(FeatureClass::Before1015);
+        QTest::newRow("1015 still") << 1015 << 0 << int(FeatureClass::Online);
+        QTest::newRow("1015 start") << 1015 << 5 << int(FeatureClass::StartStop);
+        QTest::newRow("1016 start") << 1016 << 1 << int(FeatureClass::StartStop);
     }
     void featureClass() {
         QFETCH(int, version);
@@ -128,21 +128,21 @@ class TestSettingsRecord : public QObject {
         QFETCH(int, cls);
         SettingsRecord r;
         r.setU16(MotionStart, start);
-        QCOMPARE(FeatureClass(r, uint16_t(version)), cls);
+        QCOMPARE(int(featureClassOf(r, uint16_t(version))), cls);
         r.setU16(MotionStart, 0);
         r.setU16(MotionStop, start);
-        QCOMPARE(FeatureClass(r, uint16_t(version)), cls);
+        QCOMPARE(int(featureClassOf(r, uint16_t(version))), cls);
     }
 
     void derivedFieldsAndCommands() {
         SettingsRecord r;
         r.replace(defaultSimSettings().data(), SettingsRecord::Size);
-        const EditorValues loaded = editorValuesFromRecord(r, 3);
+        const EditorValues loaded = editorValuesFromRecord(r, FeatureClass::StartStop);
         EditorValues v = loaded;
-        v.texts["sEdit6"] = "   ";    // phone of blanks: empty, not used
-        v.texts["sEdit5"] = "";       // no port: server 1 not in use
-        v.texts["Edit1"] = "";        // no APN
-        v.numbers["sComboBox18"] = 2; // warehouse command
+        v.texts["phone1.number"] = "   "; // phone of blanks: empty, not used
+        v.texts["server1.port"] = "";     // no port: server 1 not in use
+        v.texts["sim1.apn"] = "";         // no APN
+        v.numbers["command.run"] = 2;     // warehouse command
         r.setBits(ClearMemory, 1);
         writeEditorValues(v, loaded, r);
         QCOMPARE(r.u8(Phone1Used), 0);
@@ -151,7 +151,7 @@ class TestSettingsRecord : public QObject {
         QCOMPARE(r.bits(Sim1ApnGiven), 0);
         QCOMPARE(r.bits(ClearMemory), 0); // no clear-memory command: cleared
         QCOMPARE(r.bits(WarehouseMode), 1);
-        v.numbers["sComboBox18"] = 1;
+        v.numbers["command.run"] = 1;
         r.setBits(WarehouseMode, 2);
         writeEditorValues(v, loaded, r);
         QCOMPARE(r.bits(ClearMemory), 1);

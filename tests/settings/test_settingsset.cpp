@@ -210,9 +210,9 @@ class TestSettingsSet : public QObject {
     // takes: a value is either read back exactly as set, or refused by name.
     void everyKeyReadsBackWhatWasSetOrRefusesIt() {
         const SettingsRecord base = plausible();
-        const int featureClass = FeatureClass(base, 1016);
+        const FeatureClass featureClass = featureClassOf(base, 1016);
         int probes = 0;
-        for (const ControlSpec& c : editor::Controls) {
+        for (const Setting& c : editor::Settings) {
             if (keyAccess(c, 1016, featureClass) != KeyAccess::Editable) continue;
             const QString key = QLatin1String(c.key);
             // What the dialog needs selected before it lets the control be changed.
@@ -220,7 +220,7 @@ class TestSettingsSet : public QObject {
             EditorValues values = editorValuesFromRecord(base, featureClass);
             if (decidedByMotionMode(c)) {
                 for (int m = 0; m <= 6 && before.isEmpty(); ++m) {
-                    values.numbers["sComboBox3"] = m;
+                    values.numbers["motion.mode"] = m;
                     if (controlEnabled(c, values, featureClass, 1016))
                         before << QStringLiteral("motion.mode=%1").arg(m);
                 }
@@ -237,13 +237,13 @@ class TestSettingsSet : public QObject {
             };
             QList<Probe> cases;
             const QString kind = keyKind(c);
-            if (c.kind == ControlKind::Spin) {
+            if (c.kind == SettingKind::Number || c.kind == SettingKind::Time) {
                 const NumberRange r = spinRange(c, values, featureClass);
                 for (const int n : {r.minimum - 1, r.maximum + 1})
                     cases << Probe{QString::number(n), {}, false};
                 for (const int n : {r.minimum, r.maximum})
                     cases << Probe{QString::number(n), QString::number(n), true};
-            } else if (c.kind == ControlKind::List) {
+            } else if (c.kind == SettingKind::List) {
                 const QStringList entries = listEntriesRussian(c, featureClass);
                 cases << Probe{"-1", {}, false} << Probe{QString::number(entries.size()), {}, false};
                 if (key != "command.run") // a one-shot command: the list shows "не использовать" again
@@ -395,7 +395,9 @@ class TestSettingsSet : public QObject {
         // The problems a write would meet, for the dialog's values.
         form.spin("sSpinEdit20")->setValue(-30);
         form.edit("Edit4")->setText("0000");
-        const QStringList problems = valueProblems(form.values(), editorValuesFromRecord(record, 3), 3, true);
+        const QStringList problems =
+            valueProblems(form.values(), editorValuesFromRecord(record, FeatureClass::StartStop),
+                          FeatureClass::StartStop, true);
         QCOMPARE(problems.size(), 2);
         QVERIFY(problems.join(' ').contains("sim1.pin"));
         QVERIFY(problems.join(' ').contains("temperature.upper_limit"));

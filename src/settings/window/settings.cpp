@@ -55,8 +55,12 @@ class PageControl : public QTabWidget {
 };
 
 // The object name of a control's caption: the rule's label, or the control's name + "Label".
-QString captionName(const ControlSpec& c) {
-    return c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.name) + QLatin1String("Label");
+QString captionName(const Setting& c) {
+    return c.captionLabel ? QLatin1String(c.captionLabel) : QLatin1String(c.control) + QLatin1String("Label");
+}
+
+bool isSpin(const Setting& c) {
+    return c.kind == SettingKind::Number || c.kind == SettingKind::Time;
 }
 
 } // namespace
@@ -120,42 +124,32 @@ void TSettingsForm::build() {
 
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     QHash<QString, int> rows;
-    for (const ControlSpec& c : editor::Controls) {
+    for (const Setting& c : editor::Settings) {
         QWidget* w = nullptr;
-        switch (c.kind) {
-        case ControlKind::Text:
-        case ControlKind::Masked:
-        case ControlKind::Digits: {
+        if (isTextKind(c.kind)) {
             auto* e = new QLineEdit;
-            if (c.kind == ControlKind::Masked) {
+            if (c.kind == SettingKind::Password) {
                 // The same mask character as the password dialog.
                 e->setEchoMode(QLineEdit::Password);
                 e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
             }
-            if (c.kind == ControlKind::Digits) e->setValidator(digits);
+            if (c.kind == SettingKind::Port || c.kind == SettingKind::Pin) e->setValidator(digits);
             w = e;
-            break;
-        }
-        case ControlKind::Spin: {
+        } else if (isSpin(c)) {
             auto* s = new QSpinBox;
             s->setRange(c.minimum, c.maximum);
             s->setMinimumWidth(90);
             w = s;
-            break;
-        }
-        case ControlKind::List: {
+        } else if (c.kind == SettingKind::List) {
             auto* l = new QComboBox;
             for (int i = 0; i < c.entryCount; ++i)
                 l->addItem(QString());
             w = l;
-            break;
-        }
-        case ControlKind::Check:
+        } else {
             w = new QCheckBox;
-            break;
         }
-        w->setObjectName(QLatin1String(c.name));
-        controls_.insert(QLatin1String(c.name), w);
+        w->setObjectName(QLatin1String(c.control));
+        controls_.insert(QLatin1String(c.control), w);
         QGridLayout* grid = grids.value(QLatin1String(c.group));
         int& row = rows[QLatin1String(c.group)];
 
@@ -188,7 +182,7 @@ void TSettingsForm::build() {
             grid->addWidget(w, row++, caption ? 1 : 0, 1, caption ? 1 : 2);
         }
         // Screen readers name a field by its caption.
-        if (caption && !c.sameRow && c.kind != ControlKind::Check) caption->setBuddy(w);
+        if (caption && !c.sameRow && c.kind != SettingKind::Check) caption->setBuddy(w);
         if (c.sameRow) w->setAccessibleName(tr("минуты")); // its caption is the ":" after the hours
         if (c.hidden) {
             w->hide();
@@ -239,11 +233,11 @@ void TSettingsForm::build() {
     connect(compareButton, &QPushButton::clicked, this, &TSettingsForm::compareClick);
 
     // What the person changes is written back; what nobody changed stays as the record holds it.
-    for (const ControlSpec& c : editor::Controls) {
+    for (const Setting& c : editor::Settings) {
         if (c.hidden) continue;
-        const QString name = QLatin1String(c.name);
-        const auto touched = [this, name] { controlTouched(name); };
-        QWidget* w = widget(c.name);
+        const QString key = QLatin1String(c.key);
+        const auto touched = [this, key] { controlTouched(key); };
+        QWidget* w = widget(c.control);
         if (auto* s = qobject_cast<QSpinBox*>(w)) connect(s, &QSpinBox::valueChanged, this, touched);
         if (auto* l = qobject_cast<QComboBox*>(w)) connect(l, &QComboBox::currentIndexChanged, this, touched);
         if (auto* e = qobject_cast<QLineEdit*>(w)) connect(e, &QLineEdit::textChanged, this, touched);
@@ -318,13 +312,13 @@ void TSettingsForm::retranslateUi() {
     fitPageTitles();
     for (const GroupSpec& g : editor::Groups)
         if (g.title) group(g.name)->setTitle(tr(g.title));
-    for (const ControlSpec& c : editor::Controls) {
-        if (c.caption && c.kind == ControlKind::Check)
-            check(c.name)->setText(tr(c.caption));
+    for (const Setting& c : editor::Settings) {
+        if (c.caption && c.kind == SettingKind::Check)
+            check(c.control)->setText(tr(c.caption));
         else if (c.caption)
             labels_.value(captionName(c))->setText(tr(c.caption));
-        if (c.kind == ControlKind::List) {
-            QComboBox* l = list(c.name);
+        if (c.kind == SettingKind::List) {
+            QComboBox* l = list(c.control);
             for (int i = 0; i < c.entryCount && i < l->count(); ++i)
                 l->setItemText(i, tr(c.entries[i]));
         }
@@ -337,11 +331,11 @@ void TSettingsForm::retranslateUi() {
 }
 
 void TSettingsForm::applyVersionRules() {
-    for (const ControlSpec& c : editor::Controls)
-        widget(c.name)->setEnabled(versionEnables(c, deviceVersion_));
+    for (const Setting& c : editor::Settings)
+        widget(c.control)->setEnabled(versionEnables(c, deviceVersion_));
 }
 
-void TSettingsForm::setMotionEntries(int featureClass) {
+void TSettingsForm::setMotionEntries(FeatureClass featureClass) {
     QComboBox* motion = list("sComboBox3");
     const QSignalBlocker block(motion);
     motion->clear();
@@ -351,56 +345,40 @@ void TSettingsForm::setMotionEntries(int featureClass) {
 }
 
 void TSettingsForm::setValues(const EditorValues& v) {
-    for (const ControlSpec& c : editor::Controls) {
-        QWidget* w = widget(c.name);
+    for (const Setting& c : editor::Settings) {
+        QWidget* w = widget(c.control);
         const QSignalBlocker block(w);
-        switch (c.kind) {
-        case ControlKind::Text:
-        case ControlKind::Masked:
-        case ControlKind::Digits:
-            static_cast<QLineEdit*>(w)->setText(v.text(c.name));
-            break;
-        case ControlKind::Spin:
-            static_cast<QSpinBox*>(w)->setValue(v.number(c.name));
-            break;
-        case ControlKind::List:
-            static_cast<QComboBox*>(w)->setCurrentIndex(v.number(c.name));
-            break;
-        case ControlKind::Check:
-            static_cast<QCheckBox*>(w)->setChecked(v.number(c.name) == 1);
-            break;
-        }
+        if (isTextKind(c.kind))
+            static_cast<QLineEdit*>(w)->setText(v.text(c));
+        else if (isSpin(c))
+            static_cast<QSpinBox*>(w)->setValue(v.number(c));
+        else if (c.kind == SettingKind::List)
+            static_cast<QComboBox*>(w)->setCurrentIndex(v.number(c));
+        else
+            static_cast<QCheckBox*>(w)->setChecked(v.number(c) == 1);
     }
 }
 
 EditorValues TSettingsForm::values() const {
     EditorValues v;
-    for (const ControlSpec& c : editor::Controls) {
-        const QString name = QLatin1String(c.name);
-        QWidget* w = widget(c.name);
-        switch (c.kind) {
-        case ControlKind::Text:
-        case ControlKind::Masked:
-        case ControlKind::Digits:
-            v.texts.insert(name, static_cast<QLineEdit*>(w)->text());
-            break;
-        case ControlKind::Spin:
-            v.numbers.insert(name, static_cast<QSpinBox*>(w)->value());
-            break;
-        case ControlKind::List:
-            v.numbers.insert(name, static_cast<QComboBox*>(w)->currentIndex());
-            break;
-        case ControlKind::Check:
-            v.numbers.insert(name, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
-            break;
-        }
+    for (const Setting& c : editor::Settings) {
+        const QString key = QLatin1String(c.key);
+        QWidget* w = widget(c.control);
+        if (isTextKind(c.kind))
+            v.texts.insert(key, static_cast<QLineEdit*>(w)->text());
+        else if (isSpin(c))
+            v.numbers.insert(key, static_cast<QSpinBox*>(w)->value());
+        else if (c.kind == SettingKind::List)
+            v.numbers.insert(key, static_cast<QComboBox*>(w)->currentIndex());
+        else
+            v.numbers.insert(key, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0);
     }
     v.motionEntries = list("sComboBox3")->count();
     return v;
 }
 
 void TSettingsForm::FillEditor() {
-    const int featureClass = FeatureClass(record_, deviceVersion_);
+    const FeatureClass featureClass = featureClassOf(record_, deviceVersion_);
     setMotionEntries(featureClass);
     const EditorValues values = editorValuesFromRecord(record_, featureClass);
     setSpinRanges(values, featureClass);
@@ -410,15 +388,15 @@ void TSettingsForm::FillEditor() {
 }
 
 EditorValues TSettingsForm::loadedValues() const {
-    return editorValuesFromRecord(record_, FeatureClass(record_, deviceVersion_));
+    return editorValuesFromRecord(record_, featureClassOf(record_, deviceVersion_));
 }
 
-void TSettingsForm::controlTouched(const QString& name) {
-    if (touched_.contains(name)) return;
+void TSettingsForm::controlTouched(const QString& key) {
+    if (touched_.contains(key)) return;
     bool told = false;
-    for (const QString& changed : QStringList{name} + writtenAlong(name)) {
+    for (const QString& changed : QStringList{key} + writtenAlong(key)) {
         touched_.insert(changed);
-        told = told || !controls_.value(changed)->toolTip().isEmpty();
+        told = told || !widget(editor::setting(changed)->control)->toolTip().isEmpty();
     }
     if (told) showKeptValues();
 }
@@ -426,15 +404,15 @@ void TSettingsForm::controlTouched(const QString& name) {
 // A control that cannot show what the record holds says so in its tip and in the note beside the
 // buttons, until the person changes it.
 void TSettingsForm::showKeptValues() {
-    const int featureClass = FeatureClass(record_, deviceVersion_);
+    const FeatureClass featureClass = featureClassOf(record_, deviceVersion_);
     const EditorValues loaded = loadedValues();
     QStringList lines;
-    for (const ControlSpec& c : editor::Controls) {
+    for (const Setting& c : editor::Settings) {
         if (c.hidden) continue;
-        const QString note = touched_.contains(QLatin1String(c.name))
+        const QString note = touched_.contains(QLatin1String(c.key))
                                  ? QString()
                                  : keptValueNote(c, loaded, featureClass, english_);
-        QWidget* w = widget(c.name);
+        QWidget* w = widget(c.control);
         w->setToolTip(note);
         w->setAccessibleDescription(note);
         if (!note.isEmpty() && classShows(c, featureClass))
@@ -450,18 +428,18 @@ void TSettingsForm::showKeptValues() {
     KeptNote->setVisible(!lines.isEmpty());
 }
 
-void TSettingsForm::setSpinRanges(const EditorValues& values, int featureClass) {
-    for (const ControlSpec& c : editor::Controls) {
-        if (c.kind != ControlKind::Spin) continue;
+void TSettingsForm::setSpinRanges(const EditorValues& values, FeatureClass featureClass) {
+    for (const Setting& c : editor::Settings) {
+        if (!isSpin(c)) continue;
         const NumberRange range = spinRange(c, values, featureClass);
-        QSpinBox* s = spin(c.name);
+        QSpinBox* s = spin(c.control);
         const QSignalBlocker block(s);
         s->setRange(range.minimum, range.maximum);
     }
 }
 
 void TSettingsForm::sComboBox24Change() {
-    setSpinRanges(values(), FeatureClass(record_, deviceVersion_));
+    setSpinRanges(values(), featureClassOf(record_, deviceVersion_));
 }
 
 void TSettingsForm::ReadEditor() {
@@ -478,7 +456,7 @@ void TSettingsForm::FormActivate() {
 
 void TSettingsForm::sComboBox3Change() {
     QComboBox* motion = list("sComboBox3");
-    const int featureClass = FeatureClass(record_, deviceVersion_);
+    const FeatureClass featureClass = featureClassOf(record_, deviceVersion_);
     const int rows = motionListRows(featureClass);
     motion->setMaxVisibleItems(rows);
     int m = motion->currentIndex();
@@ -490,18 +468,18 @@ void TSettingsForm::sComboBox3Change() {
     }
     // The controls the motion mode decides, by the same rule as settings set.
     const EditorValues current = values();
-    for (const ControlSpec& c : editor::Controls)
+    for (const Setting& c : editor::Settings)
         if (decidedByMotionMode(c))
-            widget(c.name)->setEnabled(controlEnabled(c, current, featureClass, deviceVersion_));
+            widget(c.control)->setEnabled(controlEnabled(c, current, featureClass, deviceVersion_));
 
     for (const GroupSpec& g : editor::Groups)
-        group(g.name)->setVisible(classShowsGroup(g.name, featureClass));
+        group(g.name)->setVisible(classShowsGroup(g, featureClass));
     // A control the class hides takes its caption along; controls of a hidden group stay as
     // they are, so that they come back with their group.
-    for (const ControlSpec& c : editor::Controls) {
+    for (const Setting& c : editor::Settings) {
         if (c.hidden) continue;
         const bool shown = classShowsControl(c, featureClass);
-        widget(c.name)->setVisible(shown);
+        widget(c.control)->setVisible(shown);
         if (QLabel* caption = labels_.value(captionName(c))) caption->setVisible(shown);
     }
     for (const char* name : {"sLabel20", "sLabel19", "sLabel18", "sLabel24", "sLabel25"})
@@ -509,27 +487,42 @@ void TSettingsForm::sComboBox3Change() {
 }
 
 // A balance USSD is used only when its frequency selects an entry other than "не использовать";
-// a frequency the list has no entry for selects nothing, and so leaves it disabled too.
+// a frequency the list has no entry for selects nothing, and so leaves it disabled too. The rule is
+// the table's, as settings set applies it.
+void TSettingsForm::enableBy(const char* listName) {
+    const QLatin1String key(editor::settingOfControl(QLatin1String(listName))->key);
+    const EditorValues current = values();
+    const FeatureClass featureClass = featureClassOf(record_, deviceVersion_);
+    for (const Setting& c : editor::Settings)
+        if (c.enabledBy.key && key == QLatin1String(c.enabledBy.key))
+            widget(c.control)->setEnabled(controlEnabled(c, current, featureClass, deviceVersion_));
+}
+
 void TSettingsForm::sComboBox1Change() {
-    widget("Edit5")->setEnabled(list("sComboBox1")->currentIndex() > 0);
+    enableBy("sComboBox1");
 }
 
 void TSettingsForm::sComboBox2Change() {
-    widget("Edit10")->setEnabled(list("sComboBox2")->currentIndex() > 0);
+    enableBy("sComboBox2");
 }
 
 void TSettingsForm::sComboBox8Change() {
     edit("Edit11")->setText(record_.addressColonText(field::BleOwnAddress));
 }
 
+// A temperature limit stays within the range the table gives it, whatever was typed.
+void TSettingsForm::keepInRange(const char* spinName) {
+    const Setting& limit = *editor::settingOfControl(QLatin1String(spinName));
+    QSpinBox* s = spin(spinName);
+    s->setValue(std::clamp(s->value(), limit.minimum, limit.maximum));
+}
+
 void TSettingsForm::sSpinEdit19Change() {
-    QSpinBox* lower = spin("sSpinEdit19");
-    lower->setValue(std::clamp(lower->value(), -55, 125));
+    keepInRange("sSpinEdit19");
 }
 
 void TSettingsForm::sSpinEdit20Change() {
-    QSpinBox* upper = spin("sSpinEdit20");
-    upper->setValue(std::clamp(upper->value(), -55, 125));
+    keepInRange("sSpinEdit20");
 }
 
 bool TSettingsForm::event(QEvent* e) {
@@ -644,7 +637,7 @@ void TSettingsForm::showTrackerState() {
 
 // The entries of the command list that the record about to be sent makes the tracker carry out.
 QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
-    const ControlSpec* commands = editor::control(QStringLiteral("sComboBox18"));
+    const Setting* commands = editor::settingOfControl(QStringLiteral("sComboBox18"));
     QStringList named;
     if (toSend.bits(field::ClearMemory) == 1) named << tr(commands->entries[1]);
     if (toSend.bits(field::WarehouseMode) == 1 && onTracker_.bits(field::WarehouseMode) != 1)
@@ -655,7 +648,7 @@ QStringList TSettingsForm::trackerCommands(const SettingsRecord& toSend) const {
 // Values the record cannot hold as typed (a PIN of 0000, a port of 70000, crossed temperature
 // bounds ...) are refused with their reasons before anything is written, to the tracker or a file.
 bool TSettingsForm::valuesCanBeStored(const QString& title) {
-    const int featureClass = FeatureClass(record_, deviceVersion_);
+    const FeatureClass featureClass = featureClassOf(record_, deviceVersion_);
     const QStringList problems = valueProblems(values(), loadedValues(), featureClass, english_, touched_);
     if (problems.isEmpty()) return true;
     QMessageBox::warning(this, title,

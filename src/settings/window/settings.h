@@ -58,32 +58,9 @@ class TSettingsForm : public QDialog {
     QLabel* label(const char* name) const { return labels_.value(QLatin1String(name)); }
     QGroupBox* group(const char* name) const { return groups_.value(QLatin1String(name)); }
 
-    // The controls of the pages are built from the editor's table (editor::Controls, with the
-    // dotted key of each setting) and reached by name through widget(), spin(), list() ...
-    // A legend of the pages, by group (hours:minutes pairs written "SpinEdit2:SpinEdit5"):
-    //  1 "Системные настройки": sGroupBox1 service: sEdit3 control password, sSpinEdit18 time zone,
-    //      sComboBox6 LED; sGroupBox2 location: sComboBox7 method, SpinEdit7 max active minutes,
-    //      sComboBox12 ephemeris; sGroupBox3 web sync: sComboBox4 settings, sComboBox5 firmware;
-    //      VoltageGroup: sComboBox9, sComboBox10 minimum voltages; DepassivationGroup: sSpinEdit10
-    //      thermometer correction or depassivation (caption sLabel20 by feature class).
-    //  2 "Расписание": sGroupBox4: sComboBox24 hourly/daily, sSpinEdit23 period, sSpinEdit24 hour
-    //      (captions sLabel19/sLabel24 and sLabel18/sLabel25 by feature class);
-    //      TemperatureGroup: sSpinEdit20 upper, sSpinEdit19 lower limit.
-    //  3 "Режим работы": sGroupBox5 motion: sComboBox3 mode, sSpinEdit2 sensitivity, sSpinEdit1 active
-    //      time, sSpinEdit3 stop active time, sSpinEdit21/sSpinEdit22 start/stop; sGroupBox6 tracking:
-    //      sSpinEdit11 angle, 12 speed, 13 time, 14 distance; sGroupBox7 interval 1: SpinEdit2:SpinEdit5
-    //      from, sSpinEdit5:sSpinEdit4 to; sGroupBox8 interval 2: sSpinEdit7:sSpinEdit6 from,
-    //      sSpinEdit9:sSpinEdit8 to; sGroupBox9: sSpinEdit16 intermediate points.
-    //      SpinEdit5 (interval 1 from, minutes) and sSpinEdit5 (interval 1 to, hours) differ by one letter.
-    //  4 "Передача данных": sGroupBox10/11 servers: sEdit4:sEdit5 and sEdit9:sEdit10 host:port;
-    //      sGroupBox12 phones: sEdit6, sEdit7, sEdit8 (hidden in-use lists sComboBox19..23).
-    //  5 "Настройки симкарт": sGroupBox13 SIM1: sComboBox13 mode, Edit1 APN, Edit2 login, Edit3 password,
-    //      Edit4 PIN, Edit5 balance USSD, sComboBox1 balance frequency, sEdit1 reserve USSD;
-    //      sGroupBox14 SIM2: sComboBox15, Edit6..Edit10, sComboBox2, sEdit2 likewise;
-    //      sGroupBox15: sComboBox11 SIM priority. sEdit6 (phone 1) and Edit6 (SIM2 APN) differ by one letter.
-    //  6 "BlueTooth (BLE) датчики": sGroupBox16: sComboBox8 module mode, Edit11 own address (hidden);
-    //      sGroupBox17: Edit12, Edit13 sensor MAC addresses.
-    //  7 "Команды": sGroupBox18: sComboBox18 command to run (sCheckBox9, sCheckBox1 hidden).
+    // The controls of the pages are built from the setting table (editor::Settings in
+    // settings/settingtable.h, page by page, each setting's key beside its control's name) and
+    // reached by name through widget(), spin(), list() ...
     QTabWidget* sPageControl1; // the seven pages
     QPushButton* Button1; // "Записать в устройство": confirm; the record takes the values
     QPushButton* Button4; // "Отмена"
@@ -116,8 +93,8 @@ class TSettingsForm : public QDialog {
     void sComboBox2Change();  // SIM2 balance frequency: Edit10 only when used; serves sComboBox11
     void sComboBox8Change();  // BLE mode: Edit11 shows the held own address again; serves sComboBox18
     void sComboBox24Change(); // schedule mode: the hour's range (an hour of the day when daily)
-    void sSpinEdit19Change(); // lower temperature limit kept in -55..125; serves sSpinEdit23, sSpinEdit24
-    void sSpinEdit20Change(); // upper temperature limit kept in -55..125
+    void sSpinEdit19Change(); // lower temperature limit kept in its range; serves sSpinEdit23, sSpinEdit24
+    void sSpinEdit20Change(); // upper temperature limit kept in its range
     void Button1Click();      // ask, write to the tracker, read back and tell the outcome
     void Button2Click();      // load a configuration file
     void Button3Click();      // save one
@@ -132,10 +109,13 @@ class TSettingsForm : public QDialog {
     void setValues(const EditorValues& values);
     // The values the record was shown with, against which the person's changes are told.
     EditorValues loadedValues() const;
-    void controlTouched(const QString& name);
+    void controlTouched(const QString& key);
     void showKeptValues();
-    void setMotionEntries(int featureClass);
-    void setSpinRanges(const EditorValues& values, int featureClass);
+    void setMotionEntries(FeatureClass featureClass);
+    void setSpinRanges(const EditorValues& values, FeatureClass featureClass);
+    // The controls a list enables by the table's rule (EnabledBy), for the values shown.
+    void enableBy(const char* listName);
+    void keepInRange(const char* spinName);
     bool valuesCanBeStored(const QString& title);
     // The tracker's news while the dialog is open.
     void trackerEvent(DeviceLink::TickEvent event);
@@ -152,8 +132,8 @@ class TSettingsForm : public QDialog {
     QHash<QString, QWidget*> controls_;
     QHash<QString, QLabel*> labels_; // captions by name (control name + "Label", or the rule's name)
     QHash<QString, QGroupBox*> groups_;
-    // The controls the person changed since the record was shown: written back even when they
-    // show the value they were filled with (which may be the bound of a value kept).
+    // The settings (keys) the person changed since the record was shown: written back even when
+    // they show the value they were filled with (which may be the bound of a value kept).
     QSet<QString> touched_;
 
     DeviceLink* link_ = nullptr;

@@ -63,7 +63,7 @@ QStringList settingsChangeLines(const SettingsRecord& before, const SettingsReco
         lines << QStringLiteral("%1: %2 -> %3").arg(name, escapeControls(d.before), escapeControls(d.after));
     }
     if (passwordChanged)
-        lines << BiText{"service.password: изменён", "service.password: changed"}.text(language);
+        lines << BiText{"%1: изменён", "%1: changed"}.text(language).arg(QLatin1String(RecordSecrets[0].key));
     return lines;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/secrettag.h"
 
+#include "settings/editormodel.h"
+
 #include "io/fileread.h"
 #include "io/filewrite.h"
 
@@ -13,13 +15,17 @@
 
 using namespace field;
 
-const std::array<RecordSecret, 5> RecordSecrets{{
-    {ControlPassword, PasswordWidth, "service.password", false},
-    {Sim1ApnPassword, ShortTextWidth, "sim1.apn_password", false},
-    {Sim1Pin, 2, "sim1.pin", true},
-    {Sim2ApnPassword, ShortTextWidth, "sim2.apn_password", false},
-    {Sim2Pin, 2, "sim2.pin", true},
-}};
+// The order is the bits' in stored histories: never change it. Width, key and kind come from the
+// settings' one description.
+const std::array<RecordSecret, 5> RecordSecrets = [] {
+    std::array<RecordSecret, 5> secrets{};
+    const int offsets[5] = {ControlPassword, Sim1ApnPassword, Sim1Pin, Sim2ApnPassword, Sim2Pin};
+    for (size_t i = 0; i < secrets.size(); ++i) {
+        const Setting* s = editor::settingAt(offsets[i]);
+        secrets[i] = {offsets[i], s->place.width, s->key, s->place.stored == Stored::U16};
+    }
+    return secrets;
+}();
 
 namespace {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // report: the tracker, its live status, its settings and what its archive says, as a PDF or
-// an HTML page. The one command that draws: main() gives it a QApplication.
+// an HTML page. The one command that draws: main() gives it a QGuiApplication.
 #include "archive/archivedownload.h"
 #include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "history/historyrecord.h"
-#include "report/window/reportdocument.h"
+#include "report/paint/reportdocument.h"
 
 #include "trovik_version.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/window/reportflow.h"
 
-#include "report/window/reportdocument.h"
+#include "report/paint/reportdocument.h"
 #include "settings/window/settingsflow.h"
 #include "window/filedialogs.h"
 #include "window/progress.h"

@@ -17,7 +17,8 @@ struct ReportInput {
     Language language;
 };
 
-// Needs a QApplication (the pictures are widgets); works on the offscreen platform.
+// Needs a QGuiApplication (the pictures are painted with Qt GUI, no widgets); works on the
+// offscreen platform.
 QByteArray reportDocument(const ReportInput& input, ReportFormat format);
 QByteArray reportPdf(const ReportInput& input);
 QByteArray reportHtml(const ReportInput& input);

@@ -169,6 +169,8 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) qtHandler = qInstallMessageHandler(ownLinesOnly);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
+    // The version the report and every other place name is the application's, as in the configurator.
+    QCoreApplication::setApplicationVersion(QStringLiteral(TROVIK_VERSION));
     useSettingsFile();
     installSignalHandlers();
 

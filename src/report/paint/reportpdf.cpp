@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -231,10 +230,4 @@ QByteArray reportPdf(const ReportInput& in) {
 
 QByteArray reportDocument(const ReportInput& input, ReportFormat format) {
     return format == ReportFormat::Pdf ? reportPdf(input) : reportHtml(input);
-}
-
-std::vector<int> allRows(const ArchiveTable& table) {
-    std::vector<int> rows(size_t(table.rowCount()));
-    std::iota(rows.begin(), rows.end(), 0);
-    return rows;
 }

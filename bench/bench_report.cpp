@@ -2,7 +2,7 @@
 // The service report of a full archive (about 70,000 records): the findings, the charts and the
 // track drawn by the archive window's widgets, and the whole PDF (goal: under 2 s).
 #include "fullarchive.h"
-#include "report/window/reportdocument.h"
+#include "report/paint/reportdocument.h"
 #include "sim/simdata.h"
 
 #include <benchmark/benchmark.h>

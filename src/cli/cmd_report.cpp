@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // report: the tracker, its live status, its settings and what its archive says, as a PDF or
-// an HTML page. The one command that draws: main() gives it a QApplication.
+// an HTML page. The one command that draws: main() gives it a QGuiApplication.
 #include "archive/archivedownload.h"
 #include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/terminal.h"
 #include "history/historyrecord.h"
-#include "report/window/reportdocument.h"
-
-#include "trovik_version.h"
+#include "report/paint/reportdocument.h"
+#include "report/reportrun.h"
 
 #include <QScopeGuard>
 #include <optional>
@@ -37,48 +36,34 @@ int runReport(const CliRun& run) {
         return false;
     });
     if (interrupted) return ExchangeFailed;
-    // The settings, behind the control password as `settings read` reads them.
+    // The settings behind the control password as `settings read` reads them, then the archive.
     CliSettingsPrompts prompts(p);
-    SettingsRecord record;
-    if (!readSettingsRecord(link, record)) return prompts.exitCode(SettingsOutcome::ReadFailed);
-    const PasswordCheck password = checkControlPassword(link, record, prompts);
-    if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
-    facts.settings = record;
+    ReportSteps steps{prompts, nullptr, [language] { return std::make_unique<BarProgress>(language); }};
+    ReportGathered gathered;
     // The settings read and what the download read are kept, as `settings read` and `archive`
     // keep them, whether or not the report is written; after it, so that the report never waits
     // on the history.
     CliHistory history(p);
     const std::optional<HistoryTracker> tracker = history.trackerOf(*device);
-    BarProgress progress(language);
-    ArchiveTable table;
-    ArchiveOutcome outcome = ArchiveOutcome::NotConnected;
     const auto keep = qScopeGuard([&] {
-        if (!tracker) return;
+        if (!tracker || !gathered.settingsOpened) return;
         history.keep(*tracker, [&](HistoryStore& store, const HistoryTracker& unit) {
-            return recordSettings(store, unit, HistorySource::Cli, false, record);
+            return recordSettings(store, unit, HistorySource::Cli, false, gathered.record);
         });
-        history.keepDownload(*tracker, table, outcome);
+        if (gathered.download) history.keepDownload(*tracker, gathered.read, *gathered.download);
     });
-    outcome = downloadArchive(link, Sim2Columns{sim2InUse(record.data()), Sim2From::Tracker, {}}, progress,
-                              table, language);
-    if (outcome == ArchiveOutcome::NotConnected) return NoDevice;
-    // A tracker without records still gets its report; a partial archive must not pass for the whole.
-    if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::NoRecentRecords) {
-        message(BiText{"Загрузка архива не удалась: отчёт не записан.",
-                       "The archive download failed: no report written."}
-                    .text(language));
+    if (const auto ready = gatherReport(link, facts.status, steps, gathered, language); !ready) {
+        const ReportStop& stop = ready.kind();
+        if (stop.settings) return prompts.exitCode(*stop.settings);
+        if (stop.download == ArchiveOutcome::NotConnected) return NoDevice;
+        message(ready.reason());
         return ExchangeFailed;
     }
-    facts.identity = link.connection().identity;
-    facts.firmware = link.connection().DeviceVersion;
-    facts.madeAt = QDateTime::currentDateTime();
-    facts.configuratorVersion = QStringLiteral(TROVIK_VERSION);
-    const QByteArray bytes =
-        reportDocument({table, allRows(table), facts, language},
-                       format == QLatin1String("html") ? ReportFormat::Html : ReportFormat::Pdf);
+    const QByteArray bytes = reportDocument(
+        gathered.input(language), format == QLatin1String("html") ? ReportFormat::Html : ReportFormat::Pdf);
     if (!writeFile(p.value("output"), bytes, language)) return FileError;
     message(BiText{"Отчёт записан: записей в архиве %1.", "Report written: %1 archive records."}
                 .text(language)
-                .arg(table.records.size()));
+                .arg(gathered.table->records.size()));
     return Ok;
 }

@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // trovik-cli: the configurator's device work from a terminal, for scripts and batches.
 // The commands and their options are in the table of commands.cpp.
-#include "cli/clihistory.h"
 #include "cli/clihelp.h"
+#include "cli/clihistory.h"
 #include "cli/clisupport.h"
 #include "cli/command.h"
 #include "cli/standardstreams.h"
 #include "cli/terminal.h"
 #include "device/devicetime.h"
+#include "draw/bundledfonts.h"
 #include "history/historyenv.h"
 #include "io/settingsfile.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "replay/replayoptions.h"
 #include "sim/simoptions.h"
-#include "window/bundledfonts.h"
 
 #include "trovik_version.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QLocale>
 #include <cstdio>
 #include <memory>
@@ -119,9 +119,8 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
     return c->run(CliRun{p, operands});
 }
 
-// The report draws its pictures with the archive window's widgets, so it alone gets a
-// QApplication, on the offscreen platform when there is no display; every other command starts
-// with the core application as before.
+// The report paints its pictures and pages with Qt GUI, so it alone gets a QGuiApplication, on the
+// offscreen platform; every other command starts with the core application as before.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -131,9 +130,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
     const bool draws =
         p.parse(arguments) && !p.isSet("help") && p.positionalArguments().value(0) == QLatin1String("report");
     if (!draws) return std::make_unique<QCoreApplication>(argc, argv);
-    // Offscreen even on a desktop: the pictures' widgets must not flash up on the screen.
+    // Offscreen even on a desktop: the report needs no display, nor a session to reach one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto drawing = std::make_unique<QApplication>(argc, argv);
+    auto drawing = std::make_unique<QGuiApplication>(argc, argv);
     addBundledFonts();
     return drawing;
 }
@@ -170,6 +169,8 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES")) qtHandler = qInstallMessageHandler(ownLinesOnly);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("trovik-cli"));
+    // The version the report and every other place name is the application's, as in the configurator.
+    QCoreApplication::setApplicationVersion(QStringLiteral(TROVIK_VERSION));
     useSettingsFile();
     installSignalHandlers();
 

@@ -3,7 +3,7 @@
 // `trovik-cli report`: the identity, every finding, the settings without the password, and the
 // figures `archive --summary` gives.
 #include "cli/clirun.h"
-#include "report/window/reportdocument.h"
+#include "report/paint/reportdocument.h"
 #include "sim/simdata.h"
 
 #include <QRegularExpression>

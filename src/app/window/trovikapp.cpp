@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/trovikapp.h"
 
-#include "window/bundledfonts.h"
+#include "draw/bundledfonts.h"
 #include "window/iconpicture.h"
 
 #include <QIcon>

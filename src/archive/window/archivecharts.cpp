@@ -2,6 +2,7 @@
 #include "archive/window/archivecharts.h"
 
 #include "archive/archivefilter.h"
+#include "archive/chartaxes.h"
 #include "archive/chartreduce.h"
 #include "device/cformat.h"
 #include "device/devicetime.h"
@@ -28,42 +29,15 @@ QList<QPointF> reduced(const std::vector<QPointF>& points, double from, double t
     return QList<QPointF>(kept.begin(), kept.end());
 }
 
-// The value range of the points inside [from, to], with a little room above and below.
-std::pair<double, double> valueRange(std::initializer_list<const QList<QPointF>*> lists, double from,
-                                     double to) {
-    double low = INFINITY, high = -INFINITY;
-    for (const QList<QPointF>* list : lists)
-        for (const QPointF& p : *list)
-            if (p.x() >= from && p.x() <= to) {
-                low = std::min(low, p.y());
-                high = std::max(high, p.y());
-            }
-    if (low > high) return {0, 1};
-    const double room = std::max((high - low) * 0.08, 0.05);
-    return {low - room, high + room};
-}
-
-// Five labels evenly inside [from, to] in the time the table shows (Qt's date-time axis would
-// show the system's local time, daylight saving included); a category axis leaves labels at
-// its very ends out or cut. Dates and times are written as the table writes them. Over months
-// the hour says nothing; zoomed in to minutes the seconds are needed.
+// The labels of archive/chartaxes.h on a category axis (Qt's date-time axis would show the
+// system's local time, daylight saving included); the category axis leaves labels at its very
+// ends out or cut.
 void labelTimeAxis(QCategoryAxis* axis, double from, double to, Language language) {
     for (const QString& label : axis->categoriesLabels())
         axis->remove(label);
-    const double span = to - from;
-    const TimeTextFormats& texts = timeTextFormats(isEnglish(language));
-    const QString format = span > 60 * 86400e3 ? texts.date
-                           : span > 2 * 3600e3 ? texts.date + QLatin1Char(' ') + texts.minutes
-                                               : texts.date + QLatin1Char(' ') + texts.time;
     axis->setStartValue(from);
-    for (int i = 1; i <= 5; ++i) {
-        const double x = from + span * i / 6;
-        QString label = texts.locale.toString(
-            shownOfDeviceTime(uint32_t(std::clamp(x / 1000, 0.0, 4294967295.0))), format);
-        while (axis->categoriesLabels().contains(label))
-            label += QChar(0x200B); // labels must differ; a zero-width space keeps the text
-        axis->append(label, x);
-    }
+    for (const TimeLabel& label : timeAxisLabels(from, to, language))
+        axis->append(label.text, label.x);
 }
 
 } // namespace
@@ -254,7 +228,7 @@ void ArchiveCharts::reduce() {
     const QList<QPointF> v = voltsLine->points(), t = temperatureLine->points();
     // Signal quality has a fixed scale, 0 to 31.
     const std::pair<double, double> ranges[] = {
-        valueRange({&v}, from_, to_), valueRange({&t}, from_, to_), {0, 32}};
+        valueRange({v.begin(), v.end()}, from_, to_), valueRange({t.begin(), t.end()}, from_, to_), {0, 32}};
     for (size_t i = 0; i < charts_.size(); ++i) {
         charts_[i].time->setRange(from_, to_);
         labelTimeAxis(charts_[i].time, from_, to_, language_);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "Отчёт…": the service report from the main window (the settings read behind the password,
-// the archive downloaded) or from the archive window (the download shown, as filtered).
+// "Отчёт…": the service report from the main window (the steps of report/reportrun.h: the settings
+// read behind the password, the archive downloaded) or from the archive window (the download
+// shown, as filtered, with reportFactsOf).
 #include "device/devicelink.h"
-#include "report/reportcontent.h"
+#include "report/reportrun.h"
 
 #include <functional>
 #include <optional>
@@ -11,11 +12,6 @@
 class QWidget;
 struct ArchiveTable;
 class LastDownload;
-
-// What the link knows of the tracker now: identity, version, the settings held (when read and
-// opened with the control password during this connection) and the given status; the date and
-// the configurator's version.
-ReportFacts reportFactsOf(const DeviceLink& link, const std::optional<StatusFields>& status);
 
 // Asks for a .pdf or .html name, makes the report of those rows and writes it whole or not at
 // all, telling a failure in the standard error box. False when cancelled or failed.

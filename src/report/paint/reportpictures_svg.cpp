@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The report's pictures in the HTML page as inline SVG documents (vectors, as in the PDF).
-#include "report/window/reportpictures.h"
+#include "report/paint/reportpictures.h"
 
 #include <QBuffer>
 #include <QPainter>

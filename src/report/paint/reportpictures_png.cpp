@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Without Qt SVG (the Windows build) the HTML page's pictures are PNGs, drawn at twice their size
 // so that they stay sharp when zoomed or printed, inline as data URLs: the page stays one file.
-#include "report/window/reportpictures.h"
+#include "report/paint/reportpictures.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The zip's fonts folder beside the program: DejaVu Sans for the report, Liberation Sans and Mono
 // (the metrics of Arial and Courier New) where Windows has no Arial or Courier New (Wine).
-#include "window/bundledfonts.h"
+#include "draw/bundledfonts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/bundledfonts.h"
+#include "draw/bundledfonts.h"
 
 // The system's fontconfig finds the packages' fonts (Liberation stands in for Arial by its rules).
 void addBundledFonts() {}

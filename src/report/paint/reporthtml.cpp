@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML page: one file, every text escaped, the pictures inline (SVG, or PNG without Qt SVG).
-#include "report/window/reportdocument.h"
-#include "report/window/reportpictures.h"
+#include "report/paint/reportdocument.h"
+#include "report/paint/reportpictures.h"
 
 namespace {
 

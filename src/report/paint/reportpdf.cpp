@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF: laid out twice on the writer's own metrics, once to count the pages for "Page N of
 // M", once to paint.
-#include "report/window/reportdocument.h"
-#include "report/window/reportpictures.h"
+#include "report/paint/reportdocument.h"
+#include "report/paint/reportpictures.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -10,11 +10,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
-// The writer at the screen's resolution, so that the widgets render one pixel to one unit and
+// The writer at the screen's resolution, so that the pictures paint one pixel to one unit and
 // their fonts keep their size.
 constexpr int Dpi = 96;
 
@@ -231,10 +230,4 @@ QByteArray reportPdf(const ReportInput& in) {
 
 QByteArray reportDocument(const ReportInput& input, ReportFormat format) {
     return format == ReportFormat::Pdf ? reportPdf(input) : reportHtml(input);
-}
-
-std::vector<int> allRows(const ArchiveTable& table) {
-    std::vector<int> rows(size_t(table.rowCount()));
-    std::iota(rows.begin(), rows.end(), 0);
-    return rows;
 }

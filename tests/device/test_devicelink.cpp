@@ -65,14 +65,17 @@ class TestDeviceLink : public QObject {
         QFETCH(int, event);
         SimTracker sim(quiet());
         DeviceLink link(sim);
+        DeviceLink::News heard;
+        const DeviceLink::Listening listening = link.listen([&](const DeviceLink::News& n) { heard = n; });
         link.tick();
         sim.queueInput({uint8_t(id), 65, 0});
         sim.queueInput({1, 66, 0});
         QCOMPARE(int(link.tick()), event);
-        QCOMPARE(link.reportBuffer()[0], uint8_t(id));
+        QCOMPARE(int(heard.event), event);
+        QCOMPARE(heard.report.bytes[0], uint8_t(id));
         // The next tick reads the next report.
         QCOMPARE(link.tick(), DeviceLink::TickEvent::TextReport);
-        QCOMPARE(link.reportBuffer()[1], uint8_t(66));
+        QCOMPARE(heard.report.bytes[1], uint8_t(66));
         QVERIFY(link.connected());
     }
 

@@ -81,6 +81,7 @@ class DeviceLink {
         Listening& operator=(const Listening&) = delete;
         ~Listening() { stop(); }
         void stop();
+        bool listening() const { return link_ != nullptr; }
 
       private:
         friend class DeviceLink;

@@ -52,5 +52,6 @@ bool CliDevice::run(double seconds, const std::function<bool(const DeviceLink::N
 }
 
 void CliDevice::learnVersion(double seconds) {
-    run(seconds, [](const DeviceLink::News& news) { return news.event != DeviceLink::TickEvent::StatusReport; });
+    run(seconds,
+        [](const DeviceLink::News& news) { return news.event != DeviceLink::TickEvent::StatusReport; });
 }

@@ -588,9 +588,9 @@ void TSettingsForm::trackerEvent(DeviceLink::TickEvent event) {
     case DeviceLink::TickEvent::StatusReport:
         if (tracker_ == Tracker::Here && !identity_.known) identity_ = link_->connection().identity;
         if (tracker_ != Tracker::Here)
-            tracker_ = !identity_.known                                ? Tracker::Unknown
+            tracker_ = !identity_.known                            ? Tracker::Unknown
                        : link_->connection().identity == identity_ ? Tracker::Here
-                                                                       : Tracker::Other;
+                                                                   : Tracker::Other;
         break;
     default:
         return;

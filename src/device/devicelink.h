@@ -41,6 +41,9 @@ class DeviceLink {
 
     explicit DeviceLink(HidTransport& transport);
     ~DeviceLink();
+    // Its listeners know it by address.
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
 
     // With a working watcher the link enumerates once at the start and then only when a node of
     // ours (or of unknown owner) is added or changed; without one, on every tick.

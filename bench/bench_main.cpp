@@ -68,7 +68,7 @@ void BM_StatusShow(benchmark::State& state) {
     w.show();
     const auto report = sim.makeStatusReport();
     for (auto _ : state) {
-        w.ShowStatusReport(report.data());
+        w.ShowStatusReport(parseStatusReport(report.data()));
         QCoreApplication::processEvents(); // the repaint it causes
     }
 }

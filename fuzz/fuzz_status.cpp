@@ -26,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimOptions options;
     options.autoReports = false;
     SimTracker sim(options);
+    bool english = false;
     DeviceLink link(sim);
+    const DeviceLink::Listening listening = link.listen([&](const DeviceLink::News& news) {
+        if (news.event == DeviceLink::TickEvent::StatusReport) check(news.report.data(), english);
+    });
     link.tick();
     for (size_t at = 0; at < size;) {
         const size_t length = std::min<size_t>(1 + data[at] % 64, size - at - 1);
@@ -36,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         report[0] = reports::Status;
         sim.queueInput(report);
         at += length;
-        if (link.tick() == DeviceLink::TickEvent::StatusReport) check(link.reportBuffer().data(), at % 2);
+        english = at % 2;
+        link.tick();
     }
     return 0;
 }

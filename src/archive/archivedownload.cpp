@@ -89,7 +89,7 @@ ArchiveOutcome downloadArchive(DeviceLink& link, std::optional<Sim2Columns> sim2
     // Recent records: the reply keeps the report ID, so it is set once.
     std::vector<ArchiveRecord> recent;
     recent.reserve(reports::RecentRecordRequests);
-    ReportBufferType& buffer = link.reportBuffer();
+    ReportBuffer& buffer = hold.buffer();
     buffer[0] = reports::RecentRecord;
     for (int i = 0; i < reports::RecentRecordRequests; ++i) {
         progress.wait();

@@ -3,7 +3,6 @@
 
 #include "cli/standardstreams.h"
 #include "cli/terminal.h"
-#include "device/statusreport.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -26,19 +25,26 @@ bool CliDevice::waitConnected(double seconds) {
     return false;
 }
 
-bool CliDevice::run(double seconds,
-                    const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport) {
+namespace {
+bool isReport(DeviceLink::TickEvent e) {
+    return e == DeviceLink::TickEvent::TextReport || e == DeviceLink::TickEvent::StatusReport;
+}
+} // namespace
+
+bool CliDevice::run(double seconds, const std::function<bool(const DeviceLink::News&)>& onReport) {
     StopBySignal stoppable;
     QElapsedTimer clock;
     clock.start();
+    bool enough = false;
+    const DeviceLink::Listening listening = link_.listen([&](const DeviceLink::News& news) {
+        if (isReport(news.event)) enough = !onReport(news);
+    });
     // A reader of standard output that has gone ends a command that follows the tracker for it.
     while (!interrupted && !outputReaderGone() && (seconds < 0 || clock.elapsed() < seconds * 1000)) {
         const DeviceLink::TickEvent e = link_.tick();
         if (e == DeviceLink::TickEvent::Lost) return false;
-        if (e == DeviceLink::TickEvent::TextReport || e == DeviceLink::TickEvent::StatusReport) {
-            if (!onReport(e, link_)) return true;
-            continue; // more may be waiting
-        }
+        if (enough) return true;
+        if (isReport(e)) continue; // more may be waiting
         if (replayEnded()) return true;
         QThread::msleep(10);
     }
@@ -47,5 +53,5 @@ bool CliDevice::run(double seconds,
 
 void CliDevice::learnVersion(double seconds) {
     run(seconds,
-        [](DeviceLink::TickEvent e, const DeviceLink&) { return e != DeviceLink::TickEvent::StatusReport; });
+        [](const DeviceLink::News& news) { return news.event != DeviceLink::TickEvent::StatusReport; });
 }

@@ -15,11 +15,11 @@ class CliDevice {
 
     // Ticks until the link is connected or `seconds` pass.
     bool waitConnected(double seconds);
-    // Ticks for up to `seconds`; `onReport` gets every text and status report and returns
-    // false to stop. Stops too when the reader of standard output has gone. False when the
+    // Ticks for up to `seconds`; `onReport` gets the news of every text and status report and
+    // returns false to stop. Stops too when the reader of standard output has gone. False when the
     // device was lost. A replayed tracker that has played its last report ends the run at once:
     // nothing more will come.
-    bool run(double seconds, const std::function<bool(DeviceLink::TickEvent, const DeviceLink&)>& onReport);
+    bool run(double seconds, const std::function<bool(const DeviceLink::News&)>& onReport);
     // Waits up to `seconds` for one status report so that the firmware version is known.
     void learnVersion(double seconds);
 

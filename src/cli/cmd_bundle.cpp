@@ -28,7 +28,7 @@ int runBundle(const CliRun& run) {
     BundleRequest request;
     request.seconds = *seconds;
     request.runCycle = [&device](double s) {
-        return device.run(s, [](DeviceLink::TickEvent, const DeviceLink&) { return !interrupted; });
+        return device.run(s, [](const DeviceLink::News&) { return !interrupted; });
     };
     request.progress = &progress;
     request.language = language;

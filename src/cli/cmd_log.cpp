@@ -33,9 +33,9 @@ int runLog(const CliRun& run) {
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     PrintingSink sink;
     EventLog log(sink);
-    const bool alive = device->run(*seconds, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
-        if (e == DeviceLink::TickEvent::TextReport)
-            log.appendTextReport(link.reportBuffer().data(), link.lastReadCount());
+    const bool alive = device->run(*seconds, [&](const DeviceLink::News& news) {
+        if (news.event == DeviceLink::TickEvent::TextReport)
+            log.appendTextReport(news.report.data(), news.report.length);
         return !interrupted;
     });
     // A replay that has played its last report ends the log, and says why it ended.

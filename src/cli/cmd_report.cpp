@@ -30,9 +30,9 @@ int runReport(const CliRun& run) {
 
     ReportFacts facts;
     // The live status: the first status report after the connection.
-    device->run(5, [&](DeviceLink::TickEvent e, const DeviceLink& l) {
-        if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
-        facts.status = parseStatusReport(l.reportBuffer().data());
+    device->run(5, [&](const DeviceLink::News& news) {
+        if (news.event != DeviceLink::TickEvent::StatusReport) return !interrupted;
+        facts.status = news.status;
         return false;
     });
     if (interrupted) return ExchangeFailed;

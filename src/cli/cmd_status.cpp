@@ -133,9 +133,9 @@ int runStatus(const CliRun& run) {
     // none ends the command rather than leaving a script waiting for ever.
     while (count > 0 && alive && !interrupted) {
         bool shown = false;
-        alive = device->run(wait, [&](DeviceLink::TickEvent e, const DeviceLink& link) {
-            if (e != DeviceLink::TickEvent::StatusReport) return !interrupted;
-            const StatusFields f = parseStatusReport(link.reportBuffer().data());
+        alive = device->run(wait, [&](const DeviceLink::News& news) {
+            if (news.event != DeviceLink::TickEvent::StatusReport) return !interrupted;
+            const StatusFields& f = news.status;
             const StatusView v = decodeStatus(f, isEnglish(language));
             if (json)
                 printStatusJson(f, v, replay);

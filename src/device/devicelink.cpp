@@ -2,11 +2,12 @@
 #include "device/devicelink.h"
 
 #include "device/bytes.h"
-#include "device/statusreport.h"
 
 #include <QDateTime>
 #include <QTimer>
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 // After an event of ours whose search found no tracker, the node may not be there yet (the event
@@ -25,6 +26,61 @@ DeviceLink::DeviceLink(HidTransport& transport) : transport_(transport) {}
 DeviceLink::~DeviceLink() {
     if (watcher_) watcher_->setListener({});
     if (inputWatched_) transport_.watchInput({});
+    for (Listening* l : listeners_)
+        if (l) l->link_ = nullptr;
+}
+
+DeviceLink::Listening::Listening(DeviceLink& link, Listener listener)
+    : link_(&link), listener_(std::move(listener)) {
+    link.listeners_.push_back(this);
+}
+
+DeviceLink::Listening::Listening(Listening&& other) noexcept {
+    takeFrom(other);
+}
+
+DeviceLink::Listening& DeviceLink::Listening::operator=(Listening&& other) noexcept {
+    if (this != &other) {
+        stop();
+        takeFrom(other);
+    }
+    return *this;
+}
+
+void DeviceLink::Listening::takeFrom(Listening& other) noexcept {
+    link_ = std::exchange(other.link_, nullptr);
+    listener_ = std::move(other.listener_);
+    if (link_) std::replace(link_->listeners_.begin(), link_->listeners_.end(), &other, this);
+}
+
+void DeviceLink::Listening::stop() {
+    if (DeviceLink* link = std::exchange(link_, nullptr)) link->forget(this);
+    listener_ = {};
+}
+
+// A listener may stop (its dialog closes) while the news is being told: its place is emptied
+// then and the list closed up afterwards, so that the others are still told.
+void DeviceLink::forget(const Listening* listening) {
+    const auto at = std::find(listeners_.begin(), listeners_.end(), listening);
+    if (at == listeners_.end()) return;
+    if (telling_ > 0) {
+        *at = nullptr;
+        listenerStopped_ = true;
+    } else {
+        listeners_.erase(at);
+    }
+}
+
+// Those who start listening while news is told hear the next news, not this one.
+void DeviceLink::tell(const News& news) {
+    ++telling_;
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Listening* l = listeners_[i]) l->listener_(news);
+    if (--telling_ == 0 && listenerStopped_) {
+        std::erase(listeners_, nullptr);
+        listenerStopped_ = false;
+    }
 }
 
 void DeviceLink::setWatcher(HotplugWatcher* watcher) {
@@ -164,12 +220,17 @@ DeviceLink::TickEvent DeviceLink::noteProblem(LinkProblem problem) {
 
 DeviceLink::TickEvent DeviceLink::tick() {
     const TickEvent event = step();
+    if (event == TickEvent::None) return event; // the idle cycle: nothing copied, nobody told
+    News news;
+    news.event = event;
+    if (event == TickEvent::TextReport || event == TickEvent::StatusReport || event == TickEvent::Dropped)
+        news.report = {reportBuffer_, lastReadCount_};
     if (event == TickEvent::StatusReport) {
-        const StatusFields status = parseStatusReport(reportBuffer_.data());
-        connection_.identity = {status.serverId, status.imei, true};
-        connection_.DeviceVersion = status.deviceVersion();
+        news.status = parseStatusReport(reportBuffer_.data());
+        connection_.identity = {news.status.serverId, news.status.imei, true};
+        connection_.DeviceVersion = news.status.deviceVersion();
     }
-    if (event != TickEvent::None && tickListener_) tickListener_(event);
+    tell(news);
     return event;
 }
 

@@ -5,14 +5,26 @@
 #include "device/hotplugwatcher.h"
 #include "device/linkproblem.h"
 #include "device/reports.h"
+#include "device/statusreport.h"
 #include "device/trackerconnection.h"
 
 #include <QElapsedTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
-using ReportBufferType = std::array<uint8_t, reports::InputLength>;
+// The link's one 64-byte buffer: input reads, the clock, start and stop commands, and the
+// recent-record requests of a run that holds the cycle.
+using ReportBuffer = std::array<uint8_t, reports::InputLength>;
+
+// An input report as the cycle read it, byte 0 its ID; a short read keeps the earlier bytes
+// past its length, as the buffer held them.
+struct InputReport {
+    ReportBuffer bytes{};
+    int length = 0; // bytes read
+    const uint8_t* data() const { return bytes.data(); }
+};
 
 class DeviceLink {
   public:
@@ -29,6 +41,9 @@ class DeviceLink {
 
     explicit DeviceLink(HidTransport& transport);
     ~DeviceLink();
+    // Its listeners know it by address.
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
 
     // With a working watcher the link enumerates once at the start and then only when a node of
     // ours (or of unknown owner) is added or changed; without one, on every tick.
@@ -44,17 +59,43 @@ class DeviceLink {
     // A node that cannot be opened is tried again no sooner than this, unless udev reports a change.
     void setOpenRetryInterval(int ms) { openRetryMs_ = ms; }
 
-    // Initialises HID access once, when the main window is created.
+    // Initialises HID access once, by whoever drives the link (the main window, the CLI).
     void initHid();
+    // One step of the cycle. Its news (not None) goes to every listener before it returns.
     TickEvent tick();
-    // Told every tick's news (not None), so that an open dialog can follow the tracker.
-    using TickListener = std::function<void(TickEvent)>;
-    void setTickListener(TickListener listener) { tickListener_ = std::move(listener); }
-    const TickListener& tickListener() const { return tickListener_; }
-    // The tracker of the last status report; kept when the tracker is lost, so that a window
-    // can tell whether the same one came back.
-    const TrackerIdentity& lastIdentity() const { return connection_.identity; }
-    // The tracker's identity, firmware version and settings record, kept across losses.
+
+    // A tick's news as its listeners get it: a copy of the report read, so that nothing read
+    // later or sent since changes it, and a status report's fields, decoded once here.
+    struct News {
+        TickEvent event = TickEvent::None;
+        InputReport report;  // TextReport, StatusReport, Dropped: the report read
+        StatusFields status; // StatusReport: its fields (identity and version are in connection())
+    };
+    using Listener = std::function<void(const News&)>;
+    // Hears the link's news for as long as it lives (or until stop()); as many as need it, each
+    // ending on its own, in any order. One outliving the link hears nothing more.
+    class Listening {
+      public:
+        Listening() = default;
+        Listening(DeviceLink& link, Listener listener);
+        Listening(Listening&& other) noexcept;
+        Listening& operator=(Listening&& other) noexcept;
+        Listening(const Listening&) = delete;
+        Listening& operator=(const Listening&) = delete;
+        ~Listening() { stop(); }
+        void stop();
+        bool listening() const { return link_ != nullptr; }
+
+      private:
+        friend class DeviceLink;
+        void takeFrom(Listening& other) noexcept;
+        DeviceLink* link_ = nullptr;
+        Listener listener_;
+    };
+    [[nodiscard]] Listening listen(Listener listener) { return Listening(*this, std::move(listener)); }
+
+    // The tracker's identity (of the last status report), firmware version and settings record,
+    // kept across losses so that a window can tell whether the same tracker came back.
     TrackerConnection& connection() { return connection_; }
     const TrackerConnection& connection() const { return connection_; }
     // Sent when the main window closes; only a connected device hears it.
@@ -80,9 +121,6 @@ class DeviceLink {
     bool passwordAccepted() const { return passwordAccepted_; }
     void setPasswordAccepted() { passwordAccepted_ = true; }
     HidTransport& transport() { return transport_; }
-    ReportBufferType& reportBuffer() { return reportBuffer_; }
-    const ReportBufferType& reportBuffer() const { return reportBuffer_; }
-    int lastReadCount() const { return lastReadCount_; }
     // Why no tracker is usable while not connected; Kind::None while connected.
     const LinkProblem& problem() const { return problem_; }
 
@@ -98,18 +136,23 @@ class DeviceLink {
     void onInput(bool watching = true);
     bool watching() const { return watcher_ && watcher_->works(); }
     bool openRetryWaits() const;
+    void tell(const News& news);
+    void forget(const Listening* listening);
 
+    friend class CycleHold;
     HidTransport& transport_;
-    ReportBufferType reportBuffer_{};
+    ReportBuffer reportBuffer_{};
     bool connected_ = false;
     bool passwordAccepted_ = false;
     int connections_ = 0;
     int holds_ = 0;
     int lastReadCount_ = 0;
+    std::vector<Listening*> listeners_; // null: stopped while being told
+    int telling_ = 0;
+    bool listenerStopped_ = false;
     std::string openPath_;
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
-    TickListener tickListener_;
     TrackerConnection connection_;
     bool inputWatched_ = false;  // the connected door tells when input comes
     bool inputMayWait_ = true;   // a read may find a report (always, unless inputWatched_)
@@ -130,6 +173,8 @@ class CycleHold {
     ~CycleHold() { link_.release(); }
     CycleHold(const CycleHold&) = delete;
     CycleHold& operator=(const CycleHold&) = delete;
+    // The link's report buffer, for the run's own exchanges: nobody else uses it while held.
+    ReportBuffer& buffer() { return link_.reportBuffer_; }
 
   private:
     DeviceLink& link_;

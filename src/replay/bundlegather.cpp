@@ -71,9 +71,9 @@ struct NoProgress : RunProgress {
 };
 
 // Detaches the capture whichever way the gathering ends.
-struct Listening {
-    Listening(TapTransport& tap, ExchangeSink& sink) : tap_(tap), sink_(sink) { tap_.addSink(&sink_); }
-    ~Listening() { tap_.removeSink(&sink_); }
+struct Capturing {
+    Capturing(TapTransport& tap, ExchangeSink& sink) : tap_(tap), sink_(sink) { tap_.addSink(&sink_); }
+    ~Capturing() { tap_.removeSink(&sink_); }
     TapTransport& tap_;
     ExchangeSink& sink_;
 };
@@ -139,7 +139,7 @@ Result<Bundle> gatherBundle(DeviceLink& link, TapTransport& tap, const BundleReq
     SettingsRecord record;
     bool settingsRead = false;
     {
-        Listening listening(tap, capture);
+        Capturing capturing(tap, capture);
         // A run stopped by the person says nothing more; a lost tracker says so.
         if (request.runCycle && !request.runCycle(request.seconds))
             return fail(link.connected() ? QString() : Lost.text(request.language));

@@ -73,10 +73,11 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         if (!io.keepGoing()) return stopped();
         return fail(say(plan.language, "трекер не прислал состояние", "the tracker sent no status report"));
     }
-    const StatusFields status = parseStatusReport(link.reportBuffer().data());
-    const uint16_t version = status.deviceVersion();
-    unit.deviceId = QString::number(status.serverId);
-    unit.imei = QString::number(status.imei);
+    // The link has taken the tracker's identity and version from that report.
+    const TrackerConnection& tracker = link.connection();
+    const uint16_t version = tracker.DeviceVersion;
+    unit.deviceId = QString::number(tracker.identity.deviceId);
+    unit.imei = QString::number(tracker.identity.imei);
     unit.firmware = versionText(version);
 
     SettingsRecord before;

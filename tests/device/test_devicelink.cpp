@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/bytes.h"
 #include "device/devicelink.h"
+#include "device/statusreport.h"
 #include "sim/simtracker.h"
 #include "testsupport.h"
 
@@ -65,15 +66,75 @@ class TestDeviceLink : public QObject {
         QFETCH(int, event);
         SimTracker sim(quiet());
         DeviceLink link(sim);
+        DeviceLink::News heard;
+        const DeviceLink::Listening listening = link.listen([&](const DeviceLink::News& n) { heard = n; });
         link.tick();
         sim.queueInput({uint8_t(id), 65, 0});
         sim.queueInput({1, 66, 0});
         QCOMPARE(int(link.tick()), event);
-        QCOMPARE(link.reportBuffer()[0], uint8_t(id));
+        QCOMPARE(int(heard.event), event);
+        QCOMPARE(heard.report.bytes[0], uint8_t(id));
         // The next tick reads the next report.
         QCOMPARE(link.tick(), DeviceLink::TickEvent::TextReport);
-        QCOMPARE(link.reportBuffer()[1], uint8_t(66));
+        QCOMPARE(heard.report.bytes[1], uint8_t(66));
         QVERIFY(link.connected());
+    }
+
+    // A status report's news carries its fields, decoded once: the identity the link keeps is theirs.
+    void statusNewsCarriesItsFields() {
+        SimTracker sim(quiet());
+        DeviceLink link(sim);
+        DeviceLink::News heard;
+        const DeviceLink::Listening listening = link.listen([&](const DeviceLink::News& n) { heard = n; });
+        link.tick();
+        sim.queueStatus(sim.makeStatusReport());
+        QCOMPARE(link.tick(), DeviceLink::TickEvent::StatusReport);
+        QCOMPARE(heard.report.length, reports::InputLength);
+        QCOMPARE(heard.status.imei, parseStatusReport(sim.makeStatusReport().data()).imei);
+        QCOMPARE(link.connection().identity.imei, heard.status.imei);
+        QCOMPARE(link.connection().identity.deviceId, heard.status.serverId);
+        QCOMPARE(link.connection().DeviceVersion, heard.status.deviceVersion());
+    }
+
+    // Each listener hears until its listening ends, whichever ends first, even while news is told;
+    // one that starts while news is told hears the next; a moved listening goes on; one that
+    // outlives the link is left alone.
+    void listenersComeAndGoInAnyOrder() {
+        SimTracker sim(quiet());
+        auto link = std::make_unique<DeviceLink>(sim);
+        QString heard;
+        DeviceLink::Listening a, b, c, late;
+        a = link->listen([&](const DeviceLink::News&) { heard += 'a'; });
+        b = link->listen([&](const DeviceLink::News&) {
+            heard += 'b';
+            c.stop(); // the next one, told after it: not told any more
+            if (!late.listening()) late = link->listen([&](const DeviceLink::News&) { heard += 'l'; });
+        });
+        c = link->listen([&](const DeviceLink::News&) { heard += 'c'; });
+        QCOMPARE(link->tick(), DeviceLink::TickEvent::Connected);
+        QCOMPARE(heard, QStringLiteral("ab"));
+
+        heard.clear();
+        a.stop(); // the first one opened ends first
+        sim.queueInput({1, 65, 0});
+        link->tick();
+        QCOMPARE(heard, QStringLiteral("bl"));
+
+        heard.clear();
+        DeviceLink::Listening moved = std::move(b);
+        QVERIFY(!b.listening());
+        sim.queueInput({1, 66, 0});
+        link->tick();
+        QCOMPARE(heard, QStringLiteral("bl"));
+
+        heard.clear();
+        link->tick(); // nothing waits: the idle cycle tells nobody
+        QCOMPARE(heard, QString());
+
+        link.reset();
+        QVERIFY(!moved.listening());
+        moved.stop();
+        late = {};
     }
 
     void unplugClosesClearsFlagsAndReconnectsWithNewClock() {

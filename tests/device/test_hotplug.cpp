@@ -199,8 +199,9 @@ class TestHotplug : public QObject {
         QTRY_VERIFY(w.link().connected());
         int ticks = 0, statuses = 0;
         connect(w.Timer1, &QTimer::timeout, this, [&] { ++ticks; });
-        w.link().setTickListener(
-            [&](DeviceLink::TickEvent e) { statuses += e == DeviceLink::TickEvent::StatusReport; });
+        const DeviceLink::Listening listening = w.link().listen([&](const DeviceLink::News& news) {
+            statuses += news.event == DeviceLink::TickEvent::StatusReport;
+        });
         QTRY_VERIFY(statuses >= 5);
         QVERIFY2(ticks < 8 * statuses,
                  qPrintable(QStringLiteral("%1 ticks, %2 reports").arg(ticks).arg(statuses)));
@@ -208,7 +209,6 @@ class TestHotplug : public QObject {
 
         sim.unplug();
         QTRY_COMPARE(w.sLabel10->text(), QStringLiteral("Устройство отключено"));
-        w.link().setTickListener({});
     }
 
     void lineOfUnitsAnnouncesEachUnit() {

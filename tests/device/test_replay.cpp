@@ -71,13 +71,16 @@ QString statusLine(const uint8_t* report) {
 
 // The status texts and log lines a link shows while it is ticked.
 struct Shown {
+    explicit Shown(DeviceLink& link)
+        : listening(link.listen([this](const DeviceLink::News& news) { take(news); })) {}
     QStringList statuses;
     StringListLogSink lines;
     EventLog log{lines};
-    void take(DeviceLink::TickEvent e, const DeviceLink& link) {
-        if (e == DeviceLink::TickEvent::StatusReport) statuses << statusLine(link.reportBuffer().data());
-        if (e == DeviceLink::TickEvent::TextReport)
-            log.appendTextReport(link.reportBuffer().data(), link.lastReadCount());
+    DeviceLink::Listening listening;
+    void take(const DeviceLink::News& news) {
+        if (news.event == DeviceLink::TickEvent::StatusReport) statuses << statusLine(news.report.data());
+        if (news.event == DeviceLink::TickEvent::TextReport)
+            log.appendTextReport(news.report.data(), news.report.length);
     }
 };
 
@@ -184,7 +187,7 @@ class TestReplay : public QObject {
         TapTransport tap(std::move(owned));
         DeviceLink live(tap);
         QVERIFY(connectLink(live));
-        Shown liveShown;
+        Shown liveShown(live);
         BundleRequest request;
         request.seconds = 0.6;
         request.program = QStringLiteral("test");
@@ -193,7 +196,6 @@ class TestReplay : public QObject {
             clock.start();
             while (clock.elapsed() < s * 1000) {
                 const DeviceLink::TickEvent e = live.tick();
-                liveShown.take(e, live);
                 if (e == DeviceLink::TickEvent::None) QThread::msleep(2);
             }
             return true;
@@ -220,12 +222,11 @@ class TestReplay : public QObject {
         ReplayTransport& replay = **opened;
         DeviceLink replayed(replay);
         QVERIFY(connectLink(replayed));
-        Shown replayShown;
+        Shown replayShown(replayed);
         QElapsedTimer clock;
         clock.start();
         while (replay.inputsLeft() > 0 && clock.elapsed() < 5000) {
             const DeviceLink::TickEvent e = replayed.tick();
-            replayShown.take(e, replayed);
             if (e == DeviceLink::TickEvent::None) QThread::msleep(2);
         }
         QCOMPARE(replayShown.statuses, liveShown.statuses);

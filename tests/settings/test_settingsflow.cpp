@@ -401,6 +401,23 @@ class TestSettingsFlow : public QObject {
         QCOMPARE(b.held().text(Server1Host, HostWidth), QStringLiteral("tracker.norvel.example"));
     }
 
+    // Two dialogs follow the same tracker; the one opened first closes first, and the other
+    // still hears that the tracker went, as the main window does.
+    void dialogsClosingOutOfOrderEachFollowTheTracker() {
+        Bench b;
+        SettingsRecord first = b.held(), second = b.held();
+        auto older = std::make_unique<TSettingsForm>(&b.w, first, 1016, Language::Russian);
+        older->attachTracker(b.w.link(), {});
+        TSettingsForm newer(&b.w, second, 1016, Language::Russian);
+        newer.attachTracker(b.w.link(), {});
+        older.reset();
+        b.sim.unplug();
+        b.w.Timer1Timer();
+        QVERIFY(!newer.Button1->isEnabled());
+        QVERIFY2(newer.LinkNote->text().contains("отключён"), qPrintable(newer.LinkNote->text()));
+        QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
     // Unplugged while the dialog is open: said at once, the edits stay and can be saved, and
     // the write comes back only for the same tracker.
     void deviceLostWhileTheDialogIsOpen() {

@@ -44,6 +44,10 @@ class TestSimLine : public QObject {
         SimTracker sim;
         sim.setLine(makeSimLine(3, defaultSimSettings()), 50, 50);
         DeviceLink link(sim);
+        StatusFields status;
+        const DeviceLink::Listening listening = link.listen([&](const DeviceLink::News& news) {
+            if (news.event == DeviceLink::TickEvent::StatusReport) status = news.status;
+        });
         QSet<int64_t> imeis;
         QSet<int32_t> ids;
         for (int unit = 0; unit < 3; ++unit) {
@@ -52,7 +56,6 @@ class TestSimLine : public QObject {
             QCOMPARE(sim.currentUnit(), unit);
             QVERIFY(tickUntil(
                 link, [](DeviceLink::TickEvent e) { return e == DeviceLink::TickEvent::StatusReport; }));
-            const StatusFields status = parseStatusReport(link.reportBuffer().data());
             QCOMPARE(status.imei, sim.line()[unit].imei);
             QCOMPARE(status.serverId, sim.line()[unit].deviceId);
             QVERIFY(luhnValid(status.imei));

@@ -199,6 +199,7 @@ TMainForm::TMainForm(HidTransport& transport, QWidget* parent) : QWidget(parent)
 
     // FormCreate: HID access starts with the window; its result is not looked at.
     link_.initHid();
+    linkListening_ = link_.listen([this](const DeviceLink::News& news) { linkNews(news); });
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10);
@@ -546,7 +547,13 @@ void TMainForm::SaveBundleClick() {
 }
 
 void TMainForm::Timer1Timer() {
-    switch (link_.tick()) {
+    link_.tick(); // its news comes to linkNews
+    noteReplayEnd();
+    if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
+}
+
+void TMainForm::linkNews(const DeviceLink::News& news) {
+    switch (news.event) {
     case DeviceLink::TickEvent::Connected:
     case DeviceLink::TickEvent::Lost:
         connectionKept_ = false;
@@ -559,10 +566,10 @@ void TMainForm::Timer1Timer() {
         RefreshState();
         break;
     case DeviceLink::TickEvent::TextReport:
-        AppendTextReport(link_.reportBuffer().data(), link_.lastReadCount());
+        AppendTextReport(news.report.data(), news.report.length);
         break;
     case DeviceLink::TickEvent::StatusReport:
-        ShowStatusReport(link_.reportBuffer().data());
+        ShowStatusReport(news.status);
         keepConnection();
         // The first status report names the tracker.
         if (!connectionTold_) appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
@@ -572,8 +579,6 @@ void TMainForm::Timer1Timer() {
     case DeviceLink::TickEvent::Dropped:
         break;
     }
-    noteReplayEnd();
-    if (link_.hasWatcher()) paceTickTimer(*Timer1, link_);
 }
 
 // The first status report names the tracker: the connection goes into the history once.
@@ -610,8 +615,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
     paceTickTimer(*Timer1, link_);
 }
 
-void TMainForm::ShowStatusReport(const uint8_t* report) {
-    const StatusFields fields = parseStatusReport(report);
+void TMainForm::ShowStatusReport(const StatusFields& fields) {
     lastStatus_ = fields;
     lastStatusAt_ = QTime::currentTime();
     const StatusView v = decodeStatus(fields, isEnglish(UiLanguage));

@@ -36,8 +36,9 @@ class TMainForm : public QWidget {
     // Aligns the command buttons, greyed pictures and connection caption with the link; the
     // command buttons show disabled while a long run is active.
     void RefreshState();
-    // A status report (input report 2) into the value fields, pictures and hints.
-    void ShowStatusReport(const uint8_t* report);
+    // A status report (input report 2, as the link decoded it) into the value fields, pictures
+    // and hints.
+    void ShowStatusReport(const StatusFields& fields);
     // A text report (input report 1) into the event log; a GSM event also sets sImage4's hint.
     void AppendTextReport(const uint8_t* report, int length);
     // Writes the window's stored texts (captions, labels, hints) in the current language; run
@@ -201,8 +202,11 @@ class TMainForm : public QWidget {
     // "Device connected", or what a replayed tracker plays, in the language in use.
     QString connectionWords();
     void noteReplayEnd();
+    // What a tick of the link brought: the connection's comings and goings and its reports.
+    void linkNews(const DeviceLink::News& news);
 
     DeviceLink link_;
+    DeviceLink::Listening linkListening_;
     WindowHistory history_;
     bool connectionKept_ = false; // this connection is in the history
     bool connectionTold_ = false; // the event log has said this tracker is connected

@@ -84,9 +84,7 @@ TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record, uint16_t de
     centreOnOwner(this, owner);
 }
 
-TSettingsForm::~TSettingsForm() {
-    if (link_) link_->setTickListener(std::move(previousListener_));
-}
+TSettingsForm::~TSettingsForm() = default;
 
 void TSettingsForm::build() {
     auto* outer = new QHBoxLayout(this);
@@ -571,13 +569,10 @@ void TSettingsForm::attachTracker(DeviceLink& link, std::function<void()> afterW
     link_ = &link;
     afterWrite_ = std::move(afterWrite);
     onTracker_ = record_;
-    identity_ = link.lastIdentity();
+    identity_ = link.connection().identity;
     tracker_ = link.connected() ? Tracker::Here : Tracker::Gone;
-    previousListener_ = link.tickListener();
-    link.setTickListener([this](DeviceLink::TickEvent e) {
-        if (previousListener_) previousListener_(e);
-        trackerEvent(e);
-    });
+    // Heard while the dialog lives; its end stops it, whichever dialog closes first.
+    listening_ = link.listen([this](const DeviceLink::News& news) { trackerEvent(news.event); });
     showTrackerState();
 }
 
@@ -591,11 +586,11 @@ void TSettingsForm::trackerEvent(DeviceLink::TickEvent event) {
         tracker_ = Tracker::Checking;
         break;
     case DeviceLink::TickEvent::StatusReport:
-        if (tracker_ == Tracker::Here && !identity_.known) identity_ = link_->lastIdentity();
+        if (tracker_ == Tracker::Here && !identity_.known) identity_ = link_->connection().identity;
         if (tracker_ != Tracker::Here)
-            tracker_ = !identity_.known                     ? Tracker::Unknown
-                       : link_->lastIdentity() == identity_ ? Tracker::Here
-                                                            : Tracker::Other;
+            tracker_ = !identity_.known                            ? Tracker::Unknown
+                       : link_->connection().identity == identity_ ? Tracker::Here
+                                                                   : Tracker::Other;
         break;
     default:
         return;
@@ -617,7 +612,7 @@ void TSettingsForm::showTrackerState() {
         note = tr("Трекер подключён; проверяется, тот ли это трекер.");
         break;
     case Tracker::Other: {
-        const TrackerIdentity other = link_->lastIdentity();
+        const TrackerIdentity other = link_->connection().identity;
         note = tr("Подключён другой трекер (ID %1, IMEI %2): записать в него эти настройки нельзя. "
                   "Подключите трекер ID %3, IMEI %4.")
                    .arg(other.deviceId)

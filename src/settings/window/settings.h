@@ -137,7 +137,7 @@ class TSettingsForm : public QDialog {
     QSet<QString> touched_;
 
     DeviceLink* link_ = nullptr;
-    DeviceLink::TickListener previousListener_;
+    DeviceLink::Listening listening_; // the tracker's news while the dialog is open
     std::function<void()> afterWrite_;
     SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
     std::function<EarlierRecords()> earlier_;

@@ -5,8 +5,10 @@
 #include "history/storesystem.h"
 
 #include <QFileInfo>
-#include <windows.h>
+// Winsock before the rest of Windows.
 #include <winsock2.h>
+
+#include <windows.h>
 
 void* loadedLibpqFunction(const char* name) {
     const HMODULE lib = GetModuleHandleW(L"libpq.dll");

@@ -31,7 +31,7 @@ unsigned modeOf(const QString& path) {
 
 // trovik-cli in `folder`, as `user` when one is named (root runs it so, since root writes
 // whatever the modes say).
-CliOutput runIn(const QString& folder, const QStringList& args, const QString& user = {}) {
+[[maybe_unused]] CliOutput runIn(const QString& folder, const QStringList& args, const QString& user = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));

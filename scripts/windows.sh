@@ -214,6 +214,9 @@ if ((run_tests)); then
   # Wine passes no QT_* variable from the environment: the tests' platform is set in the test
   # prefix's own environment (the registry's), for every test and what it starts.
   wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null 2>&1
+  # Qt Test writes to the debugger's log, not to standard output, when standard error is no
+  # console (a pipe to CTest): told to write to the streams.
+  wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
   wineserver --wait || true
   ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs"
 fi

@@ -2,6 +2,8 @@
 #include "app/window/parentconsole.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace {
@@ -14,6 +16,9 @@ bool unset(DWORD which) {
 } // namespace
 
 void reachParentConsole() {
+    // Lines end as on Linux (the same bytes as trovik-cli's; a console shows a bare LF as a new line).
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     // Streams given by the starting program (a pipe, a file) stay as they are.
     const bool out = unset(STD_OUTPUT_HANDLE), err = unset(STD_ERROR_HANDLE);
     if (!out && !err) return;

@@ -214,6 +214,16 @@ if ((run_tests)); then
   # Wine passes no QT_* variable from the environment: the tests' platform is set in the test
   # prefix's own environment (the registry's), for every test and what it starts.
   wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /t REG_SZ /d offscreen /f >/dev/null 2>&1
+  # Qt Test writes to the debugger's log, not to standard output, when standard error is no
+  # console (a pipe to CTest): told to write to the streams.
+  wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f >/dev/null 2>&1
+  # The fonts the windows are laid out for, which Debian has and a Windows prefix lacks: the
+  # offscreen platform on Windows reads its fonts from QT_QPA_FONTDIR alone. Qt's Russian texts
+  # through a qt.conf beside the tests (the programs of the zip have their own).
+  mkdir -p "$root/build-win/tests/fonts"
+  cp /usr/share/fonts/truetype/liberation2/*.ttf /usr/share/fonts/truetype/dejavu/*.ttf "$root/build-win/tests/fonts/"
+  wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "Z:${root//\//\\}\\build-win\\tests\\fonts" /f >/dev/null 2>&1
+  printf '[Paths]\nPrefix = Z:%s\nTranslations = Z:/usr/share/qt6/translations\n' "$qt" >"$root/build-win/tests/qt.conf"
   wineserver --wait || true
   ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs"
 fi

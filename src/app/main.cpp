@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Trovik: the configurator for the Norvel GSM/GNSS tracker.
 #include "app/window/mainunit.h"
+#include "app/window/parentconsole.h"
 #include "app/window/trovikapp.h"
 #include "device/devicetime.h"
 #include "device/hidapitransport.h"
@@ -118,7 +119,10 @@ std::optional<int> checkArguments(int argc, char* argv[]) {
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qtOption);
     }
-    if (!parser.parse(app.arguments())) {
+    const bool parsed = parser.parse(app.arguments());
+    if (!parsed || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")))
+        reachParentConsole();
+    if (!parsed) {
         std::fprintf(stderr, "%s\nUsage: trovik [options]; trovik --help lists them.\n",
                      qPrintable(parser.errorText()));
         return 2;

@@ -94,7 +94,7 @@ class BarProgress : public RunProgress {
 // Reads one line from the terminal with echo off. Nothing when the input ended.
 std::optional<QString> promptHidden(const char* prompt);
 
-// Windows: standard output in binary mode, so that what a command writes is the bytes the Linux
+// Windows: standard output and error in binary mode, so that what a command writes is the bytes the Linux
 // build writes (no CR before each LF), and a console shown UTF-8 (messages are UTF-8 there).
 // Nothing elsewhere.
 void prepareStandardStreams();

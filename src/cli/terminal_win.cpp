@@ -82,6 +82,8 @@ StopBySignal::~StopBySignal() {
 
 void prepareStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
+    // Messages end their lines as on Linux too (a console shows a bare LF as a new line).
+    _setmode(_fileno(stderr), _O_BINARY);
     if (isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE)) SetConsoleOutputCP(CP_UTF8);
 }
 

@@ -5,6 +5,7 @@
 #include "history/historyarchive.h"
 #include "history/historyfile.h"
 #include "history/historyrecord.h"
+#include "history/storesystem.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,14 +21,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <mutex>
-#include <pwd.h>
 #include <set>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -57,11 +53,9 @@ struct Libpq {
 const Libpq& libpq() {
     static const Libpq functions = [] {
         Libpq l;
-        if (void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD)) {
-            l.socket = reinterpret_cast<int (*)(const void*)>(dlsym(lib, "PQsocket"));
-            l.setNoticeProcessor = reinterpret_cast<Libpq::Processor (*)(void*, Libpq::Processor, void*)>(
-                dlsym(lib, "PQsetNoticeProcessor"));
-        }
+        l.socket = reinterpret_cast<int (*)(const void*)>(loadedLibpqFunction("PQsocket"));
+        l.setNoticeProcessor = reinterpret_cast<Libpq::Processor (*)(void*, Libpq::Processor, void*)>(
+            loadedLibpqFunction("PQsetNoticeProcessor"));
         return l;
     }();
     return functions;
@@ -123,25 +117,6 @@ void filterDriverMessages() {
 std::mutex openFilesMutex;
 std::multiset<QString> openFiles;
 
-// Whether a journal beside the file was left by a run that has ended (or by something else):
-// one a live connection keeps holds the lock SQLite takes on its index (-shm, byte 128) while
-// it is open. Asked only when this process has not the file open: closing a descriptor of the
-// file would drop the locks its own connections hold.
-bool journalLeftOver(const QString& path) {
-    if (QFileInfo::exists(path + QStringLiteral("-journal"))) return true;
-    if (!QFileInfo::exists(path + QStringLiteral("-wal"))) return false;
-    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return true;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 128;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return !held;
-}
-
 } // namespace
 
 // Cuts a PostgreSQL connection whose server has not answered a statement in time: a backend
@@ -173,7 +148,7 @@ class HistoryStore::AnswerWatch {
     }
     void cutNow() {
         const std::lock_guard lock(mutex_);
-        if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+        if (socket_ >= 0) cutSocket(socket_);
         armed_ = false;
         cut_ = true;
     }
@@ -197,7 +172,7 @@ class HistoryStore::AnswerWatch {
             }
             wake_.wait_until(lock, deadline_);
             if (armed_ && !stop_ && std::chrono::steady_clock::now() >= deadline_) {
-                if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+                if (socket_ >= 0) cutSocket(socket_);
                 armed_ = false;
                 cut_ = true;
             }

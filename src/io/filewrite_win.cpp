@@ -100,8 +100,10 @@ Result<> appendLine(const QString& path, const QByteArray& header, const QByteAr
     return {};
 }
 
-// The open file is kept as a C runtime descriptor (fd_), which owns its handle.
-Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language) {
+// The open file is kept as a C runtime descriptor (fd_), which owns its handle. A new file takes
+// the ACL of its folder: under the user's profile (where the program keeps its files) that is
+// the user's own, so OwnerOnly asks for nothing more here.
+Result<> AppendingFile::open(const QString& path, const QByteArray& start, Language language, FileAccess) {
     close();
     Result<HANDLE> opened = openRegular(path, language);
     if (!opened) return fail(opened.reason());
@@ -113,6 +115,7 @@ Result<> AppendingFile::open(const QString& path, const QByteArray& start, Langu
     file.release();
     fd_ = fd;
     size_ = 0;
+    language_ = language;
     return append(start);
 }
 
@@ -132,4 +135,16 @@ Result<> AppendingFile::append(const QByteArray& piece) {
 void AppendingFile::close() {
     if (fd_ >= 0) _close(fd_);
     fd_ = -1;
+}
+
+Result<void, StreamFailure> writeToDescriptor(int fd, const QByteArray& bytes, Language) {
+    const auto file = HANDLE(_get_osfhandle(fd));
+    if (file == INVALID_HANDLE_VALUE)
+        return fail(StreamFailure::Failed, windowsErrorText(ERROR_INVALID_HANDLE));
+    const DWORD error = writeAll(file, bytes);
+    if (!error) return {};
+    // The reader of a pipe has closed its end.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA)
+        return fail(StreamFailure::ReaderGone, windowsErrorText(error));
+    return fail(StreamFailure::Failed, windowsErrorText(error));
 }

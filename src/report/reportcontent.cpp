@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportcontent.h"
 
+#include "device/zonetext.h"
 #include "settings/recordfields.h"
 #include "settings/settingsview.h"
 
@@ -65,7 +66,8 @@ ReportText reportText(const ReportFacts& facts, const ArchiveFindings& findings,
     t.subtitle =
         BiText{"Составлен %1 конфигуратором Trovik %2", "Made on %1 by the Trovik configurator %2"}
             .text(l)
-            .arg(facts.madeAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")), facts.configuratorVersion);
+            .arg(facts.madeAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + zoneText(facts.madeAt),
+                 facts.configuratorVersion);
     const QString unknown = BiText{"неизвестно", "not known"}.text(l);
     const auto line = [l](const char* ru, const char* en, const QString& value) {
         return ReportLine{BiText{ru, en}.text(l), value};

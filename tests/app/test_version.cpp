@@ -40,6 +40,9 @@ class TestVersion : public QObject {
 
     // Without a display the window says so in one line and ends with 1, not with Qt's abort.
     void windowWithoutDisplay() {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows desktop is always there: no display to be without");
+#endif
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));

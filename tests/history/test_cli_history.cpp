@@ -364,6 +364,9 @@ class TestCliHistory : public QObject {
         QFETCH_GLOBAL(bool, postgres);
         if (!postgres) QSKIP("a PostgreSQL server's");
         SKIP_WITHOUT_ENGINE(postgres);
+#ifndef Q_OS_UNIX
+        QSKIP("a server backend is stopped by SIGSTOP, a POSIX signal");
+#else
         TestDatabase db(postgres);
         const QString dir = db.folder(), url = db.url();
         const QStringList blocks{"--sim-blocks", "20"};
@@ -401,6 +404,7 @@ class TestCliHistory : public QObject {
         }
         QCOMPARE(readAll(dir + QStringLiteral("/frozen.csv")), readAll(dir + QStringLiteral("/alone.csv")));
         QCOMPARE(readAll(dir + QStringLiteral("/frozen.tcfg")), readAll(dir + QStringLiteral("/first.tcfg")));
+#endif
     }
 
     // A corrupt file or a full disk: the device work ends as it would, the entry is told lost.

@@ -664,6 +664,9 @@ class TestHistory : public QObject {
         QFETCH_GLOBAL(bool, postgres);
         if (!postgres) QSKIP("a PostgreSQL server's");
         SKIP_WITHOUT_ENGINE(postgres);
+#ifndef Q_OS_UNIX
+        QSKIP("a server backend is stopped by SIGSTOP, a POSIX signal");
+#else
         TestDatabase db(postgres);
         auto store = openStore(db);
         QVERIFY(store);
@@ -701,6 +704,7 @@ class TestHistory : public QObject {
             std::count_if(timeline->begin(), timeline->end(),
                           [](const TimelineEntry& e) { return e.event.kind == QLatin1String("download"); }),
             1);
+#endif
     }
 
     // A file that is not a database, and a disk that fills: the entry fails with its reason.

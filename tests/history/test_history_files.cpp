@@ -11,23 +11,27 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QtTest>
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 const QString Imei = QStringLiteral("356938035643809");
 const HistoryTracker Unit{356938035643809, 10234, 1016};
 
+#ifdef Q_OS_UNIX
 unsigned modeOf(const QString& path) {
     struct stat info {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? unsigned(info.st_mode & 0777) : 0u;
 }
+#endif
 
 // trovik-cli in `folder`, as `user` when one is named (root runs it so, since root writes
 // whatever the modes say).
-CliOutput runIn(const QString& folder, const QStringList& args, const QString& user = {}) {
+[[maybe_unused]] CliOutput runIn(const QString& folder, const QStringList& args, const QString& user = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
@@ -160,6 +164,9 @@ class TestHistoryFiles : public QObject {
                                            << "";
     }
     void historyPathIsARegularFile() {
+#ifndef Q_OS_UNIX
+        QSKIP("symbolic links, /dev/null and FIFOs are POSIX files");
+#else
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
@@ -213,11 +220,15 @@ class TestHistoryFiles : public QObject {
         QCOMPARE(work.code, 0);
         QVERIFY2(work.err.contains(reason.toUtf8()) && work.err.contains("this entry was not kept"),
                  work.err.constData());
+#endif
     }
 
     // A new history and the folders made for it are their owner's alone, and so are the journals
     // SQLite makes beside it.
     void newHistoryIsPrivate() {
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX file modes");
+#else
         QTemporaryDir dir;
         HistoryPlace place;
         place.path = dir.filePath("bench/history/history.sqlite");
@@ -230,10 +241,14 @@ class TestHistoryFiles : public QObject {
         QCOMPARE(modeOf(place.path + "-wal"), 0600u);
         QCOMPARE(modeOf(place.path + "-shm"), 0600u);
         QCOMPARE(modeOf(dir.path()), 0700u); // QTemporaryDir's own: left as it was
+#endif
     }
 
     // This bench's own history from before it was made private is made so when next opened.
     void defaultHistoryIsMadePrivate() {
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX file modes");
+#else
         QTemporaryDir dir;
         const QByteArray before = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
@@ -248,11 +263,15 @@ class TestHistoryFiles : public QObject {
         QVERIFY2(store, qPrintable(store.reason()));
         QCOMPARE(modeOf(place.path), 0600u);
         QCOMPARE(modeOf(QFileInfo(place.path).path()), 0700u);
+#endif
     }
 
     // A history in a folder this bench may not write is still read; device work says that its
     // entry was not kept.
     void readOnlyHistoryIsRead() {
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX file modes and runuser");
+#else
         const bool root = geteuid() == 0;
         if (root && QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
             QSKIP("root writes whatever the modes say, and runuser is not there to run as nobody");
@@ -283,6 +302,7 @@ class TestHistoryFiles : public QObject {
         QVERIFY2(work.err.contains("readonly") && work.err.contains("this entry was not kept"),
                  work.err.constData());
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"history.sqlite"});
+#endif
     }
 };
 

@@ -285,15 +285,18 @@ class TestLanguage : public QObject {
         });
         showFileError(nullptr, QStringLiteral("/tmp/x.csv"), QStringLiteral("reason"));
         QVERIFY(script.done());
+        const QString shownPath = QDir::toNativeSeparators(QStringLiteral("/tmp/x.csv"));
         if (english) {
             QVERIFY2(menuTexts.contains(QStringLiteral("&Copy")), qPrintable(menuTexts.join('|')));
             QVERIFY(!cyrillic(menuTexts.join(' ')));
             QCOMPARE(cancelText, QStringLiteral("Cancel"));
-            QCOMPARE(boxText, QStringLiteral("Cannot write or read the file \"/tmp/x.csv\".\nreason"));
+            // The path as the system writes it (backslashes on Windows).
+            QCOMPARE(boxText, QStringLiteral("Cannot write or read the file \"%1\".\nreason").arg(shownPath));
         } else {
             QVERIFY2(menuTexts.contains(QStringLiteral("&Копировать")), qPrintable(menuTexts.join('|')));
             QCOMPARE(cancelText, QStringLiteral("Отмена"));
-            QCOMPARE(boxText, QStringLiteral("Не удалось записать или прочитать файл «/tmp/x.csv».\nreason"));
+            QCOMPARE(boxText,
+                     QStringLiteral("Не удалось записать или прочитать файл «%1».\nreason").arg(shownPath));
         }
     }
 

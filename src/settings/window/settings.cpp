@@ -65,15 +65,18 @@ bool isSpin(const Setting& c) {
     return c.kind == SettingKind::Number || c.kind == SettingKind::Time;
 }
 
-// A window manager shortens a title wider than its bar: a small window is made as wide as its
-// title in a bold face, with room for the bar's icon and buttons.
-void fitTitle(QDialog& window) {
-    // Both kinds used here size themselves from their layout.
+// A window manager shortens a title wider than its bar, and a message box breaks lines wider
+// than it: a small window is made as wide as its title in a bold face (with room for the bar's
+// icon and buttons) and as its widest line, as far as the screen has room.
+void fitWidth(QDialog& window, const QStringList& lines = {}) {
     QFont titleFont = window.font();
     titleFont.setBold(true);
     int wanted = QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + 160;
+    for (const QString& line : lines)
+        wanted = std::max(wanted, window.fontMetrics().horizontalAdvance(line) + 120); // and the icon
     if (const QScreen* screen = window.screen())
-        wanted = std::min(wanted, screen->availableGeometry().width());
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    // Both kinds used here size themselves from their layout.
     if (auto* box = qobject_cast<QMessageBox*>(&window)) {
         if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
             grid->addItem(new QSpacerItem(wanted - 2 * grid->contentsMargins().left(), 0), grid->rowCount(),
@@ -757,6 +760,7 @@ void TSettingsForm::reject() {
         lines << changeLine(changes[size_t(i)]);
     if (int(changes.size()) > Shown) lines << tr("и ещё %1").arg(int(changes.size()) - Shown);
     ask.setInformativeText(lines.join(QLatin1Char('\n')));
+    fitWidth(ask, lines);
     QPushButton* discard = ask.addButton(tr("Отменить правки"), QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("discardButton"));
     QPushButton* keep = ask.addButton(tr("Продолжить правку"), QMessageBox::RejectRole);
@@ -882,7 +886,7 @@ void TSettingsForm::compareClick() {
     choice.setComboBoxItems(labels);
     choice.setComboBoxEditable(false);
     choice.setTextValue(labels[defaultEarlierRecord(records)]);
-    fitTitle(choice);
+    fitWidth(choice);
     if (choice.exec() != QDialog::Accepted) return;
     const QStringList lines = differencesFrom(records[size_t(labels.indexOf(choice.textValue()))].record);
     QMessageBox told(QMessageBox::Information, title,
@@ -898,6 +902,6 @@ void TSettingsForm::compareClick() {
         told.setDetailedText(lines.join(QLatin1Char('\n')));
     }
     told.setInformativeText(shown.join(QLatin1Char('\n')));
-    fitTitle(told);
+    fitWidth(told, shown);
     told.exec();
 }

@@ -106,6 +106,10 @@ for variable in TZ QT_SCALE_FACTOR; do
     man -w trovik | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -x "$variable" >/dev/null ||
         fail "trovik(1) does not name $variable"
 done
+for variable in LANG LC_MESSAGES LANGUAGE XDG_CONFIG_HOME XDG_DATA_HOME; do
+    man -w trovik | xargs zcat | sed -n '/^\.SH ENVIRONMENT/,/^\.SH/p' | grep -w "$variable" >/dev/null ||
+        fail "trovik(1) does not name $variable"
+done
 
 # One application ID: the desktop file, the metainfo's launchable and the window's desktop name.
 id=io.github.trovik.Trovik

@@ -649,12 +649,36 @@ Current firmware version: %6</translation>
         <translation>Record:</translation>
     </message>
     <message>
-        <source>Настройки не отличаются.</source>
-        <translation>The settings do not differ.</translation>
+        <source>Настройки в окне не отличаются от этой записи.</source>
+        <translation>The settings in the window do not differ from this record.</translation>
     </message>
     <message>
-        <source>Отличается от записанного в трекере:</source>
-        <translation>Differs from what the tracker holds:</translation>
+        <source>От этой записи к настройкам в окне (%1):</source>
+        <translation>From this record to the settings in the window (%1):</translation>
+    </message>
+    <message>
+        <source>изменено</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>изменено, в трекере: %1</source>
+        <translation>changed; the tracker holds %1</translation>
+    </message>
+    <message>
+        <source>Отменить правки? Они не записаны в трекер.</source>
+        <translation>Discard the edits? They are not written to the tracker.</translation>
+    </message>
+    <message>
+        <source>Отменить правки? Они не записаны в трекер (%1):</source>
+        <translation>Discard the edits? They are not written to the tracker (%1):</translation>
+    </message>
+    <message>
+        <source>Отменить правки</source>
+        <translation>Discard the edits</translation>
+    </message>
+    <message>
+        <source>Продолжить правку</source>
+        <translation>Keep editing</translation>
     </message>
     <message>
         <source>Настройки</source>

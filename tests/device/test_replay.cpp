@@ -567,7 +567,12 @@ class TestReplay : public QObject {
             .message(&said)
             .then("TSettingsForm", [&stayed](QWidget* d) {
                 stayed = true;
-                static_cast<QDialog*>(d)->reject();
+                QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection);
+            });
+        // No tracker holds the edits: closing asks before it loses them.
+        if (edited)
+            script.then("QMessageBox", [](QWidget* d) {
+                d->findChild<QPushButton*>(QStringLiteral("discardButton"))->click();
             });
         r.w->Button2Click();
         QVERIFY(script.done());

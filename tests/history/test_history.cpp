@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSqlRecord>
@@ -966,7 +968,8 @@ class TestHistory : public QObject {
         });
     }
 
-    // The settings window compares the record on the tracker with an earlier one of the history.
+    // The settings window compares the form as edited with an earlier record of the history,
+    // the previous one offered first, in the lines of the write question.
     void settingsWindowComparesEarlier() {
         QFETCH_GLOBAL(bool, postgres);
         if (postgres) QSKIP("the window's part does not depend on the engine");
@@ -978,16 +981,55 @@ class TestHistory : public QObject {
         onTracker.setU16(field::Server2Port, 8080);
         onTracker.setText(field::ControlPassword, field::PasswordWidth, QStringLiteral("Zx81"));
         TSettingsForm form(nullptr, onTracker, 1016, Language::English);
+        form.applyVersionRules();
+        form.FillEditor();
         form.attachTracker(link, {});
         QVERIFY(form.compareButton->isHidden());
-        SettingsRecord earlier;
+        SettingsRecord earlier = withoutSecrets(onTracker);
         earlier.setU16(field::Server2Port, 20333);
+        const SettingsRecord justRead = withoutSecrets(onTracker);
         form.offerEarlierRecords([&] {
-            return std::vector<TSettingsForm::EarlierRecord>{{"read", earlier}};
+            return std::vector<TSettingsForm::EarlierRecord>{{"now", justRead}, {"before", earlier}};
         });
         QVERIFY(!form.compareButton->isHidden());
-        const QStringList lines = form.differencesFrom(earlier);
-        QCOMPARE(lines, QStringList{QStringLiteral("server2.port: 20333 -> 8080")});
+        QStringList lines = form.differencesFrom(earlier);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith("server2.port  ") && lines[0].endsWith(": 20333 → 8080"),
+                 qPrintable(lines[0]));
+        // What the form holds, not what the tracker does: a value typed in.
+        form.edit("sEdit5")->setText("30000");
+        lines = form.differencesFrom(justRead);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith("server1.port  ") && lines[0].endsWith("→ 30000"), qPrintable(lines[0]));
+
+        // The record just read is offered only when there is no other.
+        using Records = std::vector<TSettingsForm::EarlierRecord>;
+        QCOMPARE(form.defaultEarlierRecord(Records{{"now", justRead}, {"before", earlier}}), 1);
+        QCOMPARE(form.defaultEarlierRecord(Records{{"before", earlier}}), 0);
+        QCOMPARE(form.defaultEarlierRecord(Records{{"now", justRead}}), 0);
+
+        // The choice opens on the previous record, wide enough for its title.
+        QString offered, compared;
+        int width = 0, titleWidth = 0;
+        ModalScript compare;
+        compare
+            .then("QInputDialog",
+                  [&](QWidget* w) {
+                      auto* choice = static_cast<QInputDialog*>(w);
+                      offered = choice->textValue();
+                      width = choice->width();
+                      QFont bold = choice->font();
+                      bold.setBold(true);
+                      titleWidth = QFontMetrics(bold).horizontalAdvance(choice->windowTitle());
+                      choice->accept();
+                  })
+            .message(&compared);
+        form.compareClick();
+        QVERIFY(compare.done());
+        QCOMPARE(offered, QStringLiteral("before"));
+        QVERIFY2(width > titleWidth + 100,
+                 qPrintable(QStringLiteral("%1 for %2").arg(width).arg(titleWidth)));
+        QVERIFY2(compared.contains("(2)"), qPrintable(compared));
 
         // A history that cannot be read is told in the window.
         form.offerEarlierRecords(

@@ -70,8 +70,14 @@ check "DESCRIPTION of trovik(1) is not its NAME" section_lacks_line trovik DESCR
 for file in Trovik.conf history.sqlite 'norvel\\-tracker.rules'; do
     check "FILES of trovik-cli(1) names $file" section_holds trovik-cli FILES "^\.I .*$file\$"
 done
-for variable in LANG LC_MESSAGES XDG_CONFIG_HOME XDG_DATA_HOME; do
-    check "ENVIRONMENT of trovik-cli(1) names $variable" section_holds trovik-cli ENVIRONMENT "\<$variable\>"
+# Each variable an item with its text beside it (help2man makes an untagged paragraph of a
+# name whose text is not indented to column 21).
+section_lacks() { ! section "$1" "$2" | grep -q -- "$3"; }
+for program in trovik trovik-cli; do
+    for variable in LANG LC_MESSAGES LANGUAGE XDG_CONFIG_HOME XDG_DATA_HOME; do
+        check "ENVIRONMENT of $program(1) names $variable" section_holds "$program" ENVIRONMENT "\<$variable\>"
+    done
+    check "ENVIRONMENT of $program(1) tags every variable" section_lacks "$program" ENVIRONMENT '^\.IP'
 done
 check "EXIT STATUS of trovik-cli(1) tells of a reader that stops early" section_holds trovik-cli "EXIT STATUS" 'stops early'
 

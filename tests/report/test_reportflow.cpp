@@ -7,6 +7,7 @@
 #include "archive/window/archivefilterbar.h"
 #include "archive/window/archiveproxy.h"
 #include "device/cp1251.h"
+#include "device/eventlog.h"
 #include "language/language.h"
 #include "modal.h"
 #include "report/window/reportflow.h"
@@ -190,6 +191,13 @@ class TestReportFlow : public QObject {
         QVERIFY(all.contains(QStringLiteral("Настройкинепрочитаны.")));
         QVERIFY(!all.contains(QStringLiteral("service.password")));
         QVERIFY(!text.contains(QString::fromLatin1(Password)));
+        // The event log tells it as it tells the main window's report.
+        QStringList notes;
+        for (const QString& line : b.w.logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            if (!EventLog::noteText(line).isNull()) notes << EventLog::noteText(line);
+        const QString imei = QString::number(b.w.link().connection().identity.imei);
+        QVERIFY2(notes.contains(QStringLiteral("Отчёт записан, IMEI %1: %2").arg(imei, path)),
+                 qPrintable(notes.join('\n')));
     }
 
     // A report right after a whole download of the same connection is made of that download: the

@@ -123,7 +123,11 @@ class TestSecrets : public QObject {
                   })
             .then("TWriteQuestion", [](QWidget* q) { static_cast<TWriteQuestion*>(q)->sButton1->click(); })
             .message(&outcome)
-            .then("TSettingsForm", [](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+            .then("TSettingsForm",
+                  [](QWidget* d) { QMetaObject::invokeMethod(d, "reject", Qt::QueuedConnection); })
+            // The tracker holds other values than the form: closing asks before it loses them.
+            .then("QMessageBox",
+                  [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("discardButton"))->click(); });
         runSettingsCommand(&w, w.link(), Language::Russian, [] {});
         QVERIFY(script.done());
         QVERIFY2(outcome.contains("трекер хранит другое"), qPrintable(outcome));

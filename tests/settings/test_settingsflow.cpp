@@ -4,6 +4,7 @@
 #include "device/statusreport.h"
 #include "keptrecords.h"
 #include "modal.h"
+#include "settings/editormodel.h"
 #include "settings/settingsrecord.h"
 #include "settings/window/settings.h"
 #include "settings/window/settingsflow.h"
@@ -15,8 +16,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +72,11 @@ class TestSettingsFlow : public QObject {
     }
     static void writeIt(QWidget* w) { static_cast<TWriteQuestion*>(w)->sButton1->click(); }
     static void reject(QWidget* w) { static_cast<QDialog*>(w)->reject(); }
+    // Cancel with edits asks first: cancelled from the event loop so that the question can be
+    // answered, with `discard` (or `keepEditing`).
+    static void cancelLater(QWidget* w) { QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection); }
+    static void discard(QWidget* w) { w->findChild<QPushButton*>("discardButton")->click(); }
+    static void keepEditing(QWidget* w) { w->findChild<QPushButton*>("keepButton")->click(); }
 
   private slots:
     void emptyPasswordOpensDirectly() {
@@ -337,8 +345,10 @@ class TestSettingsFlow : public QObject {
             kept = f->edit("sEdit4")->text();
             b.w.Timer1Timer(); // the cycle finds the tracker gone
             writeOffered = f->Button1->isEnabled();
-            reject(w);
+            cancelLater(w);
         });
+        // Sent but not read back is taken as written: closing then loses nothing.
+        if (!sent) script.then("QMessageBox", discard);
         QCOMPARE(runSettingsCommand(&b.w, b.w.link(), Language::Russian, [] {}),
                  sent ? SettingsOutcome::Written : SettingsOutcome::WriteFailed);
         QVERIFY(script.done());
@@ -391,10 +401,13 @@ class TestSettingsFlow : public QObject {
     void cancelSendsNothing() {
         Bench b;
         ModalScript script;
-        script.then("TSettingsForm", [](QWidget* w) {
-            static_cast<TSettingsForm*>(w)->edit("sEdit4")->setText("changed");
-            w->close();
-        });
+        script
+            .then("TSettingsForm",
+                  [](QWidget* w) {
+                      static_cast<TSettingsForm*>(w)->edit("sEdit4")->setText("changed");
+                      QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
+                  })
+            .then("QMessageBox", discard);
         b.w.Button2Click();
         QVERIFY(script.done());
         QCOMPARE(b.sim.settingsWrites(), 0);
@@ -416,6 +429,209 @@ class TestSettingsFlow : public QObject {
         QVERIFY(!newer.Button1->isEnabled());
         QVERIFY2(newer.LinkNote->text().contains("отключён"), qPrintable(newer.LinkNote->text()));
         QCOMPARE(b.w.sLabel10->text(), QStringLiteral("Устройство отключено"));
+    }
+
+    // Cancel, Escape or the close button with edits, or after loading a file, asks first with the
+    // changes listed; keeping them returns to the dialog as it was. A dialog with nothing to
+    // lose (untouched, a value typed back, or the edits saved to a file) closes at once.
+    void closingWithEditsAsksFirst_data() {
+        QTest::addColumn<QString>("how");   // edit, file, back, saved, none
+        QTest::addColumn<QString>("close"); // cancel, escape, window
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("edit, Cancel") << "edit"
+                                      << "cancel" << true;
+        QTest::newRow("edit, Escape") << "edit"
+                                      << "escape" << true;
+        QTest::newRow("edit, close button") << "edit"
+                                            << "window" << true;
+        QTest::newRow("file loaded, Escape") << "file"
+                                             << "escape" << true;
+        QTest::newRow("value typed back") << "back"
+                                          << "escape" << false;
+        QTest::newRow("edit saved to a file") << "saved"
+                                              << "cancel" << false;
+        QTest::newRow("untouched") << "none"
+                                   << "escape" << false;
+    }
+    void closingWithEditsAsksFirst() {
+        QFETCH(QString, how);
+        QFETCH(QString, close);
+        QFETCH(bool, asked);
+        Bench b;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("other.tcfg");
+        if (how == QLatin1String("file")) {
+            SettingsRecord other;
+            other.replace(b.sim.settings().data(), SettingsRecord::Size);
+            other.setU16(Server1Port, 30000);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(other.data()), SettingsRecord::Size);
+        }
+        const auto closeIt = [close](QWidget* w) {
+            QTimer::singleShot(0, w, [w, close] {
+                if (close == QLatin1String("cancel")) static_cast<TSettingsForm*>(w)->Button4->click();
+                if (close == QLatin1String("escape")) QTest::keyClick(w, Qt::Key_Escape);
+                if (close == QLatin1String("window")) w->close();
+            });
+        };
+        QString question, listed;
+        bool keptOpen = false, keepIsDefault = false;
+        ModalScript script;
+        script.then("TSettingsForm", [&](QWidget* w) {
+            auto* f = static_cast<TSettingsForm*>(w);
+            if (how == QLatin1String("edit") || how == QLatin1String("saved"))
+                f->edit("sEdit4")->setText("new.host.example");
+            if (how == QLatin1String("back")) {
+                f->edit("sEdit4")->setText("new.host.example");
+                f->edit("sEdit4")->setText("tracker.norvel.example");
+            }
+            if (how == QLatin1String("file"))
+                ModalScript::clickLater(f->Button2);
+            else if (how == QLatin1String("saved"))
+                ModalScript::clickLater(f->Button3);
+            else
+                closeIt(w);
+        });
+        if (how == QLatin1String("file") || how == QLatin1String("saved"))
+            script.file(path).then("TSettingsForm", closeIt);
+        if (asked) {
+            script
+                .then("QMessageBox",
+                      [&](QWidget* w) {
+                          auto* box = static_cast<QMessageBox*>(w);
+                          question = box->text();
+                          listed = box->informativeText();
+                          keepIsDefault = box->defaultButton() == w->findChild<QPushButton*>("keepButton");
+                          keepEditing(w);
+                      })
+                .then("TSettingsForm",
+                      [&](QWidget* w) {
+                          keptOpen = w->isVisible();
+                          closeIt(w);
+                      })
+                .then("QMessageBox", discard);
+        }
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QCOMPARE(b.sim.settingsWrites(), 0);
+        if (!asked) return;
+        QVERIFY(keptOpen);
+        QVERIFY(keepIsDefault);
+        QVERIFY2(question.startsWith("Отменить правки?"), qPrintable(question));
+        const QString line = how == QLatin1String("file") ? "server1.port" : "server1.host";
+        const QString change =
+            how == QLatin1String("file") ? "→ 30000" : "tracker.norvel.example → new.host.example";
+        QVERIFY2(listed.contains(line) && listed.contains(change), qPrintable(listed));
+    }
+
+    // A changed control's caption is bold and a screen reader hears "changed" with the value the
+    // tracker holds; typing the value back removes the mark, and a loaded file marks what differs.
+    void changedFieldsAreMarked() {
+        Bench b;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("other.tcfg");
+        SettingsRecord other;
+        other.replace(b.sim.settings().data(), SettingsRecord::Size);
+        other.setU16(Server1Port, 30000);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(other.data()), SettingsRecord::Size);
+        file.close();
+        QStringList markedAtFirst, markedEdited, markedBack, markedLoaded;
+        bool boldEdited = false, boldBack = true, spinBold = false;
+        QString description, portDescription;
+        ModalScript script;
+        script
+            .then("TSettingsForm",
+                  [&](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      markedAtFirst = f->markedChanges();
+                      f->edit("sEdit4")->setText("new.host.example");
+                      markedEdited = f->markedChanges();
+                      boldEdited = f->label("sEdit4Label")->font().bold();
+                      description = f->edit("sEdit4")->accessibleDescription();
+                      f->edit("sEdit4")->setText("tracker.norvel.example");
+                      markedBack = f->markedChanges();
+                      boldBack = f->label("sEdit4Label")->font().bold();
+                      f->spin("sSpinEdit18")->stepUp();
+                      spinBold = f->label("sSpinEdit18Label")->font().bold();
+                      f->spin("sSpinEdit18")->stepDown();
+                      ModalScript::clickLater(f->Button2);
+                  })
+            .file(path)
+            .then("TSettingsForm",
+                  [&](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      markedLoaded = f->markedChanges();
+                      portDescription =
+                          f->widget(editor::setting("server1.port")->control)->accessibleDescription();
+                      cancelLater(w);
+                  })
+            .then("QMessageBox", discard);
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QCOMPARE(markedAtFirst, QStringList());
+        QCOMPARE(markedEdited, QStringList{"server1.host"});
+        QVERIFY(boldEdited);
+        QCOMPARE(description, QStringLiteral("изменено, в трекере: tracker.norvel.example"));
+        QCOMPARE(markedBack, QStringList());
+        QVERIFY(!boldBack);
+        QVERIFY(spinBold);
+        QCOMPARE(markedLoaded, QStringList{"server1.port"});
+        QVERIFY2(portDescription.startsWith("изменено, в трекере: "), qPrintable(portDescription));
+    }
+
+    // A refused value takes the person to its field: its page, the focus, its text selected.
+    void refusedValueShowsItsField_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("toTracker"); // the write, else the save to a file
+        QTest::newRow("port, write") << "server1.port"
+                                     << "70000" << true;
+        QTest::newRow("phone, save") << "phone1.number"
+                                     << "+7 999" << false;
+    }
+    void refusedValueShowsItsField() {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(bool, toTracker);
+        const Setting* setting = editor::setting(key);
+        QVERIFY2(setting, qPrintable(key));
+        Bench b;
+        QString told, selected;
+        int page = -1;
+        QWidget* focused = nullptr;
+        QWidget* field = nullptr;
+        ModalScript script;
+        script
+            .then("TSettingsForm",
+                  [&](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      field = f->widget(setting->control);
+                      static_cast<QLineEdit*>(field)->setText(typed);
+                      // Another page in front, the focus elsewhere.
+                      f->sPageControl1->setCurrentIndex(editor::pageOf(*setting) == 0 ? 1 : 0);
+                      f->Button4->setFocus();
+                      ModalScript::clickLater(toTracker ? f->Button1 : f->Button3);
+                  })
+            .message(&told)
+            .then("TSettingsForm",
+                  [&](QWidget* w) {
+                      auto* f = static_cast<TSettingsForm*>(w);
+                      page = f->sPageControl1->currentIndex();
+                      focused = f->focusWidget();
+                      selected = static_cast<QLineEdit*>(field)->selectedText();
+                      cancelLater(w);
+                  })
+            .then("QMessageBox", discard);
+        b.w.Button2Click();
+        QVERIFY(script.done());
+        QVERIFY2(told.contains(key), qPrintable(told));
+        QCOMPARE(page, editor::pageOf(*setting));
+        QCOMPARE(focused, field);
+        QCOMPARE(selected, typed);
+        QCOMPARE(b.sim.settingsWrites(), 0);
     }
 
     // Unplugged while the dialog is open: said at once, the edits stay and can be saved, and
@@ -571,8 +787,9 @@ class TestSettingsFlow : public QObject {
             auto* f = static_cast<TSettingsForm*>(w);
             note = f->StatusNote->text();
             host = f->edit("sEdit4")->text();
-            reject(w);
+            cancelLater(w);
         });
+        if (reason.isEmpty()) script.then("QMessageBox", discard); // the loaded file is not written
         b.w.Button2Click();
         QVERIFY(script.done());
         QCOMPARE(b.held().u8(0), 10);
@@ -601,7 +818,8 @@ class TestSettingsFlow : public QObject {
                   })
             .file(path)
             .message(&message)
-            .then("TSettingsForm", reject);
+            .then("TSettingsForm", cancelLater)
+            .then("QMessageBox", discard);
         b.w.Button2Click();
         QVERIFY(script.done());
         QVERIFY2(message.contains("x.tcfg"), qPrintable(message));

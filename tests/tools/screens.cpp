@@ -98,6 +98,11 @@ void shootAll(TMainForm& main, const QString& prefix, bool english) {
         }
         shootModal([&] { settings.compareClick(); }, prefix, {"settings-compare", "settings-compared"},
                    english);
+        // An edit: its field marked, and the question before Cancel would lose it.
+        settings.sPageControl1->setCurrentIndex(3);
+        if (auto* host = settings.edit("sEdit4")) host->setText(QStringLiteral("new.host.example"));
+        shoot(prefix, "settings-changed", english);
+        shootModal([&] { settings.reject(); }, prefix, {"settings-discard"}, english);
     }
     {
         TArchive archive(&main, fullArchive(), languageOf(english));

@@ -416,7 +416,9 @@ void TArchive::setReportFacts(std::function<ReportFacts()> facts) {
 
 void TArchive::reportExecute() {
     if (!reportFacts_) return;
-    saveReport(this, model_->table(), proxy_->shownRows(), reportFacts_(), model_->language());
+    const QString saved =
+        saveReport(this, model_->table(), proxy_->shownRows(), reportFacts_(), model_->language());
+    if (!saved.isEmpty()) emit reportSaved(saved);
 }
 
 void TArchive::exportTrack(int format) {

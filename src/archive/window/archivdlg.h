@@ -72,6 +72,9 @@ class TArchive : public QDialog {
     void exportTrack(int format); // a TrackFormat; says how many records had no position
     void reportExecute();         // reportAction: ask a .pdf or .html name and write the report
 
+  signals:
+    void reportSaved(const QString& path); // for the event log
+
   protected:
     void changeEvent(QEvent* e) override;
 

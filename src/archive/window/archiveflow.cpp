@@ -47,8 +47,14 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
         return outcome;
     TArchive archive(owner, std::move(table), language);
     // A report only of a whole download: a partial one must not pass for the archive.
-    if (status && outcome == ArchiveOutcome::Done)
+    if (status && outcome == ArchiveOutcome::Done) {
         archive.setReportFacts([&link, status] { return reportFactsOf(link, status()); });
+        // In the event log as the main window's report is.
+        QObject::connect(&archive, &TArchive::reportSaved, &archive,
+                         [&link, &history, language](const QString& path) {
+                             history.tell(worksteps::reportSaved(link.connection(), path, language));
+                         });
+    }
     if (history && link.connection().identity.known) {
         const int64_t imei = link.connection().identity.imei;
         // The whole history's SIM2 columns are decided as this download's were.

@@ -31,10 +31,10 @@ bool writeReport(QWidget* parent, const QString& path, const ArchiveTable& table
 
 } // namespace
 
-bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
-                const ReportFacts& facts, Language language) {
+QString saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
+                   const ReportFacts& facts, Language language) {
     const QString path = askReportFile(parent);
-    return !path.isEmpty() && writeReport(parent, path, table, rows, facts, language);
+    return !path.isEmpty() && writeReport(parent, path, table, rows, facts, language) ? path : QString();
 }
 
 QString runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,

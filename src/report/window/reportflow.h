@@ -14,9 +14,9 @@ struct ArchiveTable;
 class LastDownload;
 
 // Asks for a .pdf or .html name, makes the report of those rows and writes it whole or not at
-// all, telling a failure in the standard error box. False when cancelled or failed.
-bool saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
-                const ReportFacts& facts, Language language);
+// all, telling a failure in the standard error box. Returns the file written (none: empty).
+QString saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
+                   const ReportFacts& facts, Language language);
 
 // From the main window: the file name first, then the settings (password dialog when the
 // record holds one) and the archive with the progress window. A failed or cancelled step writes

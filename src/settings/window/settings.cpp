@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -63,6 +65,28 @@ bool isSpin(const Setting& c) {
     return c.kind == SettingKind::Number || c.kind == SettingKind::Time;
 }
 
+// A window manager shortens a title wider than its bar, and a message box breaks lines wider
+// than it: a small window is made as wide as its title in a bold face (with room for the bar's
+// icon and buttons) and as its widest line, as far as the screen has room.
+void fitWidth(QDialog& window, const QStringList& lines = {}) {
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    int wanted = QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + 160;
+    for (const QString& line : lines)
+        wanted = std::max(wanted, window.fontMetrics().horizontalAdvance(line) + 120); // and the icon
+    if (const QScreen* screen = window.screen())
+        wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    // Both kinds used here size themselves from their layout.
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addItem(new QSpacerItem(wanted - 2 * grid->contentsMargins().left(), 0), grid->rowCount(),
+                          0, 1, grid->columnCount());
+        return;
+    }
+    // An input dialog fits itself to its layout: its label sets the width.
+    if (auto* label = window.findChild<QLabel*>()) label->setMinimumWidth(wanted - 24);
+}
+
 } // namespace
 
 QString configurationFilter() {
@@ -73,7 +97,7 @@ TSettingsForm::TSettingsForm(QWidget* owner, SettingsRecord& record, uint16_t de
                              Language language)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      record_(record), deviceVersion_(deviceVersion), english_(isEnglish(language)) {
+      record_(record), deviceVersion_(deviceVersion), english_(isEnglish(language)), onTracker_(record) {
     setObjectName(QStringLiteral("TSettingsForm"));
     setFixedSize(954, 541);
     build();
@@ -234,7 +258,10 @@ void TSettingsForm::build() {
     for (const Setting& c : editor::Settings) {
         if (c.hidden) continue;
         const QString key = QLatin1String(c.key);
-        const auto touched = [this, key] { controlTouched(key); };
+        const auto touched = [this, key] {
+            controlTouched(key);
+            describeControls();
+        };
         QWidget* w = widget(c.control);
         if (auto* s = qobject_cast<QSpinBox*>(w)) connect(s, &QSpinBox::valueChanged, this, touched);
         if (auto* l = qobject_cast<QComboBox*>(w)) connect(l, &QComboBox::currentIndexChanged, this, touched);
@@ -382,7 +409,7 @@ void TSettingsForm::FillEditor() {
     setSpinRanges(values, featureClass);
     setValues(values);
     touched_.clear();
-    showKeptValues();
+    describeControls();
 }
 
 EditorValues TSettingsForm::loadedValues() const {
@@ -390,29 +417,76 @@ EditorValues TSettingsForm::loadedValues() const {
 }
 
 void TSettingsForm::controlTouched(const QString& key) {
-    if (touched_.contains(key)) return;
-    bool told = false;
-    for (const QString& changed : QStringList{key} + writtenAlong(key)) {
+    for (const QString& changed : QStringList{key} + writtenAlong(key))
         touched_.insert(changed);
-        told = told || !widget(editor::setting(changed)->control)->toolTip().isEmpty();
-    }
-    if (told) showKeptValues();
 }
 
-// A control that cannot show what the record holds says so in its tip and in the note beside the
-// buttons, until the person changes it.
-void TSettingsForm::showKeptValues() {
+SettingsRecord TSettingsForm::editedRecord() const {
+    SettingsRecord edited = record_;
+    writeEditorValues(values(), loadedValues(), edited, touched_);
+    return edited;
+}
+
+SettingsRecord TSettingsForm::writtenBack(const SettingsRecord& record) const {
+    SettingsRecord back = record;
+    const EditorValues shown = editorValuesFromRecord(record, featureClassOf(record, deviceVersion_));
+    writeEditorValues(shown, shown, back);
+    return back;
+}
+
+std::vector<SettingDifference> TSettingsForm::unsavedChanges() const {
+    const SettingsRecord edited = editedRecord();
+    if (savedToFile_ && edited == *savedToFile_) return {};
+    return settingsDifferences(writtenBack(onTracker_), edited, deviceVersion_, english_);
+}
+
+bool TSettingsForm::holdsUnsavedEdits() const {
+    // A value typed that the record cannot take as it is (a port of 70000) changes no byte yet.
+    return !unsavedChanges().empty() || !editedSettings(values(), loadedValues()).isEmpty();
+}
+
+QStringList TSettingsForm::markedChanges() const {
+    return marked_;
+}
+
+// A changed control has its caption in bold and says so to a screen reader, with the value the
+// tracker holds; a control that cannot show what the record holds says so in its tip and in the
+// note beside the buttons, until the person changes it.
+void TSettingsForm::describeControls() {
     const FeatureClass featureClass = featureClassOf(record_, deviceVersion_);
     const EditorValues loaded = loadedValues();
+    const EditorValues current = values();
+    QHash<QString, QString> changed; // control name: what the tracker holds
+    for (const SettingDifference& d :
+         settingsDifferences(writtenBack(onTracker_), editedRecord(), deviceVersion_, english_))
+        if (!d.control.isEmpty() && !changed.contains(d.control))
+            changed.insert(d.control, d.secret ? QString() : d.before);
+    for (const QString& key : editedSettings(current, loaded)) // typed, not storable as it is
+        if (const Setting* s = editor::setting(key); s && !changed.contains(QLatin1String(s->control)))
+            changed.insert(QLatin1String(s->control), QString());
     QStringList lines;
+    marked_.clear();
     for (const Setting& c : editor::Settings) {
         if (c.hidden) continue;
         const QString note = touched_.contains(QLatin1String(c.key))
                                  ? QString()
                                  : keptValueNote(c, loaded, featureClass, english_);
         QWidget* w = widget(c.control);
+        const auto was = changed.constFind(QLatin1String(c.control));
+        const bool isChanged = was != changed.cend();
+        if (isChanged) marked_ << QLatin1String(c.key);
+        QString description = note;
+        if (isChanged)
+            description = was->isEmpty() ? tr("изменено") : tr("изменено, в трекере: %1").arg(*was);
         w->setToolTip(note);
-        w->setAccessibleDescription(note);
+        w->setAccessibleDescription(description);
+        QWidget* caption = labels_.value(captionName(c));
+        if (!caption || c.sameRow || c.kind == SettingKind::Check) caption = w;
+        if (caption->font().bold() != isChanged) {
+            QFont font = caption->font();
+            font.setBold(isChanged);
+            caption->setFont(font);
+        }
         if (!note.isEmpty() && classShows(c, featureClass))
             lines << controlCaption(c, featureClass, english_) + QStringLiteral(": ") + note;
     }
@@ -540,8 +614,10 @@ void TSettingsForm::Button3Click() {
     // The record takes the dialog's values only once the file is written whole.
     SettingsRecord edited = record_;
     writeEditorValues(values(), loadedValues(), edited, touched_);
-    if (writeFileOrReport(this, path, configurationFileBytes(edited), FileAccess::OwnerOnly))
+    if (writeFileOrReport(this, path, configurationFileBytes(edited), FileAccess::OwnerOnly)) {
         record_ = edited;
+        savedToFile_ = edited;
+    }
 }
 
 void TSettingsForm::Button2Click() {
@@ -649,7 +725,46 @@ bool TSettingsForm::valuesCanBeStored(const QString& title) {
     QMessageBox::warning(this, title,
                          tr("Эти значения нельзя сохранить так, как они введены; исправьте их:") +
                              QStringLiteral("\n\n") + problems.join(QLatin1Char('\n')));
+    // Each line begins with its setting's key: the person is taken to the first one.
+    showSetting(problems.first().section(QStringLiteral(": "), 0, 0));
     return false;
+}
+
+void TSettingsForm::showSetting(const QString& key) {
+    const Setting* s = editor::setting(key);
+    if (!s) return;
+    sPageControl1->setCurrentIndex(editor::pageOf(*s));
+    QWidget* w = widget(s->control);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    if (auto* n = qobject_cast<QSpinBox*>(w)) n->selectAll();
+}
+
+void TSettingsForm::reject() {
+    if (!holdsUnsavedEdits()) return QDialog::reject();
+    const std::vector<SettingDifference> changes = unsavedChanges();
+    QMessageBox ask(QMessageBox::Question, tr("Отмена"),
+                    changes.empty()
+                        ? tr("Отменить правки? Они не записаны в трекер.")
+                        : tr("Отменить правки? Они не записаны в трекер (%1):").arg(changes.size()),
+                    QMessageBox::NoButton, this);
+    ask.setObjectName(QStringLiteral("discardQuestion"));
+    constexpr int Shown = 12;
+    QStringList lines;
+    for (int i = 0; i < int(changes.size()) && i < Shown; ++i)
+        lines << changeLine(changes[size_t(i)]);
+    if (int(changes.size()) > Shown) lines << tr("и ещё %1").arg(int(changes.size()) - Shown);
+    ask.setInformativeText(lines.join(QLatin1Char('\n')));
+    fitWidth(ask, lines);
+    QPushButton* discard = ask.addButton(tr("Отменить правки"), QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("discardButton"));
+    QPushButton* keep = ask.addButton(tr("Продолжить правку"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepButton"));
+    // A stray Enter or Escape keeps the edits.
+    ask.setDefaultButton(keep);
+    ask.setEscapeButton(keep);
+    ask.exec();
+    if (ask.clickedButton() == discard) QDialog::reject();
 }
 
 void TSettingsForm::Button1Click() {
@@ -669,6 +784,7 @@ void TSettingsForm::Button1Click() {
         onTracker_ = check.readBack ? check.back : edited;
     }
     if (afterWrite_) afterWrite_();
+    describeControls();
     reportWrite(check, edited);
 }
 
@@ -715,9 +831,18 @@ void TSettingsForm::offerEarlierRecords(std::function<EarlierRecords()> earlier)
 }
 
 QStringList TSettingsForm::differencesFrom(const SettingsRecord& earlier) const {
-    // The secrets are kept by neither side's listing: an earlier record holds none.
-    return settingsChangeLines(earlier, withoutSecrets(onTracker_), false, deviceVersion_,
-                               english_ ? Language::English : Language::Russian);
+    QStringList lines;
+    for (const SettingDifference& d : settingsDifferences(
+             withoutSecrets(earlier), withoutSecrets(editedRecord()), deviceVersion_, english_))
+        lines << changeLine(d);
+    return lines;
+}
+
+int TSettingsForm::defaultEarlierRecord(const std::vector<EarlierRecord>& records) const {
+    // The history's newest entry is, as a rule, the reading this dialog opened with.
+    const bool firstIsThisReading =
+        !records.empty() && withoutSecrets(records.front().record) == withoutSecrets(onTracker_);
+    return firstIsThisReading && records.size() > 1 ? 1 : 0;
 }
 
 void TSettingsForm::compareClick() {
@@ -749,12 +874,29 @@ void TSettingsForm::compareClick() {
     QStringList labels;
     for (const EarlierRecord& r : records)
         labels << r.label;
-    bool chosen = false;
-    const QString label = QInputDialog::getItem(this, title, tr("Запись:"), labels, 0, false, &chosen);
-    if (!chosen) return;
-    const QStringList lines = differencesFrom(records[size_t(labels.indexOf(label))].record);
-    QMessageBox::information(this, title,
-                             lines.isEmpty() ? tr("Настройки не отличаются.")
-                                             : tr("Отличается от записанного в трекере:") +
-                                                   QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    QInputDialog choice(this);
+    choice.setObjectName(QStringLiteral("earlierRecordChoice"));
+    choice.setWindowTitle(title);
+    choice.setLabelText(tr("Запись:"));
+    choice.setComboBoxItems(labels);
+    choice.setComboBoxEditable(false);
+    choice.setTextValue(labels[defaultEarlierRecord(records)]);
+    fitWidth(choice);
+    if (choice.exec() != QDialog::Accepted) return;
+    const QStringList lines = differencesFrom(records[size_t(labels.indexOf(choice.textValue()))].record);
+    QMessageBox told(QMessageBox::Information, title,
+                     lines.isEmpty() ? tr("Настройки в окне не отличаются от этой записи.")
+                                     : tr("От этой записи к настройкам в окне (%1):").arg(lines.size()),
+                     QMessageBox::Ok, this);
+    told.setObjectName(QStringLiteral("earlierRecordDifferences"));
+    // A screenful at 768 pixels; the whole list under "Show Details..." when longer.
+    constexpr int Shown = 20;
+    QStringList shown = lines.mid(0, Shown);
+    if (lines.size() > Shown) {
+        shown << tr("и ещё %1").arg(lines.size() - Shown);
+        told.setDetailedText(lines.join(QLatin1Char('\n')));
+    }
+    told.setInformativeText(shown.join(QLatin1Char('\n')));
+    fitWidth(told, shown);
+    told.exec();
 }

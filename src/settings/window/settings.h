@@ -10,7 +10,10 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <optional>
 #include <vector>
+
+struct SettingDifference;
 
 class QComboBox;
 class QGroupBox;
@@ -66,8 +69,8 @@ class TSettingsForm : public QDialog {
     QPushButton* Button4; // "Отмена"
     QPushButton* Button2; // "Считать из файла": load a .tcfg file; not the main window's Button2
     QPushButton* Button3; // "Сохранить в файл": save a .tcfg file (Button3Click)
-    // "Сравнить с прежней": an earlier record of this tracker from the history against the one on
-    // the tracker (compareClick); shown by offerEarlierRecords.
+    // "Сравнить с прежней": an earlier record of this tracker from the history against the form as
+    // edited (compareClick); shown by offerEarlierRecords.
     QPushButton* compareButton;
 
     // An earlier settings record of this tracker (without its control password) and how it is listed.
@@ -75,12 +78,28 @@ class TSettingsForm : public QDialog {
         QString label;
         SettingsRecord record;
     };
-    // `earlier` reads them when asked; a history that cannot be read is told in the window.
+    // `earlier` reads them when asked, newest first; a history that cannot be read is told in the
+    // window.
     using EarlierRecords = Result<std::vector<EarlierRecord>>;
     void offerEarlierRecords(std::function<EarlierRecords()> earlier);
     void compareClick();
-    // The keys whose values differ from `earlier` to the record on the tracker.
+    // What differs from `earlier` to the form as edited, one line each as the write question
+    // lists it (the secrets aside: an earlier record holds none).
     QStringList differencesFrom(const SettingsRecord& earlier) const;
+    // The record offered first: the newest one but the record just read, when there is another.
+    int defaultEarlierRecord(const std::vector<EarlierRecord>& records) const;
+
+    // The changes closing now would lose: the form against what the tracker holds (the record
+    // the dialog opened with, or the one read back after a write). Empty once a file holds the
+    // form as it is.
+    std::vector<SettingDifference> unsavedChanges() const;
+    // Whether the form holds anything closing would lose, changes the record cannot take as
+    // typed included.
+    bool holdsUnsavedEdits() const;
+    // Cancel, Escape and the close button: with edits that would be lost, asks first.
+    void reject() override;
+    // The keys whose controls are marked as changed against what the tracker holds.
+    QStringList markedChanges() const;
     QLabel* LinkNote;   // why the write is not offered: the tracker is away, or another is there
     QLabel* StatusNote; // a note about an odd configuration file
     QLabel* KeptNote;   // the values the controls cannot show, kept as the record holds them
@@ -110,13 +129,21 @@ class TSettingsForm : public QDialog {
     // The values the record was shown with, against which the person's changes are told.
     EditorValues loadedValues() const;
     void controlTouched(const QString& key);
-    void showKeptValues();
     void setMotionEntries(FeatureClass featureClass);
     void setSpinRanges(const EditorValues& values, FeatureClass featureClass);
     // The controls a list enables by the table's rule (EnabledBy), for the values shown.
     void enableBy(const char* listName);
     void keepInRange(const char* spinName);
     bool valuesCanBeStored(const QString& title);
+    // Takes the person to a setting's control: its page, the focus, its text selected.
+    void showSetting(const QString& key);
+    // The record the form as it stands gives.
+    SettingsRecord editedRecord() const;
+    // A record as an untouched form writes it back (the one-shot command cleared).
+    SettingsRecord writtenBack(const SettingsRecord& record) const;
+    // Marks the controls whose values differ from what the tracker holds, and says why a
+    // control cannot show a value, in its tip and to a screen reader.
+    void describeControls();
     // The tracker's news while the dialog is open.
     void trackerEvent(DeviceLink::TickEvent event);
     void showTrackerState();
@@ -140,6 +167,8 @@ class TSettingsForm : public QDialog {
     DeviceLink::Listening listening_; // the tracker's news while the dialog is open
     std::function<void()> afterWrite_;
     SettingsRecord onTracker_; // what the tracker holds, as read at the start or after a write
+    std::optional<SettingsRecord> savedToFile_; // the record last saved to a file
+    QStringList marked_;                        // the keys of the controls marked as changed
     std::function<EarlierRecords()> earlier_;
     TrackerIdentity identity_; // the tracker's, from its status reports
     Tracker tracker_ = Tracker::Here;

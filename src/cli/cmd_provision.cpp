@@ -67,10 +67,6 @@ class CliLine : public ProvisionIo {
     CliHistory history_{parser_};
 };
 
-QString say(Language language, const char* ru, const char* en) {
-    return BiText{ru, en}.text(language);
-}
-
 // Whether two names are one file: a report named like an input would be appended to it.
 bool sameFile(const QString& a, const QString& b) {
     struct stat x {
@@ -86,7 +82,7 @@ int runProvision(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     // Everything is checked before the first tracker is touched.
     if (p.isSet("units-required") && !p.isSet("units")) {
-        message(say(language, "--units-required требует --units", "--units-required needs --units"));
+        message(BiText{"--units-required требует --units", "--units-required needs --units"}.text(language));
         return Usage;
     }
     const QString templatePath = run.operands[0];
@@ -122,15 +118,17 @@ int runProvision(const CliRun& run) {
     if (!reportPath.isEmpty()) {
         for (const char* input : {"units", "password-file"})
             if (p.isSet(input) && sameFile(reportPath, p.value(input))) {
-                message(
-                    say(language, "Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
-                        "The report \"%1\" is the --%2 file: the report is appended to, give another file.")
-                        .arg(reportPath, QLatin1String(input)));
+                message(BiText{
+                    "Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
+                    "The report \"%1\" is the --%2 file: the report is appended to, give another file."}
+                            .text(language)
+                            .arg(reportPath, QLatin1String(input)));
                 return FileError;
             }
         if (sameFile(reportPath, templatePath)) {
-            message(say(language, "Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
-                        "The report \"%1\" is the template: the report is appended to, give another file.")
+            message(BiText{"Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
+                           "The report \"%1\" is the template: the report is appended to, give another file."}
+                        .text(language)
                         .arg(reportPath));
             return FileError;
         }
@@ -150,7 +148,8 @@ int runProvision(const CliRun& run) {
     StopBySignal stoppable;
     const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
     if (summary.reportFailed) message(summary.reportError);
-    message(say(language, "%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.")
+    message(BiText{"%1 трекеров, с ошибкой %2.", "%1 units, %2 failed."}
+                .text(language)
                 .arg(summary.units)
                 .arg(summary.failed));
     // Ctrl-C is how a line normally ends: once a unit has run, the units' result is the exit

@@ -139,7 +139,7 @@ void reportHandshake(const Diagnosis& d, Language language) {
 
 } // namespace
 
-int runDoctor(const CliRun& run) {
+Exit runDoctor(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     auto opened = makeTransport(p);
@@ -160,5 +160,5 @@ int runDoctor(const CliRun& run) {
     reportAccess(d, language);
     reportHandshake(d, language);
     out() << (d.usable() ? Usable : NotUsable).text(language) << '\n';
-    return d.usable() ? Ok : NoDevice;
+    return d.usable() ? Exit::Ok : Exit::NoDevice;
 }

@@ -65,8 +65,7 @@ CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p) {
     if (!tracker.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
         return fail(Exit::NoDevice,
-                    interrupted ? QString()
-                                : linkProblemLine(tracker.link().problem(), isEnglish(cliLanguage(p))));
+                    interrupted ? QString() : linkProblemLine(tracker.link().problem(), cliLanguage(p)));
     }
     return device;
 }

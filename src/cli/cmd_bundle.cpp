@@ -21,7 +21,7 @@ Exit runBundle(const CliRun& run) {
     TapTransport& tap = *owned;
     CliDevice device(std::move(owned));
     if (!device.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
-        if (!interrupted) message(linkProblemLine(device.link().problem(), isEnglish(language)));
+        if (!interrupted) message(linkProblemLine(device.link().problem(), language));
         return Exit::NoDevice;
     }
     BarProgress progress(language);

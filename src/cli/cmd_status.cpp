@@ -136,7 +136,7 @@ Exit runStatus(const CliRun& run) {
         alive = device->run(wait, [&](const DeviceLink::News& news) {
             if (news.event != DeviceLink::TickEvent::StatusReport) return !interrupted;
             const StatusFields& f = news.status;
-            const StatusView v = decodeStatus(f, isEnglish(language));
+            const StatusView v = decodeStatus(f, language);
             if (json)
                 printStatusJson(f, v, replay);
             else

@@ -43,7 +43,7 @@ void BM_StatusDecode(benchmark::State& state) {
     SimTracker sim(quietSim());
     const auto report = sim.makeStatusReport();
     for (auto _ : state)
-        benchmark::DoNotOptimize(decodeStatus(parseStatusReport(report.data()), false));
+        benchmark::DoNotOptimize(decodeStatus(parseStatusReport(report.data()), Language::Russian));
 }
 BENCHMARK(BM_StatusDecode);
 

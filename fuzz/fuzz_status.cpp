@@ -10,7 +10,7 @@
 
 namespace {
 void check(const uint8_t* report, bool english) {
-    const StatusView view = decodeStatus(parseStatusReport(report), english);
+    const StatusView view = decodeStatus(parseStatusReport(report), languageOf(english));
     if (view.level1 < 0 || view.level1 > 11 || view.level2 < 0 || view.level2 > 11 || view.sending > 4 ||
         view.motion > 3 || view.button > 2 || view.sim1 > 2 || view.sim2 > 2)
         __builtin_trap(); // a picture outside its list

@@ -1343,6 +1343,13 @@ Current firmware version: %6</translation>
     </message>
 </context>
 <context>
+    <name>TrovikApplication</name>
+    <message>
+        <source>Произошла непредвиденная ошибка</source>
+        <translation>An unexpected error occurred</translation>
+    </message>
+</context>
+<context>
     <name>TWriteQuestion</name>
     <message>
         <source>резервный байт %1</source>

@@ -238,7 +238,7 @@ QByteArray archiveCsv(const ArchiveTable& table, Language language) {
 
 QByteArray archiveCsv(const ArchiveTable& table, const std::vector<int>& rows, Language language) {
     QByteArray titles;
-    const QStringList texts = archiveTitles(isEnglish(language));
+    const QStringList texts = archiveTitles(language);
     for (int i = 0; i < texts.size(); ++i) {
         if (i) titles.append(',');
         appendCsvCell(titles, texts.at(i));

@@ -159,8 +159,8 @@ const ArchiveTable* LastDownload::of(const DeviceLink& link) const {
     return table_ && fresh && link.connected() && connection_ == link.connectionNumber() ? &*table_ : nullptr;
 }
 
-QStringList archiveTitles(bool english) {
-    if (english)
+QStringList archiveTitles(Language language) {
+    if (isEnglish(language))
         return {"Record", "Date/time", "Ubat",      "Temp.",    "Session",  "Flags",    "Reason of record",
                 "Errors", "Lottitude", "Longitude", "Altitude", "Velocity", "Course",   "SatView",
                 "CSQ1",   "Mcc,Mnc1",  "LAC,CID1",  "CSQ2",     "Mcc,Mnc2", "LAC,CID2", "Sent"};

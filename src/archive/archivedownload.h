@@ -5,6 +5,7 @@
 #include "archive/archiverecord.h"
 #include "device/devicelink.h"
 #include "device/runprogress.h"
+#include "language/uilanguage.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -90,7 +91,7 @@ class LastDownload {
 };
 
 // Column titles in the given language, and their widths.
-QStringList archiveTitles(bool english);
+QStringList archiveTitles(Language language);
 extern const int ArchiveColumnWidths[ArchiveColumns];
 
 // The CSV export: titles and every row, cells quoted when they hold a space, a control

@@ -9,7 +9,7 @@
 
 std::vector<TimeLabel> timeAxisLabels(double from, double to, Language language) {
     const double span = to - from;
-    const TimeTextFormats& texts = timeTextFormats(isEnglish(language));
+    const TimeTextFormats& texts = timeTextFormats(language);
     const QString format = span > 60 * 86400e3 ? texts.date
                            : span > 2 * 3600e3 ? texts.date + QLatin1Char(' ') + texts.minutes
                                                : texts.date + QLatin1Char(' ') + texts.time;

@@ -47,12 +47,12 @@ Result<> checkDatabaseOption(const QCommandLineParser& p, Language language) {
 CliResult<std::unique_ptr<HistoryStore>> openCliHistory(const QCommandLineParser& p) {
     const Language language = cliLanguage(p);
     if (!historyOn(p))
-        return fail(Usage, BiText{"история не ведётся (--no-history или history/enabled=false)",
-                                  "the history is switched off (--no-history or history/enabled=false)"}
-                               .text(language));
+        return fail(Exit::Usage, BiText{"история не ведётся (--no-history или history/enabled=false)",
+                                        "the history is switched off (--no-history or history/enabled=false)"}
+                                     .text(language));
     auto store = openStore(p, language);
     if (!store)
-        return fail(FileError, BiText{"история: %1", "history: %1"}.text(language).arg(store.reason()));
+        return fail(Exit::FileError, BiText{"история: %1", "history: %1"}.text(language).arg(store.reason()));
     return std::move(*store);
 }
 
@@ -121,11 +121,11 @@ void CliHistory::keepDownload(const HistoryTracker& tracker, const ArchiveTable&
 CliResult<TrackerSummary> trackerInHistory(HistoryStore& store, const QString& id, Language language) {
     auto found = findTracker(store, id);
     if (!found)
-        return fail(FileError, BiText{"история: %1", "history: %1"}.text(language).arg(found.reason()));
+        return fail(Exit::FileError, BiText{"история: %1", "history: %1"}.text(language).arg(found.reason()));
     if (!*found)
-        return fail(NoDevice, BiText{"В истории нет трекера с IMEI или ID устройства \"%1\".",
-                                     "No tracker with the IMEI or device ID \"%1\" is in the history."}
-                                  .text(language)
-                                  .arg(shownValue(id)));
+        return fail(Exit::NoDevice, BiText{"В истории нет трекера с IMEI или ID устройства \"%1\".",
+                                           "No tracker with the IMEI or device ID \"%1\" is in the history."}
+                                        .text(language)
+                                        .arg(shownValue(id)));
     return **found;
 }

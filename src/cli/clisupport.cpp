@@ -64,9 +64,8 @@ CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p) {
     CliDevice& tracker = **device;
     if (!tracker.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
-        return fail(NoDevice, interrupted
-                                  ? QString()
-                                  : linkProblemLine(tracker.link().problem(), isEnglish(cliLanguage(p))));
+        return fail(Exit::NoDevice,
+                    interrupted ? QString() : linkProblemLine(tracker.link().problem(), cliLanguage(p)));
     }
     return device;
 }
@@ -88,11 +87,11 @@ namespace {
 
 CliResult<std::unique_ptr<HidTransport>> makeDoor(const QCommandLineParser& p) {
     auto replay = replayFromOptions(p, cliLanguage(p));
-    if (!replay) return fail(FileError, replay.reason());
+    if (!replay) return fail(Exit::FileError, replay.reason());
     if (*replay) return std::move(*replay);
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
     auto sim = makeSimulatorFromOptions(p, CliSimAppearSeconds);
-    if (!sim) return fail(FileError, sim.reason());
+    if (!sim) return fail(Exit::FileError, sim.reason());
     return std::move(*sim);
 }
 
@@ -105,7 +104,7 @@ CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser&
     auto tap = std::make_unique<TapTransport>(std::move(*door));
     const Result<> recording = recordFromOptions(p, *tap, QStringLiteral("trovik-cli " TROVIK_VERSION),
                                                  cliLanguage(p), [](const QString& why) { message(why); });
-    if (!recording) return fail(FileError, recording.reason());
+    if (!recording) return fail(Exit::FileError, recording.reason());
     return std::unique_ptr<HidTransport>(std::move(tap));
 }
 
@@ -222,34 +221,34 @@ bool CliSettingsPrompts::editSettings(SettingsRecord& record, uint16_t deviceVer
     return edit_ && edit_(record, deviceVersion);
 }
 
-int CliSettingsPrompts::exitCode(PasswordCheck check) const {
+Exit CliSettingsPrompts::exitCode(PasswordCheck check) const {
     switch (check) {
     case PasswordCheck::Accepted:
-        return Ok;
+        return Exit::Ok;
     case PasswordCheck::Cancelled:
         return exitCode(SettingsOutcome::PasswordCancelled);
     case PasswordCheck::Refused:
         return exitCode(SettingsOutcome::PasswordRefused);
     }
-    return Ok;
+    return Exit::Ok;
 }
 
-int CliSettingsPrompts::exitCode(SettingsOutcome outcome) const {
+Exit CliSettingsPrompts::exitCode(SettingsOutcome outcome) const {
     switch (outcome) {
     case SettingsOutcome::NotConnected:
-        return NoDevice;
+        return Exit::NoDevice;
     case SettingsOutcome::PasswordCancelled:
-        return passwordFileFailed_ ? FileError : WrongPassword;
+        return passwordFileFailed_ ? Exit::FileError : Exit::WrongPassword;
     case SettingsOutcome::PasswordRefused: // passwordRejected told it already
-        return WrongPassword;
+        return Exit::WrongPassword;
     case SettingsOutcome::ReadFailed:
     case SettingsOutcome::DeviceLost:
     case SettingsOutcome::WriteFailed:
         message(settingsOutcomeReason(outcome, cliLanguage(parser_)));
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     case SettingsOutcome::Cancelled:
     case SettingsOutcome::Written:
-        return Ok;
+        return Exit::Ok;
     }
-    return Ok;
+    return Exit::Ok;
 }

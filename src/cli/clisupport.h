@@ -69,8 +69,8 @@ class CliSettingsPrompts : public SettingsPrompts {
 
     // The exit code for how the command ended, with its reason told; a password file that
     // could not be read is a file error.
-    int exitCode(SettingsOutcome outcome) const;
-    int exitCode(PasswordCheck check) const;
+    Exit exitCode(SettingsOutcome outcome) const;
+    Exit exitCode(PasswordCheck check) const;
 
   private:
     const QCommandLineParser& parser_;

@@ -97,8 +97,8 @@ struct PendingDownload {
 // The download, told as the tool tells its outcome; `pending` names what the history is to
 // merge, as far as it got. Exit code Ok when there is a table to write. Without `sim2` its SIM2
 // columns follow the tracker.
-int download(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table,
-             PendingDownload& pending) {
+Exit download(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table,
+              PendingDownload& pending) {
     const Language language = cliLanguage(p);
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
@@ -109,34 +109,34 @@ int download(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2
         pending = {CliHistory(p).trackerOf(*device), outcome};
     switch (outcome) {
     case ArchiveOutcome::NotConnected:
-        return NoDevice;
+        return Exit::NoDevice;
     case ArchiveOutcome::RecentFailed:
         message(BiText{"Загрузка архива не удалась.", "The archive download failed."}.text(language));
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     case ArchiveOutcome::BlockFailed:
         // Where it stopped, as the archive window says it.
         message(BiText{"Загрузка архива не удалась: остановлено на блоке %1, трекер не ответил.",
                        "The archive download failed: stopped at block %1, the tracker did not answer."}
                     .text(language)
                     .arg(table.failedBlock));
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     case ArchiveOutcome::Stopped: // the tool never asks a download to stop
         message(BiText{"Загрузка архива остановлена.", "The archive download was stopped."}.text(language));
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     case ArchiveOutcome::NoRecentRecords:
         // Its own code, and no file: an older file of that name must not pass for today's.
         message(BiText{"В трекере нет ни одной верной недавней записи: показывать нечего, файл не записан.",
                        "The tracker holds no valid recent record: nothing to show, no file written."}
                     .text(language));
-        return NothingDownloaded;
+        return Exit::NothingDownloaded;
     case ArchiveOutcome::Done:
         break;
     }
-    return Ok;
+    return Exit::Ok;
 }
 
 // The records the history holds for the tracker --history names.
-int fromHistory(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table) {
+Exit fromHistory(const QCommandLineParser& p, const std::optional<Sim2Columns>& sim2, ArchiveTable& table) {
     const Language language = cliLanguage(p);
     auto store = openCliHistory(p);
     if (!store) return exitFor(store);
@@ -145,42 +145,42 @@ int fromHistory(const QCommandLineParser& p, const std::optional<Sim2Columns>& s
     auto records = historyArchive(**store, tracker->imei, sim2 && sim2->inUse);
     if (!records) {
         message(BiText{"история: %1", "history: %1"}.text(language).arg(records.reason()));
-        return FileError;
+        return Exit::FileError;
     }
     table = std::move(*records);
     if (sim2) {
         table.sim2From = sim2->from;
         table.sim2File = sim2->file;
     }
-    return Ok;
+    return Exit::Ok;
 }
 
 } // namespace
 
-int runArchive(const CliRun& run) {
+Exit runArchive(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     // Every usage error before the tracker is asked for anything.
     const std::optional<Format> format = formatOption(p);
-    if (!format) return Usage;
+    if (!format) return Exit::Usage;
     const bool summary = p.isSet("summary");
     if (summary && p.isSet("format")) {
         message(BiText{"--summary печатает сводку вместо файла: --format с ним не задают",
                        "--summary prints a summary instead of a file: it takes no --format"}
                     .text(language));
-        return Usage;
+        return Exit::Usage;
     }
     if (!summary && !p.isSet("output")) {
         message(BiText{"archive требует --output или --summary", "archive needs --output, or --summary"}.text(
             language));
-        return Usage;
+        return Exit::Usage;
     }
     std::optional<int64_t> from, to;
     for (const bool end : {false, true}) {
         const QString name = end ? QStringLiteral("to") : QStringLiteral("from");
         if (!p.isSet(name)) continue;
         const std::optional<int64_t> time = timeOption(p, name, end);
-        if (!time) return Usage;
+        if (!time) return Exit::Usage;
         (end ? to : from) = time;
     }
     if (from && to && *from > *to) {
@@ -188,7 +188,7 @@ int runArchive(const CliRun& run) {
                        "--from %1 is later than --to %2: no record can be in between"}
                     .text(language)
                     .arg(shownValue(p.value("from")), shownValue(p.value("to"))));
-        return Usage;
+        return Exit::Usage;
     }
     ArchiveFilter filter;
     if ((from && *from > int64_t(UINT32_MAX)) || (to && *to < 0)) {
@@ -204,7 +204,7 @@ int runArchive(const CliRun& run) {
     std::optional<Sim2Columns> sim2;
     if (p.isSet("settings")) {
         SettingsRecord held;
-        if (!loadRecord(p.value("settings"), &held, language)) return FileError;
+        if (!loadRecord(p.value("settings"), &held, language)) return Exit::FileError;
         sim2 = Sim2Columns{sim2InUse(held.data()), Sim2From::File, escapeControls(p.value("settings"))};
     }
     ArchiveTable table;
@@ -214,8 +214,8 @@ int runArchive(const CliRun& run) {
     const auto keepDownload = qScopeGuard([&] {
         if (pending.tracker) CliHistory(p).keepDownload(*pending.tracker, table, pending.outcome);
     });
-    if (const int got = p.isSet("history") ? fromHistory(p, sim2, table) : download(p, sim2, table, pending);
-        got != Ok)
+    if (const Exit got = p.isSet("history") ? fromHistory(p, sim2, table) : download(p, sim2, table, pending);
+        got != Exit::Ok)
         return got;
 
     // The rows the window shows with this filter, in download order: all of them without one.
@@ -228,12 +228,12 @@ int runArchive(const CliRun& run) {
     if (summary) {
         const QString text = summaryText(summarizeArchive(table, rows), language);
         if (p.isSet("output")) {
-            if (!writeFile(p.value("output"), text.toUtf8(), language)) return FileError;
+            if (!writeFile(p.value("output"), text.toUtf8(), language)) return Exit::FileError;
         } else {
             out() << text;
         }
         if (!byTime.isEmpty()) message(byTime.trimmed());
-        return Ok;
+        return Exit::Ok;
     }
     QByteArray bytes;
     QString written;
@@ -270,7 +270,7 @@ int runArchive(const CliRun& run) {
     const bool holdsSim2 = *format != Format::Gpx && *format != Format::Kml;
     if (const QString decided = sim2ColumnsText(table, language); holdsSim2 && !decided.isEmpty())
         written += QLatin1Char(' ') + decided + QLatin1Char('.');
-    if (!writeFile(p.value("output"), bytes, language)) return FileError;
+    if (!writeFile(p.value("output"), bytes, language)) return Exit::FileError;
     message(written + byTime);
-    return Ok;
+    return Exit::Ok;
 }

@@ -9,11 +9,11 @@
 
 #include "trovik_version.h"
 
-int runBundle(const CliRun& run) {
+Exit runBundle(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(p);
     const auto seconds = secondsOption(p, "seconds", 10);
-    if (!seconds) return Usage;
+    if (!seconds) return Exit::Usage;
     auto door = makeTransport(p);
     if (!door) return exitFor(door);
     // The bundle is what passed this door, as a recording would show it.
@@ -21,8 +21,8 @@ int runBundle(const CliRun& run) {
     TapTransport& tap = *owned;
     CliDevice device(std::move(owned));
     if (!device.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
-        if (!interrupted) message(linkProblemLine(device.link().problem(), isEnglish(language)));
-        return NoDevice;
+        if (!interrupted) message(linkProblemLine(device.link().problem(), language));
+        return Exit::NoDevice;
     }
     BarProgress progress(language);
     BundleRequest request;
@@ -34,22 +34,22 @@ int runBundle(const CliRun& run) {
     request.language = language;
     request.program = QStringLiteral("trovik-cli " TROVIK_VERSION);
     const Result<Bundle> bundle = gatherBundle(device.link(), tap, request);
-    if (interrupted) return 128 + interrupted;
+    if (interrupted) return stoppedBySignal();
     if (!bundle) {
         message(bundle.reason());
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     }
     const QString path = p.value(QStringLiteral("output"));
     // Handed to support, not to whoever shares the machine.
-    if (!writeFile(path, encodeBundle(*bundle), language, FileAccess::OwnerOnly)) return FileError;
+    if (!writeFile(path, encodeBundle(*bundle), language, FileAccess::OwnerOnly)) return Exit::FileError;
     // The bundle itself may be standard output: then what it holds is told on standard error.
     if (namesStandardOutput(path)) {
         for (const QString& line : bundleSummary(*bundle, language))
             message(line);
-        return Ok;
+        return Exit::Ok;
     }
     for (const QString& line : bundleSummary(*bundle, language))
         out() << line << '\n';
     out() << BiText{"Сохранено в %1", "Saved to %1"}.text(language).arg(path) << '\n';
-    return Ok;
+    return Exit::Ok;
 }

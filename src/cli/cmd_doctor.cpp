@@ -78,7 +78,7 @@ QString aclText(const HidrawNodeAccess& node, Language language) {
 
 void reportDevices(const Diagnosis& d, Language language) {
     if (d.devices.empty())
-        bad(noTrackerLine(isEnglish(language)),
+        bad(noTrackerLine(language),
             PlugItIn.text(language).arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId)));
     for (const DiagnosedDevice& device : d.devices) {
         const HidrawNodeAccess& n = device.node;
@@ -119,7 +119,7 @@ void reportAccess(const Diagnosis& d, Language language) {
             good(Opens.text(language).arg(q(device.node.path)));
             continue;
         }
-        const LinkProblemText why = describeLinkProblem(problemFromNode(device.node), isEnglish(language));
+        const LinkProblemText why = describeLinkProblem(problemFromNode(device.node), language);
         bad(why.caption + ". " + why.cause, why.fix, why.commands);
     }
 }
@@ -130,7 +130,7 @@ void reportHandshake(const Diagnosis& d, Language language) {
         good(Answered.text(language));
         return;
     }
-    const LinkProblemText why = describeLinkProblem(d.handshake, isEnglish(language));
+    const LinkProblemText why = describeLinkProblem(d.handshake, language);
     if (why.caption.isEmpty())
         bad(NotAnswered.text(language));
     else
@@ -139,7 +139,7 @@ void reportHandshake(const Diagnosis& d, Language language) {
 
 } // namespace
 
-int runDoctor(const CliRun& run) {
+Exit runDoctor(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     auto opened = makeTransport(p);
@@ -160,5 +160,5 @@ int runDoctor(const CliRun& run) {
     reportAccess(d, language);
     reportHandshake(d, language);
     out() << (d.usable() ? Usable : NotUsable).text(language) << '\n';
-    return d.usable() ? Ok : NoDevice;
+    return d.usable() ? Exit::Ok : Exit::NoDevice;
 }

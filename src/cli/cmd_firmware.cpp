@@ -11,13 +11,13 @@
 
 #include <QBuffer>
 
-int runFirmware(const CliRun& run) {
+Exit runFirmware(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     const QString path = run.operands[0];
     const FileReadResult image = readFirmwareImage(path, language);
     if (!image) {
         message(cannotReadText(path, image.reason(), language));
-        return FileError;
+        return Exit::FileError;
     }
     auto opened = openDevice(run.options);
     if (!opened) return exitFor(opened);
@@ -56,23 +56,23 @@ int runFirmware(const CliRun& run) {
                     .text(language)
                     .arg(result.blocks)
                     .arg(total));
-        return 128 + interrupted;
+        return stoppedBySignal();
     case FirmwareOutcome::NotConnected:
-        return NoDevice;
+        return Exit::NoDevice;
     case FirmwareOutcome::SendFailed:
         message(result.status);
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     case FirmwareOutcome::ReadFailed:
         message(BiText{"Не удалось прочитать \"%1\"", "Cannot read \"%1\""}.text(language).arg(path));
-        return FileError;
+        return Exit::FileError;
     case FirmwareOutcome::Written:
         // A script must not take a replay's blocks for a tracker's new firmware.
         if (const ReplayTransport* replay = device->replay()) {
             message(replayFirmwareLine(*replay, result.blocks, language));
-            return ExchangeFailed;
+            return Exit::ExchangeFailed;
         }
         message(BiText{"Записано блоков: %1.", "%1 blocks written."}.text(language).arg(result.blocks));
-        return Ok;
+        return Exit::Ok;
     }
-    return Ok;
+    return Exit::Ok;
 }

@@ -23,11 +23,11 @@ struct PrintingSink : LogSink {
 
 } // namespace
 
-int runLog(const CliRun& run) {
+Exit runLog(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     const auto seconds = secondsOption(p, "seconds", -1);
-    if (!seconds) return Usage;
+    if (!seconds) return Exit::Usage;
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
@@ -40,7 +40,7 @@ int runLog(const CliRun& run) {
     });
     // A replay that has played its last report ends the log, and says why it ended.
     if (alive && device->replayEnded()) message(replayEndedLine(language));
-    if (alive) return Ok;
+    if (alive) return Exit::Ok;
     message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
-    return ExchangeFailed;
+    return Exit::ExchangeFailed;
 }

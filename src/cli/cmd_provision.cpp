@@ -67,10 +67,6 @@ class CliLine : public ProvisionIo {
     CliHistory history_{parser_};
 };
 
-QString say(Language language, const char* ru, const char* en) {
-    return BiText{ru, en}.text(language);
-}
-
 // Whether two names are one file: a report named like an input would be appended to it.
 bool sameFile(const QString& a, const QString& b) {
     struct stat x {
@@ -81,20 +77,20 @@ bool sameFile(const QString& a, const QString& b) {
 
 } // namespace
 
-int runProvision(const CliRun& run) {
+Exit runProvision(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     // Everything is checked before the first tracker is touched.
     if (p.isSet("units-required") && !p.isSet("units")) {
-        message(say(language, "--units-required требует --units", "--units-required needs --units"));
-        return Usage;
+        message(BiText{"--units-required требует --units", "--units-required needs --units"}.text(language));
+        return Exit::Usage;
     }
     const QString templatePath = run.operands[0];
     const auto file = readFile(templatePath, SettingsRecord::Size, language);
-    if (!file) return FileError;
+    if (!file) return Exit::FileError;
     // The template goes to every unit of the line: one that is not a settings record would wipe
     // or scramble them all.
-    if (!sendableConfiguration(templatePath, *file, p.isSet("force"), language)) return FileError;
+    if (!sendableConfiguration(templatePath, *file, p.isSet("force"), language)) return Exit::FileError;
     ProvisionPlan plan;
     plan.language = language;
     const QString note =
@@ -106,12 +102,12 @@ int runProvision(const CliRun& run) {
     if (p.isSet("units")) {
         constexpr qint64 Limit = 16 * 1024 * 1024;
         const FileReadResult read = readFile(p.value("units"), Limit, language);
-        if (!read) return FileError;
+        if (!read) return Exit::FileError;
         const Result<> parsed =
             read->size > Limit ? fail(tooLargeReason(Limit, language)) : units.parse(read->bytes);
         if (!parsed) {
             message(QStringLiteral("%1: %2").arg(p.value("units"), escapeControls(parsed.reason())));
-            return FileError;
+            return Exit::FileError;
         }
         plan.units = &units;
     }
@@ -122,23 +118,25 @@ int runProvision(const CliRun& run) {
     if (!reportPath.isEmpty()) {
         for (const char* input : {"units", "password-file"})
             if (p.isSet(input) && sameFile(reportPath, p.value(input))) {
-                message(
-                    say(language, "Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
-                        "The report \"%1\" is the --%2 file: the report is appended to, give another file.")
-                        .arg(reportPath, QLatin1String(input)));
-                return FileError;
+                message(BiText{
+                    "Отчёт \"%1\" — это файл --%2: отчёт дописывается, выберите другой файл.",
+                    "The report \"%1\" is the --%2 file: the report is appended to, give another file."}
+                            .text(language)
+                            .arg(reportPath, QLatin1String(input)));
+                return Exit::FileError;
             }
         if (sameFile(reportPath, templatePath)) {
-            message(say(language, "Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
-                        "The report \"%1\" is the template: the report is appended to, give another file.")
+            message(BiText{"Отчёт \"%1\" — это шаблон: отчёт дописывается, выберите другой файл.",
+                           "The report \"%1\" is the template: the report is appended to, give another file."}
+                        .text(language)
                         .arg(reportPath));
-            return FileError;
+            return Exit::FileError;
         }
         // Found out now, before any tracker is written, that the report cannot be kept.
         const Result<> report = appendLine(reportPath, {}, {}, language);
         if (!report) {
             message(cannotWriteText(reportPath, report.reason(), language));
-            return FileError;
+            return Exit::FileError;
         }
     }
     auto opened = makeDevice(p);
@@ -150,12 +148,13 @@ int runProvision(const CliRun& run) {
     StopBySignal stoppable;
     const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
     if (summary.reportFailed) message(summary.reportError);
-    message(say(language, "%1 трекеров, с ошибкой %2.", "%1 units, %2 failed.")
+    message(BiText{"%1 трекеров, с ошибкой %2.", "%1 units, %2 failed."}
+                .text(language)
                 .arg(summary.units)
                 .arg(summary.failed));
     // Ctrl-C is how a line normally ends: once a unit has run, the units' result is the exit
     // code; a line stopped before any unit ends as any command stopped by a signal.
     if (summary.units > 0) interrupted = 0;
-    if (summary.reportFailed) return FileError;
-    return summary.failed ? UnitFailed : Ok;
+    if (summary.reportFailed) return Exit::FileError;
+    return summary.failed ? Exit::UnitFailed : Exit::Ok;
 }

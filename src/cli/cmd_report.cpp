@@ -13,7 +13,7 @@
 #include <QScopeGuard>
 #include <optional>
 
-int runReport(const CliRun& run) {
+Exit runReport(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(p);
     const QString format = p.isSet("format") ? p.value("format") : QStringLiteral("pdf");
@@ -21,7 +21,7 @@ int runReport(const CliRun& run) {
         message(BiText{"--format: pdf или html (дано \"%1\")", "--format takes pdf or html (got \"%1\")"}
                     .text(language)
                     .arg(shownValue(format)));
-        return Usage;
+        return Exit::Usage;
     }
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
@@ -35,7 +35,7 @@ int runReport(const CliRun& run) {
         facts.status = news.status;
         return false;
     });
-    if (interrupted) return ExchangeFailed;
+    if (interrupted) return Exit::ExchangeFailed;
     // The settings behind the control password as `settings read` reads them, then the archive.
     CliSettingsPrompts prompts(p);
     ReportSteps steps{prompts, nullptr, [language] { return std::make_unique<BarProgress>(language); }};
@@ -55,15 +55,15 @@ int runReport(const CliRun& run) {
     if (const auto ready = gatherReport(link, facts.status, steps, gathered, language); !ready) {
         const ReportStop& stop = ready.kind();
         if (stop.settings) return prompts.exitCode(*stop.settings);
-        if (stop.download == ArchiveOutcome::NotConnected) return NoDevice;
+        if (stop.download == ArchiveOutcome::NotConnected) return Exit::NoDevice;
         message(ready.reason());
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     }
     const QByteArray bytes = reportDocument(
         gathered.input(language), format == QLatin1String("html") ? ReportFormat::Html : ReportFormat::Pdf);
-    if (!writeFile(p.value("output"), bytes, language)) return FileError;
+    if (!writeFile(p.value("output"), bytes, language)) return Exit::FileError;
     message(BiText{"Отчёт записан: записей в архиве %1.", "Report written: %1 archive records."}
                 .text(language)
                 .arg(gathered.table->records.size()));
-    return Ok;
+    return Exit::Ok;
 }

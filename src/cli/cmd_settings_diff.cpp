@@ -29,13 +29,13 @@ QString placeText(const SettingDifference& d) {
 
 } // namespace
 
-int runSettingsDiff(const CliRun& run) {
+Exit runSettingsDiff(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(run.options);
-    if (!version) return Usage;
+    if (!version) return Exit::Usage;
     SettingsRecord a, b;
     if (!loadRecord(run.operands[0], &a, language) || !loadRecord(run.operands[1], &b, language))
-        return FileError;
+        return Exit::FileError;
     const auto differences = settingsDifferences(a, b, *version, isEnglish(language));
     for (const SettingDifference& d : differences) {
         if (!d.key.isEmpty()) out() << d.key << "  ";
@@ -47,5 +47,5 @@ int runSettingsDiff(const CliRun& run) {
         if (d.tailOnly) out() << " (the bytes after the text differ)";
         out() << '\n';
     }
-    return differences.empty() ? Ok : Different;
+    return differences.empty() ? Exit::Ok : Exit::Different;
 }

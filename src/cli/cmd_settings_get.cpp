@@ -8,19 +8,19 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-int runSettingsGet(const CliRun& run) {
+Exit runSettingsGet(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(run.options);
-    if (!version) return Usage;
+    if (!version) return Exit::Usage;
     SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record, language)) return FileError;
+    if (!loadRecord(run.operands[0], &record, language)) return Exit::FileError;
     const SettingsEdit edit(record, *version, language);
     QStringList values;
     for (const QString& key : run.operands.mid(1)) {
         const Result<QString> value = edit.get(key);
         if (!value) {
             message(value.reason());
-            return Usage;
+            return Exit::Usage;
         }
         values << *value;
     }
@@ -29,10 +29,10 @@ int runSettingsGet(const CliRun& run) {
         for (qsizetype i = 0; i < values.size(); ++i)
             object.insert(run.operands[i + 1], values[i]);
         out() << QJsonDocument(object).toJson(QJsonDocument::Indented);
-        return Ok;
+        return Exit::Ok;
     }
     // A file's texts may hold control characters: shown as \xNN, as show and diff do.
     for (const QString& v : values)
         out() << escapeControls(v) << '\n';
-    return Ok;
+    return Exit::Ok;
 }

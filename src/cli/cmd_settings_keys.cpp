@@ -34,20 +34,20 @@ void printMarkdown(const std::vector<SettingKey>& keys, uint16_t version) {
 
 } // namespace
 
-int runSettingsKeys(const CliRun& run) {
+Exit runSettingsKeys(const CliRun& run) {
     const Language language = cliLanguage(run.options);
     if (run.json() && run.options.isSet("markdown")) {
         message(BiText{"--json и --markdown вместе не задают: выберите одно",
                        "--json and --markdown do not go together: choose one"}
                     .text(language));
-        return Usage;
+        return Exit::Usage;
     }
     const std::optional<uint16_t> version = firmwareOption(run.options);
-    if (!version) return Usage;
+    if (!version) return Exit::Usage;
     const std::vector<SettingKey> keys = settingKeys(*version, isEnglish(language));
     if (run.options.isSet("markdown")) {
         printMarkdown(keys, *version);
-        return Ok;
+        return Exit::Ok;
     }
     if (run.json()) {
         QJsonArray list;
@@ -63,7 +63,7 @@ int runSettingsKeys(const CliRun& run) {
                                     {"shown", k.shown},
                                     {"condition", k.condition}});
         out() << QJsonDocument(list).toJson(QJsonDocument::Indented);
-        return Ok;
+        return Exit::Ok;
     }
     for (const SettingKey& k : keys) {
         out() << k.key.leftJustified(36) << ' ' << k.kind.leftJustified(8) << ' ' << where(k) << " / "
@@ -74,5 +74,5 @@ int runSettingsKeys(const CliRun& run) {
             out() << "  [editable when " << k.condition << ']';
         out() << '\n';
     }
-    return Ok;
+    return Exit::Ok;
 }

@@ -7,7 +7,7 @@
 #include "history/historyrecord.h"
 #include "settings/settingsfile.h"
 
-int runSettingsRead(const CliRun& run) {
+Exit runSettingsRead(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     auto opened = openDevice(p);
@@ -20,10 +20,10 @@ int runSettingsRead(const CliRun& run) {
     if (password != PasswordCheck::Accepted) return prompts.exitCode(password);
     // The file holds the control password in clear: a new one is private to its owner. It is
     // written before the history is asked for anything.
-    const int code =
+    const Exit code =
         writeFile(p.value("output"), configurationFileBytes(record), language, FileAccess::OwnerOnly)
-            ? Ok
-            : FileError;
+            ? Exit::Ok
+            : Exit::FileError;
     CliHistory(p).keep(*device, [&](HistoryStore& store, const HistoryTracker& tracker) {
         return recordSettings(store, tracker, HistorySource::Cli, false, record);
     });

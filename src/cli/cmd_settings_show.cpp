@@ -10,13 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-int runSettingsShow(const CliRun& run) {
+Exit runSettingsShow(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     const std::optional<uint16_t> version = firmwareOption(p);
-    if (!version) return Usage; // a usage error before any file is read
+    if (!version) return Exit::Usage; // a usage error before any file is read
     SettingsRecord record;
-    if (!loadRecord(run.operands[0], &record, language)) return FileError;
+    if (!loadRecord(run.operands[0], &record, language)) return Exit::FileError;
     const auto shown = shownSettings(record, *version, isEnglish(language));
     if (run.json()) {
         QJsonArray list;
@@ -28,7 +28,7 @@ int runSettingsShow(const CliRun& run) {
                                     {"control", s.control},
                                     {"value", s.value}});
         out() << QJsonDocument(list).toJson(QJsonDocument::Indented);
-        return Ok;
+        return Exit::Ok;
     }
     int page = -1;
     for (const ShownSetting& s : shown) {
@@ -39,5 +39,5 @@ int runSettingsShow(const CliRun& run) {
         out() << "  " << (s.group.isEmpty() || s.group == s.caption ? s.caption : s.group + " / " + s.caption)
               << ": " << escapeControls(s.value) << '\n';
     }
-    return Ok;
+    return Exit::Ok;
 }

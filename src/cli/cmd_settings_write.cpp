@@ -14,13 +14,13 @@
 
 #include <QFileInfo>
 
-int runSettingsWrite(const CliRun& run) {
+Exit runSettingsWrite(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     const QString path = run.operands[0];
     const auto file = readFile(path, SettingsRecord::Size, language);
-    if (!file) return FileError;
-    if (!sendableConfiguration(path, *file, p.isSet("force"), language)) return FileError;
+    if (!file) return Exit::FileError;
+    if (!sendableConfiguration(path, *file, p.isSet("force"), language)) return Exit::FileError;
     auto opened = openDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
@@ -45,7 +45,7 @@ int runSettingsWrite(const CliRun& run) {
     // A replay reads back its file whatever it was sent: the comparison would speak of a tracker.
     if (const ReplayTransport* replay = device->replay()) {
         message(replaySettingsWriteLine(*replay, language));
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     }
     const int written = reports::settingsWriteLength(version);
     // Older firmware takes only the first 503 bytes; the rest is not the write's to compare.
@@ -74,5 +74,5 @@ int runSettingsWrite(const CliRun& run) {
                                   "Wrote %1 bytes; the read-back matches."})
                 .text(language)
                 .arg(written));
-    return differences ? Different : Ok;
+    return differences ? Exit::Different : Exit::Ok;
 }

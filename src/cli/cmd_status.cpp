@@ -112,11 +112,11 @@ void printStatusText(const StatusView& v, Language language, const ReplayTranspo
 
 } // namespace
 
-int runStatus(const CliRun& run) {
+Exit runStatus(const CliRun& run) {
     const QCommandLineParser& p = run.options;
     const Language language = cliLanguage(run.options);
     const auto wanted = countOption(p, "count", 1, 1);
-    if (!wanted) return Usage;
+    if (!wanted) return Exit::Usage;
     int count = *wanted;
     // Checked before any command runs.
     const double asked = secondsOption(p, "wait", 5.0).value_or(5.0);
@@ -136,7 +136,7 @@ int runStatus(const CliRun& run) {
         alive = device->run(wait, [&](const DeviceLink::News& news) {
             if (news.event != DeviceLink::TickEvent::StatusReport) return !interrupted;
             const StatusFields& f = news.status;
-            const StatusView v = decodeStatus(f, isEnglish(language));
+            const StatusView v = decodeStatus(f, language);
             if (json)
                 printStatusJson(f, v, replay);
             else
@@ -154,10 +154,10 @@ int runStatus(const CliRun& run) {
         });
     if (!alive) {
         message(BiText{"Связь с трекером потеряна.", "The tracker was lost."}.text(language));
-        return ExchangeFailed;
+        return Exit::ExchangeFailed;
     }
     // A reader that has stopped reading ends the command as if it had all it asked for.
-    if (count == 0 || interrupted || outputReaderGone()) return Ok;
+    if (count == 0 || interrupted || outputReaderGone()) return Exit::Ok;
     if (device->replayEnded())
         message(replayEndedLine(language));
     else
@@ -167,5 +167,5 @@ int runStatus(const CliRun& run) {
                                  "The tracker sent no status report in %1 s (--wait)."})
                     .text(language)
                     .arg(wait));
-    return ExchangeFailed;
+    return Exit::ExchangeFailed;
 }

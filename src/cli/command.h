@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+enum class Exit; // cli/terminal.h
+
 // An option a command takes. Commands that share an option give it the same description.
 struct CliOption {
     QStringList names; // "o", "output"
@@ -28,7 +30,7 @@ struct CliCommand {
     int operands = 0;     // file names or values after the name, exactly this many
     QStringList required; // options that must be given
     std::vector<CliOption> options;
-    int (*run)(const CliRun&) = nullptr;
+    Exit (*run)(const CliRun&) = nullptr;
     bool moreOperands = false; // takes any number of operands after the first `operands`
 };
 
@@ -57,19 +59,19 @@ void addCommandOptions(QCommandLineParser& parser);
 QString foreignOption(const CliCommand& command, const QCommandLineParser& parser);
 
 // The command functions, one file each (cmd_*.cpp).
-int runStatus(const CliRun& run);
-int runLog(const CliRun& run);
-int runSettingsRead(const CliRun& run);
-int runSettingsWrite(const CliRun& run);
-int runSettingsShow(const CliRun& run);
-int runSettingsDiff(const CliRun& run);
-int runArchive(const CliRun& run);
-int runFirmware(const CliRun& run);
-int runSettingsKeys(const CliRun& run);
-int runSettingsGet(const CliRun& run);
-int runSettingsSet(const CliRun& run);
-int runProvision(const CliRun& run);
-int runDoctor(const CliRun& run);
-int runReport(const CliRun& run);
-int runHistory(const CliRun& run);
-int runBundle(const CliRun& run);
+Exit runStatus(const CliRun& run);
+Exit runLog(const CliRun& run);
+Exit runSettingsRead(const CliRun& run);
+Exit runSettingsWrite(const CliRun& run);
+Exit runSettingsShow(const CliRun& run);
+Exit runSettingsDiff(const CliRun& run);
+Exit runArchive(const CliRun& run);
+Exit runFirmware(const CliRun& run);
+Exit runSettingsKeys(const CliRun& run);
+Exit runSettingsGet(const CliRun& run);
+Exit runSettingsSet(const CliRun& run);
+Exit runProvision(const CliRun& run);
+Exit runDoctor(const CliRun& run);
+Exit runReport(const CliRun& run);
+Exit runHistory(const CliRun& run);
+Exit runBundle(const CliRun& run);

@@ -36,11 +36,11 @@ QString groupWords(const QString& group) {
 }
 
 // `trovik-cli COMMAND --help`; a group ("settings") lists its commands.
-int commandHelp(const QCommandLineParser& p, const QStringList& words) {
+Exit commandHelp(const QCommandLineParser& p, const QStringList& words) {
     const Language language = cliLanguage(p);
     if (const CliCommand* c = findCommand(words)) {
         out() << commandHelpText(*c, language) << exitCodesText(language);
-        return Ok;
+        return Exit::Ok;
     }
     if (words.size() == 1) {
         const auto group = commandsOfGroup(words[0]);
@@ -48,15 +48,15 @@ int commandHelp(const QCommandLineParser& p, const QStringList& words) {
             for (const CliCommand* c : group)
                 out() << commandHelpText(*c, language);
             out() << exitCodesText(language);
-            return Ok;
+            return Exit::Ok;
         }
     }
     message(UnknownCommand.text(cliLanguage(p)).arg(escapeControls(words.join(' '))));
-    return Usage;
+    return Exit::Usage;
 }
 
 // Checks the words and options against the command's row; every usage error says what was wrong.
-int dispatch(const QCommandLineParser& p, const QStringList& words) {
+Exit dispatch(const QCommandLineParser& p, const QStringList& words) {
     const CliCommand* c = findCommand(words);
     if (!c) {
         if (words.isEmpty())
@@ -67,7 +67,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                         .arg(words[0], groupWords(words[0])));
         else
             message(UnknownCommand.text(cliLanguage(p)).arg(escapeControls(words.join(' '))));
-        return Usage;
+        return Exit::Usage;
     }
     // An option of other commands would be ignored here without a word.
     if (const QString foreign = foreignOption(*c, p); !foreign.isEmpty()) {
@@ -75,7 +75,7 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                        "%1 takes no %2 option (trovik-cli %1 --help lists its options)"}
                     .text(cliLanguage(p))
                     .arg(c->name, foreign));
-        return Usage;
+        return Exit::Usage;
     }
     const QStringList operands = words.mid(c->name.count(' ') + 1);
     const bool operandsFit =
@@ -90,32 +90,32 @@ int dispatch(const QCommandLineParser& p, const QStringList& words) {
                     .arg(c->operands)
                     .arg(operands.size())
                     .arg(c->synopsis));
-        return Usage;
+        return Exit::Usage;
     }
     for (const QString& option : c->required)
         if (!p.isSet(option)) {
             message(BiText{"%1 требует --%2: %3", "%1 needs --%2: %3"}
                         .text(cliLanguage(p))
                         .arg(c->name, option, c->synopsis));
-            return Usage;
+            return Exit::Usage;
         }
     if (const Result<> usable = checkSimulatorOptions(p); !usable) {
         message(usable.reason());
-        return Usage;
+        return Exit::Usage;
     }
     if (const Result<> usable = checkReplayOptions(p, cliLanguage(p)); !usable) {
         message(usable.reason());
-        return Usage;
+        return Exit::Usage;
     }
     if (const auto environment = historyEnvironment(cliLanguage(p)); !environment) {
         message(environment.reason());
-        return Usage;
+        return Exit::Usage;
     }
     if (const Result<> database = checkDatabaseOption(p, cliLanguage(p)); !database) {
         message(database.reason());
-        return Usage;
+        return Exit::Usage;
     }
-    if (!secondsOption(p, "wait", 5)) return Usage;
+    if (!secondsOption(p, "wait", 5)) return Exit::Usage;
     return c->run(CliRun{p, operands});
 }
 
@@ -138,13 +138,13 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv) {
 }
 
 // The command's exit code, unless what it wrote to standard output was lost (a full device).
-int finished(const QCommandLineParser& p, int code) {
+Exit finished(const QCommandLineParser& p, Exit code) {
     const QString error = outputError();
     if (error.isEmpty()) return code;
     message(BiText{"Стандартный вывод не записан: %1", "Standard output could not be written: %1"}
                 .text(cliLanguage(p))
                 .arg(error));
-    return code > Usage ? code : FileError;
+    return code > Exit::Usage ? code : Exit::FileError;
 }
 
 // Only the tool's own lines reach standard error: Qt's warnings about its surroundings (no
@@ -186,23 +186,23 @@ int main(int argc, char* argv[]) {
     if (!parsed) {
         message(optionErrorText(p, language));
         message(usageText(language));
-        return Usage;
+        return int(Exit::Usage);
     }
     if (!langUsable) {
         message(BiText{"--lang: ru или en", "--lang takes ru or en"}.text(language));
-        return Usage;
+        return int(Exit::Usage);
     }
     if (p.isSet("version")) {
         out() << "trovik-cli " << TROVIK_VERSION << '\n';
-        return finished(p, Ok);
+        return int(finished(p, Exit::Ok));
     }
     const QStringList args = p.positionalArguments();
     if (p.isSet("help")) {
         if (args.isEmpty()) {
             out() << helpText(language);
-            return finished(p, Ok);
+            return int(finished(p, Exit::Ok));
         }
-        return finished(p, commandHelp(p, args));
+        return int(finished(p, commandHelp(p, args)));
     }
     if (isEnglish(cliLanguage(p)) && !loadLanguage(Language::English))
         message(QStringLiteral("The English texts could not be loaded."));
@@ -213,12 +213,12 @@ int main(int argc, char* argv[]) {
                        "give another name."}
                     .text(cliLanguage(p))
                     .arg(escapeControls(bad)));
-        return FileError;
+        return int(Exit::FileError);
     }
 
-    const int code = finished(p, dispatch(p, args));
+    const Exit code = finished(p, dispatch(p, args));
     if (interrupted) return 128 + interrupted;
-    if (code == Usage) {
+    if (code == Exit::Usage) {
         // A known command shows its own synopsis; otherwise the list of commands.
         const CliCommand* c = findCommand(args);
         message(c ? BiText{"Вызов: trovik-cli [параметры] %1", "Usage: trovik-cli [options] %1"}
@@ -226,5 +226,5 @@ int main(int argc, char* argv[]) {
                         .arg(c->synopsis)
                   : usageText(cliLanguage(p)));
     }
-    return code;
+    return int(code);
 }

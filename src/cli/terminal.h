@@ -11,7 +11,8 @@
 #include <csignal>
 #include <optional>
 
-enum Exit {
+// The tool's exit codes; main() gives the number (`int(code)`).
+enum class Exit {
     Ok = 0,
     Different = 1,
     Usage = 2,
@@ -36,13 +37,18 @@ void message(const QString& text);
 
 // Tells why a step failed (unless that was told already: the reason is empty) and gives the
 // exit code it ends the command with.
-template <typename T> int exitFor(const CliResult<T>& failed) {
+template <typename T> Exit exitFor(const CliResult<T>& failed) {
     if (!failed.reason().isEmpty()) message(failed.reason());
     return failed.kind();
 }
 
 // The signal (SIGINT, SIGTERM or SIGHUP) that asked the tool to stop; 0 while none did.
 extern volatile std::sig_atomic_t interrupted;
+
+// The exit code of a command a signal stopped: 128 + the signal.
+inline Exit stoppedBySignal() {
+    return Exit(128 + interrupted);
+}
 
 // Installs the handlers: the terminal is restored on every signal, and the program ends at
 // once with 128 + the signal, except inside a StopBySignal scope. On Windows the console's

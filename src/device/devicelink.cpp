@@ -161,11 +161,6 @@ void DeviceLink::initHid() {
     transport_.init();
 }
 
-DeviceLink::State DeviceLink::state() const {
-    if (connected_) return State::Connected;
-    return transport_.isOpen() ? State::Opened : State::Searching;
-}
-
 // hidapi treats vendor 0 as a wildcard when enumerating, so the IDs are matched here exactly.
 // When the open fails, the transport says why; that becomes the link's problem.
 bool DeviceLink::openTracker() {

@@ -28,7 +28,6 @@ struct InputReport {
 
 class DeviceLink {
   public:
-    enum class State { Searching, Opened, Connected };
     // What a tick did, for the caller to act on.
     // ProblemChanged: the reason why no tracker is usable changed (see problem()).
     enum class TickEvent { None, Connected, Lost, TextReport, StatusReport, Dropped, ProblemChanged };
@@ -108,7 +107,6 @@ class DeviceLink {
     }
     bool isHeld() const { return holds_ > 0; }
 
-    State state() const;
     bool connected() const { return connected_; }
     // Counts the connections made, so that what was learnt during one (a settings record read, a
     // download) can tell whether the tracker is still the one it came from, not unplugged since.

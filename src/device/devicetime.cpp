@@ -21,7 +21,8 @@ int32_t systemOffset() {
 
 // The system's locale when it speaks the language (C speaks English); otherwise the language's
 // own (Russia, United States), so month names and AM/PM are never in the other language.
-QLocale languageLocale(bool english) {
+QLocale languageLocale(Language language) {
+    const bool english = isEnglish(language);
     const QLocale system = QLocale::system();
     const QLocale::Language spoken = system.language();
     if (english ? spoken == QLocale::English || spoken == QLocale::C : spoken == QLocale::Russian)
@@ -32,16 +33,17 @@ QLocale languageLocale(bool english) {
 
 } // namespace
 
-TimeTextFormats::TimeTextFormats(bool english) : TimeTextFormats(languageLocale(english)) {}
+TimeTextFormats::TimeTextFormats(Language language) : TimeTextFormats(languageLocale(language)) {}
 
 TimeTextFormats::TimeTextFormats(const QLocale& locale)
     : locale(locale), date(locale.dateFormat(QLocale::ShortFormat)),
       time(timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat))),
       minutes(timeFormatWithoutZone(locale.timeFormat(QLocale::ShortFormat))) {}
 
-const TimeTextFormats& timeTextFormats(bool english) {
-    static const TimeTextFormats formats[2] = {TimeTextFormats(false), TimeTextFormats(true)};
-    return formats[english ? 1 : 0];
+const TimeTextFormats& timeTextFormats(Language language) {
+    static const TimeTextFormats formats[2] = {TimeTextFormats(Language::Russian),
+                                               TimeTextFormats(Language::English)};
+    return formats[isEnglish(language) ? 1 : 0];
 }
 
 int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSecondsEast) {

@@ -23,12 +23,12 @@ int32_t computeStandardTimeOffset(const QByteArray* tz, int32_t systemStandardSe
 // seconds, no zone name) and the short time (hours, minutes) of the system's locale when it
 // speaks that language, of Russia's or the United States' otherwise.
 struct TimeTextFormats {
-    explicit TimeTextFormats(bool english);
+    explicit TimeTextFormats(Language language);
     explicit TimeTextFormats(const QLocale& locale); // that locale's formats
     QLocale locale;
     QString date, time, minutes;
 };
-const TimeTextFormats& timeTextFormats(bool english);
+const TimeTextFormats& timeTextFormats(Language language);
 
 // The short date, a blank and the long time of the language.
 QString FormatDeviceTime(uint32_t deviceTime, Language language);

@@ -73,34 +73,36 @@ QString LinkProblemText::richText() const {
     return html;
 }
 
-LinkProblemText describeLinkProblem(const LinkProblem& p, bool english) {
+LinkProblemText describeLinkProblem(const LinkProblem& p, Language language) {
     const QString path = q(p.path);
     switch (p.kind) {
     case LinkProblem::Kind::NoAccess: {
         QStringList commands;
         for (const std::string& command : udevRuleInstallCommands())
             commands << q(command);
-        return {NoAccessCaption.text(english).arg(path),
-                NoAccessCause.text(english).arg(path, q(p.owner), modeText(p.mode)),
-                NoAccessFix.text(english), commands};
+        return {NoAccessCaption.text(language).arg(path),
+                NoAccessCause.text(language).arg(path, q(p.owner), modeText(p.mode)),
+                NoAccessFix.text(language), commands};
     }
     case LinkProblem::Kind::Busy:
-        return {BusyCaption.text(english).arg(path),
-                BusyCause.text(english).arg(path),
-                BusyFix.text(english),
+        return {BusyCaption.text(language).arg(path),
+                BusyCause.text(language).arg(path),
+                BusyFix.text(language),
                 {"sudo fuser -v " + path}};
     case LinkProblem::Kind::OpenFailed:
-        return {OpenFailedCaption.text(english).arg(path),
-                OpenFailedCause.text(english).arg(path, QString::fromLocal8Bit(std::strerror(p.error))),
-                ReplugFix.text(english),
+        return {OpenFailedCaption.text(language).arg(path),
+                OpenFailedCause.text(language).arg(path, QString::fromLocal8Bit(std::strerror(p.error))),
+                ReplugFix.text(language),
                 {}};
     case LinkProblem::Kind::StartRefused:
-        return {
-            RefusedCaption.text(english), RefusedCause.text(english).arg(path), ReplugFix.text(english), {}};
+        return {RefusedCaption.text(language),
+                RefusedCause.text(language).arg(path),
+                ReplugFix.text(language),
+                {}};
     case LinkProblem::Kind::NoAnswer:
-        return {NoAnswerCaption.text(english),
-                NoAnswerCause.text(english).arg(path),
-                NoAnswerFix.text(english),
+        return {NoAnswerCaption.text(language),
+                NoAnswerCause.text(language).arg(path),
+                NoAnswerFix.text(language),
                 {}};
     case LinkProblem::Kind::None:
     case LinkProblem::Kind::NotPresent:
@@ -113,11 +115,11 @@ QString usbIdText(uint16_t id) {
     return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
 }
 
-QString noTrackerLine(bool english) {
-    return NotPresentLine.text(english).arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId));
+QString noTrackerLine(Language language) {
+    return NotPresentLine.text(language).arg(usbIdText(reports::VendorId), usbIdText(reports::ProductId));
 }
 
-QString linkProblemLine(const LinkProblem& p, bool english) {
-    if (!p.trackerPresent()) return noTrackerLine(english);
-    return describeLinkProblem(p, english).caption + DoctorPointer.text(english);
+QString linkProblemLine(const LinkProblem& p, Language language) {
+    if (!p.trackerPresent()) return noTrackerLine(language);
+    return describeLinkProblem(p, language).caption + DoctorPointer.text(language);
 }

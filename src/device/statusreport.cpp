@@ -70,14 +70,14 @@ int precisionRow(const StatusFields& f) {
 
 } // namespace
 
-StatusView decodeStatus(const StatusFields& f, bool english) {
+StatusView decodeStatus(const StatusFields& f, Language language) {
     StatusView v;
     v.deviceVersion = f.deviceVersion();
     v.firmware = QString::number(f.fwMajor) + QLatin1Char('.') + QString::number(f.fwMinor);
     v.battery = cFormat("%2.2f V", f.batteryMv / 1000.0);
     v.temperature = QString::asprintf("%d", int(f.temperature)) + QStringLiteral(" °C");
-    v.deviceTime = FormatDeviceTime(f.deviceTime, languageOf(english));
-    v.sessionTime = FormatDeviceTime(f.sessionTime, languageOf(english));
+    v.deviceTime = FormatDeviceTime(f.deviceTime, language);
+    v.sessionTime = FormatDeviceTime(f.sessionTime, language);
     v.serverId = QString::number(f.serverId);
     v.imei = QString::number(f.imei);
     v.latitude = cFormat("%2.6f", double(f.latitude));
@@ -91,12 +91,13 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     v.operator2 = QString::fromLatin1(OperatorName(int32_t(f.mcc2) * 100 + f.mnc2));
 
     v.gsm = f.gsmOn() ? 1 : 0;
-    v.gsmWord = words::Gsm[v.gsm].text(english);
+    v.gsmWord = words::Gsm[v.gsm].text(language);
     v.sending = sendingPicture(f);
-    v.sendingWord = words::Sending[v.sending].text(english);
-    v.precisionWord = words::Precision[precisionRow(f)].text(english);
+    v.sendingWord = words::Sending[v.sending].text(language);
+    v.precisionWord = words::Precision[precisionRow(f)].text(language);
 
-    v.usbHint = (english ? QStringLiteral("Type ") : QStringLiteral("Тип ")) + QString::number(v.deviceVersion);
+    v.usbHint = (isEnglish(language) ? QStringLiteral("Type ") : QStringLiteral("Тип ")) +
+                QString::number(v.deviceVersion);
     v.level1Hint = QString::asprintf("CSQ:%d", int(f.csq1));
     v.level2Hint = QString::asprintf("CSQ:%d", int(f.csq2));
     v.mapHint = cFormat("HDOP: %.1f", f.hdop / 10.0);
@@ -116,8 +117,8 @@ StatusView decodeStatus(const StatusFields& f, bool english) {
     v.motion = !f.motionOk() ? 3 : (f.motionActive() ? 1 : (f.motionMove() ? 2 : 0));
     v.button = buttonPicture(f);
     v.alarm = f.alarmActive() ? 1 : 0;
-    v.motionHint = words::Motion[v.motion].text(english);
-    v.buttonHint = words::Button[v.button].text(english);
-    v.alarmHint = words::Alarm[v.alarm].text(english);
+    v.motionHint = words::Motion[v.motion].text(language);
+    v.buttonHint = words::Button[v.button].text(language);
+    v.alarmHint = words::Alarm[v.alarm].text(language);
     return v;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status report (input report 2) and everything the main window shows of it.
+#include "language/uilanguage.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -62,7 +64,7 @@ struct StatusView {
     bool positionValid = false;     // navigation group lime green, else red
 };
 
-StatusView decodeStatus(const StatusFields& f, bool english);
+StatusView decodeStatus(const StatusFields& f, Language language);
 
 // Picture of a signal level list: 0 to 5 bars, 6 added when roaming. A quality outside
 // -9..31 (99 is "not measurable") shows no signal.

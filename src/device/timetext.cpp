@@ -19,7 +19,7 @@ void appendNumber(QString& out, int value, int width) {
 
 } // namespace
 
-DeviceTimeText::DeviceTimeText(Language language) : DeviceTimeText(timeTextFormats(isEnglish(language))) {}
+DeviceTimeText::DeviceTimeText(Language language) : DeviceTimeText(timeTextFormats(language)) {}
 
 DeviceTimeText::DeviceTimeText(const TimeTextFormats& formats) : formats_(formats) {
     if (!readPattern(formats.time)) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/historyrecord.h"
 
-#include "history/historytext.h"
 #include "history/secrettag.h"
 
 #include <QCryptographicHash>
@@ -107,12 +106,6 @@ Result<> recordProvision(HistoryStore& store, const HistoryTracker& tracker, boo
                                                 ok ? QStringLiteral("ok") : QStringLiteral("failed"),
                                                 ok ? changedKeys.join(QLatin1Char(' ')) : message);
     return written ? recordWithSettings(store, tracker, event, *written) : recordEvent(store, tracker, event);
-}
-
-QString keepEntry(HistoryStore* store, const TrackerConnection& connection, const HistoryEntry& entry) {
-    if (!store || !connection.identity.known) return {};
-    const Result<> kept = entry(*store, historyTracker(connection));
-    return kept ? QString() : notKeptText(kept.reason(), store->language());
 }
 
 Result<> scrubSecrets(HistoryStore& store) {

@@ -32,11 +32,6 @@ Result<> recordProvision(HistoryStore& store, const HistoryTracker& tracker, boo
                          const QStringList& changedKeys, const QString& message,
                          const std::optional<SettingsRecord>& written = std::nullopt);
 
-// For the windows: keeps an entry when there is a history (`store` may be null: switched off or
-// not opened) and the tracker has told who it is. The text to tell when it was not kept, else empty.
-using HistoryEntry = std::function<Result<>(HistoryStore&, const HistoryTracker&)>;
-QString keepEntry(HistoryStore* store, const TrackerConnection& connection, const HistoryEntry& entry);
-
 // A copy of the record without its secrets, as the history keeps it.
 SettingsRecord withoutPassword(const SettingsRecord& record);
 // The control password's bytes (up to its end), as the hash takes them.

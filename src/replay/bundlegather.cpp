@@ -54,7 +54,7 @@ QCborMap findings(DeviceLink& link, HidTransport& door) {
     rule[QLatin1String("problem")] = QString::fromStdString(d.rule.reason);
     m[QLatin1String("udevRule")] = rule;
     m[QLatin1String("handshake")] =
-        d.usable() ? QStringLiteral("accepted") : linkProblemLine(d.handshake, /*english=*/true);
+        d.usable() ? QStringLiteral("accepted") : linkProblemLine(d.handshake, Language::English);
     m[QLatin1String("usable")] = d.usable();
     return m;
 }

@@ -15,7 +15,7 @@ bool isSecret(const ShownSetting& s) {
 }
 
 std::vector<ReportLine> statusLines(const StatusFields& f, Language l) {
-    const StatusView v = decodeStatus(f, isEnglish(l));
+    const StatusView v = decodeStatus(f, l);
     const auto pair = [l](const char* ru, const char* en, const QString& value) {
         return ReportLine{BiText{ru, en}.text(l), value};
     };

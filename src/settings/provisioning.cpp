@@ -11,10 +11,6 @@
 
 namespace {
 
-QString say(Language language, const char* ru, const char* en) {
-    return BiText{ru, en}.text(language);
-}
-
 // The settings command's password step, with the line's password in place of the dialog.
 class LinePrompts : public SettingsPrompts {
   public:
@@ -71,7 +67,8 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     };
     if (!tickUntil(link, io, DeviceLink::TickEvent::StatusReport, 5000)) {
         if (!io.keepGoing()) return stopped();
-        return fail(say(plan.language, "трекер не прислал состояние", "the tracker sent no status report"));
+        return fail(
+            BiText{"трекер не прислал состояние", "the tracker sent no status report"}.text(plan.language));
     }
     // The link has taken the tracker's identity and version from that report.
     const TrackerConnection& tracker = link.connection();
@@ -82,7 +79,7 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
 
     SettingsRecord before;
     if (!readSettingsRecord(link, before))
-        return fail(say(plan.language, "настройки не прочитаны", "the settings could not be read"));
+        return fail(BiText{"настройки не прочитаны", "the settings could not be read"}.text(plan.language));
     LinePrompts prompts(io);
     const PasswordCheck password = checkControlPassword(link, before, prompts);
     if (password != PasswordCheck::Accepted) io.passwordNotAccepted();
@@ -91,8 +88,9 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
     case PasswordCheck::Accepted:
         break;
     case PasswordCheck::Cancelled:
-        return fail(say(plan.language, "в настройках задан пароль управления, а он не введён",
-                        "the settings hold a control password and none was given"));
+        return fail(BiText{"в настройках задан пароль управления, а он не введён",
+                           "the settings hold a control password and none was given"}
+                        .text(plan.language));
     case PasswordCheck::Refused:
         return fail(words::IncorrectPassword.text(plan.language));
     }
@@ -105,8 +103,9 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
         row = std::move(*named);
     }
     if (!row && plan.unitsRequired)
-        return fail(say(plan.language, "в файле трекеров нет строки для этого трекера",
-                        "the units file has no row for this unit"));
+        return fail(
+            BiText{"в файле трекеров нет строки для этого трекера", "the units file has no row for this unit"}
+                .text(plan.language));
     for (const auto& [key, value] : row.value_or(UnitValues{})) {
         if (const Result<> taken = edit.set(key, value); !taken)
             return fail(withValueCut(taken.reason(), value));
@@ -122,17 +121,19 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
 
     if (!io.keepGoing()) return stopped();
     if (!link.connected() || !writeSettingsRecord(link, wanted, version))
-        return fail(
-            say(plan.language, "трекер потерян во время записи", "the tracker was lost during the write"));
+        return fail(BiText{"трекер потерян во время записи", "the tracker was lost during the write"}.text(
+            plan.language));
     SettingsRecord back;
     if (!readSettingsRecord(link, back))
-        return fail(say(plan.language, "записанное не прочитано обратно",
-                        "the written settings could not be read back"));
+        return fail(
+            BiText{"записанное не прочитано обратно", "the written settings could not be read back"}.text(
+                plan.language));
     // Named by key, never by value: a password or a PIN that differs is only named.
     SettingsRecord held = wanted;
     held.replace(back.data(), reports::settingsWriteLength(version));
     if (const QStringList differing = changedKeys(wanted, held, version); !differing.isEmpty())
-        return fail(say(plan.language, "прочитанное обратно отличается: %1", "the read-back differs: %1")
+        return fail(BiText{"прочитанное обратно отличается: %1", "the read-back differs: %1"}
+                        .text(plan.language)
                         .arg(differing.join(' ')));
     unit.ok = true;
     unit.changedKeys = changedKeys(before, wanted, version);
@@ -143,8 +144,9 @@ UnitOutcome provisionUnit(DeviceLink& link, const ProvisionPlan& plan, Provision
 ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, ProvisionIo& io) {
     ProvisionSummary summary;
     while (io.keepGoing()) {
-        io.say(summary.units ? say(plan.language, "Подключите следующий трекер.", "Plug in the next tracker.")
-                             : say(plan.language, "Подключите трекер.", "Plug in a tracker."));
+        io.say(summary.units
+                   ? BiText{"Подключите следующий трекер.", "Plug in the next tracker."}.text(plan.language)
+                   : BiText{"Подключите трекер.", "Plug in a tracker."}.text(plan.language));
         if (!link.connected() && !tickUntil(link, io, DeviceLink::TickEvent::Connected, -1)) break;
         UnitOutcome unit = provisionUnit(link, plan, io);
         if (unit.stopped) break;
@@ -153,10 +155,11 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
         if (!unit.ok) ++summary.failed;
         // The report first: what the screen says of a unit is in the report already.
         const Result<> recorded = io.record(unit);
-        io.say(unit.ok ? say(plan.language, "%1 (IMEI %2): записано и проверено.",
-                             "%1 (IMEI %2): written and verified.")
+        io.say(unit.ok ? BiText{"%1 (IMEI %2): записано и проверено.", "%1 (IMEI %2): written and verified."}
+                             .text(plan.language)
                              .arg(unit.deviceId, unit.imei)
-                       : say(plan.language, "%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3")
+                       : BiText{"%1 (IMEI %2): ошибка: %3", "%1 (IMEI %2): failed: %3"}
+                             .text(plan.language)
                              .arg(unit.deviceId, unit.imei, unit.message));
         if (!recorded) {
             summary.reportFailed = true;
@@ -165,7 +168,7 @@ ProvisionSummary runProvisioning(DeviceLink& link, const ProvisionPlan& plan, Pr
         }
         if (plan.once) break;
         if (link.connected() && io.keepGoing()) {
-            io.say(say(plan.language, "Отключите трекер.", "Unplug the tracker."));
+            io.say(BiText{"Отключите трекер.", "Unplug the tracker."}.text(plan.language));
             tickUntil(link, io, DeviceLink::TickEvent::Lost, -1);
         }
     }

@@ -19,17 +19,18 @@ ConfigurationShape configurationShape(const QByteArray& start, qint64 fileSize) 
     return wrongId ? ConfigurationShape::WrongId : ConfigurationShape::Exact;
 }
 
-QString configurationFileRefusal(const QByteArray& start, qint64 fileSize, bool english) {
-    if (fileSize == 0 || start.isEmpty()) return BiText{"файл пуст", "the file is empty"}.text(english);
+Result<> acceptConfigurationFile(const QByteArray& start, qint64 fileSize, Language language) {
+    if (fileSize == 0 || start.isEmpty())
+        return fail(BiText{"файл пуст", "the file is empty"}.text(language));
     if (uint8_t(start[0]) != reports::Settings)
-        return BiText{"файл не начинается с номера отчёта настроек (10)",
-                      "the file does not begin with the settings report ID (10)"}
-            .text(english);
+        return fail(BiText{"файл не начинается с номера отчёта настроек (10)",
+                           "the file does not begin with the settings report ID (10)"}
+                        .text(language));
     if (fileSize < SettingsRecord::Size)
-        return BiText{"в файле %1 байт, а в записи настроек 505",
-                      "the file holds %1 bytes, a settings record 505"}
-            .text(english)
-            .arg(fileSize);
+        return fail(BiText{"в файле %1 байт, а в записи настроек 505",
+                           "the file holds %1 bytes, a settings record 505"}
+                        .text(language)
+                        .arg(fileSize));
     return {};
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Configuration files (.tcfg): exactly the 505 bytes of the settings record, no header.
+#include "io/result.h"
+#include "language/uilanguage.h"
 #include "settings/settingsrecord.h"
 
 #include <QByteArray>
@@ -13,9 +15,9 @@ enum class ConfigurationShape { Exact, Short, Long, WrongId };
 // What a file's size and first byte make it. Empty, Short and WrongId files are not settings
 // records: sent to a tracker they would wipe its settings.
 ConfigurationShape configurationShape(const QByteArray& start, qint64 fileSize);
-// Why the settings window refuses a file as a settings record, in the given language; empty
-// for one it loads (a longer file loads its first 505 bytes, with a note).
-QString configurationFileRefusal(const QByteArray& start, qint64 fileSize, bool english);
+// Whether the settings window loads a file as a settings record (a longer file loads its first
+// 505 bytes, with a note); why not, in the given language.
+Result<> acceptConfigurationFile(const QByteArray& start, qint64 fileSize, Language language);
 // Loads up to 505 bytes from the start of a file into the record (the rest keeps its values)
 // and sets byte 0 to 10 again. `fileSize` is the whole file's size.
 ConfigurationShape loadConfigurationBytes(const QByteArray& start, qint64 fileSize, SettingsRecord& record);

@@ -2,6 +2,7 @@
 #include "settings/settingskeys.h"
 
 #include "device/firmwareversions.h"
+#include "language/uilanguage.h"
 #include "settings/settingsview.h"
 #include "settings/valuerules.h"
 
@@ -82,19 +83,19 @@ QStringList listEntriesEnglish(const Setting& c, FeatureClass featureClass) {
 }
 
 QString acceptedValues(const Setting& c, FeatureClass featureClass, bool inEnglish) {
-    const auto say = [inEnglish](const char* ru, const char* en) {
-        return QString::fromUtf8(inEnglish ? en : ru);
-    };
     const QString kind = keyKind(c);
-    if (kind == "port") return say("число 0..65535", "a number 0..65535");
+    if (kind == "port") return BiText{"число 0..65535", "a number 0..65535"}.text(inEnglish);
     if (kind == "pin")
-        return say("4 цифры 0001..9999 или 10000..65535 (пусто: нет PIN)",
-                   "4 digits 0001..9999, or 10000..65535 (empty: no PIN)");
+        return BiText{"4 цифры 0001..9999 или 10000..65535 (пусто: нет PIN)",
+                      "4 digits 0001..9999, or 10000..65535 (empty: no PIN)"}
+            .text(inEnglish);
     if (kind == "address")
-        return say("12 шестнадцатеричных цифр (или AA:BB:CC:DD:EE:FF)",
-                   "12 hexadecimal digits (or AA:BB:CC:DD:EE:FF)");
+        return BiText{"12 шестнадцатеричных цифр (или AA:BB:CC:DD:EE:FF)",
+                      "12 hexadecimal digits (or AA:BB:CC:DD:EE:FF)"}
+            .text(inEnglish);
     if (kind == "text" || kind == "password")
-        return say("текст до %1 символов Windows-1251", "text of up to %1 Windows-1251 characters")
+        return BiText{"текст до %1 символов Windows-1251", "text of up to %1 Windows-1251 characters"}
+            .text(inEnglish)
             .arg(editor::textLimit(c));
     if (kind == "check") return QStringLiteral("0|1");
     if (c.kind == SettingKind::Number || c.kind == SettingKind::Time)

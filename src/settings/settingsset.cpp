@@ -28,26 +28,26 @@ SettingsEdit::SettingsEdit(const SettingsRecord& record, uint16_t deviceVersion,
       featureClass_(featureClassOf(record, deviceVersion)),
       loaded_(editorValuesFromRecord(record, featureClass_)), values_(loaded_) {}
 
-QString SettingsEdit::say(const char* ru, const char* en) const {
-    return BiText{ru, en}.text(english_);
-}
-
 Result<> SettingsEdit::set(const QString& key, const QString& value) {
     const Setting* c = editor::setting(key);
     if (!c)
-        return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
-                        "unknown key \"%1\" (see trovik-cli settings keys)")
+        return fail(BiText{"неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
+                           "unknown key \"%1\" (see trovik-cli settings keys)"}
+                        .text(english_)
                         .arg(escapeControls(key.left(80))));
     switch (keyAccess(*c, version_, featureClass_)) {
     case KeyAccess::Editable:
         break;
     case KeyAccess::NeverShown:
-        return fail(say("%1: редактор не показывает эту настройку", "%1: the editor never shows this setting")
-                        .arg(key));
+        return fail(
+            BiText{"%1: редактор не показывает эту настройку", "%1: the editor never shows this setting"}
+                .text(english_)
+                .arg(key));
     case KeyAccess::HiddenByClass:
     case KeyAccess::NotForFirmware:
-        return fail(say("%1: редактор не даёт менять эту настройку для прошивки %2",
-                        "%1: the editor does not let this setting be changed for firmware %2")
+        return fail(BiText{"%1: редактор не даёт менять эту настройку для прошивки %2",
+                           "%1: the editor does not let this setting be changed for firmware %2"}
+                        .text(english_)
                         .arg(key, versionText(version_)));
     }
     const QString name = QLatin1String(c->key);
@@ -91,7 +91,8 @@ Result<> SettingsEdit::set(const QString& key, const QString& value) {
         // A value is echoed only as far as a person can read it.
         const QString shown = value.size() > 64 ? value.left(64) + QStringLiteral("…") : value;
         QString refusal =
-            say("%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3")
+            BiText{"%1: значение \"%2\" не подходит; можно: %3", "%1: \"%2\" is not accepted; accepted: %3"}
+                .text(english_)
                 .arg(key, escapeControls(shown), acceptedValues(*c, featureClass_, english_));
         if (!reason.isEmpty()) refusal += QStringLiteral(" (%1)").arg(reason);
         return fail(refusal);
@@ -114,8 +115,9 @@ QStringList SettingsEdit::problems() const {
     for (const QString& key : assigned_) {
         const Setting* c = editor::setting(key);
         if (!controlEnabled(*c, values_, featureClass_, version_))
-            problems << say("%1: редактор позволяет менять это только при %2",
-                            "%1: the editor lets this be changed only with %2")
+            problems << BiText{"%1: редактор позволяет менять это только при %2",
+                               "%1: the editor lets this be changed only with %2"}
+                            .text(english_)
                             .arg(QLatin1String(c->key), enabledCondition(*c, english_));
     }
     problems << valueProblems(values_, loaded_, featureClass_, english_, entered());
@@ -133,19 +135,22 @@ bool SettingsEdit::assignAll(const QStringList& assignments, QStringList* errors
 Result<> SettingsEdit::assign(const QString& assignment) {
     const qsizetype at = assignment.indexOf(QLatin1Char('='));
     if (at <= 0)
-        return fail(say("\"%1\": нужно КЛЮЧ=ЗНАЧЕНИЕ", "\"%1\": expected KEY=VALUE").arg(assignment));
+        return fail(BiText{"\"%1\": нужно КЛЮЧ=ЗНАЧЕНИЕ", "\"%1\": expected KEY=VALUE"}.text(english_).arg(
+            assignment));
     return set(assignment.left(at).trimmed(), assignment.mid(at + 1));
 }
 
 Result<QString> SettingsEdit::get(const QString& key) const {
     const Setting* c = editor::setting(key);
     if (!c)
-        return fail(say("неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
-                        "unknown key \"%1\" (see trovik-cli settings keys)")
+        return fail(BiText{"неизвестный ключ \"%1\" (список: trovik-cli settings keys)",
+                           "unknown key \"%1\" (see trovik-cli settings keys)"}
+                        .text(english_)
                         .arg(key));
     if (c->hidden || !classShows(*c, featureClass_))
-        return fail(say("%1: редактор не показывает эту настройку для прошивки %2",
-                        "%1: the editor does not show this setting for firmware %2")
+        return fail(BiText{"%1: редактор не показывает эту настройку для прошивки %2",
+                           "%1: the editor does not show this setting for firmware %2"}
+                        .text(english_)
                         .arg(key, versionText(version_)));
     return shownValue(*c, values_, featureClass_, english_);
 }

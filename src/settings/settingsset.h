@@ -37,7 +37,6 @@ class SettingsEdit {
     FeatureClass featureClass() const { return featureClass_; }
 
   private:
-    QString say(const char* ru, const char* en) const;
     QSet<QString> entered() const;
 
     SettingsRecord record_;

@@ -8,10 +8,6 @@
 
 namespace {
 
-QString say(Language language, const char* ru, const char* en) {
-    return BiText{ru, en}.text(language);
-}
-
 // An id cell as digits without leading zeros ("0" for zero); empty when the cell is empty,
 // nothing when it is not a number of at most `digits` digits.
 std::optional<QString> idOf(const QString& cell, int digits) {
@@ -47,7 +43,7 @@ Result<std::vector<CsvRow>> parseCsv(const QString& text, Language language) {
         row.clear();
     };
     const auto refused = [language](int where, const char* ru, const char* en) {
-        return fail(say(language, ru, en).arg(where));
+        return fail(BiText{ru, en}.text(language).arg(where));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -113,42 +109,48 @@ Result<> UnitsFile::parse(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        return fail(say(language_, "файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
-                        "the units file is not UTF-8 text (save it as CSV UTF-8)"));
+        return fail(BiText{"файл трекеров не в UTF-8 (сохраните его как CSV UTF-8)",
+                           "the units file is not UTF-8 text (save it as CSV UTF-8)"}
+                        .text(language_));
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     const Result<std::vector<CsvRow>> parsed = parseCsv(text, language_);
-    if (!parsed) return fail(say(language_, "файл трекеров, %1", "the units file, %1").arg(parsed.reason()));
+    if (!parsed)
+        return fail(BiText{"файл трекеров, %1", "the units file, %1"}.text(language_).arg(parsed.reason()));
     const std::vector<CsvRow>& rows = *parsed;
     if (rows.empty())
-        return fail(say(language_, "файл трекеров пуст; его первая строка называет столбцы",
-                        "the units file is empty; its first line names the columns"));
+        return fail(BiText{"файл трекеров пуст; его первая строка называет столбцы",
+                           "the units file is empty; its first line names the columns"}
+                        .text(language_));
     header_.clear();
     for (const QString& h : rows.front().cells)
         header_ << h.trimmed();
     const qsizetype imeiColumn = header_.indexOf("imei"), idColumn = header_.indexOf("device_id");
     if (imeiColumn < 0 && idColumn < 0)
-        return fail(say(language_, "в файле трекеров нужен столбец imei или device_id",
-                        "the units file needs an imei or a device_id column"));
+        return fail(BiText{"в файле трекеров нужен столбец imei или device_id",
+                           "the units file needs an imei or a device_id column"}
+                        .text(language_));
     for (qsizetype c = 0; c < header_.size(); ++c) {
         const QString& column = header_[c];
         if (c != imeiColumn && c != idColumn && !editor::setting(column))
-            return fail(
-                say(language_,
-                    "в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
-                    "the units file has a column \"%1\" that is not a setting key "
-                    "(see trovik-cli settings keys)")
-                    .arg(column.left(80)));
+            return fail(BiText{
+                "в файле трекеров столбец \"%1\", это не ключ настройки (см. trovik-cli settings keys)",
+                "the units file has a column \"%1\" that is not a setting key "
+                "(see trovik-cli settings keys)"}
+                            .text(language_)
+                            .arg(column.left(80)));
         if (header_.indexOf(column) != c)
-            return fail(say(language_, "в файле трекеров столбец \"%1\" назван дважды",
-                            "the units file names the column \"%1\" twice")
+            return fail(BiText{"в файле трекеров столбец \"%1\" назван дважды",
+                               "the units file names the column \"%1\" twice"}
+                            .text(language_)
                             .arg(column));
     }
     rows_.clear();
     for (size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& csv = rows[r];
         if (csv.cells.size() != header_.size())
-            return fail(say(language_, "строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
-                            "line %1 of the units file has %2 cells where the first line names %3")
+            return fail(BiText{"строка %1 файла трекеров: ячеек %2, а первая строка называет %3",
+                               "line %1 of the units file has %2 cells where the first line names %3"}
+                            .text(language_)
                             .arg(csv.line)
                             .arg(csv.cells.size())
                             .arg(header_.size()));
@@ -161,14 +163,16 @@ Result<> UnitsFile::parse(const QByteArray& bytes) {
         };
         if (!id(imeiColumn, ImeiDigits, &row.imei) || !id(idColumn, DeviceIdDigits, &row.deviceId))
             return fail(
-                say(language_, "строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
-                    "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits")
+                BiText{"строка %1 файла трекеров: imei — до 15 цифр, device_id — до 10 цифр",
+                       "line %1 of the units file: an imei is up to 15 digits, a device_id up to 10 digits"}
+                    .text(language_)
                     .arg(csv.line));
         for (const Row& earlier : rows_) {
             const bool sameImei = !row.imei.isEmpty() && earlier.imei == row.imei;
             if (sameImei || (!row.deviceId.isEmpty() && earlier.deviceId == row.deviceId))
-                return fail(say(language_, "строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
-                                "lines %1 and %2 of the units file name the same unit (%3 %4)")
+                return fail(BiText{"строки %1 и %2 файла трекеров называют один трекер (%3 %4)",
+                                   "lines %1 and %2 of the units file name the same unit (%3 %4)"}
+                                .text(language_)
                                 .arg(earlier.line)
                                 .arg(row.line)
                                 .arg(sameImei ? QStringLiteral("imei") : QStringLiteral("device_id"),
@@ -188,8 +192,9 @@ Result<std::optional<UnitValues>> UnitsFile::rowFor(const QString& imei, const Q
         const bool byId = !row.deviceId.isEmpty() && row.deviceId == unitId;
         if (!byImei && !byId) continue;
         if (found)
-            return fail(say(language_, "строки %1 и %2 файла трекеров называют этот трекер",
-                            "lines %1 and %2 of the units file both name this unit")
+            return fail(BiText{"строки %1 и %2 файла трекеров называют этот трекер",
+                               "lines %1 and %2 of the units file both name this unit"}
+                            .text(language_)
                             .arg(found->line)
                             .arg(row.line));
         found = &row;
@@ -198,10 +203,10 @@ Result<std::optional<UnitValues>> UnitsFile::rowFor(const QString& imei, const Q
     if ((!found->imei.isEmpty() && found->imei != unitImei) ||
         (!found->deviceId.isEmpty() && found->deviceId != unitId))
         return fail(
-            say(language_,
-                "строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
-                "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
-                "device ID %5")
+            BiText{"строка %1 файла трекеров называет IMEI %2 и ID %3, а у этого трекера IMEI %4 и ID %5",
+                   "line %1 of the units file names IMEI %2 with device ID %3, but this unit is IMEI %4, "
+                   "device ID %5"}
+                .text(language_)
                 .arg(found->line)
                 .arg(found->imei, found->deviceId, imei, deviceId));
     UnitValues values;

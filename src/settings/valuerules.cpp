@@ -2,14 +2,11 @@
 #include "settings/valuerules.h"
 
 #include "device/cp1251.h"
+#include "language/uilanguage.h"
 
 #include <QRegularExpression>
 
 namespace {
-
-QString say(bool english, const char* ru, const char* en) {
-    return QString::fromUtf8(english ? en : ru);
-}
 
 bool hasControlCharacter(const QString& text) {
     for (const QChar ch : text) {
@@ -55,7 +52,8 @@ NumberRange widestSpinRange(const Setting& s) {
 QString spinRangeText(const Setting& s, FeatureClass featureClass, bool english) {
     const QString fixed = QStringLiteral("%1..%2").arg(s.minimum).arg(s.maximum);
     if (s.codec != Codec::ScheduleHour || featureClass >= FeatureClass::Online) return fixed;
-    return fixed + say(english, " (часовой режим до 10.15: 0..255)", " (hourly mode before 10.15: 0..255)");
+    return fixed +
+           BiText{" (часовой режим до 10.15: 0..255)", " (hourly mode before 10.15: 0..255)"}.text(english);
 }
 
 bool controlEnabled(const Setting& s, const EditorValues& v, FeatureClass featureClass,
@@ -77,13 +75,14 @@ QString enabledCondition(const Setting& s, bool english) {
 
 QString textProblem(const Setting& s, const QString& text, bool english) {
     if (hasControlCharacter(text))
-        return say(english, "управляющие символы (например, перевод строки или NUL) не допускаются",
-                   "control characters (such as a line break or NUL) are not accepted");
+        return BiText{"управляющие символы (например, перевод строки или NUL) не допускаются",
+                      "control characters (such as a line break or NUL) are not accepted"}
+            .text(english);
     const QString t = text.trimmed();
     if (s.kind == SettingKind::Port) {
         static const QRegularExpression port(QStringLiteral("^[0-9]{1,5}$"));
         if (!port.match(t).hasMatch() || t.toInt() > 65535)
-            return say(english, "порт: число 0..65535", "a port is a number 0..65535");
+            return BiText{"порт: число 0..65535", "a port is a number 0..65535"}.text(english);
         return {};
     }
     if (s.kind == SettingKind::Pin) {
@@ -91,32 +90,38 @@ QString textProblem(const Setting& s, const QString& text, bool english) {
         if (t.isEmpty()) return {};
         const bool number = digits.match(t).hasMatch() && t.toInt() >= 1 && t.toInt() <= 65535;
         if (!number || QString::asprintf("%04d", t.toInt()) != t)
-            return say(english, "0000 и PIN, чьи ведущие нули потерялись бы или добавились, записать нельзя",
-                       "0000, or a PIN whose leading zeros would be lost or added, cannot be stored");
+            return BiText{"0000 и PIN, чьи ведущие нули потерялись бы или добавились, записать нельзя",
+                          "0000, or a PIN whose leading zeros would be lost or added, cannot be stored"}
+                .text(english);
         return {};
     }
     if (s.codec == Codec::SensorAddress) {
         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{12}$"));
         if (t.isEmpty()) return {};
         if (!hex.match(t).hasMatch())
-            return say(english, "адрес: 12 шестнадцатеричных цифр", "an address is 12 hexadecimal digits");
+            return BiText{"адрес: 12 шестнадцатеричных цифр", "an address is 12 hexadecimal digits"}.text(
+                english);
         if (t.startsWith(QLatin1String("00")))
-            return say(english, "адрес, начинающийся с 00, трекер считает пустым",
-                       "the tracker takes an address beginning with 00 as no address");
+            return BiText{"адрес, начинающийся с 00, трекер считает пустым",
+                          "the tracker takes an address beginning with 00 as no address"}
+                .text(english);
         return {};
     }
     if (fromCp1251(toCp1251(text)) != text)
-        return say(english, "есть символы вне кодировки Windows-1251",
-                   "it holds characters outside Windows-1251");
+        return BiText{"есть символы вне кодировки Windows-1251", "it holds characters outside Windows-1251"}
+            .text(english);
     if (toCp1251(trimmedForStore(text)).size() > editor::textLimit(s))
-        return say(english, "длиннее %1 символов", "longer than %1 characters").arg(editor::textLimit(s));
+        return BiText{"длиннее %1 символов", "longer than %1 characters"}.text(english).arg(
+            editor::textLimit(s));
     if (s.kind == SettingKind::Host && t.contains(QLatin1Char(' ')))
-        return say(english, "имя или адрес сервера без пробелов", "a host name or address holds no blanks");
+        return BiText{"имя или адрес сервера без пробелов", "a host name or address holds no blanks"}.text(
+            english);
     if (s.kind == SettingKind::Phone) {
         static const QRegularExpression phone(QStringLiteral("^\\+?[0-9]*$"));
         if (!phone.match(t).hasMatch())
-            return say(english, "телефонный номер: цифры, в начале может стоять +",
-                       "a phone number is digits with an optional leading +");
+            return BiText{"телефонный номер: цифры, в начале может стоять +",
+                          "a phone number is digits with an optional leading +"}
+                .text(english);
     }
     return {};
 }
@@ -141,7 +146,8 @@ QStringList valueProblems(const EditorValues& v, const EditorValues& loaded, Fea
             const NumberRange range = spinRange(s, v, featureClass);
             const int n = v.number(s);
             if (n < range.minimum || n > range.maximum)
-                problem(s, say(english, "вне диапазона %1..%2", "outside %1..%2")
+                problem(s, BiText{"вне диапазона %1..%2", "outside %1..%2"}
+                               .text(english)
                                .arg(range.minimum)
                                .arg(range.maximum));
         }
@@ -154,8 +160,9 @@ QStringList valueProblems(const EditorValues& v, const EditorValues& loaded, Fea
         switch (s.check) {
         case CrossCheck::NotBelow: // the temperature range's upper bound
             if (classShows(s, featureClass) && v.number(s) < v.number(other))
-                problem(s, say(english, "верхняя граница (%1) ниже нижней (%2)",
-                               "the upper bound (%1) is below the lower bound (%2)")
+                problem(s, BiText{"верхняя граница (%1) ниже нижней (%2)",
+                                  "the upper bound (%1) is below the lower bound (%2)"}
+                               .text(english)
                                .arg(v.number(s))
                                .arg(v.number(other)));
             break;
@@ -163,8 +170,9 @@ QStringList valueProblems(const EditorValues& v, const EditorValues& loaded, Fea
             if (trimmedForStore(v.text(other)).isEmpty()) break;
             const QString p = v.text(s).trimmed();
             if (textProblem(s, p, english).isEmpty() && p.toInt() == 0)
-                problem(s, say(english, "сервер с адресом требует порт 1..65535",
-                               "a server with a host needs a port of 1..65535"));
+                problem(s, BiText{"сервер с адресом требует порт 1..65535",
+                                  "a server with a host needs a port of 1..65535"}
+                               .text(english));
             break;
         }
         case CrossCheck::None:
@@ -178,13 +186,16 @@ QString keptValueNote(const Setting& s, const EditorValues& v, FeatureClass feat
     const auto held = v.kept.constFind(QLatin1String(s.key));
     if (held == v.kept.cend()) return {};
     if (s.kind == SettingKind::List)
-        return say(english, "код %1 вне списка, сохраняется", "code %1 has no entry, kept").arg(*held);
+        return BiText{"код %1 вне списка, сохраняется", "code %1 has no entry, kept"}.text(english).arg(
+            *held);
     if (s.codec == Codec::ScheduleHour && dailyHour(s, v))
-        return say(english, "записанное значение %1 не даёт часа 0..23, сохраняется",
-                   "stored value %1 gives no hour 0..23, kept")
+        return BiText{"записанное значение %1 не даёт часа 0..23, сохраняется",
+                      "stored value %1 gives no hour 0..23, kept"}
+            .text(english)
             .arg(*held);
     const NumberRange range = spinRange(s, v, featureClass);
-    return say(english, "значение %1 вне %2..%3, сохраняется", "value %1 is outside %2..%3, kept")
+    return BiText{"значение %1 вне %2..%3, сохраняется", "value %1 is outside %2..%3, kept"}
+        .text(english)
         .arg(*held)
         .arg(range.minimum)
         .arg(range.maximum);

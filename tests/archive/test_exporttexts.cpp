@@ -71,7 +71,7 @@ QByteArray csvOfRowTexts(const ArchiveTable& table, const std::vector<int>& rows
             quoted << csvCell(cell);
         out += toCp1251(quoted.join(QLatin1Char(','))) + "\r\n";
     };
-    line(archiveTitles(isEnglish(language)));
+    line(archiveTitles(language));
     for (const int row : rows)
         line(table.rowTexts(row, language));
     return out;

@@ -18,7 +18,6 @@ class TestDeviceLink : public QObject {
         const uint32_t before = currentUtcSeconds();
         QCOMPARE(link.tick(), DeviceLink::TickEvent::Connected);
         QVERIFY(link.connected());
-        QCOMPARE(link.state(), DeviceLink::State::Connected);
         QCOMPARE(sim.sent().size(), size_t(2));
         QCOMPARE(sim.sent()[0].id, reports::Clock);
         QCOMPARE(sim.sent()[0].bytes.size(), size_t(5));
@@ -34,7 +33,8 @@ class TestDeviceLink : public QObject {
         DeviceLink link(sim);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(link.tick(), DeviceLink::TickEvent::None);
-        QCOMPARE(link.state(), DeviceLink::State::Searching);
+        QVERIFY(!link.connected()); // still searching: nothing opened
+        QVERIFY(!sim.isOpen());
         QVERIFY(sim.sent().empty());
     }
 
@@ -179,7 +179,7 @@ class TestDeviceLink : public QObject {
         // A refused start closes the device, so a dead one is not retried forever.
         QCOMPARE(link.tick(), DeviceLink::TickEvent::ProblemChanged);
         QCOMPARE(link.problem().kind, LinkProblem::Kind::NotPresent);
-        QCOMPARE(link.state(), DeviceLink::State::Searching);
+        QVERIFY(!link.connected()); // searching again
         QVERIFY(!sim.isOpen());
     }
 

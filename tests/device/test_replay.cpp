@@ -62,7 +62,7 @@ bool connectLink(DeviceLink& link) {
 }
 
 QString statusLine(const uint8_t* report) {
-    const StatusView v = decodeStatus(parseStatusReport(report), true);
+    const StatusView v = decodeStatus(parseStatusReport(report), Language::English);
     return QStringList{v.firmware,   v.battery,   v.temperature, v.deviceTime, v.sessionTime, v.serverId,
                        v.imei,       v.latitude,  v.longitude,   v.altitude,   v.speed,       v.course,
                        v.satellites, v.operator1, v.operator2,   v.gsmWord,    v.sendingWord, v.precisionWord}

@@ -31,7 +31,9 @@ struct Report {
         le::putf32(b.data(), off, v);
         return *this;
     }
-    StatusView view(bool english = false) const { return decodeStatus(parseStatusReport(b.data()), english); }
+    StatusView view(bool english = false) const {
+        return decodeStatus(parseStatusReport(b.data()), languageOf(english));
+    }
 };
 
 } // namespace

@@ -213,8 +213,9 @@ class TestSettingsCommand : public QObject {
         QFETCH(QByteArray, start);
         QFETCH(int, fileSize);
         QFETCH(QString, refusal);
-        QCOMPARE(configurationFileRefusal(start, fileSize, true), refusal);
-        QCOMPARE(configurationFileRefusal(start, fileSize, false).isEmpty(), refusal.isEmpty());
+        const Result<> english = acceptConfigurationFile(start, fileSize, Language::English);
+        QCOMPARE(english ? QString() : english.reason(), refusal);
+        QCOMPARE(acceptConfigurationFile(start, fileSize, Language::Russian).ok(), refusal.isEmpty());
     }
 
     // The write is read back and compared over the bytes sent; a tracker that keeps something

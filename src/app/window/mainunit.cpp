@@ -498,8 +498,7 @@ void TMainForm::RefreshState() {
     for (ImageView* v : refreshedImages())
         v->setGreyed(!c);
     // A tracker that is there but cannot be used says why, and the hint says how to fix it.
-    const LinkProblemText problem =
-        c ? LinkProblemText{} : describeLinkProblem(link_.problem(), isEnglish(UiLanguage));
+    const LinkProblemText problem = c ? LinkProblemText{} : describeLinkProblem(link_.problem(), UiLanguage);
     // A word joiner after each slash keeps the node's path on one line when the caption wraps.
     QString caption = problem.caption;
     caption.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
@@ -618,7 +617,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
 void TMainForm::ShowStatusReport(const StatusFields& fields) {
     lastStatus_ = fields;
     lastStatusAt_ = QTime::currentTime();
-    const StatusView v = decodeStatus(fields, isEnglish(UiLanguage));
+    const StatusView v = decodeStatus(fields, UiLanguage);
 
     StaticText1->setText(v.firmware);
     StaticText2->setText(v.battery);
@@ -764,7 +763,7 @@ void TMainForm::sImage8Click() {
 // the hints and pictures keep their stored forms until the next report, as the design has them.
 void TMainForm::rewriteStatusWords() {
     if (!lastStatus_) return;
-    const StatusView v = decodeStatus(*lastStatus_, isEnglish(UiLanguage));
+    const StatusView v = decodeStatus(*lastStatus_, UiLanguage);
     StaticText5->setText(v.deviceTime);
     StaticText6->setText(v.sessionTime);
     StaticText13->setText(v.gsmWord);
@@ -773,8 +772,10 @@ void TMainForm::rewriteStatusWords() {
     showNavigationAge();
 }
 
+// The code's texts follow the window texts installed: after a switch whose translation could not
+// be loaded, they return to the language the windows still show.
 void TMainForm::FormActivate() {
-    UiLanguage = languageOf(sImage1->pictureIndex() == 0);
+    UiLanguage = windowLanguage();
 }
 
 bool TMainForm::event(QEvent* e) {

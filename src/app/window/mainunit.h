@@ -87,7 +87,7 @@ class TMainForm : public QWidget {
     void deviceIdDblClick();     // the same for the device ID
     void StaticText15DblClick(); // double-click on the position words: open the position on a web map
     void sImage8Click();         // click on the flag sImage1: switch the language; serves sImage1
-    void FormActivate();         // window activated: UiLanguage follows the flag's picture
+    void FormActivate();         // window activated: UiLanguage follows the window texts installed
     void reportClick();          // reportAction: the service report (settings, archive) to a PDF or HTML file
     void SaveBundleClick();      // context menu: save a support bundle
 
@@ -214,7 +214,7 @@ class TMainForm : public QWidget {
     std::unique_ptr<MemoLogSink> memoSink_;
     std::unique_ptr<EventLog> eventLog_;
     LanguageLoader languageLoader_;
-    // The language of the texts the code makes; follows the flag at every activation.
+    // The language of the texts the code makes; follows the window texts at every activation.
     Language UiLanguage = Language::Russian;
     void copyField(ClickLabel* field, const QString& copied, const QString& notCopied);
     std::optional<StatusFields> lastStatus_; // the last status report shown

@@ -8,6 +8,15 @@
 #include <QMessageBox>
 #include <exception>
 
+namespace {
+
+// What a box says of an exception that tells nothing itself.
+QString unexpectedError() {
+    return QCoreApplication::translate("TrovikApplication", "Произошла непредвиденная ошибка");
+}
+
+} // namespace
+
 TrovikApplication::TrovikApplication(int& argc, char** argv) : QApplication(argc, argv) {
     addBundledFonts();
     setWindowIcon(applicationIcon());
@@ -18,9 +27,10 @@ bool TrovikApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), QString::fromLocal8Bit(e.what()));
+        const QString what = QString::fromLocal8Bit(e.what());
+        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), what.isEmpty() ? unexpectedError() : what);
     } catch (...) {
-        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), QString());
+        QMessageBox::critical(nullptr, QStringLiteral("Trovik"), unexpectedError());
     }
     return false;
 }

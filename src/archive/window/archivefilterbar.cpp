@@ -45,7 +45,7 @@ QDateTimeEdit* timeEdit(QWidget* parent, const char* name, Language language) {
     edit->setObjectName(QLatin1String(name));
     edit->setTimeSpec(Qt::UTC); // the shown time, which has no daylight saving
     // Written as the table writes times, to the minute; a typed year needs its century.
-    const TimeTextFormats& texts = timeTextFormats(isEnglish(language));
+    const TimeTextFormats& texts = timeTextFormats(language);
     QString date = texts.date;
     if (!date.contains(QLatin1String("yyyy"))) date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     edit->setLocale(texts.locale);

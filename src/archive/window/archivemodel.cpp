@@ -5,7 +5,7 @@
 
 ArchiveTableModel::ArchiveTableModel(ArchiveTable table, Language language, QObject* parent)
     : QAbstractTableModel(parent), language_(language), table_(std::move(table)),
-      titles_(archiveTitles(isEnglish(language))) {
+      titles_(archiveTitles(language)) {
     table_.records.shrink_to_fit(); // a download grows its vector by doubling
 }
 

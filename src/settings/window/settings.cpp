@@ -628,11 +628,11 @@ void TSettingsForm::Button2Click() {
     if (!read) return;
     const QString fileName = QFileInfo(path).fileName();
     // Blanks from a file of another kind would reach the tracker at the next write.
-    const QString refusal = configurationFileRefusal(read->bytes, read->size, english_);
-    if (!refusal.isEmpty()) {
-        QMessageBox::warning(
-            this, tr("Считать из файла"),
-            tr("%1 не является файлом настроек: %2. Настройки в окне не изменены.").arg(fileName, refusal));
+    const Result<> accepted = acceptConfigurationFile(read->bytes, read->size, languageOf(english_));
+    if (!accepted) {
+        QMessageBox::warning(this, tr("Считать из файла"),
+                             tr("%1 не является файлом настроек: %2. Настройки в окне не изменены.")
+                                 .arg(fileName, accepted.reason()));
         return;
     }
     StatusNote->setText(

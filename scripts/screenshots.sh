@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of every window in both languages, at 1366x768 (1x), 1600x1000 (1.5x) and
 # 3840x2160 (2x), with Liberation Sans and with DejaVu Sans as the only sans font.
-# Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (needs xvfb-run)
+# Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]   (needs xvfb-run; TROVIK_SCREENS_DARK=1: on a
+# dark palette; SETUPS="1366x768:1" for one screen)
 set -eu
 build=${1:-build}
 out=${2:-screenshots}

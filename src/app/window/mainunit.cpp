@@ -484,6 +484,9 @@ void TMainForm::setNavigationColour(const QColor& colour) {
         p.setColor(QPalette::Window, colour);
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
             p.setColor(QPalette::Active, role, Qt::black), p.setColor(QPalette::Inactive, role, Qt::black);
+        // The units beside the values, dimmer than the values but still dark on either colour.
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::PlaceholderText, QColor(70, 70, 70));
     }
     GroupBox1->setPalette(p);
 }

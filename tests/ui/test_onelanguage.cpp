@@ -6,6 +6,7 @@
 #include "archive/window/archivdlg.h"
 #include "firmware/firmwareupload.h"
 #include "firmware/window/firmwareflow.h"
+#include "io/settingsfile.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "modal.h"
@@ -199,7 +200,8 @@ class TestOneLanguage : public QObject {
     void initTestCase() {
         QVERIFY(dir.isValid());
         // The remembered language goes to a settings file of the test's own, not the user's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+        useSettingsFile();
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, dir.filePath("config"));
         QCoreApplication::setOrganizationName("TrovikTest");
         QCoreApplication::setApplicationName("TrovikTest");
         installLanguageSupport();

@@ -85,6 +85,9 @@ class TestFiles : public QObject {
     }
 
     void pipeWithAReaderGetsTheStream() {
+#ifdef _WIN32
+        QSKIP("not on Windows: a named pipe's reader is its server, not a second opener as with a FIFO");
+#endif
         const QString fifo = makeFifo(dir, QStringLiteral("read-me"));
         const QByteArray bytes(200000, 'p'); // more than a pipe holds at once
         QByteArray got;

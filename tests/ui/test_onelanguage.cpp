@@ -61,9 +61,9 @@ bool cyrillic(const QString& text) {
 // The Latin words of a text that are not names or units; file names and patterns, paths (Windows'
 // too), licence identifiers and checksums are no words.
 QStringList englishWords(QString text) {
-    static const QRegularExpression patterns(
-        QStringLiteral("\\*\\.\\w+|\\w+\\.(tcfg|rom)|GPL-3\\.0-or-later|\\S+\\.conf\\b|/\\S*|\\b[A-Z]:[\\\\/]\\S*|\\bv\\d+|"
-                       "SHA-256|\\b[0-9a-f]{64}\\b"));
+    static const QRegularExpression patterns(QStringLiteral(
+        "\\*\\.\\w+|\\w+\\.(tcfg|rom)|GPL-3\\.0-or-later|\\S+\\.conf\\b|/\\S*|\\b[A-Z]:[\\\\/]\\S*|\\bv\\d+|"
+        "SHA-256|\\b[0-9a-f]{64}\\b"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
     text.remove(patterns);
     QStringList found;

@@ -225,5 +225,14 @@ if ((run_tests)); then
   wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "Z:${root//\//\\}\\build-win\\tests\\fonts" /f >/dev/null 2>&1
   printf '[Paths]\nPrefix = Z:%s\nTranslations = Z:/usr/share/qt6/translations\n' "$qt" >"$root/build-win/tests/qt.conf"
   wineserver --wait || true
-  ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs"
+  # Wine's own services start with the first program of the prefix and would hold that test's
+  # output pipe open, so CTest would wait for them: a program that waits keeps them running,
+  # started here with its output elsewhere, and is ended after the tests.
+  (sleep infinity | wine cmd /c "set /p x=" >/dev/null 2>&1) &
+  keeper=$!
+  status=0
+  ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs" || status=$?
+  kill -- "$keeper" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  exit $status
 fi

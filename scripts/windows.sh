@@ -228,11 +228,16 @@ if ((run_tests)); then
   # Wine's own services start with the first program of the prefix and would hold that test's
   # output pipe open, so CTest would wait for them: a program that waits keeps them running,
   # started here with its output elsewhere, and is ended after the tests.
-  (sleep infinity | wine cmd /c "set /p x=" >/dev/null 2>&1) &
+  keep=$root/build-win/wine-keep
+  rm -f "$keep" && mkfifo "$keep"
+  exec 8<>"$keep"
+  wine cmd /c "set /p x=" <"$keep" >/dev/null 2>&1 &
   keeper=$!
   status=0
   ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs" || status=$?
-  kill -- "$keeper" 2>/dev/null || true
-  wineserver -k 2>/dev/null || true
+  exec 8>&- # the waiting program reads the end of its input and ends
+  wait "$keeper" || true
+  rm -f "$keep"
+  wineserver --wait || true
   exit $status
 fi

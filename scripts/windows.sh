@@ -225,5 +225,19 @@ if ((run_tests)); then
   wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ /d "Z:${root//\//\\}\\build-win\\tests\\fonts" /f >/dev/null 2>&1
   printf '[Paths]\nPrefix = Z:%s\nTranslations = Z:/usr/share/qt6/translations\n' "$qt" >"$root/build-win/tests/qt.conf"
   wineserver --wait || true
-  ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs"
+  # Wine's own services start with the first program of the prefix and would hold that test's
+  # output pipe open, so CTest would wait for them: a program that waits keeps them running,
+  # started here with its output elsewhere, and is ended after the tests.
+  keep=$root/build-win/wine-keep
+  rm -f "$keep" && mkfifo "$keep"
+  exec 8<>"$keep"
+  wine cmd /c "set /p x=" <"$keep" >/dev/null 2>&1 &
+  keeper=$!
+  status=0
+  ctest --test-dir "$root/build-win" --output-on-failure -j"$jobs" || status=$?
+  exec 8>&- # the waiting program reads the end of its input and ends
+  wait "$keeper" || true
+  rm -f "$keep"
+  wineserver --wait || true
+  exit $status
 fi

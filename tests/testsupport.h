@@ -15,6 +15,14 @@ inline int geteuid() {
 #include <unistd.h>
 #endif
 
+// A PDF's text is read back by the host's pdftotext, which a Windows program under Wine cannot
+// start; what comes before (the PDF written) is still checked.
+#ifdef _WIN32
+#define SKIP_PDF_TEXT_ON_WINDOWS() QSKIP("not on Windows: the PDF's text is read back by pdftotext")
+#else
+#define SKIP_PDF_TEXT_ON_WINDOWS() static_cast<void>(0)
+#endif
+
 // A simulated tracker that sends nothing on its own: the test queues what it reads.
 inline SimOptions quiet() {
     SimOptions o;

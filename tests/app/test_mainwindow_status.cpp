@@ -253,6 +253,9 @@ class TestMainWindowStatus : public QObject {
 
     void failedSaveKeepsTheOldFileAndNamesIt() {
         if (geteuid() == 0) QSKIP("root writes into read-only folders");
+#ifdef _WIN32
+        QSKIP("not on Windows: a folder read-only by its POSIX modes (Windows has its ACL)");
+#endif
         Connected c;
         QTemporaryDir dir;
         const QString path = dir.filePath("old.log");
@@ -287,7 +290,7 @@ class TestMainWindowStatus : public QObject {
         script.message(&message);
         QVERIFY(!writeFileOrReport(nullptr, path, QByteArray("data")));
         QVERIFY(script.done());
-        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
         QVERIFY(!QFile::exists(QDir::temp().filePath("trovik-no-such-folder")));
     }
 
@@ -349,6 +352,9 @@ class TestMainWindowStatus : public QObject {
         QTest::newRow("no method available") << 3 << false;
     }
     void mapOpensOrShowsTheAddress() {
+#ifdef _WIN32
+        QSKIP("not on Windows: the opener faked here is xdg-open; Windows opens the address by ShellExecute");
+#endif
         QFETCH(int, openerExit);
         QFETCH(bool, opened);
         QTemporaryDir dir;

@@ -337,16 +337,19 @@ class TestArchiveCharts : public QObject {
         QCOMPARE(file.leftOut, int(t.records.size()) - fixes);
         QVERIFY(file.leftOut > 0);
         if (format == int(TrackFormat::Gpx)) {
+            QCOMPARE(int(file.bytes.count("<trkpt ")), fixes);
             QTemporaryDir dir;
             QFile out(dir.filePath("track.gpx"));
             QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file.bytes) == file.bytes.size());
             out.close();
+#ifdef _WIN32
+            QSKIP("not on Windows: the GPX schema is checked by xmllint, which Windows lacks");
+#endif
             QProcess xmllint;
             xmllint.start("xmllint", {"--noout", "--schema", TROVIK_TEST_DATA "/archive/fixtures/gpx11.xsd",
                                       out.fileName()});
             QVERIFY(xmllint.waitForFinished(60000));
             QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().left(2000).constData());
-            QCOMPARE(int(file.bytes.count("<trkpt ")), fixes);
         } else if (format == int(TrackFormat::Kml)) {
             QXmlStreamReader xml(file.bytes);
             int notSent = 0, coordinates = 0;

@@ -191,6 +191,9 @@ class TestCliHistory : public QObject {
     void lineFeedInFileName() {
         QFETCH_GLOBAL(bool, postgres);
         SKIP_WITHOUT_ENGINE(postgres);
+#ifdef _WIN32
+        QSKIP("not on Windows: its file names hold no line feed");
+#endif
         TestDatabase db(postgres);
         const QString dir = db.folder(), url = db.url();
         writeBytes(dir + QStringLiteral("/new\nfw.rom"), QByteArray(4096, '\0'));
@@ -316,7 +319,9 @@ class TestCliHistory : public QObject {
         // written is there.
         const QFileInfoList drawer = QDir(dir + QStringLiteral("/drawer")).entryInfoList(QDir::Files);
         QCOMPARE(drawer.size(), 1);
+#ifndef _WIN32 // Windows: no ACL of its own, the file is in the user's own profile
         QCOMPARE(drawer[0].permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+#endif
         QCOMPARE(run(url, {"settings", "get", drawer[0].filePath(), "server1.port"}, dir).out.trimmed(),
                  QByteArray("8001"));
     }
@@ -453,7 +458,11 @@ class TestCliHistory : public QObject {
         SKIP_WITHOUT_ENGINE(postgres);
         TestDatabase db(postgres);
         const QString dir = db.folder(), url = db.url();
+#ifdef _WIN32
+        const QStringList moscow{"TZ=MSK-3"}; // the C runtime's form: no zone names there
+#else
         const QStringList moscow{"TZ=Europe/Moscow"};
+#endif
         QCOMPARE(run(url, Sim + QStringList{"settings", "read", "-o", "a.tcfg"}, dir).code, 0);
         QCOMPARE(
             run(url,

@@ -167,7 +167,9 @@ class TestHistory : public QObject {
         const auto key = benchKey();
         QVERIFY(key);
         const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+#ifndef _WIN32 // Windows: no ACL of its own, the file is in the user's own profile
         QCOMPARE(QFile::permissions(benchKeyPath()) & others, QFileDevice::Permissions());
+#endif
         const BenchKey other{QByteArray(32, 'k'), QStringLiteral("other")};
         const QByteArray tags = secretTags(*key, Unit.imei, record);
         QCOMPARE(tags, secretTags(*key, Unit.imei, record));
@@ -821,6 +823,9 @@ class TestHistory : public QObject {
     void readOnlyDatabase() {
         QFETCH_GLOBAL(bool, postgres);
         if (postgres) QSKIP("an SQLite file's modes");
+#ifdef _WIN32
+        QSKIP("not on Windows: a folder read-only by its POSIX modes (Windows has its ACL)");
+#endif
         TestDatabase db(false);
         // Another bench has it open, so its WAL files are there to read beside.
         auto writer = openStore(db);

@@ -72,6 +72,9 @@ class TestFiles : public QObject {
     void devicesAndPipesAreStreams() {
         QFETCH(QString, target);
         QFETCH(bool, ok);
+#ifdef _WIN32
+        if (target.startsWith(QLatin1String("/dev/"))) QSKIP("not on Windows: /dev/null and /dev/full");
+#endif
         QTemporaryDir here;
         QString path = target;
         if (target == "fifo") path = makeFifo(here, target);
@@ -85,6 +88,12 @@ class TestFiles : public QObject {
     }
 
     void pipeWithAReaderGetsTheStream() {
+#ifdef _WIN32
+        QSKIP("not on Windows: a named pipe's reader is its server, not a second opener as with a FIFO");
+#endif
+#ifdef _WIN32
+        QSKIP("not on Windows: a named pipe's reader is its server, not a second opener as with a FIFO");
+#endif
         const QString fifo = makeFifo(dir, QStringLiteral("read-me"));
         const QByteArray bytes(200000, 'p'); // more than a pipe holds at once
         QByteArray got;
@@ -118,6 +127,9 @@ class TestFiles : public QObject {
         QFETCH(bool, exists);
         QFETCH(int, access);
         QFETCH(int, mode);
+#ifdef _WIN32
+        QSKIP("not on Windows: POSIX modes (a file the program keeps for its owner gets no ACL of its own)");
+#endif
         const mode_t oldMask = ::umask(022);
         QTemporaryDir here;
         const QString path = here.filePath(QStringLiteral("x.tcfg"));

@@ -5,6 +5,7 @@
 #include "cli/clirun.h"
 #include "report/paint/reportdocument.h"
 #include "sim/simdata.h"
+#include "testsupport.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,6 +102,7 @@ class TestReport : public QObject {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
             f.close();
+            SKIP_PDF_TEXT_ON_WINDOWS();
             text = pdfText(path);
             QVERIFY(text.contains(isEnglish(language) ? QStringLiteral("Page 1 of ")
                                                       : QStringLiteral("Стр. 1 из ")));
@@ -182,6 +184,7 @@ class TestReport : public QObject {
                  kept.out.constData());
         const CliOutput summary = cli(sim + QStringList{"archive", "--summary"}, env);
         QCOMPARE(summary.code, 0);
+        SKIP_PDF_TEXT_ON_WINDOWS();
         const QString text = pdfText(pdf);
         const QString all = squashed(text);
         const QStringList lines = QString::fromUtf8(summary.out).split('\n', Qt::SkipEmptyParts);

@@ -132,6 +132,7 @@ class TestReportFlow : public QObject {
         QVERIFY(!b.w.link().isHeld());
         QVERIFY(b.w.reportAction->isEnabled());
 
+        SKIP_PDF_TEXT_ON_WINDOWS();
         const QString text = pdfText(path);
         const QString all = squashed(text);
         const TrackerIdentity& id = b.w.link().connection().identity;
@@ -185,6 +186,7 @@ class TestReportFlow : public QObject {
         QVERIFY(inExportMenu);
         QCOMPARE(shownRows, 12);
         QCOMPARE(allRows, 5 + 6 * 17);
+        SKIP_PDF_TEXT_ON_WINDOWS();
         const QString text = pdfText(path);
         const QString all = squashed(text);
         QVERIFY2(all.contains(QStringLiteral("Записей:12,")), qPrintable(text));
@@ -238,6 +240,7 @@ class TestReportFlow : public QObject {
         QCOMPARE(shown.classes.contains(QStringLiteral("TReprogramm")), !reused);
         QVERIFY(!b.w.link().isHeld());
         // The whole archive either way, and the settings read for the report.
+        SKIP_PDF_TEXT_ON_WINDOWS();
         const QString text = pdfText(path);
         QVERIFY2(squashed(text).contains(QStringLiteral("Записей:%1,").arg(5 + 6 * 17)), qPrintable(text));
         QVERIFY(pdfText(path, true)

@@ -2,6 +2,7 @@
 // The About window: what it says in both languages, and that the main window's context menu
 // and F1 open it.
 #include "app/window/mainunit.h"
+#include "io/settingsfile.h"
 #include "language/language.h"
 #include "modal.h"
 #include "testsupport.h"
@@ -22,6 +23,7 @@ class TestAbout : public QObject {
         QCoreApplication::setOrganizationName(QStringLiteral("Trovik"));
         QCoreApplication::setApplicationName(QStringLiteral("Trovik"));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3 (git 0123456789)"));
+        useSettingsFile();
         installLanguageSupport();
     }
     void cleanup() { loadLanguage(Language::Russian); }

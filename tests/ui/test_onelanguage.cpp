@@ -6,6 +6,7 @@
 #include "archive/window/archivdlg.h"
 #include "firmware/firmwareupload.h"
 #include "firmware/window/firmwareflow.h"
+#include "io/settingsfile.h"
 #include "language/language.h"
 #include "language/uilanguage.h"
 #include "modal.h"
@@ -57,12 +58,12 @@ bool cyrillic(const QString& text) {
     return text.contains(letters);
 }
 
-// The Latin words of a text that are not names or units; file names and patterns, licence
-// identifiers and checksums are no words.
+// The Latin words of a text that are not names or units; file names and patterns, paths (Windows'
+// too), licence identifiers and checksums are no words.
 QStringList englishWords(QString text) {
-    static const QRegularExpression patterns(
-        QStringLiteral("\\*\\.\\w+|\\w+\\.(tcfg|rom)|GPL-3\\.0-or-later|\\S+\\.conf\\b|/\\S*|\\bv\\d+|"
-                       "SHA-256|\\b[0-9a-f]{64}\\b"));
+    static const QRegularExpression patterns(QStringLiteral(
+        "\\*\\.\\w+|\\w+\\.(tcfg|rom)|GPL-3\\.0-or-later|\\S+\\.conf\\b|/\\S*|\\b[A-Z]:[\\\\/]\\S*|\\bv\\d+|"
+        "SHA-256|\\b[0-9a-f]{64}\\b"));
     static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
     text.remove(patterns);
     QStringList found;
@@ -199,7 +200,8 @@ class TestOneLanguage : public QObject {
     void initTestCase() {
         QVERIFY(dir.isValid());
         // The remembered language goes to a settings file of the test's own, not the user's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("config"));
+        useSettingsFile();
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, dir.filePath("config"));
         QCoreApplication::setOrganizationName("TrovikTest");
         QCoreApplication::setApplicationName("TrovikTest");
         installLanguageSupport();

@@ -3,6 +3,7 @@
 // (the test runs on a 1920x1080 offscreen screen).
 #include "app/window/mainunit.h"
 #include "archive/window/archivdlg.h"
+#include "io/settingsfile.h"
 #include "testsupport.h"
 #include "window/placement.h"
 #include "window/windowplace.h"
@@ -21,7 +22,8 @@ class TestWindowPlace : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(config_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
+        useSettingsFile();
+        QSettings::setPath(QSettings::defaultFormat(), QSettings::UserScope, config_.path());
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1080));
     }
     void init() { keepWindowPlaces(true); }

@@ -48,6 +48,7 @@ class TrackView : public QWidget {
     QString mapSays() const;
     QRect mapRect() const { return QRect(mapOrigin().toPoint(), mapSize().toSize()); }
     QRectF attributionRect() const;
+    TrackPicture::View view() const { return picture_.view(mapSize()); }
     void fitTrack();
 
   signals:

@@ -1365,16 +1365,16 @@ Current firmware version: %6</translation>
         <translation>Map file…</translation>
     </message>
     <message>
-        <source>Плитки без сети: файл MBTiles (map/mbtiles)</source>
-        <translation>Tiles without a network: an MBTiles file (map/mbtiles)</translation>
+        <source>Плитки без сети: файл MBTiles</source>
+        <translation>Tiles without a network: an MBTiles file</translation>
     </message>
     <message>
         <source>Сервер…</source>
         <translation>Server…</translation>
     </message>
     <message>
-        <source>Плитки с сервера по адресу XYZ (map/tiles)</source>
-        <translation>Tiles from a server at an XYZ address (map/tiles)</translation>
+        <source>Плитки с сервера по адресу XYZ</source>
+        <translation>Tiles from a server at an XYZ address</translation>
     </message>
     <message>
         <source>Весь трек</source>

@@ -164,9 +164,9 @@ void TrackView::sayWhereTilesComeFrom() {
 void TrackView::retranslate() {
     mapSwitch_->setText(tr("Карта"));
     fileButton_->setText(tr("Файл карты…"));
-    fileButton_->setToolTip(tr("Плитки без сети: файл MBTiles (map/mbtiles)"));
+    fileButton_->setToolTip(tr("Плитки без сети: файл MBTiles"));
     serverButton_->setText(tr("Сервер…"));
-    serverButton_->setToolTip(tr("Плитки с сервера по адресу XYZ (map/tiles)"));
+    serverButton_->setToolTip(tr("Плитки с сервера по адресу XYZ"));
     fitButton_->setText(tr("Весь трек"));
     fitButton_->setToolTip(tr("Показать весь трек (0); масштаб: колесо, + и −; сдвиг: перетаскивание"));
     if (tiles_) sayWhereTilesComeFrom();

@@ -11,14 +11,19 @@
 #include "heapuse.h"
 #include "io/filewrite.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
@@ -64,6 +69,65 @@ void BM_TrackRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrackRepaint)->Unit(benchmark::kMillisecond);
+
+// A repaint of the whole picture over map tiles (from an MBTiles file, decoded and in memory), as
+// after a move of the map by the keys: the tiles drawn and the full track reduced and drawn again.
+void BM_TrackRepaintWithTiles(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.mbtiles"));
+    TrackTab tab;
+    {
+        // Every tile round the view, at the view's zoom and those next to it.
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-mbtiles"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row "
+                              "INTEGER, tile_data BLOB)"));
+        q.exec(QStringLiteral("CREATE TABLE metadata (name TEXT, value TEXT)"));
+        q.exec(QStringLiteral("INSERT INTO metadata VALUES ('attribution', '© Bench')"));
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(QColor(200, 220, 200));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const TrackPicture::View v = tab.view.view();
+        db.transaction();
+        const int zoom = int(std::lround(std::log2(v.scale / 256)));
+        for (int z = std::max(0, zoom - 2); z <= zoom + 1; ++z) {
+            const double n = 1 << z, half = 1.5 * std::max(tab.view.width(), tab.view.height()) / v.scale;
+            for (int x = std::max(0, int((v.x - half) * n)); x <= std::min(n - 1, (v.x + half) * n); ++x)
+                for (int y = std::max(0, int((v.y - half) * n)); y <= std::min(n - 1, (v.y + half) * n);
+                     ++y) {
+                    q.prepare(QStringLiteral("INSERT INTO tiles VALUES (?, ?, ?, ?)"));
+                    q.addBindValue(z), q.addBindValue(x), q.addBindValue((1 << z) - 1 - y),
+                        q.addBindValue(png);
+                    q.exec();
+                }
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-mbtiles"));
+    tab.view.useMap({file, {}, {}}, dir.filePath(QStringLiteral("cache")));
+    // Until the tiles are decoded and drawn.
+    for (int i = 0; i < 100; ++i) {
+        tab.paint();
+        QThread::msleep(10);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, i++ % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&tab.view, &key);
+        tab.paint();
+    }
+    state.counters["points"] = double(tab.view.points().size());
+    // 1: the map's corner shows a tile (the repaint drew them).
+    const QImage shown = tab.view.grab().toImage();
+    state.counters["tiled"] = shown.pixelColor(5, shown.height() - 40) == QColor(200, 220, 200);
+}
+BENCHMARK(BM_TrackRepaintWithTiles)->Unit(benchmark::kMillisecond);
 
 // The baseline: every segment of the track stroked, as the tab drew it before.
 void BM_TrackEveryPoint(benchmark::State& state) {

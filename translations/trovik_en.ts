@@ -1328,7 +1328,106 @@ Current firmware version: %6</translation>
     </message>
 </context>
 <context>
+    <name>MapTiles</name>
+    <message>
+        <source>адрес сервера плиток не годится: нужны http(s), {z}, {x} и {y}</source>
+        <translation>the tile server address will not do: it needs http(s), {z}, {x} and {y}</translation>
+    </message>
+    <message>
+        <source>файл плиток %1 не читается</source>
+        <translation>the tile file %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>источник не задан (файл MBTiles или адрес сервера)</source>
+        <translation>no source set (an MBTiles file or a server address)</translation>
+    </message>
+    <message>
+        <source>сервер отказал в плитке (HTTP %1)</source>
+        <translation>the server refused a tile (HTTP %1)</translation>
+    </message>
+    <message>
+        <source>сервер плиток недоступен: %1</source>
+        <translation>the tile server cannot be reached: %1</translation>
+    </message>
+    <message>
+        <source>плитка не читается как картинка</source>
+        <translation>a tile is not a readable picture</translation>
+    </message>
+</context>
+<context>
     <name>TrackView</name>
+    <message>
+        <source>файл %1</source>
+        <translation>file %1</translation>
+    </message>
+    <message>
+        <source>сервер %1</source>
+        <translation>server %1</translation>
+    </message>
+    <message>
+        <source>Без карты: %1</source>
+        <translation>No map: %1</translation>
+    </message>
+    <message>
+        <source>Карта выключена (плитки: %1)</source>
+        <translation>Map off (tiles: %1)</translation>
+    </message>
+    <message>
+        <source>Плитки: %1; %2</source>
+        <translation>Tiles: %1; %2</translation>
+    </message>
+    <message>
+        <source>Плитки: %1</source>
+        <translation>Tiles: %1</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>Файл карты…</source>
+        <translation>Map file…</translation>
+    </message>
+    <message>
+        <source>Плитки без сети: файл MBTiles</source>
+        <translation>Tiles without a network: an MBTiles file</translation>
+    </message>
+    <message>
+        <source>Сервер…</source>
+        <translation>Server…</translation>
+    </message>
+    <message>
+        <source>Плитки с сервера по адресу XYZ</source>
+        <translation>Tiles from a server at an XYZ address</translation>
+    </message>
+    <message>
+        <source>Весь трек</source>
+        <translation>Whole track</translation>
+    </message>
+    <message>
+        <source>Показать весь трек (0); масштаб: колесо, + и −; сдвиг: перетаскивание</source>
+        <translation>Show the whole track (0); zoom: wheel, + and −; move: drag</translation>
+    </message>
+    <message>
+        <source>Файл карты</source>
+        <translation>Map file</translation>
+    </message>
+    <message>
+        <source>Плитки MBTiles (*.mbtiles);;Все файлы (*)</source>
+        <translation>MBTiles tiles (*.mbtiles);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Сервер плиток</source>
+        <translation>Tile server</translation>
+    </message>
+    <message>
+        <source>Адрес плиток XYZ, например https://tile.example/{z}/{x}/{y}.png.
+Задав его, вы разрешаете загружать с этого сервера плитки, видимые на экране;
+соблюдайте правила сервера. Пустой адрес: без сервера.</source>
+        <translation>An XYZ tile address, such as https://tile.example/{z}/{x}/{y}.png.
+Setting it allows fetching the tiles shown on screen from this server;
+follow the server's usage policy. An empty address: no server.</translation>
+    </message>
     <message>
         <source>Нет записей с координатами</source>
         <translation>No records with a position</translation>

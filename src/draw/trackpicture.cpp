@@ -6,9 +6,11 @@
 #include "archive/trackreduce.h"
 #include "device/cformat.h"
 #include "device/devicetime.h"
+#include "draw/maptiles.h"
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,8 +20,22 @@
 namespace {
 
 constexpr int Margin = 36;
-constexpr double MetresPerDegree = 111320;
-constexpr int ColourSteps = 256; // of the time colour along the track
+constexpr int ColourSteps = 256;                          // of the time colour along the track
+constexpr double EarthCircumference = 2 * M_PI * 6378137; // at the equator, as Web Mercator has it
+constexpr double MaxLatitude = 85.0511287798;             // where the Web Mercator square ends
+// From the whole world in a quarter of a window to about 15 cm a pixel.
+constexpr double MinScale = 64, MaxScale = 256.0 * (1 << 20);
+constexpr int MaxTilesDrawn = 150;
+constexpr int CoarserTiles = 4; // levels up to look for a tile already there in place of a missing one
+
+QPointF worldOf(double lon, double lat) {
+    const double phi = std::clamp(lat, -MaxLatitude, MaxLatitude) * M_PI / 180;
+    return {(lon + 180) / 360, (1 - std::asinh(std::tan(phi)) / M_PI) / 2};
+}
+
+double latitudeOf(double y) {
+    return std::atan(std::sinh(M_PI * (1 - 2 * y))) * 180 / M_PI;
+}
 
 // 1, 2 or 5 times a power of ten, the largest not above `value`.
 double niceStep(double value) {
@@ -45,33 +61,64 @@ void TrackPicture::setRows(const ArchiveTable& table, const std::vector<int>& ro
     std::stable_sort(points_.begin(), points_.end(),
                      [](const Point& a, const Point& b) { return a.time < b.time; });
     points_.shrink_to_fit();
-    if (!points_.empty()) {
-        const auto [lo1, hi1] = std::minmax_element(
-            points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.lon < b.lon; });
-        const auto [lo2, hi2] = std::minmax_element(
-            points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.lat < b.lat; });
-        minLon_ = lo1->lon, maxLon_ = hi1->lon, minLat_ = lo2->lat, maxLat_ = hi2->lat;
+    std::vector<QPointF>().swap(world_);
+    world_.reserve(points_.size());
+    for (const Point& pt : points_)
+        world_.push_back(worldOf(pt.lon, pt.lat));
+    if (!world_.empty()) {
+        const auto [lo1, hi1] = std::minmax_element(world_.begin(), world_.end(),
+                                                    [](QPointF a, QPointF b) { return a.x() < b.x(); });
+        const auto [lo2, hi2] = std::minmax_element(world_.begin(), world_.end(),
+                                                    [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        minX_ = lo1->x(), maxX_ = hi1->x(), minY_ = lo2->y(), maxY_ = hi2->y();
     }
+    view_.reset(); // other rows: the view fits them
+}
+
+TrackPicture::View TrackPicture::view(QSizeF size) const {
+    if (view_) return *view_;
+    const double w = std::max(maxX_ - minX_, 1e-12), h = std::max(maxY_ - minY_, 1e-12);
+    const double scale =
+        std::min(std::max(1.0, size.width() - 2 * Margin) / w, std::max(1.0, size.height() - 2 * Margin) / h);
+    return {(minX_ + maxX_) / 2, (minY_ + maxY_) / 2, std::clamp(scale, MinScale, MaxScale)};
+}
+
+void TrackPicture::zoomAt(double factor, QPointF at, QSizeF size) {
+    const View v = view(size);
+    const QPointF place = toWorld(at, v, size);
+    const double scale = std::clamp(v.scale * factor, MinScale, MaxScale);
+    view_ = View{place.x() - (at.x() - size.width() / 2) / scale,
+                 place.y() - (at.y() - size.height() / 2) / scale, scale};
+}
+
+void TrackPicture::panBy(QPointF delta, QSizeF size) {
+    const View v = view(size);
+    view_ = View{v.x - delta.x() / v.scale, std::clamp(v.y - delta.y() / v.scale, 0.0, 1.0), v.scale};
+}
+
+QPointF TrackPicture::toScreen(QPointF world, const View& v, QSizeF size) const {
+    return {size.width() / 2 + (world.x() - v.x) * v.scale, size.height() / 2 + (world.y() - v.y) * v.scale};
+}
+
+QPointF TrackPicture::toWorld(QPointF screen, const View& v, QSizeF size) const {
+    return {v.x + (screen.x() - size.width() / 2) / v.scale,
+            v.y + (screen.y() - size.height() / 2) / v.scale};
 }
 
 QPointF TrackPicture::toScreen(double lon, double lat, QSizeF size) const {
-    // A degree of longitude is shorter than one of latitude by the cosine of the latitude.
-    const double squeeze = std::cos((minLat_ + maxLat_) / 2 * M_PI / 180);
-    const double w = std::max((maxLon_ - minLon_) * squeeze, 1e-6), h = std::max(maxLat_ - minLat_, 1e-6);
-    const double scale = std::min((size.width() - 2 * Margin) / w, (size.height() - 2 * Margin) / h);
-    const double x0 = (size.width() - w * scale) / 2, y0 = (size.height() + h * scale) / 2;
-    return {x0 + (lon - minLon_) * squeeze * scale, y0 - (lat - minLat_) * scale};
+    return toScreen(worldOf(lon, lat), view(size), size);
 }
 
 int TrackPicture::rowAt(QPointF at, QSizeF size) const {
+    const View v = view(size);
     int best = -1;
     double bestDistance = 8 * 8;
-    for (const Point& p : points_) {
-        const QPointF d = toScreen(p.lon, p.lat, size) - at;
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const QPointF d = toScreen(world_[i], v, size) - at;
         const double distance = d.x() * d.x() + d.y() * d.y();
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = p.row;
+            best = points_[i].row;
         }
     }
     return best;
@@ -90,11 +137,81 @@ void TrackPicture::paint(QPainter& p, QSizeF size, const QFont& font) const {
         p.drawText(QRectF(QPointF(), size), Qt::AlignCenter,
                    QCoreApplication::translate("TrackView", "Нет записей с координатами"));
     } else {
-        drawGrid(p, size);
+        if (!drawTiles(p, size)) drawGrid(p, size);
         drawLine(p, size);
         drawScaleBar(p, size);
         drawLegend(p, size, font);
+        drawAttribution(p, size, font);
     }
+    p.restore();
+}
+
+// The tiles of the zoom nearest the view's, each where it is not there yet in its place a
+// coarser one already decoded, or the plain ground. False: none drawn.
+bool TrackPicture::drawTiles(QPainter& p, QSizeF size) const {
+    if (!tiles_ || !tiles_->usable()) return false;
+    const View v = view(size);
+    const int z =
+        std::clamp(int(std::lround(std::log2(v.scale / 256))), tiles_->minZoom(), tiles_->maxZoom());
+    const int count = 1 << z;
+    const QPointF topLeft = toWorld({0, 0}, v, size) * count,
+                  bottomRight = toWorld(QPointF(size.width(), size.height()), v, size) * count;
+    const int x0 = std::max(0, int(std::floor(topLeft.x()))),
+              x1 = std::min(count - 1, int(std::floor(bottomRight.x())));
+    const int y0 = std::max(0, int(std::floor(topLeft.y()))),
+              y1 = std::min(count - 1, int(std::floor(bottomRight.y())));
+    if (x1 < x0 || y1 < y0 || (x1 - x0 + 1) * (y1 - y0 + 1) > MaxTilesDrawn) return false;
+    const auto edge = [&](int x, int y) {
+        const QPointF at = toScreen(QPointF(double(x) / count, double(y) / count), v, size);
+        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    };
+    bool drawn = false;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    tiles_->beginFrame();
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const QRect target(edge(x, y), edge(x + 1, y + 1) - QPoint(1, 1));
+            QImage image = tiles_->tile(z, x, y);
+            QRectF source(QPointF(), image.size());
+            for (int up = 1; image.isNull() && up <= CoarserTiles && z - up >= tiles_->minZoom(); ++up) {
+                image = tiles_->cached(z - up, x >> up, y >> up);
+                const double part = double(image.width()) / (1 << up);
+                const int mask = (1 << up) - 1;
+                source = QRectF((x & mask) * part, (y & mask) * part, part, part);
+            }
+            if (image.isNull()) continue;
+            p.drawImage(target, image, source);
+            drawn = true;
+        }
+    tiles_->endFrame();
+    p.restore();
+    return drawn;
+}
+
+QRectF TrackPicture::attributionRect(QSizeF size, const QFont& font) const {
+    if (!tiles_ || !tiles_->usable() || points_.empty()) return {};
+    QFont small(font);
+    small.setPixelSize(std::max(9, QFontInfo(font).pixelSize() - 2));
+    const QFontMetricsF metrics(small);
+    const double width = metrics.horizontalAdvance(tiles_->attribution()) + 8;
+    return {0, size.height() - metrics.height() - 4, width, metrics.height() + 4};
+}
+
+// The tiles' credit line at the bottom left, on a pale band: their licences ask for it wherever
+// the map is shown.
+void TrackPicture::drawAttribution(QPainter& p, QSizeF size, const QFont& font) const {
+    const QRectF band = attributionRect(size, font);
+    if (band.isEmpty()) return;
+    QFont small(font);
+    small.setPixelSize(std::max(9, QFontInfo(font).pixelSize() - 2));
+    p.save();
+    p.setFont(small);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 210));
+    p.drawRect(band);
+    p.setPen(QColor(0x30, 0x30, 0x30));
+    p.drawText(band, Qt::AlignCenter, tiles_->attribution());
     p.restore();
 }
 
@@ -102,8 +219,9 @@ void TrackPicture::paintSelection(QPainter& p, QSizeF size, int row) const {
     p.save();
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(Qt::NoBrush);
-    for (const Point& pt : points_)
-        if (pt.row == row) p.drawEllipse(toScreen(pt.lon, pt.lat, size), 7, 7);
+    const View v = view(size);
+    for (size_t i = 0; i < points_.size(); ++i)
+        if (points_[i].row == row) p.drawEllipse(toScreen(world_[i], v, size), 7, 7);
     p.restore();
 }
 
@@ -118,8 +236,9 @@ void TrackPicture::drawLine(QPainter& p, QSizeF size) const {
     std::vector<QPointF> screen;
     screen.reserve(points_.size());
     std::vector<size_t> runStarts{0};
+    const View v = view(size);
     for (size_t i = 0; i < points_.size(); ++i) {
-        screen.push_back(toScreen(points_[i].lon, points_[i].lat, size));
+        screen.push_back(toScreen(world_[i], v, size));
         if (i > 0 && (points_[i].time - points_[i - 1].time > TrackGapSeconds ||
                       step(points_[i]) != step(points_[i - 1])))
             runStarts.push_back(i);
@@ -177,29 +296,30 @@ void TrackPicture::drawLegend(QPainter& p, QSizeF size, const QFont& font) const
 }
 
 void TrackPicture::drawGrid(QPainter& p, QSizeF size) const {
-    const double squeeze = std::cos((minLat_ + maxLat_) / 2 * M_PI / 180);
-    const QPointF a = toScreen(0, 0, size), b = toScreen(1, 1, size);
-    const double pixelsPerDegree = std::fabs(b.y() - a.y());
+    const View v = view(size);
+    const QPointF topLeft = toWorld({0, 0}, v, size),
+                  bottomRight = toWorld(QPointF(size.width(), size.height()), v, size);
+    const double lonLeft = topLeft.x() * 360 - 180, lonRight = bottomRight.x() * 360 - 180;
+    const double latTop = latitudeOf(std::max(0.0, topLeft.y())),
+                 latBottom = latitudeOf(std::min(1.0, bottomRight.y()));
+    const double centre = latitudeOf(v.y);
+    // A degree of latitude is longer on the map than one of longitude by 1 / cos(latitude).
+    const double pixelsPerLon = v.scale / 360, pixelsPerLat = pixelsPerLon / std::cos(centre * M_PI / 180);
     // About one grid line per 90 pixels, in round degrees.
-    const double step = niceStep(90 / std::max(pixelsPerDegree, 1e-9));
+    const double step = niceStep(90 / pixelsPerLat);
     const int decimals = std::max(0, int(std::ceil(-std::log10(step))));
-    const QPointF origin = toScreen(minLon_, minLat_, size);
-    const double lonLeft = minLon_ - origin.x() / (pixelsPerDegree * squeeze);
-    const double lonRight = lonLeft + size.width() / (pixelsPerDegree * squeeze);
-    const double latBottom = minLat_ + (origin.y() - size.height()) / pixelsPerDegree;
-    const double latTop = latBottom + size.height() / pixelsPerDegree;
     // Longitude labels are wider and its degrees shorter: lines at least 110 pixels apart.
-    const double lonStep = niceStep(110 / std::max(pixelsPerDegree * squeeze, 1e-9)) * 2;
+    const double lonStep = niceStep(110 / pixelsPerLon) * 2;
     const int lonDecimals = std::max(0, int(std::ceil(-std::log10(lonStep))));
     for (double lon = std::ceil(lonLeft / lonStep) * lonStep; lon <= lonRight; lon += lonStep) {
-        const double x = toScreen(lon, minLat_, size).x();
+        const double x = toScreen(lon, centre, size).x();
         p.setPen(QColor(0xdd, 0xdd, 0xd8));
         p.drawLine(QPointF(x, 0), QPointF(x, size.height()));
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.drawText(QPointF(x + 3, size.height() - 4), cFixed(lon, lonDecimals) + QStringLiteral("°"));
     }
     for (double lat = std::ceil(latBottom / step) * step; lat <= latTop; lat += step) {
-        const double y = toScreen(minLon_, lat, size).y();
+        const double y = toScreen(lonLeft, lat, size).y();
         p.setPen(QColor(0xdd, 0xdd, 0xd8));
         p.drawLine(QPointF(0, y), QPointF(size.width(), y));
         p.setPen(QColor(0x80, 0x80, 0x80));
@@ -208,8 +328,8 @@ void TrackPicture::drawGrid(QPainter& p, QSizeF size) const {
 }
 
 void TrackPicture::drawScaleBar(QPainter& p, QSizeF size) const {
-    const QPointF a = toScreen(0, 0, size), b = toScreen(1, 1, size);
-    const double metresPerPixel = MetresPerDegree / std::max(std::fabs(b.y() - a.y()), 1e-9);
+    const View v = view(size);
+    const double metresPerPixel = EarthCircumference * std::cos(latitudeOf(v.y) * M_PI / 180) / v.scale;
     const double metres = niceStep(metresPerPixel * 120);
     const double length = metres / metresPerPixel;
     const QPointF end(size.width() - 16, size.height() - 22), start = end - QPointF(length, 0);

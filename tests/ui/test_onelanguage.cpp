@@ -47,7 +47,7 @@ const QStringList LatinInRussian = {
     "Norvel", "GSM", "GNSS", "ID", "USB", "PIN", "SMS", "DNS", "IP", "TCP", "UDP", "HDOP", "PSM", "CSV",
     "GPX", "KML", "GeoJSON", "OK", "Qt", "hidapi", "GNU", "GPL", "V", "dB", "MCC", "MNC", "LAC", "CID", "Mcc",
     "Mnc", "Ubat", "SatView", "BT", "MAC", "UTC", "CRC", "LBS", "BlueTooth", "Bluetooth", "WEB", "Mnc1",
-    "Mnc2", "CID1", "CID2",
+    "Mnc2", "CID1", "CID2", "MBTiles", "XYZ", "HTTP", "http",
     // Words the records themselves hold: their causes and failures exist in one language only.
     "Move"};
 // Controls that show what the tracker sent: operator names are names in any language.

@@ -40,6 +40,15 @@ ReportPictures::ReportPictures(const ArchiveTable& table, const std::vector<int>
             rows.push_back(row);
     charts_.setSeries(archiveSeries(table, rows));
     track_.setRows(table, rows);
+    if (MapTiles::shownInSettings()) useMap(MapTiles::sourceFromSettings());
+}
+
+ReportPictures::~ReportPictures() = default;
+
+void ReportPictures::useMap(const MapTiles::Source& source, const QString& cacheFolder) {
+    track_.setTiles(nullptr);
+    tiles_ = std::make_unique<MapTiles>(source, MapTiles::Fetch::StoredOnly, cacheFolder);
+    track_.setTiles(tiles_.get());
 }
 
 void ReportPictures::paintCharts(QPainter& painter, const QRectF& target) {

@@ -5,11 +5,13 @@
 // vectors and text.
 #include "archive/archivedownload.h"
 #include "draw/chartspicture.h"
+#include "draw/maptiles.h"
 #include "draw/trackpicture.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 class QPainter;
 class QRectF;
@@ -21,7 +23,11 @@ class ReportPictures {
     static constexpr QSize ChartsSize{680, 780}, TrackSize{680, 560};
 
     // Of the records of `rows` that pass CheckArchiveRecord, as the findings are.
+    // The track is drawn over the tiles of the settings (map/...) that are stored: in the MBTiles
+    // file or the server's disk cache; none is fetched for the report.
     ReportPictures(const ArchiveTable& table, const std::vector<int>& rows, Language language);
+    ~ReportPictures();
+    void useMap(const MapTiles::Source& source, const QString& cacheFolder = MapTiles::defaultCacheFolder());
     void paintCharts(QPainter& painter, const QRectF& target);
     void paintTrack(QPainter& painter, const QRectF& target);
     // The same pictures as elements of the HTML report: inline SVG, or where Qt SVG is missing
@@ -32,4 +38,5 @@ class ReportPictures {
   private:
     ChartsPicture charts_;
     TrackPicture track_;
+    std::unique_ptr<MapTiles> tiles_;
 };

@@ -197,15 +197,15 @@ int main(int argc, char* argv[]) {
         const QString bad = undecodableArgument(argc, argv);
         auto sim =
             bad.isNull()
-                ? makeSimulatorFromOptions(parser)
+                ? makeSimulatedDoor(parser)
                 : fail(QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8).")
                            .arg(bad));
         if (!sim) {
             QMessageBox::critical(nullptr, QStringLiteral("Trovik"), sim.reason());
             return 2;
         }
-        watcher = &(*sim)->watcher();
-        transport = std::move(*sim);
+        watcher = sim->watcher;
+        transport = std::move(sim->transport);
     } else {
         transport = std::make_unique<HidapiTransport>();
         systemWatcher = makeSystemHotplugWatcher();

@@ -91,9 +91,9 @@ CliResult<std::unique_ptr<HidTransport>> makeDoor(const QCommandLineParser& p) {
     if (!replay) return fail(FileError, replay.reason());
     if (*replay) return std::move(*replay);
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
-    auto sim = makeSimulatorFromOptions(p, CliSimAppearSeconds);
+    auto sim = makeSimulatedDoor(p, CliSimAppearSeconds);
     if (!sim) return fail(FileError, sim.reason());
-    return std::move(*sim);
+    return std::move(sim->transport);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -167,20 +168,50 @@ DeviceLink::State DeviceLink::state() const {
 }
 
 // hidapi treats vendor 0 as a wildcard when enumerating, so the IDs are matched here exactly.
-// When the open fails, the transport says why; that becomes the link's problem.
+// When an open fails, the transport says why, and the next tracker listed is tried; a tracker
+// that did not take the handshake is tried after the others. The first one's problem becomes
+// the link's.
 bool DeviceLink::openTracker() {
+    std::vector<HidDeviceInfo> ours;
     for (const HidDeviceInfo& info : transport_.enumerate(reports::VendorId, reports::ProductId)) {
         if (info.vendorId != reports::VendorId || info.productId != reports::ProductId) continue;
+        if (!wantedPath_.empty() && info.path != wantedPath_) continue;
+        ours.push_back(info);
+    }
+    std::stable_partition(ours.begin(), ours.end(), [this](const HidDeviceInfo& info) {
+        return std::find(refusedPaths_.begin(), refusedPaths_.end(), info.path) == refusedPaths_.end();
+    });
+    std::optional<LinkProblem> first;
+    for (const HidDeviceInfo& info : ours) {
         if (transport_.open(info.path)) {
             openPath_ = info.path;
             return true;
         }
-        pendingProblem_ = transport_.openProblem();
-        if (pendingProblem_.path.empty()) pendingProblem_.path = info.path;
-        return false;
+        LinkProblem problem = transport_.openProblem();
+        if (problem.path.empty()) problem.path = info.path;
+        keepProblem(problem);
+        if (!first) first = problem;
     }
-    pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
+    pendingProblem_ = first ? *first : LinkProblem::of(LinkProblem::Kind::NotPresent);
     return false;
+}
+
+void DeviceLink::keepProblem(const LinkProblem& problem) {
+    auto same = std::find_if(trackerProblems_.begin(), trackerProblems_.end(),
+                             [&](const LinkProblem& p) { return p.path == problem.path; });
+    if (same != trackerProblems_.end())
+        *same = problem;
+    else
+        trackerProblems_.push_back(problem);
+}
+
+void DeviceLink::setWantedPath(std::string path) {
+    wantedPath_ = std::move(path);
+    refusedPaths_.clear();
+    trackerProblems_.clear();
+    searchPending_ = true;
+    searchPauseMs_ = TickMs;
+    if (wake_) wake_();
 }
 
 DeviceLink::Handshake DeviceLink::handshake() {
@@ -279,9 +310,15 @@ DeviceLink::TickEvent DeviceLink::step() {
         transport_.close();
         const auto kind =
             h == Handshake::StartRefused ? LinkProblem::Kind::StartRefused : LinkProblem::Kind::NoAnswer;
-        return noteProblem(LinkProblem::of(kind, openPath_));
+        const LinkProblem problem = LinkProblem::of(kind, openPath_);
+        keepProblem(problem);
+        if (std::find(refusedPaths_.begin(), refusedPaths_.end(), openPath_) == refusedPaths_.end())
+            refusedPaths_.push_back(openPath_);
+        return noteProblem(problem);
     }
     connected_ = true;
+    refusedPaths_.clear();
+    trackerProblems_.clear();
     ++connections_;
     problem_ = pendingProblem_ = {};
     watchInput();

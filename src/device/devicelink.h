@@ -121,8 +121,17 @@ class DeviceLink {
     bool passwordAccepted() const { return passwordAccepted_; }
     void setPasswordAccepted() { passwordAccepted_ = true; }
     HidTransport& transport() { return transport_; }
-    // Why no tracker is usable while not connected; Kind::None while connected.
+    // Why no tracker is usable while not connected; Kind::None while connected. With several
+    // trackers attached, the first listed one's.
     const LinkProblem& problem() const { return problem_; }
+    // Each tracker's problem from the searches since the last connection, in the order listed.
+    const std::vector<LinkProblem>& trackerProblems() const { return trackerProblems_; }
+    // Only the tracker on this node is opened (empty: the first of ours that can be). Takes effect
+    // at the next search; a connected tracker stays until it goes.
+    void setWantedPath(std::string path);
+    const std::string& wantedPath() const { return wantedPath_; }
+    // The node of the tracker opened or connected now (or last).
+    const std::string& openPath() const { return openPath_; }
 
   private:
     enum class Handshake { Accepted, StartRefused, NoAnswer };
@@ -151,6 +160,10 @@ class DeviceLink {
     int telling_ = 0;
     bool listenerStopped_ = false;
     std::string openPath_;
+    std::string wantedPath_;
+    std::vector<LinkProblem> trackerProblems_;
+    std::vector<std::string> refusedPaths_; // took no handshake since the last connection: tried last
+    void keepProblem(const LinkProblem& problem);
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
     TrackerConnection connection_;

@@ -19,7 +19,8 @@ struct HidDeviceInfo {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     std::string path;
-    std::string bus; // "USB", "Bluetooth", ... when the backend says
+    std::string bus;    // "USB", "Bluetooth", ... when the backend says
+    std::string serial; // the USB serial number, when the device has one
 };
 
 class HidTransport {

@@ -144,6 +144,10 @@ int runProvision(const CliRun& run) {
     auto opened = makeDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
+    // One unit is one tracker changed: among several attached, only the one named.
+    if (p.isSet("once") || p.isSet("device"))
+        if (const CliResult<void> chosen = chooseTracker(p, *device, Reach::Changes); !chosen)
+            return exitFor(chosen);
     CliLine line(p, reportPath);
     // Ctrl-C and SIGTERM end the line at its next safe point, never between a unit's write and
     // its report line, and the summary is still told.

@@ -73,3 +73,4 @@ int runDoctor(const CliRun& run);
 int runReport(const CliRun& run);
 int runHistory(const CliRun& run);
 int runBundle(const CliRun& run);
+int runList(const CliRun& run);

@@ -26,6 +26,16 @@ const CliOption Firmware{{"firmware"}, "the firmware version whose editor decide
 
 const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands{
+        {"list",
+         "list [--json]",
+         "One line per tracker attached: its node, device ID, IMEI, firmware and state (usable, no access "
+         "and why, busy, refused the start, does not answer). Each is opened in turn for its first status "
+         "report and left as it was. With --json an array of objects (node, serial, device_id, imei, "
+         "firmware, state, state_text). No tracker is an empty list and exit 0.",
+         0,
+         {},
+         {Json},
+         runList},
         {"status",
          "status [--json] [--count N]",
          "Waits for N status reports (default 1), each for up to --wait seconds, and prints, for each, what "
@@ -263,6 +273,10 @@ QList<QCommandLineOption> commonOptions() {
          "ru|en"},
         {"wait", "Seconds to wait for a tracker to appear, and status for each status report (default 5; a live tracker's report at least 2).",
          "seconds"},
+        {"device",
+         "The tracker to talk to when several are attached: its IMEI, device ID or node path (see "
+         "trovik-cli list); waits like --wait for it to appear.",
+         "selector"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},
         {"database",
          "The workshop history: postgresql://user@host:port/database or an SQLite file (default: "

@@ -222,6 +222,22 @@
         <translation>%1 — replay of %2</translation>
     </message>
     <message>
+        <source>%1 — IMEI %2</source>
+        <translation>%1 — IMEI %2</translation>
+    </message>
+    <message>
+        <source>ID %1, IMEI %2</source>
+        <translation>ID %1, IMEI %2</translation>
+    </message>
+    <message>
+        <source>Трекер на %1</source>
+        <translation>Tracker on %1</translation>
+    </message>
+    <message>
+        <source>Подключённый трекер</source>
+        <translation>Connected tracker</translation>
+    </message>
+    <message>
         <source>Подключение устройства по USB</source>
         <translation>Device connection over USB</translation>
     </message>

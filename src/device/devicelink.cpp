@@ -205,6 +205,18 @@ void DeviceLink::keepProblem(const LinkProblem& problem) {
         trackerProblems_.push_back(problem);
 }
 
+void DeviceLink::switchTo(std::string path) {
+    if (holds_ > 0) return;
+    const bool leaving = (connected_ || transport_.isOpen()) && openPath_ != path;
+    setWantedPath(std::move(path));
+    if (!leaving) return;
+    const bool wasConnected = connected_;
+    sendStop();
+    lose();
+    switchedAway_ = wasConnected;
+    if (wake_) wake_();
+}
+
 void DeviceLink::setWantedPath(std::string path) {
     wantedPath_ = std::move(path);
     refusedPaths_.clear();
@@ -267,6 +279,10 @@ DeviceLink::TickEvent DeviceLink::tick() {
 
 DeviceLink::TickEvent DeviceLink::step() {
     if (holds_ > 0) return TickEvent::None;
+    if (switchedAway_) {
+        switchedAway_ = false;
+        return TickEvent::Lost;
+    }
 
     if (connected_) {
         const int n = transport_.read(reportBuffer_.data(), reportBuffer_.size());

@@ -130,6 +130,9 @@ class DeviceLink {
     // at the next search; a connected tracker stays until it goes.
     void setWantedPath(std::string path);
     const std::string& wantedPath() const { return wantedPath_; }
+    // The person chose another tracker: the one connected now is stopped and let go (the next tick
+    // tells Lost), and only the one on `path` is opened from then on. Not during a long run.
+    void switchTo(std::string path);
     // The node of the tracker opened or connected now (or last).
     const std::string& openPath() const { return openPath_; }
 
@@ -162,7 +165,9 @@ class DeviceLink {
     std::string openPath_;
     std::string wantedPath_;
     std::vector<LinkProblem> trackerProblems_;
-    std::vector<std::string> refusedPaths_; // took no handshake since the last connection: tried last
+    std::vector<std::string> refusedPaths_;
+    bool switchedAway_ = false; // let go of by switchTo: the next tick tells Lost // took no handshake since
+                                // the last connection: tried last
     void keepProblem(const LinkProblem& problem);
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;

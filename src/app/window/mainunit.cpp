@@ -372,14 +372,11 @@ void TMainForm::buildWindow() {
     connect(sImage1, &ImageView::mouseReleased, this, [this] { sImage1->setBlend(10); });
     addAboutEntry(this);
     buildAccessibility();
+    buildTrackerChoice();
 }
 
 void TMainForm::retranslateUi() {
-    // A replayed tracker is no tracker at this bench: the title says so in every window list.
-    const ReplayTransport* replay = replayBehind(link_.transport());
-    setWindowTitle(
-        replay ? tr("%1 — воспроизведение %2").arg(tr("Конфигуратор Norvel v160921"), replay->source())
-               : tr("Конфигуратор Norvel v160921"));
+    updateTitle(); // the program, and the tracker or the replay in front of the person
     saveBundleAction->setText(tr("Сохранить пакет поддержки…"));
     sImage3->setToolTip(tr("Подключение устройства по USB"));
     sImage6->setToolTip(tr("Состояние кнопки на устройстве"));
@@ -561,6 +558,8 @@ void TMainForm::linkNews(const DeviceLink::News& news) {
         if (connectionTold_) appendLogNote(worksteps::disconnected(link_.connection(), UiLanguage));
         connectionTold_ = false;
         RefreshState();
+        updateTitle();
+        updateTrackerChoice();
         break;
     case DeviceLink::TickEvent::ProblemChanged:
         RefreshState();
@@ -572,7 +571,11 @@ void TMainForm::linkNews(const DeviceLink::News& news) {
         ShowStatusReport(news.status);
         keepConnection();
         // The first status report names the tracker.
-        if (!connectionTold_) appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
+        if (!connectionTold_) {
+            appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
+            updateTitle();
+            updateTrackerChoice();
+        }
         connectionTold_ = true;
         break;
     case DeviceLink::TickEvent::None:

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window with several trackers attached: which one is connected, the switch to another,
+// and the title that names the tracker in front of the person.
+#include "app/window/mainunit.h"
+
+#include "device/reports.h"
+#include "replay/replaytransport.h"
+#include "window/clicklabel.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+constexpr int AttachedLookMs = 1000; // a hub's trackers come and go at a person's pace
+constexpr int ChoiceHeight = 26;
+} // namespace
+
+void TMainForm::buildTrackerChoice() {
+    attachedTimer_ = new QTimer(this);
+    attachedTimer_->setInterval(AttachedLookMs);
+    connect(attachedTimer_, &QTimer::timeout, this, &TMainForm::updateTrackerChoice);
+    // A replayed tracker is the only one there is.
+    if (!replayBehind(link_.transport())) attachedTimer_->start();
+}
+
+// Made when a second tracker is first seen: a window that only ever has one is as designed.
+void TMainForm::makeTrackerChoice() {
+    trackerChoice = new QComboBox(sGroupBox9);
+    trackerChoice->setObjectName(QStringLiteral("trackerChoice"));
+    trackerChoice->setFocusPolicy(Qt::StrongFocus);
+    trackerChoice->setAccessibleName(tr("Подключённый трекер"));
+    setTabOrder(trackerChoice, StaticText16); // first in the window, as the group is
+    // Only the person's choice switches; a list rebuilt by the program never does.
+    connect(trackerChoice, &QComboBox::activated, this, &TMainForm::chooseTracker);
+}
+
+void TMainForm::placeTrackerChoice() {
+    if (!trackerChoice) return;
+    const int width = columnWidth_[0] - 90;
+    if (trackerChoice->isVisibleTo(this)) {
+        sLabel10->setGeometry(86, 4, width, 50);
+        trackerChoice->setGeometry(86, 58, width, ChoiceHeight);
+    } else {
+        sLabel10->setGeometry(86, 6, width, 80);
+    }
+}
+
+void TMainForm::updateTrackerChoice() {
+    // Enumerating leaves the open tracker alone: it lists the nodes, opens none.
+    std::vector<std::string> nodes;
+    for (const HidDeviceInfo& info : link_.transport().enumerate(reports::VendorId, reports::ProductId))
+        if (info.vendorId == reports::VendorId && info.productId == reports::ProductId)
+            nodes.push_back(info.path);
+    if (link_.connected() && link_.connection().identity.known) {
+        auto seen = std::find_if(seenTrackers_.begin(), seenTrackers_.end(),
+                                 [&](const auto& s) { return s.first == link_.openPath(); });
+        if (seen == seenTrackers_.end())
+            seenTrackers_.emplace_back(link_.openPath(), link_.connection().identity);
+        else
+            seen->second = link_.connection().identity;
+    }
+    if (!trackerChoice) {
+        if (nodes.size() < 2) return;
+        makeTrackerChoice();
+    }
+    const QSignalBlocker quiet(trackerChoice);
+    trackerChoice->clear();
+    int current = -1;
+    for (const std::string& node : nodes) {
+        const QString path = QString::fromStdString(node);
+        auto seen = std::find_if(seenTrackers_.begin(), seenTrackers_.end(),
+                                 [&](const auto& s) { return s.first == node; });
+        const QString text = seen != seenTrackers_.end()
+                                 ? tr("ID %1, IMEI %2").arg(seen->second.deviceId).arg(seen->second.imei)
+                                 : tr("Трекер на %1").arg(path);
+        trackerChoice->addItem(text, path);
+        trackerChoice->setItemData(trackerChoice->count() - 1, path, Qt::ToolTipRole);
+        if (node == (link_.connected() ? link_.openPath() : link_.wantedPath()))
+            current = trackerChoice->count() - 1;
+    }
+    trackerChoice->setCurrentIndex(current);
+    trackerChoice->setEnabled(!link_.isHeld());
+    const bool several = nodes.size() > 1;
+    if (several != trackerChoice->isVisibleTo(this)) {
+        trackerChoice->setVisible(several);
+        placeTrackerChoice();
+    }
+}
+
+void TMainForm::chooseTracker(int index) {
+    const QString path = trackerChoice->itemData(index).toString();
+    if (path.isEmpty() || link_.isHeld()) return;
+    link_.switchTo(path.toStdString());
+    Timer1->start(); // the switch is news even for a timer that slept
+    updateTrackerChoice();
+}
+
+void TMainForm::updateTitle() {
+    // A replayed tracker is no tracker at this bench: the title says so in every window list.
+    const ReplayTransport* replay = replayBehind(link_.transport());
+    const QString program = tr("Конфигуратор Norvel v160921");
+    if (replay)
+        setWindowTitle(tr("%1 — воспроизведение %2").arg(program, replay->source()));
+    else if (link_.connected() && link_.connection().identity.known)
+        setWindowTitle(tr("%1 — IMEI %2").arg(program).arg(link_.connection().identity.imei));
+    else
+        setWindowTitle(program);
+    if (!trackerChoice) return;
+    trackerChoice->setAccessibleName(tr("Подключённый трекер"));
+    updateTrackerChoice(); // its entries in the language now in use
+}

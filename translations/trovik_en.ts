@@ -47,6 +47,10 @@
 <context>
     <name>TArchive</name>
     <message>
+        <source>Архив — IMEI %1</source>
+        <translation>Archive — IMEI %1</translation>
+    </message>
+    <message>
         <source>Отчёт…</source>
         <translation>Report…</translation>
     </message>

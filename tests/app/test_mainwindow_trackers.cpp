@@ -2,13 +2,29 @@
 // The main window with several trackers attached: it shows which one is connected, the person
 // switches, and a tracker plugged in meanwhile never takes over.
 #include "app/window/mainunit.h"
+#include "archive/window/archivdlg.h"
+#include "modal.h"
 #include "sim/simbench.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QtTest>
 
 namespace {
+
+// The name the next file dialog proposes; the dialog is cancelled.
+QString proposedName(const std::function<void()>& open) {
+    QString name;
+    ModalScript script;
+    script.then("QFileDialog", [&](QWidget* w) {
+        auto* d = static_cast<QFileDialog*>(w);
+        if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name = edit->text();
+        d->reject();
+    });
+    open();
+    return name;
+}
 
 // A bench of `count` trackers with identities of their own; `plugged` of them in from the start.
 std::unique_ptr<SimBench> bench(int count, int plugged) {
@@ -80,6 +96,25 @@ class TestMainWindowTrackers : public QObject {
         QTRY_VERIFY(w.windowTitle().endsWith(QStringLiteral("IMEI %1").arg(imei)));
         QTRY_COMPARE(w.trackerChoice->currentIndex(), other);
         QVERIFY(w.trackerChoice->currentText().contains(QString::number(imei)));
+    }
+
+    // Files of two trackers cannot be mixed up: the default names carry the IMEI and the date.
+    void defaultFileNamesCarryTheImei() {
+        auto b = bench(2, 2);
+        TMainForm w(*b);
+        w.show();
+        QTRY_VERIFY(w.link().connected() && w.link().connection().identity.known);
+        const QString imei = QString::number(w.link().connection().identity.imei);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(proposedName([&] { w.SaveButtonClick(); }),
+                 QStringLiteral("Log_%1_%2.log").arg(imei, today));
+
+        TArchive archive(&w, ArchiveTable{}, Language::Russian);
+        QCOMPARE(proposedName([&] { archive.Action1Execute(); }), QStringLiteral("Jurnal.csv"));
+        archive.setTrackerImei(imei.toLongLong());
+        QVERIFY(archive.windowTitle().endsWith(QStringLiteral("IMEI ") + imei));
+        QCOMPARE(proposedName([&] { archive.Action1Execute(); }),
+                 QStringLiteral("Jurnal_%1_%2.csv").arg(imei, today));
     }
 };
 

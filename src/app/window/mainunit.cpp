@@ -688,7 +688,11 @@ void TMainForm::sButton2Click() {
 }
 
 void TMainForm::SaveButtonClick() {
-    const QString path = askSaveFile(this, tr("Журнал Trovik (*.log)"), QStringLiteral("log"), QString());
+    const QString path =
+        askSaveFile(this, tr("Журнал Trovik (*.log)"), QStringLiteral("log"),
+                    trackerFileName(QStringLiteral("Log"),
+                                    link_.connection().identity.known ? link_.connection().identity.imei : 0,
+                                    QStringLiteral("log"), {}));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, toCp1251(logText()));
 }

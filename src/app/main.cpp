@@ -52,6 +52,11 @@ void addOptions(QCommandLineParser& parser) {
                       QStringLiteral("URL")});
     parser.addOption({QStringLiteral("no-history"), QStringLiteral("Keep nothing in the workshop history.")});
     parser.addOption(
+        {QStringLiteral("device"),
+         QStringLiteral("With several trackers attached, connect to this one: its IMEI, device ID or node "
+                        "path; the others stay listed."),
+         QStringLiteral("selector")});
+    parser.addOption(
         {QStringLiteral("no-hotplug"),
          QStringLiteral("Look for the tracker on every 10 ms tick instead of waiting for hotplug "
                         "events (as without udev).")});
@@ -234,6 +239,8 @@ int main(int argc, char* argv[]) {
     window.setHistory(history.get());
     window.setLanguageLoader(&loadAndRememberLanguage);
     if (watcher) window.useHotplugWatcher(watcher);
+    if (parser.isSet(QStringLiteral("device")))
+        window.setTrackerSelector(parser.value(QStringLiteral("device")));
     window.show();
     return app.exec();
 }

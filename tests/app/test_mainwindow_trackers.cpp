@@ -98,6 +98,26 @@ class TestMainWindowTrackers : public QObject {
         QVERIFY(w.trackerChoice->currentText().contains(QString::number(imei)));
     }
 
+    // trovik --device: the tracker named is found among the others and kept.
+    void theTrackerNamedIsFound_data() {
+        QTest::addColumn<QString>("selector");
+        QTest::newRow("IMEI") << "356938035640002";
+        QTest::newRow("device ID") << "20003";
+        QTest::newRow("node") << QString::fromStdString(SimBench::nodePathOf(2));
+    }
+    void theTrackerNamedIsFound() {
+        QFETCH(QString, selector);
+        auto b = bench(3, 3);
+        TMainForm w(*b);
+        w.setTrackerSelector(selector);
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w.link().connected() && w.link().connection().identity.imei == 356938035640002LL, 10000);
+        QTest::qWait(1500);
+        QVERIFY(w.link().connected());
+        QCOMPARE(w.link().openPath(), SimBench::nodePathOf(2));
+    }
+
     // Files of two trackers cannot be mixed up: the default names carry the IMEI and the date.
     void defaultFileNamesCarryTheImei() {
         auto b = bench(2, 2);

@@ -54,7 +54,8 @@ void TMainForm::updateTrackerChoice() {
     for (const HidDeviceInfo& info : link_.transport().enumerate(reports::VendorId, reports::ProductId))
         if (info.vendorId == reports::VendorId && info.productId == reports::ProductId)
             nodes.push_back(info.path);
-    if (link_.connected() && link_.connection().identity.known) {
+    // The identity is kept across losses: it is this tracker's once its first report has come.
+    if (link_.connected() && connectionTold_ && link_.connection().identity.known) {
         auto seen = std::find_if(seenTrackers_.begin(), seenTrackers_.end(),
                                  [&](const auto& s) { return s.first == link_.openPath(); });
         if (seen == seenTrackers_.end())
@@ -62,6 +63,8 @@ void TMainForm::updateTrackerChoice() {
         else
             seen->second = link_.connection().identity;
     }
+    // Not from within the link's news: switching lets go of the tracker the news is of.
+    if (!selector_.isEmpty()) QTimer::singleShot(0, this, [this, nodes] { seekSelectedTracker(nodes); });
     if (!trackerChoice) {
         if (nodes.size() < 2) return;
         makeTrackerChoice();
@@ -90,9 +93,54 @@ void TMainForm::updateTrackerChoice() {
     }
 }
 
+void TMainForm::setTrackerSelector(const QString& selector) {
+    selector_ = selector.trimmed();
+    if (selector_.startsWith(QLatin1Char('/')) || selector_.startsWith(QLatin1Char('\\'))) {
+        link_.switchTo(selector_.toStdString()); // a node: the link waits for that one alone
+        selector_.clear();
+        return;
+    }
+    updateTrackerChoice();
+}
+
+// The tracker named by IMEI or device ID is found by meeting each attached one; the person's own
+// choice ends the search.
+void TMainForm::seekSelectedTracker(const std::vector<std::string>& nodes) {
+    if (selector_.isEmpty() || link_.isHeld()) return;
+    bool number = false;
+    const qlonglong wanted = selector_.toLongLong(&number);
+    const auto matches = [&](const TrackerIdentity& t) {
+        return number && t.known && (t.imei == wanted || t.deviceId == wanted);
+    };
+    if (link_.connected()) {
+        if (!connectionTold_) return; // not met yet
+        if (matches(link_.connection().identity)) {
+            link_.setWantedPath(
+                link_.openPath()); // found: that one is kept, and looked for when it comes back
+            selector_.clear();
+            return;
+        }
+    }
+    for (const std::string& node : nodes) {
+        const bool met = std::any_of(seenTrackers_.begin(), seenTrackers_.end(),
+                                     [&](const auto& s) { return s.first == node; });
+        if (!met && node != link_.openPath()) {
+            link_.switchTo(node);
+            Timer1->start();
+            return;
+        }
+    }
+    // Every one attached met and none is it: none is kept connected until another comes.
+    if (link_.connected() || link_.wantedPath().empty()) {
+        link_.switchTo("?" + selector_.toStdString());
+        Timer1->start();
+    }
+}
+
 void TMainForm::chooseTracker(int index) {
     const QString path = trackerChoice->itemData(index).toString();
     if (path.isEmpty() || link_.isHeld()) return;
+    selector_.clear();
     link_.switchTo(path.toStdString());
     Timer1->start(); // the switch is news even for a timer that slept
     updateTrackerChoice();
@@ -104,7 +152,7 @@ void TMainForm::updateTitle() {
     const QString program = tr("Конфигуратор Norvel v160921");
     if (replay)
         setWindowTitle(tr("%1 — воспроизведение %2").arg(program, replay->source()));
-    else if (link_.connected() && link_.connection().identity.known)
+    else if (link_.connected() && connectionTold_ && link_.connection().identity.known)
         setWindowTitle(tr("%1 — IMEI %2").arg(program).arg(link_.connection().identity.imei));
     else
         setWindowTitle(program);

@@ -573,10 +573,10 @@ void TMainForm::linkNews(const DeviceLink::News& news) {
         // The first status report names the tracker.
         if (!connectionTold_) {
             appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
+            connectionTold_ = true; // the identity is this connection's from now on
             updateTitle();
             updateTrackerChoice();
         }
-        connectionTold_ = true;
         break;
     case DeviceLink::TickEvent::None:
     case DeviceLink::TickEvent::Dropped:

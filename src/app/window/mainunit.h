@@ -75,6 +75,9 @@ class TMainForm : public QWidget {
     // and how long that gathers reports.
     void useSupportTap(TapTransport* tap);
     void setBundleSeconds(double seconds) { bundleSeconds_ = seconds; }
+    // The tracker to connect to among several (`trovik --device`): a node path, an IMEI or a
+    // device ID. Until it is found the others are met in turn, each only for its identity.
+    void setTrackerSelector(const QString& selector);
 
   public slots:
     // Handlers, named after the control whose event they were first written for.
@@ -214,6 +217,8 @@ class TMainForm : public QWidget {
     void updateTrackerChoice();
     void placeTrackerChoice();
     void chooseTracker(int index);
+    void seekSelectedTracker(const std::vector<std::string>& nodes);
+    QString selector_;
     void updateTitle();
     DeviceLink link_;
     DeviceLink::Listening linkListening_;

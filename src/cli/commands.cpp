@@ -20,6 +20,12 @@ const CliOption Seconds{
     "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
     "default 10).",
     "S"};
+// status counts reports, provision units, under one option.
+const CliOption Count{
+    {"count"},
+    "how many status reports (status, default 1); for provision, stop once N units are reported "
+    "(units begun by then are still reported).",
+    "N"};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
@@ -44,7 +50,7 @@ const std::vector<CliCommand>& cliCommands() {
          "has played its last, it says so and exits 5.",
          0,
          {},
-         {Json, {{"count"}, "how many status reports (default 1).", "N"}},
+         {Json, Count},
          runStatus},
         {"log",
          "log [--seconds S]",
@@ -102,7 +108,8 @@ const std::vector<CliCommand>& cliCommands() {
          "Changes the settings named as the settings editor would (a list takes an entry in either language "
          "or its index; numbers within the editor's range), writes the record back by the editor's rules "
          "exactly as a confirm of the dialog does (only the keys named and what follows from them change; "
-         "every other byte stays as the file holds it), and saves it to OUT.tcfg (default: FILE.tcfg itself). A "
+         "every other byte stays as the file holds it), and saves it to OUT.tcfg (default: FILE.tcfg "
+         "itself). A "
          "key that firmware's editor does not let be changed, an unknown key or a value it cannot take is an "
          "error (exit 2) and nothing is written.",
          2,
@@ -225,6 +232,7 @@ const std::vector<CliCommand>& cliCommands() {
           {{"units-required"}, "a unit without a row in the units file fails.", {}},
           {{"report"}, "the report to append a line per unit to.", "REPORT.csv"},
           {{"once"}, "stop after one unit.", {}},
+          Count,
           Force},
          runProvision},
         {"history",
@@ -271,7 +279,9 @@ QList<QCommandLineOption> commonOptions() {
         {"lang",
          "Language of every text shown: ru or en (default: the locale's, English unless it is Russian).",
          "ru|en"},
-        {"wait", "Seconds to wait for a tracker to appear, and status for each status report (default 5; a live tracker's report at least 2).",
+        {"wait",
+         "Seconds to wait for a tracker to appear, and status for each status report (default 5; a live "
+         "tracker's report at least 2).",
          "seconds"},
         {"device",
          "The tracker to talk to when several are attached: its IMEI, device ID or node path (see "

@@ -143,6 +143,10 @@ const std::pair<const char*, const char*> Words[] = {
      "трекер без строки в файле трекеров считается неудачным."},
     {"the report to append a line per unit to.", "отчёт, в который дописывается строка на каждый трекер."},
     {"stop after one unit.", "остановиться после одного трекера."},
+    {"how many status reports (status, default 1); for provision, stop once N units are reported "
+     "(units begun by then are still reported).",
+     "сколько отчётов о состоянии (status, по умолчанию 1); для provision — остановиться, когда в отчёте "
+     "N трекеров (начатые к тому времени тоже попадут в отчёт)."},
     {"Waits for N status reports (default 1), each for up to --wait seconds, and prints, for each, what "
      "the main window shows; with --json the decoded raw fields and those texts. A replayed tracker's "
      "reports say so (a \"Replay:\" line; \"replay\" in JSON). When no report comes in time, or a replay "

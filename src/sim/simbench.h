@@ -5,6 +5,7 @@
 #include "sim/simtracker.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class SimBench : public HidTransport {
@@ -37,11 +38,21 @@ class SimBench : public HidTransport {
     }
     void close() override;
     bool watchInput(InputListener listener) override;
+    // A door of its own onto the bench, for a lane's thread: it opens a tracker no other door has
+    // open (another's is busy), and each tracker's exchanges are its own, under its own lock.
+    // The bench outlives its ports; its trackers make no timers of their own meanwhile (no
+    // input watch, no line of units).
+    std::unique_ptr<HidTransport> newPort() override;
 
   private:
+    class Port;
     SimTracker* byPath(const std::string& path);
+    std::mutex& lockOf(const SimTracker* tracker);
 
     std::vector<std::unique_ptr<SimTracker>> trackers_;
+    std::vector<std::unique_ptr<std::mutex>> locks_; // one per tracker
+    std::vector<const SimTracker*> portOpen_;        // held open by a port
+    std::mutex portsLock_;
     SimTracker* open_ = nullptr;
     LinkProblem problem_;
     SimHotplugWatcher watcher_;

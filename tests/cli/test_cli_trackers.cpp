@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <csignal>
 
 namespace {
 
@@ -112,6 +113,47 @@ class TestCliTrackers : public QObject {
             cli(Bench3 + QStringList{"status", "--sim-appear-after", "1@3", "--device", late, "--wait", "5"})
                 .code,
             0);
+    }
+
+    // Every attached tracker served at once: one whole report line per unit, a failing lane
+    // failing only its own unit.
+    void theLineServesEveryTrackerAtOnce() {
+        QTemporaryDir dir;
+        const QString tcfg = dir.filePath("t.tcfg"), report = dir.filePath("r.csv");
+        QCOMPARE(cli({"settings", "read", "-o", tcfg, "--simulate"}).code, 0);
+        const CliOutput r =
+            cli({"--lang", "en", "provision", tcfg, "--report", report, "--count", "4", "--simulate",
+                 "--sim-trackers", "4", "--sim-fault", "keep-settings@2", "--no-history"});
+        QCOMPARE(r.code, 8);
+        QVERIFY2(r.err.contains("4 units, 1 failed."), r.err.constData());
+        const QList<QByteArray> lines = readAll(report).trimmed().split('\n');
+        QCOMPARE(lines.size(), 5);
+        QSet<QByteArray> imeis;
+        for (const QByteArray& line : lines.mid(1)) {
+            const QList<QByteArray> cells = line.trimmed().split(',');
+            QCOMPARE(cells.size(), 7);
+            imeis.insert(cells[2]);
+            QCOMPARE(cells[4], cells[2] == listed(Bench3)[1].toObject()["imei"].toString().toLatin1()
+                                   ? QByteArray("failed")
+                                   : QByteArray("ok"));
+        }
+        QCOMPARE(imeis.size(), 4);
+    }
+
+    // Ctrl-C stops every lane; the units served are the line's result.
+    void ctrlCStopsEveryLane() {
+        QTemporaryDir dir;
+        const QString tcfg = dir.filePath("t.tcfg"), report = dir.filePath("r.csv");
+        QCOMPARE(cli({"settings", "read", "-o", tcfg, "--simulate"}).code, 0);
+        QProcess p;
+        p.start(QStringLiteral(TROVIK_CLI), {"--lang", "en", "provision", tcfg, "--report", report,
+                                             "--simulate", "--sim-trackers", "3", "--no-history"});
+        QVERIFY(p.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(report).count('\n'), 4, 20000);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(p.readAllStandardError().contains("3 units, 0 failed."));
     }
 };
 

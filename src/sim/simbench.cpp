@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simbench.h"
 
+#include "device/reports.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -32,6 +34,17 @@ std::mutex& SimBench::lockOf(const SimTracker* tracker) {
 std::vector<HidDeviceInfo> SimBench::enumerate(uint16_t vendorId, uint16_t productId) {
     std::vector<HidDeviceInfo> all;
     for (const auto& t : trackers_) {
+        {
+            // One held open by a port's lane is listed as it is, without waiting for its lock: a
+            // lane going from one exchange to the next would keep it for ever.
+            const std::lock_guard ports(portsLock_);
+            if (std::find(portOpen_.begin(), portOpen_.end(), t.get()) != portOpen_.end()) {
+                if ((vendorId == 0 || vendorId == reports::VendorId) &&
+                    (productId == 0 || productId == reports::ProductId))
+                    all.push_back({reports::VendorId, reports::ProductId, t->nodePath(), "USB"});
+                continue;
+            }
+        }
         const std::lock_guard lock(lockOf(t.get()));
         std::vector<HidDeviceInfo> one = t->enumerate(vendorId, productId);
         all.insert(all.end(), one.begin(), one.end());

@@ -384,6 +384,9 @@ const std::pair<const char*, const char*> Words[] = {
      "Имитируемый трекер: не выполнить k-й запрос блока флеш-памяти (с 0); k@T — только трекер T."},
     {"Simulated tracker: fail firmware block k (from 0); k@T: tracker T only.",
      "Имитируемый трекер: не принять блок ПО k (с 0); k@T — только трекер T."},
+    {"Simulated tracker: unplugged at its k-th exchange (from 0, the handshake's included); k@T: tracker T "
+     "only.",
+     "Имитируемый трекер: отключается на k-м обмене (с 0, считая рукопожатие); k@T — только трекер T."},
     {"Simulated trackers: N attached at once, each on a node of its own with its own device ID, IMEI, "
      "settings record and archive (those of the first N units of --sim-units).",
      "Имитируемые трекеры: N подключены одновременно, каждый на своём узле, со своими ID устройства, "

@@ -63,6 +63,10 @@ QList<QCommandLineOption> simulatorOptions(int appearSeconds) {
          "Simulated tracker: fail the k-th flash-block request (from 0); k@T: tracker T only.", "k[@T]"},
         {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0); k@T: tracker T only.",
          "k[@T]"},
+        {"sim-vanish-at",
+         "Simulated tracker: unplugged at its k-th exchange (from 0, the handshake's included); k@T: tracker "
+         "T only.",
+         "k[@T]"},
         {"sim-trackers",
          "Simulated trackers: N attached at once, each on a node of its own with its own device ID, IMEI, "
          "settings record and archive (those of the first N units of --sim-units).",
@@ -108,9 +112,9 @@ Result<QByteArray> readAll(const QString& path, qint64 limit) {
 constexpr int MaxSimTrackers = 64;
 // Options whose value may name one tracker of several: "VALUE" is every tracker's, "VALUE@T"
 // tracker T's (from 1).
-constexpr const char* PerTrackerOptions[] = {"sim-appear-after", "sim-unplug-after",
-                                             "sim-replug-after", "sim-fail-record",
-                                             "sim-fail-block",   "sim-fail-firmware-block"};
+constexpr const char* PerTrackerOptions[] = {
+    "sim-appear-after", "sim-unplug-after",        "sim-replug-after", "sim-fail-record",
+    "sim-fail-block",   "sim-fail-firmware-block", "sim-vanish-at"};
 constexpr const char* SimFaults[] = {"no-access", "busy", "refuse-start", "no-answer", "keep-settings"};
 
 // The value and the tracker it names (0: every tracker); nothing when the tracker is no number.
@@ -246,7 +250,8 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
     if (p.isSet(QStringLiteral("sim-state")) && !QFileInfo(p.value(QStringLiteral("sim-state"))).isDir())
         return fail(QStringLiteral("--sim-state takes an existing folder (got \"%1\")")
                         .arg(p.value(QStringLiteral("sim-state")).left(256)));
-    for (const char* name : {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
+    for (const char* name :
+         {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block", "sim-vanish-at"}) {
         for (const QString& text : p.values(QLatin1String(name))) {
             bool ok = false;
             const auto aimed = splitAimed(text);
@@ -345,6 +350,7 @@ Result<std::unique_ptr<SimTracker>> makeTracker(const QCommandLineParser& p, int
     if (const int n = wholeFor(p, "sim-fail-record", k, &ok); ok) sim->failRecentRecordAt(n);
     if (const int n = wholeFor(p, "sim-fail-block", k, &ok); ok) sim->failFlashBlockAt(n);
     if (const int n = wholeFor(p, "sim-fail-firmware-block", k, &ok); ok) sim->failFirmwareBlockAt(n);
+    if (const int n = wholeFor(p, "sim-vanish-at", k, &ok); ok) sim->vanishAtExchange(n);
     return sim;
 }
 

@@ -140,6 +140,23 @@ class TestCliTrackers : public QObject {
         QCOMPARE(imeis.size(), 4);
     }
 
+    // A tracker unplugged in the middle of its write: its unit's line says so, the other lanes go on.
+    void aLaneUnpluggedMidWrite() {
+        QTemporaryDir dir;
+        const QString tcfg = dir.filePath("t.tcfg"), report = dir.filePath("r.csv");
+        QCOMPARE(cli({"settings", "read", "-o", tcfg, "--simulate"}).code, 0);
+        // The clock and start commands, the read, then the write: gone at the write.
+        const CliOutput r =
+            cli({"--lang", "en", "provision", tcfg, "--report", report, "--count", "3", "--simulate",
+                 "--sim-trackers", "3", "--sim-vanish-at", "3@2", "--no-history"});
+        QCOMPARE(r.code, 8);
+        QVERIFY2(r.err.contains("3 units, 1 failed."), r.err.constData());
+        const QList<QByteArray> lines = readAll(report).trimmed().split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(readAll(report).count(",failed,"), 1);
+        QVERIFY(readAll(report).contains(",failed,,the tracker was lost during the write"));
+    }
+
     // Ctrl-C stops every lane; the units served are the line's result.
     void ctrlCStopsEveryLane() {
         QTemporaryDir dir;

@@ -388,9 +388,11 @@ const std::pair<const char*, const char*> Words[] = {
      "only.",
      "Имитируемый трекер: отключается на k-м обмене (с 0, считая рукопожатие); k@T — только трекер T."},
     {"Simulated trackers: N attached at once, each on a node of its own with its own device ID, IMEI, "
-     "settings record and archive (those of the first N units of --sim-units).",
+     "settings record and archive; with --sim-units M they share that line, tracker T taking units T, "
+     "T+N, ... each as the one before is unplugged.",
      "Имитируемые трекеры: N подключены одновременно, каждый на своём узле, со своими ID устройства, "
-     "IMEI, записью настроек и архивом (как у первых N трекеров --sim-units)."},
+     "IMEI, записью настроек и архивом; с --sim-units M они делят эту линию: трекер T берёт трекеры "
+     "линии T, T+N, ... каждый следующий, когда предыдущий отключён."},
     {"Simulated trackers: one tracker's fault, NAME@T (no-access, busy, refuse-start, no-answer, "
      "keep-settings); without @T every tracker's. May be given more than once.",
      "Имитируемые трекеры: неисправность одного трекера, NAME@T (no-access, busy, refuse-start, "

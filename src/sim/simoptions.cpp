@@ -69,7 +69,9 @@ QList<QCommandLineOption> simulatorOptions(int appearSeconds) {
          "k[@T]"},
         {"sim-trackers",
          "Simulated trackers: N attached at once, each on a node of its own with its own device ID, IMEI, "
-         "settings record and archive (those of the first N units of --sim-units).",
+         "settings record and archive; with --sim-units M they share that line, tracker T taking units T, "
+         "T+N, "
+         "... each as the one before is unplugged.",
          "N"},
         {"sim-fault",
          "Simulated trackers: one tracker's fault, NAME@T (no-access, busy, refuse-start, no-answer, "
@@ -185,9 +187,9 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
             return fail(QStringLiteral("--sim-trackers takes a number of trackers from 1 to %1 (got \"%2\")")
                             .arg(MaxSimTrackers)
                             .arg(p.value(QStringLiteral("sim-trackers")).left(64)));
-        if (p.isSet(QStringLiteral("sim-units")) || p.isSet(QStringLiteral("sim-unit")))
+        if (p.isSet(QStringLiteral("sim-unit")))
             return fail(QStringLiteral("--sim-trackers gives each tracker a unit of its own: give it without "
-                                       "--sim-units and --sim-unit"));
+                                       "--sim-unit"));
     }
     const int trackers = trackerCount(p);
     for (const char* name : PerTrackerOptions) {
@@ -332,7 +334,19 @@ Result<std::unique_ptr<SimTracker>> makeTracker(const QCommandLineParser& p, int
         sim->setRecentRecords(makeRecentRecords(MaxRecentRecords, lastInFlash + uint32_t(MaxRecentRecords)));
     }
     bool ok = false;
-    if (trackers > 0) {
+    if (trackers > 0 && p.isSet(QStringLiteral("sim-units"))) {
+        // A line shared by the trackers: tracker k takes units k, k + N, k + 2N... in turn, the next
+        // as each is unplugged.
+        const std::vector<SimUnit> all =
+            makeSimLine(p.value(QStringLiteral("sim-units")).toInt(), sim->settings());
+        std::vector<SimUnit> own;
+        for (size_t u = size_t(k - 1); u < all.size(); u += size_t(trackers))
+            own.push_back(all[u]);
+        if (own.empty())
+            sim->unplug(); // more trackers than units: an empty place on the hub
+        else
+            sim->setLine(std::move(own));
+    } else if (trackers > 0) {
         // Each its own unit of a line: device ID, IMEI and record, unless a settings file stands for it.
         const SimUnit unit = makeSimLine(k, sim->settings()).back();
         sim->setIdentity(unit.deviceId, unit.imei);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/devicelink.h"
 #include "device/trackerlist.h"
+#include "sim/simdata.h"
 #include "sim/simoptions.h"
 
 #include <QtTest>
@@ -88,6 +89,16 @@ class TestSimBench : public QObject {
         QCOMPARE(bench->tracker(0).opens() + bench->tracker(1).opens(), 0);
     }
 
+    // With a line of units the trackers share it: each takes every N-th unit.
+    void theTrackersShareALine() {
+        auto bench = benchOf({"--sim-trackers", "3", "--sim-units", "7"});
+        QVERIFY(bench);
+        QCOMPARE(int(bench->tracker(0).line().size()), 3);
+        QCOMPARE(int(bench->tracker(2).line().size()), 2);
+        const std::vector<SimUnit> all = makeSimLine(7, bench->tracker(0).line()[0].settings);
+        QCOMPARE(bench->tracker(1).line()[1].imei, all[4].imei); // tracker 2 takes units 2 and 5
+    }
+
     void faultsNameTheirTracker() {
         auto bench = benchOf({"--sim-trackers", "3", "--sim-fail-block", "5@3", "--sim-fail-record", "2"});
         QVERIFY(bench);
@@ -99,7 +110,7 @@ class TestSimBench : public QObject {
         for (const QStringList& bad :
              {QStringList{"--sim-trackers", "2", "--sim-fail-block", "5@3"},
               QStringList{"--sim-trackers", "2", "--sim-fault", "sleepy@1"},
-              QStringList{"--sim-trackers", "0"}, QStringList{"--sim-trackers", "2", "--sim-units", "4"}}) {
+              QStringList{"--sim-trackers", "0"}, QStringList{"--sim-trackers", "2", "--sim-unit", "4"}}) {
             QVERIFY(parser.parse(QStringList{"trovik"} + bad));
             QVERIFY2(!makeSimulatedDoor(parser, 0), qPrintable(bad.join(' ')));
         }

@@ -93,6 +93,7 @@ void DeviceLink::setWatcher(HotplugWatcher* watcher) {
 }
 
 void DeviceLink::onHotplug(const HotplugEvent& event) {
+    if (hotplugNote_) hotplugNote_();
     if (event.action == HotplugEvent::Action::Remove) {
         // A lost connection shows in the next read (soon, even while input is only read when it
         // comes); a node we could not use going away is news.

@@ -49,6 +49,9 @@ class DeviceLink {
     // ours (or of unknown owner) is added or changed; without one, on every tick.
     void setWatcher(HotplugWatcher* watcher);
     bool hasWatcher() const { return watcher_ != nullptr; }
+    // Told of every hotplug event the watcher brings, ours or not, connected or not (the window's
+    // list of attached trackers follows them). Only schedules work, as the wake handler does.
+    void setHotplugNote(std::function<void()> note) { hotplugNote_ = std::move(note); }
     // Called when a hotplug event, or input from a connected tracker, makes ticks needed again.
     // With a wake handler, a connected door that tells when input comes is read when it does
     // (and then on every tick until nothing more waits), not on every tick. The handler only
@@ -171,6 +174,7 @@ class DeviceLink {
     void keepProblem(const LinkProblem& problem);
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
+    std::function<void()> hotplugNote_;
     TrackerConnection connection_;
     bool inputWatched_ = false;  // the connected door tells when input comes
     bool inputMayWait_ = true;   // a read may find a report (always, unless inputWatched_)

@@ -54,9 +54,17 @@ class TestMainWindowTrackers : public QObject {
         QVERIFY(!w.trackerChoice || !w.trackerChoice->isVisible());
     }
 
+    // Looked at every second, or as the hotplug watcher tells.
+    void theConnectedOneIsShownAndTheNewOneNeverTakesOver_data() {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("polled") << false;
+        QTest::newRow("hotplug events") << true;
+    }
     void theConnectedOneIsShownAndTheNewOneNeverTakesOver() {
+        QFETCH(bool, watched);
         auto b = bench(3, 2);
         TMainForm w(*b);
+        if (watched) w.useHotplugWatcher(&b->watcher());
         w.show();
         QTRY_VERIFY(w.link().connected() && w.link().connection().identity.known);
         const std::string first = w.link().openPath();

@@ -37,6 +37,21 @@ void TMainForm::makeTrackerChoice() {
     connect(trackerChoice, &QComboBox::activated, this, &TMainForm::chooseTracker);
 }
 
+// With a working watcher the list is looked at when a device comes or goes (and once more a
+// little later: udev can tell before the node is ready), not every second.
+void TMainForm::followAttachedTrackers(HotplugWatcher* watcher) {
+    if (!watcher || !watcher->works()) {
+        link_.setHotplugNote({});
+        if (!replayBehind(link_.transport())) attachedTimer_->start();
+        return;
+    }
+    attachedTimer_->stop();
+    link_.setHotplugNote([this] {
+        QTimer::singleShot(0, this, &TMainForm::updateTrackerChoice);
+        QTimer::singleShot(500, this, &TMainForm::updateTrackerChoice);
+    });
+}
+
 void TMainForm::placeTrackerChoice() {
     if (!trackerChoice) return;
     const int width = columnWidth_[0] - 90;

@@ -616,6 +616,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
     link_.setWatcher(watcher);
     link_.setWakeHandler([this] { paceTickTimer(*Timer1, link_); });
     paceTickTimer(*Timer1, link_);
+    followAttachedTrackers(watcher);
 }
 
 void TMainForm::ShowStatusReport(const StatusFields& fields) {

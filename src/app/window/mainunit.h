@@ -220,6 +220,7 @@ class TMainForm : public QWidget {
     void seekSelectedTracker(const std::vector<std::string>& nodes);
     QString selector_;
     void updateTitle();
+    void followAttachedTrackers(HotplugWatcher* watcher);
     DeviceLink link_;
     DeviceLink::Listening linkListening_;
     QTimer* attachedTimer_ = nullptr; // looks at the attached trackers now and then

@@ -47,6 +47,10 @@
 <context>
     <name>TArchive</name>
     <message>
+        <source>Архив — IMEI %1</source>
+        <translation>Archive — IMEI %1</translation>
+    </message>
+    <message>
         <source>Отчёт…</source>
         <translation>Report…</translation>
     </message>
@@ -220,6 +224,22 @@
     <message>
         <source>%1 — воспроизведение %2</source>
         <translation>%1 — replay of %2</translation>
+    </message>
+    <message>
+        <source>%1 — IMEI %2</source>
+        <translation>%1 — IMEI %2</translation>
+    </message>
+    <message>
+        <source>ID %1, IMEI %2</source>
+        <translation>ID %1, IMEI %2</translation>
+    </message>
+    <message>
+        <source>Трекер на %1</source>
+        <translation>Tracker on %1</translation>
+    </message>
+    <message>
+        <source>Подключённый трекер</source>
+        <translation>Connected tracker</translation>
     </message>
     <message>
         <source>Подключение устройства по USB</source>

@@ -60,6 +60,11 @@ void addOptions(QCommandLineParser& parser) {
                       QStringLiteral("URL")});
     parser.addOption({QStringLiteral("no-history"), QStringLiteral("Keep nothing in the workshop history.")});
     parser.addOption(
+        {QStringLiteral("device"),
+         QStringLiteral("With several trackers attached, connect to this one: its IMEI, device ID or node "
+                        "path; the others stay listed."),
+         QStringLiteral("selector")});
+    parser.addOption(
         {QStringLiteral("no-hotplug"),
          QStringLiteral("Look for the tracker on every 10 ms tick instead of waiting for hotplug "
                         "events (as without udev).")});
@@ -208,15 +213,15 @@ int main(int argc, char* argv[]) {
         const QString bad = undecodableArgument(argc, argv);
         auto sim =
             bad.isNull()
-                ? makeSimulatorFromOptions(parser)
+                ? makeSimulatedDoor(parser)
                 : fail(QStringLiteral("\"%1\" is not valid in the system's file-name encoding (UTF-8).")
                            .arg(bad));
         if (!sim) {
             QMessageBox::critical(nullptr, QStringLiteral("Trovik"), sim.reason());
             return 2;
         }
-        watcher = &(*sim)->watcher();
-        transport = std::move(*sim);
+        watcher = sim->watcher;
+        transport = std::move(sim->transport);
     } else {
         transport = std::make_unique<HidapiTransport>();
         systemWatcher = makeSystemHotplugWatcher();
@@ -245,6 +250,8 @@ int main(int argc, char* argv[]) {
     window.setHistory(history.get());
     window.setLanguageLoader(&loadAndRememberLanguage);
     if (watcher) window.useHotplugWatcher(watcher);
+    if (parser.isSet(QStringLiteral("device")))
+        window.setTrackerSelector(parser.value(QStringLiteral("device")));
     window.show();
     return app.exec();
 }

@@ -58,11 +58,19 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
     return std::nullopt;
 }
 
-CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p) {
+CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p, Reach reach) {
     auto device = makeDevice(p);
     if (!device) return device;
     CliDevice& tracker = **device;
+    if (const CliResult<void> chosen = chooseTracker(p, tracker, reach); !chosen) return chosen.failure();
     if (!tracker.waitConnected(secondsOption(p, "wait", 5.0).value_or(5.0))) {
+        // Several trackers tried: each one's problem.
+        if (!interrupted && tracker.link().trackerProblems().size() > 1) {
+            for (const LinkProblem& problem : tracker.link().trackerProblems())
+                message(QString::fromStdString(problem.path) + ": " +
+                        linkProblemLine(problem, cliLanguage(p)));
+            return fail(Exit::NoDevice, QString());
+        }
         // Say why, as the doctor would: no tracker, no access to its node, refused start...
         return fail(Exit::NoDevice,
                     interrupted ? QString() : linkProblemLine(tracker.link().problem(), cliLanguage(p)));
@@ -90,9 +98,9 @@ CliResult<std::unique_ptr<HidTransport>> makeDoor(const QCommandLineParser& p) {
     if (!replay) return fail(Exit::FileError, replay.reason());
     if (*replay) return std::move(*replay);
     if (!p.isSet("simulate")) return std::make_unique<HidapiTransport>();
-    auto sim = makeSimulatorFromOptions(p, CliSimAppearSeconds);
+    auto sim = makeSimulatedDoor(p, CliSimAppearSeconds);
     if (!sim) return fail(Exit::FileError, sim.reason());
-    return std::move(*sim);
+    return std::move(sim->transport);
 }
 
 } // namespace

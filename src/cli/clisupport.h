@@ -4,6 +4,7 @@
 // writing files with the file-error message, the control password from a file, the
 // environment or the terminal, and the settings outcome as an exit code.
 #include "cli/clidevice.h"
+#include "cli/clitrackers.h"
 #include "cli/terminal.h"
 #include "io/fileread.h"
 #include "io/filewrite.h"
@@ -28,8 +29,9 @@ std::optional<int> countOption(const QCommandLineParser& p, const QString& name,
 // one cut, so that a stray file's worth of text fills neither the terminal nor a report.
 QString shownValue(const QString& value);
 
-// Opens the tracker named by the options; NoDevice, saying why, when there is none.
-CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p);
+// Opens the tracker named by the options (--device, or the one attached); NoDevice, saying why,
+// when there is none; Usage when several are attached and none is named where it must be.
+CliResult<std::unique_ptr<CliDevice>> openDevice(const QCommandLineParser& p, Reach reach = Reach::Reads);
 // The tracker of --replay, the simulated tracker of the --sim-* options, or hidapi, behind a
 // recording tap with --record; FileError when a file named cannot be used.
 CliResult<std::unique_ptr<HidTransport>> makeTransport(const QCommandLineParser& p);

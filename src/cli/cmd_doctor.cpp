@@ -41,6 +41,7 @@ const BiText Answered{"Трекер ответил и принял запуск.
 const BiText NotAnswered{"Трекер не ответил за отведённое время.", "The tracker did not answer in time."};
 const BiText Usable{"Трекер готов к работе.", "The tracker is usable."};
 const BiText NotUsable{"Трекер недоступен.", "The tracker cannot be used."};
+const BiText EachTracker{"Каждый подключённый трекер:", "Each tracker attached:"};
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -137,6 +138,22 @@ void reportHandshake(const Diagnosis& d, Language language) {
         bad(why.caption + ". " + why.cause, why.fix, why.commands);
 }
 
+// With several attached, each one on its own: which it is, and what keeps it from use.
+void reportEachTracker(const Diagnosis& d, HidTransport& transport, Language language) {
+    if (d.devices.size() < 2) return;
+    out() << EachTracker.text(language) << '\n';
+    StopBySignal stoppable;
+    for (const AttachedTracker& t :
+         listTrackers(transport, ListStatusSeconds, [] { return interrupted != 0; })) {
+        if (t.usable()) {
+            good(trackerListLine(t, language));
+            continue;
+        }
+        const LinkProblemText why = describeLinkProblem(t.problem, language);
+        bad(trackerListLine(t, language), why.fix, why.commands);
+    }
+}
+
 } // namespace
 
 Exit runDoctor(const CliRun& run) {
@@ -159,6 +176,7 @@ Exit runDoctor(const CliRun& run) {
     reportRule(d.rule, folders.udevRules, language);
     reportAccess(d, language);
     reportHandshake(d, language);
+    reportEachTracker(d, *transport, language);
     out() << (d.usable() ? Usable : NotUsable).text(language) << '\n';
     return d.usable() ? Exit::Ok : Exit::NoDevice;
 }

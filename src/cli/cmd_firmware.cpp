@@ -19,7 +19,7 @@ Exit runFirmware(const CliRun& run) {
         message(cannotReadText(path, image.reason(), language));
         return Exit::FileError;
     }
-    auto opened = openDevice(run.options);
+    auto opened = openDevice(run.options, Reach::Changes);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     QBuffer buffer;

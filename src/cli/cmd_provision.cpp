@@ -5,16 +5,24 @@
 #include "cli/command.h"
 #include "cli/standardstreams.h"
 #include "cli/terminal.h"
+#include "device/reports.h"
 #include "history/historyrecord.h"
 #include "language/uilanguage.h"
 #include "settings/provisioning.h"
 #include "settings/provisionreport.h"
 #include "settings/settingsfile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -65,6 +73,128 @@ class CliLine : public ProvisionIo {
     bool headerShown_ = false;
     std::optional<QString> password_;
     CliHistory history_{parser_};
+};
+
+// The lanes of a line that serves every attached tracker at once. Each lane is a thread with a
+// door and a link of its own, on one node; what it says goes to standard error at once, and its
+// units' outcomes come to the line's own thread, which writes the report and the history (a Qt SQL
+// connection serves only the thread that opened it) one whole line per unit, in finishing order.
+class Lanes {
+  public:
+    Lanes(CliLine& line, int count) : line_(line), count_(count) {}
+
+    class Io : public ProvisionIo {
+      public:
+        Io(Lanes& lanes, QString node) : lanes_(lanes), node_(std::move(node)) {}
+        void say(const QString& text) override {
+            const std::lock_guard lock(lanes_.lock_);
+            lanes_.line_.say(node_ + ": " + text);
+        }
+        std::optional<QString> password() override {
+            const std::lock_guard lock(lanes_.lock_);
+            return lanes_.line_.password();
+        }
+        void passwordNotAccepted() override {
+            const std::lock_guard lock(lanes_.lock_);
+            lanes_.line_.passwordNotAccepted();
+        }
+        Result<> record(const UnitOutcome& outcome) override { return lanes_.handOver(outcome); }
+        bool keepGoing() override { return lanes_.keepGoing(); }
+        void pause() override { QThread::msleep(10); }
+
+      private:
+        Lanes& lanes_;
+        QString node_;
+    };
+
+    // Runs the line until Ctrl-C, --count units, or a report that cannot be written; a lane for
+    // every node of ours the door lists, as it appears.
+    ProvisionSummary run(HidTransport& door, const ProvisionPlan& plan) {
+        std::vector<std::thread> threads;
+        std::set<std::string> served;
+        QElapsedTimer lastLook;
+        ProvisionSummary summary;
+        for (;;) {
+            const bool going = keepGoing() && line_.keepGoing();
+            if (!going) stop_ = true;
+            if (going && (!lastLook.isValid() || lastLook.elapsed() >= 200)) {
+                lastLook.start();
+                for (const HidDeviceInfo& info : door.enumerate(reports::VendorId, reports::ProductId)) {
+                    if (info.vendorId != reports::VendorId || info.productId != reports::ProductId) continue;
+                    if (!served.insert(info.path).second) continue;
+                    const std::lock_guard lock(lock_);
+                    ++running_;
+                    threads.emplace_back([this, &door, &plan, node = info.path] { lane(door, plan, node); });
+                }
+            }
+            std::unique_lock lock(lock_);
+            wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return !handed_.empty(); });
+            while (!handed_.empty()) {
+                Handed h = std::move(handed_.front());
+                handed_.pop_front();
+                lock.unlock();
+                const Result<> recorded = line_.record(h.outcome);
+                ++summary.units;
+                if (!h.outcome.ok) ++summary.failed;
+                if (!recorded) {
+                    summary.reportFailed = true;
+                    summary.reportError = recorded.reason();
+                    stop_ = true;
+                }
+                lock.lock();
+                ++recorded_;
+                h.done.set_value(recorded);
+            }
+            if (stop_ && running_ == 0) break;
+        }
+        for (std::thread& t : threads)
+            t.join();
+        return summary;
+    }
+
+  private:
+    struct Handed {
+        UnitOutcome outcome;
+        std::promise<Result<>> done;
+    };
+
+    void lane(HidTransport& door, const ProvisionPlan& plan, const std::string& node) {
+        {
+            std::unique_ptr<HidTransport> port = door.newPort();
+            DeviceLink link(*port);
+            link.setWantedPath(node);
+            Io io(*this, QString::fromStdString(node));
+            runProvisioning(link, plan, io);
+            link.sendStop();
+        }
+        const std::lock_guard lock(lock_);
+        --running_;
+        wake_.notify_all();
+    }
+
+    Result<> handOver(const UnitOutcome& outcome) {
+        std::future<Result<>> done;
+        {
+            const std::lock_guard lock(lock_);
+            handed_.push_back({outcome, {}});
+            done = handed_.back().done.get_future();
+        }
+        wake_.notify_all();
+        return done.get();
+    }
+
+    bool keepGoing() {
+        const std::lock_guard lock(lock_);
+        return !stop_ && !interrupted && (count_ < 0 || recorded_ + int(handed_.size()) < count_);
+    }
+
+    CliLine& line_;
+    const int count_; // units to serve; -1: until stopped
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Handed> handed_;
+    int recorded_ = 0, running_ = 0;
+    bool stop_ = false;
 };
 
 // Whether two names are one file: a report named like an input would be appended to it.
@@ -142,11 +272,21 @@ Exit runProvision(const CliRun& run) {
     auto opened = makeDevice(p);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
+    // One unit is one tracker changed: among several attached, only the one named.
+    if (p.isSet("once") || p.isSet("device"))
+        if (const CliResult<void> chosen = chooseTracker(p, *device, Reach::Changes); !chosen)
+            return exitFor(chosen);
     CliLine line(p, reportPath);
     // Ctrl-C and SIGTERM end the line at its next safe point, never between a unit's write and
     // its report line, and the summary is still told.
     StopBySignal stoppable;
-    const ProvisionSummary summary = runProvisioning(device->link(), plan, line);
+    const std::optional<int> count = countOption(p, QStringLiteral("count"), -1, 1);
+    if (!count) return Exit::Usage;
+    // Every attached tracker at once where the door gives each lane one of its own; one unit, or a
+    // tracker named, is served on the one link.
+    const bool lanes = !plan.once && !p.isSet("device") && device->link().transport().newPort();
+    const ProvisionSummary summary = lanes ? Lanes(line, *count).run(device->link().transport(), plan)
+                                           : runProvisioning(device->link(), plan, line);
     if (summary.reportFailed) message(summary.reportError);
     message(BiText{"%1 трекеров, с ошибкой %2.", "%1 units, %2 failed."}
                 .text(language)

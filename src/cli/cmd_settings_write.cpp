@@ -21,7 +21,7 @@ Exit runSettingsWrite(const CliRun& run) {
     const auto file = readFile(path, SettingsRecord::Size, language);
     if (!file) return Exit::FileError;
     if (!sendableConfiguration(path, *file, p.isSet("force"), language)) return Exit::FileError;
-    auto opened = openDevice(p);
+    auto opened = openDevice(p, Reach::Changes);
     if (!opened) return exitFor(opened);
     const std::unique_ptr<CliDevice> device = std::move(*opened);
     device->learnVersion(3.0);

@@ -75,3 +75,4 @@ Exit runDoctor(const CliRun& run);
 Exit runReport(const CliRun& run);
 Exit runHistory(const CliRun& run);
 Exit runBundle(const CliRun& run);
+Exit runList(const CliRun& run);

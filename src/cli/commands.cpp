@@ -20,12 +20,28 @@ const CliOption Seconds{
     "how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, "
     "default 10).",
     "S"};
+// status counts reports, provision units, under one option.
+const CliOption Count{
+    {"count"},
+    "how many status reports (status, default 1); for provision, stop once N units are reported "
+    "(units begun by then are still reported).",
+    "N"};
 const CliOption Firmware{{"firmware"}, "the firmware version whose editor decides (default 10.16).", "M.N"};
 
 } // namespace
 
 const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands{
+        {"list",
+         "list [--json]",
+         "One line per tracker attached: its node, device ID, IMEI, firmware and state (usable, no access "
+         "and why, busy, refused the start, does not answer). Each is opened in turn for its first status "
+         "report and left as it was. With --json an array of objects (node, serial, device_id, imei, "
+         "firmware, state, state_text). No tracker is an empty list and exit 0.",
+         0,
+         {},
+         {Json},
+         runList},
         {"status",
          "status [--json] [--count N]",
          "Waits for N status reports (default 1), each for up to --wait seconds, and prints, for each, what "
@@ -34,7 +50,7 @@ const std::vector<CliCommand>& cliCommands() {
          "has played its last, it says so and exits 5.",
          0,
          {},
-         {Json, {{"count"}, "how many status reports (default 1).", "N"}},
+         {Json, Count},
          runStatus},
         {"log",
          "log [--seconds S]",
@@ -92,7 +108,8 @@ const std::vector<CliCommand>& cliCommands() {
          "Changes the settings named as the settings editor would (a list takes an entry in either language "
          "or its index; numbers within the editor's range), writes the record back by the editor's rules "
          "exactly as a confirm of the dialog does (only the keys named and what follows from them change; "
-         "every other byte stays as the file holds it), and saves it to OUT.tcfg (default: FILE.tcfg itself). A "
+         "every other byte stays as the file holds it), and saves it to OUT.tcfg (default: FILE.tcfg "
+         "itself). A "
          "key that firmware's editor does not let be changed, an unknown key or a value it cannot take is an "
          "error (exit 2) and nothing is written.",
          2,
@@ -215,6 +232,7 @@ const std::vector<CliCommand>& cliCommands() {
           {{"units-required"}, "a unit without a row in the units file fails.", {}},
           {{"report"}, "the report to append a line per unit to.", "REPORT.csv"},
           {{"once"}, "stop after one unit.", {}},
+          Count,
           Force},
          runProvision},
         {"history",
@@ -261,8 +279,14 @@ QList<QCommandLineOption> commonOptions() {
         {"lang",
          "Language of every text shown: ru or en (default: the locale's, English unless it is Russian).",
          "ru|en"},
-        {"wait", "Seconds to wait for a tracker to appear, and status for each status report (default 5; a live tracker's report at least 2).",
+        {"wait",
+         "Seconds to wait for a tracker to appear, and status for each status report (default 5; a live "
+         "tracker's report at least 2).",
          "seconds"},
+        {"device",
+         "The tracker to talk to when several are attached: its IMEI, device ID or node path (see "
+         "trovik-cli list); waits like --wait for it to appear.",
+         "selector"},
         {"password-file", "The control password, first line of this file (or set TROVIK_PASSWORD).", "file"},
         {"database",
          "The workshop history: postgresql://user@host:port/database or an SQLite file (default: "

@@ -93,7 +93,19 @@ const std::pair<const char*, const char*> Words[] = {
      "PostgreSQL храните в ~/.pgpass, а не в адресе."},
     {"Keep nothing in the workshop history (as history/enabled=false in the settings file).",
      "Ничего не сохранять в истории мастерской (как history/enabled=false в файле настроек)."},
+    {"The tracker to talk to when several are attached: its IMEI, device ID or node path (see "
+     "trovik-cli list); waits like --wait for it to appear.",
+     "Трекер, с которым работать, когда их подключено несколько: его IMEI, ID устройства или узел "
+     "(см. trovik-cli list); ждёт его появления, как --wait."},
     {"JSON output.", "вывод в JSON."},
+    {"One line per tracker attached: its node, device ID, IMEI, firmware and state (usable, no access "
+     "and why, busy, refused the start, does not answer). Each is opened in turn for its first status "
+     "report and left as it was. With --json an array of objects (node, serial, device_id, imei, "
+     "firmware, state, state_text). No tracker is an empty list and exit 0.",
+     "По строке на каждый подключённый трекер: его узел, ID устройства, IMEI, прошивка и состояние "
+     "(готов к работе, нет доступа и почему, занят, отказал в старте, не отвечает). Каждый по очереди "
+     "открывается до первого отчёта о состоянии и остаётся как был. С --json — массив объектов (node, "
+     "serial, device_id, imei, firmware, state, state_text). Нет трекеров — пустой список и код 0."},
     {"how many status reports (default 1).", "сколько отчётов о состоянии (по умолчанию 1)."},
     {"how long to follow the log (log, default: until Ctrl-C) or to gather reports (bundle, default "
      "10).",
@@ -131,6 +143,10 @@ const std::pair<const char*, const char*> Words[] = {
      "трекер без строки в файле трекеров считается неудачным."},
     {"the report to append a line per unit to.", "отчёт, в который дописывается строка на каждый трекер."},
     {"stop after one unit.", "остановиться после одного трекера."},
+    {"how many status reports (status, default 1); for provision, stop once N units are reported "
+     "(units begun by then are still reported).",
+     "сколько отчётов о состоянии (status, по умолчанию 1); для provision — остановиться, когда в отчёте "
+     "N трекеров (начатые к тому времени тоже попадут в отчёт)."},
     {"Waits for N status reports (default 1), each for up to --wait seconds, and prints, for each, what "
      "the main window shows; with --json the decoded raw fields and those texts. A replayed tracker's "
      "reports say so (a \"Replay:\" line; \"replay\" in JSON). When no report comes in time, or a replay "
@@ -329,14 +345,14 @@ const std::pair<const char*, const char*> Words[] = {
      "Имитируемый трекер: создать архив флеш-памяти из стольких блоков (по умолчанию 60)."},
     {"Simulated tracker: firmware version (default 10.16).",
      "Имитируемый трекер: версия ПО (по умолчанию 10.16)."},
-    {"Simulated tracker: plugged in after this many seconds (default 0).",
-     "Имитируемый трекер: подключается через столько секунд (по умолчанию 0)."},
+    {"Simulated tracker: plugged in after this many seconds (default 0); S@T: tracker T only.",
+     "Имитируемый трекер: подключается через столько секунд (по умолчанию 0); S@T — только трекер T."},
     {"Simulated tracker: unplugged after this many seconds (with --sim-units: each unit, this long "
-     "after it is plugged in).",
+     "after it is plugged in); S@T: tracker T only.",
      "Имитируемый трекер: отключается через столько секунд (с --sim-units — каждый трекер через "
-     "столько после своего подключения)."},
-    {"Simulated tracker: plugged in again after this many seconds.",
-     "Имитируемый трекер: подключается снова через столько секунд."},
+     "столько после своего подключения); S@T — только трекер T."},
+    {"Simulated tracker: plugged in again after this many seconds; S@T: tracker T only.",
+     "Имитируемый трекер: подключается снова через столько секунд; S@T — только трекер T."},
     {"Simulated tracker: refuse the start command.", "Имитируемый трекер: отвергает команду старта."},
     {"Simulated tracker: answer no command (a tracker that hangs).",
      "Имитируемый трекер: не отвечает ни на одну команду (зависший трекер)."},
@@ -362,11 +378,25 @@ const std::pair<const char*, const char*> Words[] = {
      "Имитируемый трекер: каждый отчёт HID занимает MS миллисекунд на полный блок 1 КБ (более "
      "короткий — четверть этого и остальное по его длине) и ещё до JITTER сверх того (по умолчанию 0: "
      "сразу)."},
-    {"Simulated tracker: fail the k-th recent-record request (from 0).",
-     "Имитируемый трекер: не выполнить k-й запрос недавней записи (с 0)."},
-    {"Simulated tracker: fail the k-th flash-block request (from 0).",
-     "Имитируемый трекер: не выполнить k-й запрос блока флеш-памяти (с 0)."},
-    {"Simulated tracker: fail firmware block k (from 0).", "Имитируемый трекер: не принять блок ПО k (с 0)."},
+    {"Simulated tracker: fail the k-th recent-record request (from 0); k@T: tracker T only.",
+     "Имитируемый трекер: не выполнить k-й запрос недавней записи (с 0); k@T — только трекер T."},
+    {"Simulated tracker: fail the k-th flash-block request (from 0); k@T: tracker T only.",
+     "Имитируемый трекер: не выполнить k-й запрос блока флеш-памяти (с 0); k@T — только трекер T."},
+    {"Simulated tracker: fail firmware block k (from 0); k@T: tracker T only.",
+     "Имитируемый трекер: не принять блок ПО k (с 0); k@T — только трекер T."},
+    {"Simulated tracker: unplugged at its k-th exchange (from 0, the handshake's included); k@T: tracker T "
+     "only.",
+     "Имитируемый трекер: отключается на k-м обмене (с 0, считая рукопожатие); k@T — только трекер T."},
+    {"Simulated trackers: N attached at once, each on a node of its own with its own device ID, IMEI, "
+     "settings record and archive; with --sim-units M they share that line, tracker T taking units T, "
+     "T+N, ... each as the one before is unplugged.",
+     "Имитируемые трекеры: N подключены одновременно, каждый на своём узле, со своими ID устройства, "
+     "IMEI, записью настроек и архивом; с --sim-units M они делят эту линию: трекер T берёт трекеры "
+     "линии T, T+N, ... каждый следующий, когда предыдущий отключён."},
+    {"Simulated trackers: one tracker's fault, NAME@T (no-access, busy, refuse-start, no-answer, "
+     "keep-settings); without @T every tracker's. May be given more than once.",
+     "Имитируемые трекеры: неисправность одного трекера, NAME@T (no-access, busy, refuse-start, "
+     "no-answer, keep-settings); без @T — каждого. Можно задать несколько раз."},
     {"Write every exchange with the tracker to this file as it happens (the control password blanked).",
      "Записывать каждый обмен с трекером в этот файл по ходу дела (пароль управления стёрт)."},
     {"Attach a tracker that answers from a recording or a support bundle instead of a USB device.",

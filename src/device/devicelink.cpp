@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -92,6 +93,7 @@ void DeviceLink::setWatcher(HotplugWatcher* watcher) {
 }
 
 void DeviceLink::onHotplug(const HotplugEvent& event) {
+    if (hotplugNote_) hotplugNote_();
     if (event.action == HotplugEvent::Action::Remove) {
         // A lost connection shows in the next read (soon, even while input is only read when it
         // comes); a node we could not use going away is news.
@@ -162,20 +164,62 @@ void DeviceLink::initHid() {
 }
 
 // hidapi treats vendor 0 as a wildcard when enumerating, so the IDs are matched here exactly.
-// When the open fails, the transport says why; that becomes the link's problem.
+// When an open fails, the transport says why, and the next tracker listed is tried; a tracker
+// that did not take the handshake is tried after the others. The first one's problem becomes
+// the link's.
 bool DeviceLink::openTracker() {
+    std::vector<HidDeviceInfo> ours;
     for (const HidDeviceInfo& info : transport_.enumerate(reports::VendorId, reports::ProductId)) {
         if (info.vendorId != reports::VendorId || info.productId != reports::ProductId) continue;
+        if (!wantedPath_.empty() && info.path != wantedPath_) continue;
+        ours.push_back(info);
+    }
+    std::stable_partition(ours.begin(), ours.end(), [this](const HidDeviceInfo& info) {
+        return std::find(refusedPaths_.begin(), refusedPaths_.end(), info.path) == refusedPaths_.end();
+    });
+    std::optional<LinkProblem> first;
+    for (const HidDeviceInfo& info : ours) {
         if (transport_.open(info.path)) {
             openPath_ = info.path;
             return true;
         }
-        pendingProblem_ = transport_.openProblem();
-        if (pendingProblem_.path.empty()) pendingProblem_.path = info.path;
-        return false;
+        LinkProblem problem = transport_.openProblem();
+        if (problem.path.empty()) problem.path = info.path;
+        keepProblem(problem);
+        if (!first) first = problem;
     }
-    pendingProblem_ = LinkProblem::of(LinkProblem::Kind::NotPresent);
+    pendingProblem_ = first ? *first : LinkProblem::of(LinkProblem::Kind::NotPresent);
     return false;
+}
+
+void DeviceLink::keepProblem(const LinkProblem& problem) {
+    auto same = std::find_if(trackerProblems_.begin(), trackerProblems_.end(),
+                             [&](const LinkProblem& p) { return p.path == problem.path; });
+    if (same != trackerProblems_.end())
+        *same = problem;
+    else
+        trackerProblems_.push_back(problem);
+}
+
+void DeviceLink::switchTo(std::string path) {
+    if (holds_ > 0) return;
+    const bool leaving = (connected_ || transport_.isOpen()) && openPath_ != path;
+    setWantedPath(std::move(path));
+    if (!leaving) return;
+    const bool wasConnected = connected_;
+    sendStop();
+    lose();
+    switchedAway_ = wasConnected;
+    if (wake_) wake_();
+}
+
+void DeviceLink::setWantedPath(std::string path) {
+    wantedPath_ = std::move(path);
+    refusedPaths_.clear();
+    trackerProblems_.clear();
+    searchPending_ = true;
+    searchPauseMs_ = TickMs;
+    if (wake_) wake_();
 }
 
 DeviceLink::Handshake DeviceLink::handshake() {
@@ -231,6 +275,10 @@ DeviceLink::TickEvent DeviceLink::tick() {
 
 DeviceLink::TickEvent DeviceLink::step() {
     if (holds_ > 0) return TickEvent::None;
+    if (switchedAway_) {
+        switchedAway_ = false;
+        return TickEvent::Lost;
+    }
 
     if (connected_) {
         const int n = transport_.read(reportBuffer_.data(), reportBuffer_.size());
@@ -274,9 +322,15 @@ DeviceLink::TickEvent DeviceLink::step() {
         transport_.close();
         const auto kind =
             h == Handshake::StartRefused ? LinkProblem::Kind::StartRefused : LinkProblem::Kind::NoAnswer;
-        return noteProblem(LinkProblem::of(kind, openPath_));
+        const LinkProblem problem = LinkProblem::of(kind, openPath_);
+        keepProblem(problem);
+        if (std::find(refusedPaths_.begin(), refusedPaths_.end(), openPath_) == refusedPaths_.end())
+            refusedPaths_.push_back(openPath_);
+        return noteProblem(problem);
     }
     connected_ = true;
+    refusedPaths_.clear();
+    trackerProblems_.clear();
     ++connections_;
     problem_ = pendingProblem_ = {};
     watchInput();

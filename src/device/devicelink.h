@@ -48,6 +48,9 @@ class DeviceLink {
     // ours (or of unknown owner) is added or changed; without one, on every tick.
     void setWatcher(HotplugWatcher* watcher);
     bool hasWatcher() const { return watcher_ != nullptr; }
+    // Told of every hotplug event the watcher brings, ours or not, connected or not (the window's
+    // list of attached trackers follows them). Only schedules work, as the wake handler does.
+    void setHotplugNote(std::function<void()> note) { hotplugNote_ = std::move(note); }
     // Called when a hotplug event, or input from a connected tracker, makes ticks needed again.
     // With a wake handler, a connected door that tells when input comes is read when it does
     // (and then on every tick until nothing more waits), not on every tick. The handler only
@@ -119,8 +122,20 @@ class DeviceLink {
     bool passwordAccepted() const { return passwordAccepted_; }
     void setPasswordAccepted() { passwordAccepted_ = true; }
     HidTransport& transport() { return transport_; }
-    // Why no tracker is usable while not connected; Kind::None while connected.
+    // Why no tracker is usable while not connected; Kind::None while connected. With several
+    // trackers attached, the first listed one's.
     const LinkProblem& problem() const { return problem_; }
+    // Each tracker's problem from the searches since the last connection, in the order listed.
+    const std::vector<LinkProblem>& trackerProblems() const { return trackerProblems_; }
+    // Only the tracker on this node is opened (empty: the first of ours that can be). Takes effect
+    // at the next search; a connected tracker stays until it goes.
+    void setWantedPath(std::string path);
+    const std::string& wantedPath() const { return wantedPath_; }
+    // The person chose another tracker: the one connected now is stopped and let go (the next tick
+    // tells Lost), and only the one on `path` is opened from then on. Not during a long run.
+    void switchTo(std::string path);
+    // The node of the tracker opened or connected now (or last).
+    const std::string& openPath() const { return openPath_; }
 
   private:
     enum class Handshake { Accepted, StartRefused, NoAnswer };
@@ -149,8 +164,15 @@ class DeviceLink {
     int telling_ = 0;
     bool listenerStopped_ = false;
     std::string openPath_;
+    std::string wantedPath_;
+    std::vector<LinkProblem> trackerProblems_;
+    std::vector<std::string> refusedPaths_;
+    bool switchedAway_ = false; // let go of by switchTo: the next tick tells Lost // took no handshake since
+                                // the last connection: tried last
+    void keepProblem(const LinkProblem& problem);
     HotplugWatcher* watcher_ = nullptr;
     std::function<void()> wake_;
+    std::function<void()> hotplugNote_;
     TrackerConnection connection_;
     bool inputWatched_ = false;  // the connected door tells when input comes
     bool inputMayWait_ = true;   // a read may find a report (always, unless inputWatched_)

@@ -31,8 +31,12 @@ int HidapiTransport::init() {
 std::vector<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_t productId) {
     std::vector<HidDeviceInfo> found;
     hid_device_info* list = hid_enumerate(vendorId, productId);
-    for (hid_device_info* d = list; d; d = d->next)
+    for (hid_device_info* d = list; d; d = d->next) {
         found.push_back({d->vendor_id, d->product_id, d->path ? d->path : "", busText(d->bus_type)});
+        if (d->serial_number) // wide characters; a serial is plain ASCII
+            for (const wchar_t* c = d->serial_number; *c; ++c)
+                found.back().serial.push_back(*c < 128 ? char(*c) : '?');
+    }
     hid_free_enumeration(list);
     return found;
 }

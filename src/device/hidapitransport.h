@@ -24,6 +24,7 @@ class HidapiTransport : public HidTransport {
     void close() override;
     // Through a second reader of the device's hidraw node.
     bool watchInput(InputListener listener) override;
+    std::unique_ptr<HidTransport> newPort() override { return std::make_unique<HidapiTransport>(); }
 
   private:
     hid_device_* device_ = nullptr;

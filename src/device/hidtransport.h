@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,8 @@ struct HidDeviceInfo {
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     std::string path;
-    std::string bus; // "USB", "Bluetooth", ... when the backend says
+    std::string bus;    // "USB", "Bluetooth", ... when the backend says
+    std::string serial; // the USB serial number, when the device has one
 };
 
 class HidTransport {
@@ -49,6 +51,10 @@ class HidTransport {
     // report may be waiting or the device has gone, and returns true; the cycle then need not
     // read on every tick. The listener is told `watching` false when the door can tell no more.
     // An empty listener, or close(), ends the watch.
+    // Another door to the same devices, for another thread: each opens a tracker of its own, so
+    // that one tracker's exchanges never wait on another's. Null where there is none.
+    virtual std::unique_ptr<HidTransport> newPort() { return nullptr; }
+
     using InputListener = std::function<void(bool watching)>;
     virtual bool watchInput(InputListener listener) {
         (void)listener;

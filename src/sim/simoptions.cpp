@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 QList<QCommandLineOption> simulatorOptions(int appearSeconds) {
@@ -26,15 +27,16 @@ QList<QCommandLineOption> simulatorOptions(int appearSeconds) {
          "count"},
         {"sim-firmware", "Simulated tracker: firmware version (default 10.16).", "M.N"},
         {"sim-appear-after",
-         QStringLiteral("Simulated tracker: plugged in after this many seconds (default %1).")
+         QStringLiteral(
+             "Simulated tracker: plugged in after this many seconds (default %1); S@T: tracker T only.")
              .arg(appearSeconds),
-         "seconds"},
+         "seconds[@T]"},
         {"sim-unplug-after",
          "Simulated tracker: unplugged after this many seconds (with --sim-units: each unit, this long after "
-         "it "
-         "is plugged in).",
-         "seconds"},
-        {"sim-replug-after", "Simulated tracker: plugged in again after this many seconds.", "seconds"},
+         "it is plugged in); S@T: tracker T only.",
+         "seconds[@T]"},
+        {"sim-replug-after",
+         "Simulated tracker: plugged in again after this many seconds; S@T: tracker T only.", "seconds[@T]"},
         {"sim-refuse-start", "Simulated tracker: refuse the start command."},
         {"sim-no-answer", "Simulated tracker: answer no command (a tracker that hangs)."},
         {"sim-keep-settings",
@@ -55,9 +57,26 @@ QList<QCommandLineOption> simulatorOptions(int appearSeconds) {
          "Simulated tracker: each feature report takes MS milliseconds for a full 1 KB block (a shorter one "
          "a quarter of that plus the rest by its length), plus up to JITTER more (default 0: at once).",
          "MS[,JITTER]"},
-        {"sim-fail-record", "Simulated tracker: fail the k-th recent-record request (from 0).", "k"},
-        {"sim-fail-block", "Simulated tracker: fail the k-th flash-block request (from 0).", "k"},
-        {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0).", "k"},
+        {"sim-fail-record",
+         "Simulated tracker: fail the k-th recent-record request (from 0); k@T: tracker T only.", "k[@T]"},
+        {"sim-fail-block",
+         "Simulated tracker: fail the k-th flash-block request (from 0); k@T: tracker T only.", "k[@T]"},
+        {"sim-fail-firmware-block", "Simulated tracker: fail firmware block k (from 0); k@T: tracker T only.",
+         "k[@T]"},
+        {"sim-vanish-at",
+         "Simulated tracker: unplugged at its k-th exchange (from 0, the handshake's included); k@T: tracker "
+         "T only.",
+         "k[@T]"},
+        {"sim-trackers",
+         "Simulated trackers: N attached at once, each on a node of its own with its own device ID, IMEI, "
+         "settings record and archive; with --sim-units M they share that line, tracker T taking units T, "
+         "T+N, "
+         "... each as the one before is unplugged.",
+         "N"},
+        {"sim-fault",
+         "Simulated trackers: one tracker's fault, NAME@T (no-access, busy, refuse-start, no-answer, "
+         "keep-settings); without @T every tracker's. May be given more than once.",
+         "NAME[@T]"},
     };
 }
 
@@ -92,10 +111,57 @@ Result<QByteArray> readAll(const QString& path, qint64 limit) {
     return std::move(read->bytes);
 }
 
-int millis(const QCommandLineParser& p, const char* name, int fallback) {
+constexpr int MaxSimTrackers = 64;
+// Options whose value may name one tracker of several: "VALUE" is every tracker's, "VALUE@T"
+// tracker T's (from 1).
+constexpr const char* PerTrackerOptions[] = {
+    "sim-appear-after", "sim-unplug-after",        "sim-replug-after", "sim-fail-record",
+    "sim-fail-block",   "sim-fail-firmware-block", "sim-vanish-at"};
+constexpr const char* SimFaults[] = {"no-access", "busy", "refuse-start", "no-answer", "keep-settings"};
+
+// The value and the tracker it names (0: every tracker); nothing when the tracker is no number.
+std::optional<std::pair<QString, int>> splitAimed(const QString& text) {
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    if (at < 0) return std::pair{text, 0};
     bool ok = false;
-    const double s = p.value(QLatin1String(name)).toDouble(&ok);
+    const int tracker = text.mid(at + 1).toInt(&ok);
+    if (!ok || tracker < 1) return std::nullopt;
+    return std::pair{text.left(at), tracker};
+}
+
+// The value of an option for tracker k: one given for it wins over one for every tracker.
+std::optional<QString> valueFor(const QCommandLineParser& p, const char* name, int k) {
+    std::optional<QString> every, own;
+    for (const QString& text : p.values(QLatin1String(name))) {
+        const auto aimed = splitAimed(text);
+        if (!aimed) continue;
+        if (aimed->second == 0) every = aimed->first;
+        if (aimed->second == k) own = aimed->first;
+    }
+    return own ? own : every;
+}
+
+bool hasFault(const QCommandLineParser& p, const char* fault, int k) {
+    for (const QString& text : p.values(QStringLiteral("sim-fault"))) {
+        const auto aimed = splitAimed(text);
+        if (aimed && aimed->first == QLatin1String(fault) && (aimed->second == 0 || aimed->second == k))
+            return true;
+    }
+    return false;
+}
+
+int trackerCount(const QCommandLineParser& p) {
+    return p.isSet(QStringLiteral("sim-trackers")) ? p.value(QStringLiteral("sim-trackers")).toInt() : 1;
+}
+
+int millis(const QCommandLineParser& p, const char* name, int k, int fallback) {
+    bool ok = false;
+    const double s = valueFor(p, name, k).value_or(QString()).toDouble(&ok);
     return ok ? int(s * 1000) : fallback;
+}
+
+int wholeFor(const QCommandLineParser& p, const char* name, int k, bool* ok) {
+    return valueFor(p, name, k).value_or(QString()).toInt(ok);
 }
 
 // A file's bytes as whole records (or blocks) of the chunk's size, at most `limit` of them; a
@@ -114,15 +180,49 @@ template <class Chunk> std::vector<Chunk> wholeChunks(const QByteArray& bytes, s
 } // namespace
 
 Result<> checkSimulatorOptions(const QCommandLineParser& p) {
-    for (const char* name : {"sim-appear-after", "sim-unplug-after", "sim-replug-after"}) {
-        if (!p.isSet(QLatin1String(name))) continue;
+    if (p.isSet(QStringLiteral("sim-trackers"))) {
         bool ok = false;
-        const double s = p.value(QLatin1String(name)).toDouble(&ok);
-        if (!ok || !(s >= 0 && s <= MaxSimSeconds))
-            return fail(QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
-                            .arg(QLatin1String(name))
-                            .arg(MaxSimSeconds)
-                            .arg(p.value(QLatin1String(name))));
+        const int n = p.value(QStringLiteral("sim-trackers")).toInt(&ok);
+        if (!ok || n < 1 || n > MaxSimTrackers)
+            return fail(QStringLiteral("--sim-trackers takes a number of trackers from 1 to %1 (got \"%2\")")
+                            .arg(MaxSimTrackers)
+                            .arg(p.value(QStringLiteral("sim-trackers")).left(64)));
+        if (p.isSet(QStringLiteral("sim-unit")))
+            return fail(QStringLiteral("--sim-trackers gives each tracker a unit of its own: give it without "
+                                       "--sim-unit"));
+    }
+    const int trackers = trackerCount(p);
+    for (const char* name : PerTrackerOptions) {
+        for (const QString& text : p.values(QLatin1String(name))) {
+            const auto aimed = splitAimed(text);
+            if (!aimed || aimed->second > trackers)
+                return fail(QStringLiteral("--%1: \"%2\" names no tracker; trackers are 1 to %3")
+                                .arg(QLatin1String(name), text.left(64))
+                                .arg(trackers));
+        }
+    }
+    for (const QString& text : p.values(QStringLiteral("sim-fault"))) {
+        const auto aimed = splitAimed(text);
+        const bool known =
+            aimed && std::any_of(std::begin(SimFaults), std::end(SimFaults),
+                                 [&](const char* f) { return aimed->first == QLatin1String(f); });
+        if (!known || aimed->second > trackers)
+            return fail(QStringLiteral("--sim-fault takes NAME or NAME@T, NAME one of no-access, busy, "
+                                       "refuse-start, no-answer, keep-settings, T a tracker from 1 to %1 "
+                                       "(got \"%2\")")
+                            .arg(trackers)
+                            .arg(text.left(64)));
+    }
+    for (const char* name : {"sim-appear-after", "sim-unplug-after", "sim-replug-after"}) {
+        for (const QString& text : p.values(QLatin1String(name))) {
+            bool ok = false;
+            const double s = splitAimed(text)->first.toDouble(&ok);
+            if (!ok || !(s >= 0 && s <= MaxSimSeconds))
+                return fail(QStringLiteral("--%1 takes a number of seconds from 0 to %2 (got \"%3\")")
+                                .arg(QLatin1String(name))
+                                .arg(MaxSimSeconds)
+                                .arg(text));
+        }
     }
     if (p.isSet(QStringLiteral("sim-latency")) && !latencyOption(p.value(QStringLiteral("sim-latency"))))
         return fail(
@@ -152,13 +252,18 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
     if (p.isSet(QStringLiteral("sim-state")) && !QFileInfo(p.value(QStringLiteral("sim-state"))).isDir())
         return fail(QStringLiteral("--sim-state takes an existing folder (got \"%1\")")
                         .arg(p.value(QStringLiteral("sim-state")).left(256)));
-    for (const char* name : {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block"}) {
-        if (!p.isSet(QLatin1String(name))) continue;
-        bool ok = false;
-        const int n = p.value(QLatin1String(name)).toInt(&ok);
-        if (!ok || n < 0)
-            return fail(QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
-                            .arg(QLatin1String(name), p.value(QLatin1String(name))));
+    for (const char* name :
+         {"sim-blocks", "sim-fail-record", "sim-fail-block", "sim-fail-firmware-block", "sim-vanish-at"}) {
+        for (const QString& text : p.values(QLatin1String(name))) {
+            bool ok = false;
+            const auto aimed = splitAimed(text);
+            const int n = aimed && (aimed->second == 0 || std::string_view(name) != "sim-blocks")
+                              ? aimed->first.toInt(&ok)
+                              : -1;
+            if (!ok || n < 0)
+                return fail(QStringLiteral("--%1 takes a whole number of 0 or more (got \"%2\")")
+                                .arg(QLatin1String(name), text));
+        }
     }
     if (p.isSet(QStringLiteral("sim-firmware")) && !parseVersionText(p.value(QStringLiteral("sim-firmware"))))
         return fail(
@@ -167,15 +272,21 @@ Result<> checkSimulatorOptions(const QCommandLineParser& p) {
     return {};
 }
 
-Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& p, int appearSeconds) {
+namespace {
+
+// Tracker k (from 1) of `trackers` side by side; 0 trackers: the one tracker of the options.
+Result<std::unique_ptr<SimTracker>> makeTracker(const QCommandLineParser& p, int appearSeconds, int k,
+                                                int trackers) {
     SimOptions o;
-    o.appearAfterMs = millis(p, "sim-appear-after", appearSeconds * 1000);
-    o.unplugAfterMs = millis(p, "sim-unplug-after", -1);
-    o.replugAfterMs = millis(p, "sim-replug-after", -1);
-    o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start"));
-    o.noAnswer = p.isSet(QStringLiteral("sim-no-answer"));
-    o.keepSettings = p.isSet(QStringLiteral("sim-keep-settings"));
-    o.noAccess = p.isSet(QStringLiteral("sim-no-access"));
+    o.appearAfterMs = millis(p, "sim-appear-after", k, appearSeconds * 1000);
+    o.unplugAfterMs = millis(p, "sim-unplug-after", k, -1);
+    o.replugAfterMs = millis(p, "sim-replug-after", k, -1);
+    o.refuseStart = p.isSet(QStringLiteral("sim-refuse-start")) || hasFault(p, "refuse-start", k);
+    o.noAnswer = p.isSet(QStringLiteral("sim-no-answer")) || hasFault(p, "no-answer", k);
+    o.keepSettings = p.isSet(QStringLiteral("sim-keep-settings")) || hasFault(p, "keep-settings", k);
+    o.noAccess = p.isSet(QStringLiteral("sim-no-access")) || hasFault(p, "no-access", k);
+    o.busy = hasFault(p, "busy", k);
+    o.paceSeed += quint32(k - 1);
     if (p.isSet(QStringLiteral("sim-latency"))) {
         if (const auto latency = latencyOption(p.value(QStringLiteral("sim-latency"))))
             std::tie(o.latencyMs, o.jitterMs) = *latency;
@@ -223,7 +334,24 @@ Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineP
         sim->setRecentRecords(makeRecentRecords(MaxRecentRecords, lastInFlash + uint32_t(MaxRecentRecords)));
     }
     bool ok = false;
-    if (p.isSet(QStringLiteral("sim-units"))) {
+    if (trackers > 0 && p.isSet(QStringLiteral("sim-units"))) {
+        // A line shared by the trackers: tracker k takes units k, k + N, k + 2N... in turn, the next
+        // as each is unplugged.
+        const std::vector<SimUnit> all =
+            makeSimLine(p.value(QStringLiteral("sim-units")).toInt(), sim->settings());
+        std::vector<SimUnit> own;
+        for (size_t u = size_t(k - 1); u < all.size(); u += size_t(trackers))
+            own.push_back(all[u]);
+        if (own.empty())
+            sim->unplug(); // more trackers than units: an empty place on the hub
+        else
+            sim->setLine(std::move(own));
+    } else if (trackers > 0) {
+        // Each its own unit of a line: device ID, IMEI and record, unless a settings file stands for it.
+        const SimUnit unit = makeSimLine(k, sim->settings()).back();
+        sim->setIdentity(unit.deviceId, unit.imei);
+        if (!p.isSet(QStringLiteral("sim-settings"))) sim->settings() = unit.settings;
+    } else if (p.isSet(QStringLiteral("sim-units"))) {
         sim->setLine(makeSimLine(p.value(QStringLiteral("sim-units")).toInt(), sim->settings()));
     } else if (p.isSet(QStringLiteral("sim-unit"))) {
         // The unit's own record unless a settings file stands for it.
@@ -233,11 +361,39 @@ Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineP
         if (!p.isSet(QStringLiteral("sim-settings"))) sim->settings() = unit.settings;
     }
     if (p.isSet(QStringLiteral("sim-state"))) sim->keepSettingsIn(p.value(QStringLiteral("sim-state")));
-    if (const int k = p.value(QStringLiteral("sim-fail-record")).toInt(&ok); ok) sim->failRecentRecordAt(k);
-    if (const int k = p.value(QStringLiteral("sim-fail-block")).toInt(&ok); ok) sim->failFlashBlockAt(k);
-    if (const int k = p.value(QStringLiteral("sim-fail-firmware-block")).toInt(&ok); ok)
-        sim->failFirmwareBlockAt(k);
+    if (const int n = wholeFor(p, "sim-fail-record", k, &ok); ok) sim->failRecentRecordAt(n);
+    if (const int n = wholeFor(p, "sim-fail-block", k, &ok); ok) sim->failFlashBlockAt(n);
+    if (const int n = wholeFor(p, "sim-fail-firmware-block", k, &ok); ok) sim->failFirmwareBlockAt(n);
+    if (const int n = wholeFor(p, "sim-vanish-at", k, &ok); ok) sim->vanishAtExchange(n);
     return sim;
+}
+
+} // namespace
+
+Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& p, int appearSeconds) {
+    return makeTracker(p, appearSeconds, 1, 0);
+}
+
+Result<SimulatedDoor> makeSimulatedDoor(const QCommandLineParser& p, int appearSeconds) {
+    if (Result<> usable = checkSimulatorOptions(p); !usable) return usable.failure();
+    SimulatedDoor door;
+    if (!p.isSet(QStringLiteral("sim-trackers"))) {
+        auto sim = makeSimulatorFromOptions(p, appearSeconds);
+        if (!sim) return sim.failure();
+        door.watcher = &(*sim)->watcher();
+        door.transport = std::move(*sim);
+        return door;
+    }
+    auto bench = std::make_unique<SimBench>();
+    const int trackers = trackerCount(p);
+    for (int k = 1; k <= trackers; ++k) {
+        auto sim = makeTracker(p, appearSeconds, k, trackers);
+        if (!sim) return sim.failure();
+        bench->add(std::move(*sim));
+    }
+    door.watcher = &bench->watcher();
+    door.transport = std::move(bench);
+    return door;
 }
 
 QString undecodableArgument(int argc, const char* const* argv) {

@@ -2,6 +2,7 @@
 #pragma once
 // Command-line options of the simulated tracker, shared by trovik and trovik-cli.
 #include "io/result.h"
+#include "sim/simbench.h"
 #include "sim/simtracker.h"
 
 #include <QCommandLineParser>
@@ -20,6 +21,15 @@ Result<> checkSimulatorOptions(const QCommandLineParser& parser);
 // be read.
 Result<std::unique_ptr<SimTracker>> makeSimulatorFromOptions(const QCommandLineParser& parser,
                                                              int appearSeconds = WindowSimAppearSeconds);
+
+// What --simulate attaches: the one tracker, or with --sim-trackers a bench of them; and the
+// watcher that announces their plugging.
+struct SimulatedDoor {
+    std::unique_ptr<HidTransport> transport;
+    SimHotplugWatcher* watcher = nullptr;
+};
+Result<SimulatedDoor> makeSimulatedDoor(const QCommandLineParser& parser,
+                                        int appearSeconds = WindowSimAppearSeconds);
 
 // File names reach Qt decoded the way the file system's names are (QFile::decodeName). A name
 // holding bytes that do not survive that decoding would open or create a file of another

@@ -55,7 +55,7 @@ SimTracker::SimTracker(const SimOptions& options) : options_(options), paceRando
 void SimTracker::announce(HotplugEvent::Action action) {
     HotplugEvent e;
     e.action = action;
-    e.path = TrackerPath;
+    e.path = nodePath_;
     e.idsKnown = action != HotplugEvent::Action::Remove;
     e.vendorId = reports::VendorId;
     e.productId = reports::ProductId;
@@ -218,7 +218,7 @@ std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t pro
     // Like hidapi, vendor 0 and product 0 match anything.
     ++enumerations_;
     std::vector<HidDeviceInfo> all = others_;
-    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, TrackerPath, "USB"});
+    if (plugged()) all.push_back({reports::VendorId, reports::ProductId, nodePath_, "USB"});
     std::vector<HidDeviceInfo> found;
     for (const auto& d : all)
         if ((vendorId == 0 || d.vendorId == vendorId) && (productId == 0 || d.productId == productId))
@@ -231,7 +231,7 @@ std::vector<HidDeviceInfo> SimTracker::enumerate(uint16_t vendorId, uint16_t pro
 HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
     HidrawNodeAccess n;
     n.path = path;
-    if (path != TrackerPath || !plugged()) {
+    if (path != nodePath_ || !plugged()) {
         n.openError = ENOENT;
         return n;
     }
@@ -243,6 +243,7 @@ HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
         n.mode = 0600;
         n.openError = EACCES;
     } else {
+        if (options_.busy) n.openError = EBUSY;
         n.acl = {{AclEntry::UserObj, 6, 0},
                  {AclEntry::User, 6, systemUserId()},
                  {AclEntry::GroupObj, 6, 0},
@@ -253,7 +254,7 @@ HidrawNodeAccess SimTracker::inspectNode(const std::string& path) {
 }
 
 bool SimTracker::open(const std::string& path) {
-    if (path != TrackerPath || !plugged() || options_.noAccess) {
+    if (path != nodePath_ || !plugged() || options_.noAccess || options_.busy) {
         openProblem_ = problemFromNode(inspectNode(path));
         return false;
     }

@@ -39,6 +39,7 @@ struct SimOptions {
     bool noAnswer = false;     // opens but answers no feature report
     bool keepSettings = false; // takes a settings write and keeps the record it had (a failed flash write)
     bool noAccess = false;     // present, but its node is not open to this user (no udev rule)
+    bool busy = false;         // present, but held by another program
     int unplugAfterMs = -1;    // unplugs itself this long after creation (-1: never); in a line,
                                // each unit this long after it is plugged in
     int replugAfterMs = -1;    // and plugs in again this long after creation
@@ -92,6 +93,10 @@ class SimTracker : public HidTransport {
     // Granting access announces a change of the node, as udev does once the rule is installed.
     void setAccessDenied(bool denied);
     void setAutoReports(bool on) { options_.autoReports = on; }
+    void setBusy(bool busy) { options_.busy = busy; }
+    // The node it is listed under; trackers side by side on one bench each have their own.
+    void setNodePath(std::string path) { nodePath_ = std::move(path); }
+    const std::string& nodePath() const { return nodePath_; }
     void setFirmwareVersion(uint8_t major, uint8_t minor);
     // Which tracker it is: the device ID and IMEI its status reports carry.
     void setIdentity(int32_t deviceId, int64_t imei);
@@ -216,6 +221,7 @@ class SimTracker : public HidTransport {
     qint64 linePluggedAt_ = 0;   // when the unit in now went in
     qint64 lastSettingsAt_ = -1; // the plugged unit's last settings exchange (-1: none yet)
     int idleUnplugMs_ = 2000, nextAfterMs_ = 1000;
+    std::string nodePath_ = TrackerPath;
     int32_t deviceId_ = 10234;
     int64_t imei_ = 0;
     QString settingsFolder_;

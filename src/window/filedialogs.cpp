@@ -4,6 +4,7 @@
 #include "language/language.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +42,14 @@ bool confirmReplace(QWidget* parent, const QString& path) {
     box.setEscapeButton(keep);
     box.exec();
     return box.clickedButton() == replace;
+}
+
+QString trackerFileName(const QString& stem, int64_t imei, const QString& suffix, const QString& fallback) {
+    if (imei <= 0) return fallback;
+    return QStringLiteral("%1_%2_%3.%4")
+        .arg(stem)
+        .arg(imei)
+        .arg(QDate::currentDate().toString(Qt::ISODate), suffix);
 }
 
 QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffix,

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 class QWidget;
@@ -16,6 +17,10 @@ QString askSaveFile(QWidget* parent, const QString& filter, const QString& suffi
                     const QString& initialName);
 QString askOpenFile(QWidget* parent, const QString& filter, const QString& suffix,
                     const QString& initialName);
+
+// The name a file of one tracker is proposed under, so that two trackers' files cannot be mixed
+// up: "Jurnal_356938035643809_2026-09-27.csv" (today's date); `fallback` while its IMEI is not known.
+QString trackerFileName(const QString& stem, int64_t imei, const QString& suffix, const QString& fallback);
 
 // Asks whether the existing file at `path` is to be replaced; true for yes.
 bool confirmReplace(QWidget* parent, const QString& path);

@@ -1678,7 +1678,7 @@ class TestCli : public QObject {
                 words.value(1).contains(QRegularExpression("^[a-z]+$")) ? words.mid(0, 2) : words.mid(0, 1);
             helps << QString::fromUtf8(cli(QStringList{"--lang", "ru"} + name + QStringList{"--help"}).out);
         }
-        QCOMPARE(helps.size(), 17);
+        QCOMPARE(helps.size(), 18);
         for (const QString& help : helps) {
             QVERIFY2(help.startsWith(QStringLiteral("Вызов: trovik-cli [параметры] ")), qPrintable(help));
             QVERIFY2(help.contains(QStringLiteral("Коды выхода:\n  0      успех")), qPrintable(help));

@@ -141,6 +141,7 @@ void TMainForm::arrangeColumns() {
     }
     // The connection caption wraps rather than runs out of its group.
     sLabel10->setGeometry(86, 6, columnWidth_[0] - 90, 80);
+    placeTrackerChoice(); // shares the caption's room with several trackers attached
     sLabel2->resize(columnWidth_[2] - 84, sLabel2->height());
 
     setMinimumSize(minimumSizeHint());

@@ -372,14 +372,11 @@ void TMainForm::buildWindow() {
     connect(sImage1, &ImageView::mouseReleased, this, [this] { sImage1->setBlend(10); });
     addAboutEntry(this);
     buildAccessibility();
+    buildTrackerChoice();
 }
 
 void TMainForm::retranslateUi() {
-    // A replayed tracker is no tracker at this bench: the title says so in every window list.
-    const ReplayTransport* replay = replayBehind(link_.transport());
-    setWindowTitle(
-        replay ? tr("%1 — воспроизведение %2").arg(tr("Конфигуратор Norvel v160921"), replay->source())
-               : tr("Конфигуратор Norvel v160921"));
+    updateTitle(); // the program, and the tracker or the replay in front of the person
     saveBundleAction->setText(tr("Сохранить пакет поддержки…"));
     sImage3->setToolTip(tr("Подключение устройства по USB"));
     sImage6->setToolTip(tr("Состояние кнопки на устройстве"));
@@ -563,6 +560,8 @@ void TMainForm::linkNews(const DeviceLink::News& news) {
         if (connectionTold_) appendLogNote(worksteps::disconnected(link_.connection(), UiLanguage));
         connectionTold_ = false;
         RefreshState();
+        updateTitle();
+        updateTrackerChoice();
         break;
     case DeviceLink::TickEvent::ProblemChanged:
         RefreshState();
@@ -574,8 +573,12 @@ void TMainForm::linkNews(const DeviceLink::News& news) {
         ShowStatusReport(news.status);
         keepConnection();
         // The first status report names the tracker.
-        if (!connectionTold_) appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
-        connectionTold_ = true;
+        if (!connectionTold_) {
+            appendLogNote(worksteps::connected(link_.connection(), UiLanguage));
+            connectionTold_ = true; // the identity is this connection's from now on
+            updateTitle();
+            updateTrackerChoice();
+        }
         break;
     case DeviceLink::TickEvent::None:
     case DeviceLink::TickEvent::Dropped:
@@ -615,6 +618,7 @@ void TMainForm::useHotplugWatcher(HotplugWatcher* watcher) {
     link_.setWatcher(watcher);
     link_.setWakeHandler([this] { paceTickTimer(*Timer1, link_); });
     paceTickTimer(*Timer1, link_);
+    followAttachedTrackers(watcher);
 }
 
 void TMainForm::ShowStatusReport(const StatusFields& fields) {
@@ -687,7 +691,11 @@ void TMainForm::sButton2Click() {
 }
 
 void TMainForm::SaveButtonClick() {
-    const QString path = askSaveFile(this, tr("Журнал Trovik (*.log)"), QStringLiteral("log"), QString());
+    const QString path =
+        askSaveFile(this, tr("Журнал Trovik (*.log)"), QStringLiteral("log"),
+                    trackerFileName(QStringLiteral("Log"),
+                                    link_.connection().identity.known ? link_.connection().identity.imei : 0,
+                                    QStringLiteral("log"), {}));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, toCp1251(logText()));
 }

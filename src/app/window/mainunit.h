@@ -17,6 +17,7 @@
 
 class ClickLabel;
 class QAction;
+class QComboBox;
 class TapTransport;
 class ImageView;
 class QGroupBox;
@@ -74,6 +75,9 @@ class TMainForm : public QWidget {
     // and how long that gathers reports.
     void useSupportTap(TapTransport* tap);
     void setBundleSeconds(double seconds) { bundleSeconds_ = seconds; }
+    // The tracker to connect to among several (`trovik --device`): a node path, an IMEI or a
+    // device ID. Until it is found the others are met in turn, each only for its identity.
+    void setTrackerSelector(const QString& selector);
 
   public slots:
     // Handlers, named after the control whose event they were first written for.
@@ -105,6 +109,8 @@ class TMainForm : public QWidget {
     QGroupBox* sGroupBox9; // connection
     ImageView* sImage3;    //   USB plug: picture 0 "OFF", 1 "ON"; greyed while not connected
     QLabel* sLabel10;      //   connection caption, or why a present tracker cannot be used
+    QComboBox* trackerChoice =
+        nullptr;           // which of several attached trackers is connected; shown with two or more
     QGroupBox* sGroupBox4; // indicators
     ImageView* sImage6;    //   the tracker's button
     ImageView* sImage7;    //   interval event (alarm)
@@ -205,8 +211,20 @@ class TMainForm : public QWidget {
     // What a tick of the link brought: the connection's comings and goings and its reports.
     void linkNews(const DeviceLink::News& news);
 
+    // Several trackers attached (mainchooser.cpp): the list to switch among, and the title.
+    void buildTrackerChoice();
+    void makeTrackerChoice();
+    void updateTrackerChoice();
+    void placeTrackerChoice();
+    void chooseTracker(int index);
+    void seekSelectedTracker(const std::vector<std::string>& nodes);
+    QString selector_;
+    void updateTitle();
+    void followAttachedTrackers(HotplugWatcher* watcher);
     DeviceLink link_;
     DeviceLink::Listening linkListening_;
+    QTimer* attachedTimer_ = nullptr; // looks at the attached trackers now and then
+    std::vector<std::pair<std::string, TrackerIdentity>> seenTrackers_; // node -> identity, as met
     WindowHistory history_;
     bool connectionKept_ = false; // this connection is in the history
     bool connectionTold_ = false; // the event log has said this tracker is connected

@@ -397,16 +397,25 @@ void TArchive::changeEvent(QEvent* e) {
 
 void TArchive::Action1Execute() {
     const QString path =
-        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), fileName("Jurnal", "csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->table(), model_->language()));
 }
 
 void TArchive::exportShownExecute() {
     const QString path =
-        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), QStringLiteral("Jurnal.csv"));
+        askSaveFile(this, tr("Файлы CSV (*.csv)"), QStringLiteral("csv"), fileName("Jurnal", "csv"));
     if (path.isEmpty()) return;
     writeFileOrReport(this, path, archiveCsv(model_->table(), proxy_->shownRows(), model_->language()));
+}
+
+void TArchive::setTrackerImei(int64_t imei) {
+    imei_ = imei;
+    setWindowTitle(imei_ > 0 ? tr("Архив — IMEI %1").arg(imei_) : tr("Архив"));
+}
+
+QString TArchive::fileName(const char* stem, const QString& suffix) const {
+    return trackerFileName(QLatin1String(stem), imei_, suffix, QLatin1String(stem) + '.' + suffix);
 }
 
 void TArchive::setReportFacts(std::function<ReportFacts()> facts) {
@@ -427,7 +436,7 @@ void TArchive::exportTrack(int format) {
     const QString filter = f == TrackFormat::Gpx   ? tr("Файлы GPX (*.gpx)")
                            : f == TrackFormat::Kml ? tr("Файлы KML (*.kml)")
                                                    : tr("Файлы GeoJSON (*.geojson)");
-    const QString path = askSaveFile(this, filter, suffix, QStringLiteral("Track.") + suffix);
+    const QString path = askSaveFile(this, filter, suffix, fileName("Track", suffix));
     if (path.isEmpty()) return;
     const TrackFile file = trackFile(f, model_->table(), proxy_->shownRows(), model_->language());
     if (!writeFileOrReport(this, path, file.bytes)) return;

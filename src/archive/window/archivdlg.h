@@ -65,9 +65,11 @@ class TArchive : public QDialog {
 
     // What the report says of the tracker, asked when it is made.
     void setReportFacts(std::function<ReportFacts()> facts);
+    // The tracker the archive is of: its IMEI in the title and the default file names.
+    void setTrackerImei(int64_t imei);
 
   public slots:
-    void Action1Execute();        // Action1: ask a .csv name (Jurnal.csv) and write the whole archive
+    void Action1Execute(); // Action1: ask a .csv name (Jurnal_<IMEI>_<date>.csv) and write the whole archive
     void exportShownExecute();    // exportShown: the same for the rows shown
     void exportTrack(int format); // a TrackFormat; says how many records had no position
     void reportExecute();         // reportAction: ask a .pdf or .html name and write the report
@@ -79,6 +81,8 @@ class TArchive : public QDialog {
     void changeEvent(QEvent* e) override;
 
   private:
+    QString fileName(const char* stem, const QString& suffix) const;
+    int64_t imei_ = 0;
     void updateStatus();
     // The charts and the track follow the rows shown; they are redrawn when next looked at, and
     // let go of their arrays when another tab is shown.

@@ -46,6 +46,7 @@ ArchiveOutcome runArchiveDownload(QWidget* owner, DeviceLink& link, Language lan
     if (outcome != ArchiveOutcome::Done && outcome != ArchiveOutcome::BlockFailed && !cancelled)
         return outcome;
     TArchive archive(owner, std::move(table), language);
+    if (link.connection().identity.known) archive.setTrackerImei(link.connection().identity.imei);
     // A report only of a whole download: a partial one must not pass for the archive.
     if (status && outcome == ArchiveOutcome::Done) {
         archive.setReportFacts([&link, status] { return reportFactsOf(link, status()); });

@@ -24,8 +24,11 @@ QString saveSupportBundle(QWidget* owner, DeviceLink& link, TapTransport& tap, L
         QMessageBox::information(owner, tr("Пакет поддержки"), tr("Трекер не подключён."));
         return {};
     }
-    const QString path = askSaveFile(owner, tr("Пакет поддержки (*.trovik-bundle)"),
-                                     QStringLiteral("trovik-bundle"), QStringLiteral("unit.trovik-bundle"));
+    const TrackerIdentity& tracker = link.connection().identity;
+    const QString path =
+        askSaveFile(owner, tr("Пакет поддержки (*.trovik-bundle)"), QStringLiteral("trovik-bundle"),
+                    trackerFileName(QStringLiteral("Bundle"), tracker.known ? tracker.imei : 0,
+                                    QStringLiteral("trovik-bundle"), QStringLiteral("unit.trovik-bundle")));
     if (path.isEmpty()) return {};
     Result<Bundle> bundle = fail(QString());
     {

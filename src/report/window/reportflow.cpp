@@ -12,10 +12,12 @@
 
 namespace {
 
-QString askReportFile(QWidget* parent) {
+QString askReportFile(QWidget* parent, const TrackerIdentity& tracker) {
     return askSaveFile(parent,
                        QCoreApplication::translate("ReportFlow", "Отчёт PDF (*.pdf);;Страница HTML (*.html)"),
-                       QStringLiteral("pdf"), QStringLiteral("Report.pdf"));
+                       QStringLiteral("pdf"),
+                       trackerFileName(QStringLiteral("Report"), tracker.known ? tracker.imei : 0,
+                                       QStringLiteral("pdf"), QStringLiteral("Report.pdf")));
 }
 
 ReportFormat formatOf(const QString& path) {
@@ -33,14 +35,14 @@ bool writeReport(QWidget* parent, const QString& path, const ArchiveTable& table
 
 QString saveReport(QWidget* parent, const ArchiveTable& table, const std::vector<int>& rows,
                    const ReportFacts& facts, Language language) {
-    const QString path = askReportFile(parent);
+    const QString path = askReportFile(parent, facts.identity);
     return !path.isEmpty() && writeReport(parent, path, table, rows, facts, language) ? path : QString();
 }
 
 QString runReportCommand(QWidget* owner, DeviceLink& link, const std::optional<StatusFields>& status,
                          Language language, LastDownload* last) {
     if (!link.connected()) return {};
-    const QString path = askReportFile(owner);
+    const QString path = askReportFile(owner, link.connection().identity);
     if (path.isEmpty()) return {};
     WindowPasswordPrompts prompts(owner, language);
     ReportSteps steps{prompts, last ? last->of(link) : nullptr, [owner, language] {

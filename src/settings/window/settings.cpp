@@ -609,7 +609,10 @@ void TSettingsForm::changeEvent(QEvent* e) {
 
 void TSettingsForm::Button3Click() {
     if (!valuesCanBeStored(tr("Сохранить в файл"))) return;
-    const QString path = askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"), QString());
+    const QString path =
+        askSaveFile(this, configurationFilter(), QStringLiteral("tcfg"),
+                    trackerFileName(QStringLiteral("Settings"), identity_.known ? identity_.imei : 0,
+                                    QStringLiteral("tcfg"), {}));
     if (path.isEmpty()) return;
     // The record takes the dialog's values only once the file is written whole.
     SettingsRecord edited = record_;

@@ -649,6 +649,10 @@ Current firmware version: %6</translation>
 <context>
     <name>TSettingsForm</name>
     <message>
+        <source>%1: выбор</source>
+        <translation>%1: choice</translation>
+    </message>
+    <message>
         <source>Сравнить с прежней...</source>
         <translation>Compare with earlier...</translation>
     </message>

@@ -182,13 +182,13 @@ class TestAccessibility : public QObject {
             missing += nameless(&archive);
         }
         missing.removeDuplicates();
-#ifdef _WIN32
-        // Qt names a list by its current text on Linux alone; on Windows the SIM priority's list,
-        // the one field of its group and without a caption, has only the group's title.
-        if (missing == QStringList{QStringLiteral("sComboBox11 (QComboBox)")})
-            QEXPECT_FAIL("", "the SIM priority's list has no name of its own on Windows", Continue);
-#endif
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        // A list alone in its group, without a caption, has a name of its own, not only the
+        // group's title (which Qt on Windows would say alone).
+        const auto* priority = settings.findChild<QComboBox*>(QStringLiteral("sComboBox11"));
+        const auto* priorityGroup = qobject_cast<const QGroupBox*>(priority->parentWidget());
+        QVERIFY(priorityGroup && priority->accessibleName().startsWith(priorityGroup->title()));
+        QVERIFY(priority->accessibleName() != priorityGroup->title());
     }
 
     void picturesNameTheirStateAndTheSimInUseIsWritten_data() {

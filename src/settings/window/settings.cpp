@@ -347,6 +347,12 @@ void TSettingsForm::retranslateUi() {
             for (int i = 0; i < c.entryCount && i < l->count(); ++i)
                 l->setItemText(i, tr(c.entries[i]));
         }
+        // A list alone in its group has no caption: it is named by the group's title, which some
+        // screen readers (Windows') would not otherwise say.
+        if (!c.caption && !c.captionLabel && !c.sameRow && c.kind == SettingKind::List)
+            for (const GroupSpec& g : editor::Groups)
+                if (g.title && QLatin1String(g.name) == QLatin1String(c.group))
+                    widget(c.control)->setAccessibleName(tr("%1: выбор").arg(tr(g.title)));
     }
     Button1->setText(tr("Записать в устройство"));
     Button4->setText(tr("Отмена"));

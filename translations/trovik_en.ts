@@ -1354,6 +1354,10 @@ Current firmware version: %6</translation>
 <context>
     <name>MapTiles</name>
     <message>
+        <source>сервер прислал вместо плитки больше %1 МБ</source>
+        <translation>the server sent more than %1 MB for a tile</translation>
+    </message>
+    <message>
         <source>адрес сервера плиток не годится: нужны http(s), {z}, {x} и {y}</source>
         <translation>the tile server address will not do: it needs http(s), {z}, {x} and {y}</translation>
     </message>

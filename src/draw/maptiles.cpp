@@ -22,6 +22,9 @@ namespace {
 constexpr int MemoryKilobytes = 64 * 1024;        // about 250 decoded tiles
 constexpr qint64 DiskBytes = 200ll * 1024 * 1024; // the server's tiles kept between runs
 constexpr int TransferTimeoutMs = 20000;
+// A map tile is some tens of kilobytes: anything much larger, from a file or a server, is not one
+// and is not taken into memory.
+constexpr qint64 MaxTileBytes = 4 * 1024 * 1024;
 
 QString plainText(QString html) {
     return html.remove(QRegularExpression(QStringLiteral("<[^>]*>")))
@@ -192,10 +195,12 @@ QByteArray MapTiles::fromFile(int z, int x, int y) {
     if (!fileOpen_ || z < 0 || z > 30) return {};
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.prepare(QStringLiteral(
-        "SELECT tile_data FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?"));
+        "SELECT tile_data FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ? "
+        "AND length(tile_data) <= ?"));
     query.addBindValue(z);
     query.addBindValue(x);
     query.addBindValue((1 << z) - 1 - y); // the file counts rows from the south
+    query.addBindValue(MaxTileBytes);
     if (!query.exec() || !query.next()) return {};
     return query.value(0).toByteArray();
 }
@@ -217,6 +222,9 @@ void MapTiles::fetch(quint64 key, int z, int x, int y) {
     ++requestsSent_;
     pending_.insert(key, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] { replied(reply, key); });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > MaxTileBytes) reply->abort();
+    });
 }
 
 void MapTiles::replied(QNetworkReply* reply, quint64 key) {
@@ -224,7 +232,13 @@ void MapTiles::replied(QNetworkReply* reply, quint64 key) {
     if (pending_.value(key) != reply) return;
     pending_.remove(key);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::OperationCanceledError) return;
+    // Cut off as too large to be a tile, or come whole before it could be (one abandoned as off
+    // screen is no longer pending).
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->bytesAvailable() > MaxTileBytes) {
+        missing_.insert(key);
+        setProblem(tr("сервер прислал вместо плитки больше %1 МБ").arg(MaxTileBytes >> 20));
+        return;
+    }
     if (status >= 400) {
         missing_.insert(key);
         setProblem(tr("сервер отказал в плитке (HTTP %1)").arg(status));

@@ -43,7 +43,7 @@ QByteArray tilePng(const QColor& colour, const QString& label) {
 class TileServer : public QObject {
   public:
     QStringList requests, userAgents;
-    QSet<QString> refused, slow;
+    QSet<QString> refused, slow, huge;
     int slowMs = 1500;
 
     TileServer() {
@@ -71,6 +71,10 @@ class TileServer : public QObject {
         QByteArray response;
         if (refused.contains(path)) {
             response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        } else if (huge.contains(path)) {
+            // Far more than a tile: nobody should take it into memory.
+            response = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                       QByteArray::number(6 << 20) + "\r\n\r\n" + QByteArray(6 << 20, 'x');
         } else {
             const QByteArray png = tilePng(ServerColour, path);
             response = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: max-age=86400\r\n"
@@ -275,6 +279,21 @@ class TestTrackMap : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(near(shot(*view).pixelColor(topRight(*view)), ServerColour), 10000);
         QVERIFY(!near(shot(*view).pixelColor(bottomLeft(*view)), ServerColour));
         QCOMPARE(server.requests.count(pathOf(refused)), 1);
+    }
+
+    // An answer far larger than a tile is cut off: plain ground, asked for once, and the tab says why.
+    void oversizedTileIsCutOff() {
+        TileServer server;
+        QTemporaryDir cache;
+        auto view = viewWith({{}, server.urlTemplate(), {}}, cache.path());
+        const TilePlace huge = tileAt(*view, bottomLeft(*view));
+        server.huge << pathOf(huge);
+        shot(*view);
+        QTRY_VERIFY2_WITH_TIMEOUT(view->mapSays().contains(QStringLiteral("4 МБ")),
+                                  qPrintable(view->mapSays()), 10000);
+        QVERIFY(!near(shot(*view).pixelColor(bottomLeft(*view)), ServerColour));
+        shot(*view);
+        QCOMPARE(server.requests.count(pathOf(huge)), 1);
     }
 
     // From the file, with no network; a tile the file lacks leaves plain ground; the file's credit.
